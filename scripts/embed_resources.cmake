@@ -1,0 +1,21 @@
+# Turns the files below ROOT into one C++ source with a lookup table, so the
+# program carries its default files inside and can write them out at start-up.
+# Inputs: OUT (the .cpp to write), ROOT (the resources folder), FILES (list).
+set(body "// Generated from the resources folder; do not edit.\n#include \"engine/EmbeddedResources.h\"\n\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(path IN LISTS FILES)
+    file(RELATIVE_PATH rel ${ROOT} ${path})
+    file(READ ${path} hex HEX)
+    string(LENGTH "${hex}" hexlen)
+    math(EXPR size "${hexlen} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+    string(APPEND body "const unsigned char kData${index}[] = {\n${bytes}0};\n")
+    string(APPEND table "    {\"${rel}\", kData${index}, ${size}},\n")
+    math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "const EmbeddedResource kTable[] = {\n${table}    {nullptr, nullptr, 0},\n};\n}\n\n")
+string(APPEND body "const EmbeddedResource* EmbeddedResourceTable() { return kTable; }\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds under AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test, then builds the release
+# configuration and prints the benchmarks' figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+scripts/build.sh asan
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build/asan && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+
+if [ "${ORVEL_SKIP_BENCH:-0}" != 1 ]; then
+    scripts/build.sh release
+    if [ -x build/release/bin/engine_bench ]; then
+        build/release/bin/engine_bench --benchmark_min_time=0.05
+    fi
+fi

@@ -1,0 +1,1 @@
+// The plug-in's module class comes with its own work.
