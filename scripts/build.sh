@@ -12,4 +12,4 @@ esac
 shift || true
 
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)" "$@"
+cmake --build "$dir" -j "${ORVEL_JOBS:-$(nproc)}" "$@"

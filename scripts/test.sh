@@ -12,7 +12,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build/asan && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+(cd build/asan && ctest --output-on-failure -j "${ORVEL_JOBS:-$(nproc)}" --timeout 300)
 
 if [ "${ORVEL_SKIP_BENCH:-0}" != 1 ]; then
     scripts/build.sh release
