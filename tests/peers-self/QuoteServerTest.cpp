@@ -1,7 +1,7 @@
-#include "tests/peers/ByteWriter.h"
 #include "tests/peers/QuotePackets.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/peers-self/RawClient.h"
+#include "tests/support/ByteReader.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -46,29 +46,29 @@ TEST_F(QuoteServerTest, LoginMarketListAndInitialisationFollowTheLayouts)
     ASSERT_TRUE(client->Receive(list));
     ASSERT_EQ(list.size(), 4u + 3 * kMarketListRecordSize);
     EXPECT_EQ(uint8_t(list[0]), kMarketList);
-    EXPECT_EQ(ReadU16(list, 1), 257);
+    EXPECT_EQ(ByteReader(list).U16(1), 257);
     EXPECT_EQ(uint8_t(list[3]), 3);
     const size_t second = 4 + kMarketListRecordSize;   // market 1
     EXPECT_EQ(uint8_t(list[second]), 1);
     EXPECT_EQ(uint8_t(list[second + 1]), 1);
-    EXPECT_EQ(ReadU32(list, second + 2), uint32_t(kTradeDate));
+    EXPECT_EQ(ByteReader(list).U32(second + 2), uint32_t(kTradeDate));
 
     client->Send(Header(kMarketInit, 1) + std::string(1, '\1'));
     std::string init;
     ASSERT_TRUE(client->Receive(init));
     ASSERT_EQ(init.size(), kMarketInitHeaderSize + 4 * kMarketInitRecordSize);
-    EXPECT_EQ(ReadU16(init, 1), 1);
-    EXPECT_EQ(ReadText(init, 8, 32), "深圳证券交易所");
-    EXPECT_EQ(ReadU32(init, 41), uint32_t(kTradeDate));
-    EXPECT_EQ(ReadU16(init, 45), 2);
-    EXPECT_EQ(ReadU32(init, 79), 93000u);   // begin time of the first period
-    EXPECT_EQ(ReadU16(init, 175), 4);
+    EXPECT_EQ(ByteReader(init).U16(1), 1);
+    EXPECT_EQ(ByteReader(init).Text(8, 32), "深圳证券交易所");
+    EXPECT_EQ(ByteReader(init).U32(41), uint32_t(kTradeDate));
+    EXPECT_EQ(ByteReader(init).U16(45), 2);
+    EXPECT_EQ(ByteReader(init).U32(79), 93000u);   // begin time of the first period
+    EXPECT_EQ(ByteReader(init).U16(175), 4);
     // Codes ascend; each record carries code, name, type and lot size.
-    EXPECT_EQ(ReadText(init, 177, 10), "000001");
-    EXPECT_EQ(ReadText(init, 177 + 10, 32), "平安银行");
-    EXPECT_EQ(ReadU16(init, 177 + 42), 0x0200);
-    EXPECT_EQ(ReadU16(init, 177 + 46), 100);
-    EXPECT_EQ(ReadText(init, 177 + 3 * 56, 10), "399001");
+    EXPECT_EQ(ByteReader(init).Text(177, 10), "000001");
+    EXPECT_EQ(ByteReader(init).Text(177 + 10, 32), "平安银行");
+    EXPECT_EQ(ByteReader(init).U16(177 + 42), 0x0200);
+    EXPECT_EQ(ByteReader(init).U16(177 + 46), 100);
+    EXPECT_EQ(ByteReader(init).Text(177 + 3 * 56, 10), "399001");
 
     client->Send(Header(kHeartbeat, 0));
     std::string echo;
@@ -123,8 +123,8 @@ TEST_F(QuoteServerTest, SubscriptionGetsASnapshotThenTheChangedSecurities)
     client->Send(Subscription(40000, {{0, 0, "600000"}, {0, 1, "000002"}, {0, 1, "NOPE"}}));
     std::string snapshot;
     ASSERT_TRUE(client->Receive(snapshot));
-    EXPECT_EQ(ReadU16(snapshot, 1), 40000);
-    ASSERT_EQ(ReadU16(snapshot, 3), 2);
+    EXPECT_EQ(ByteReader(snapshot).U16(1), 40000);
+    ASSERT_EQ(ByteReader(snapshot).U16(3), 2);
     ASSERT_EQ(snapshot.size(), 5 + 2 * kReportRecordSize);
 
     server.UpdateQuote(1, "000002", [](PeerQuote& q) { q.last = 8.25f; });
@@ -133,12 +133,12 @@ TEST_F(QuoteServerTest, SubscriptionGetsASnapshotThenTheChangedSecurities)
     std::string push;
     ASSERT_TRUE(client->Receive(push));
     ASSERT_EQ(push.size(), 5 + kReportRecordSize);
-    EXPECT_EQ(ReadU16(push, 1), 40000);
-    EXPECT_EQ(ReadU16(push, 5), 1);                  // index into the subscription
-    EXPECT_EQ(ReadU16(push, 5 + 2), 1);              // push number
-    EXPECT_EQ(ReadU32(push, 5 + 4), uint32_t(kTradeDate));
-    EXPECT_EQ(ReadU32(push, 5 + 8), 101500u);
-    EXPECT_FLOAT_EQ(ReadF32(push, 5 + 36), 8.25f);   // last price
+    EXPECT_EQ(ByteReader(push).U16(1), 40000);
+    EXPECT_EQ(ByteReader(push).U16(5), 1);                  // index into the subscription
+    EXPECT_EQ(ByteReader(push).U16(5 + 2), 1);              // push number
+    EXPECT_EQ(ByteReader(push).U32(5 + 4), uint32_t(kTradeDate));
+    EXPECT_EQ(ByteReader(push).U32(5 + 8), 101500u);
+    EXPECT_FLOAT_EQ(ByteReader(push).F32(5 + 36), 8.25f);   // last price
     EXPECT_EQ(server.Subscription().size(), 3u);
     EXPECT_TRUE(server.Errors().empty());
 }
@@ -153,7 +153,7 @@ TEST_F(QuoteServerTest, EnvelopeSurvivesOneByteWrites)
     ASSERT_TRUE(client->Receive(envelope));
     EXPECT_GT(client->LastReads(), 1);
     ASSERT_EQ(uint8_t(envelope[0]), kEnvelope);
-    uint32_t raw = ReadU32(envelope, 3), packed = ReadU32(envelope, 7);
+    uint32_t raw = ByteReader(envelope).U32(3), packed = ByteReader(envelope).U32(7);
     ASSERT_EQ(envelope.size(), 11 + packed);
     std::string inflated(raw, '\0');
     uLongf size = raw;
@@ -176,7 +176,7 @@ TEST_F(QuoteServerTest, HostileLengthAndCloseAfterPackets)
     server.SendHostileLength(0xFFFFFFF0u);
     std::string prefix;
     ASSERT_TRUE(second->ReceiveRaw(prefix, 4));
-    EXPECT_EQ(ReadU32(prefix, 0), 0xFFFFFFF0u);
+    EXPECT_EQ(ByteReader(prefix).U32(0), 0xFFFFFFF0u);
 }
 
 } // namespace

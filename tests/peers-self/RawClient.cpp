@@ -1,6 +1,7 @@
 #include "tests/peers-self/RawClient.h"
 
-#include "tests/peers/ByteWriter.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/ByteReader.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -30,9 +31,7 @@ RawClient::~RawClient()
 
 void RawClient::Send(const std::string& body)
 {
-    std::string framed;
-    peers::ByteWriter(framed).U32(uint32_t(body.size()));
-    framed += body;
+    std::string framed = ByteBuilder().U32(uint32_t(body.size())).Bytes(body).Take();
     size_t at = 0;
     while (at < framed.size()) {
         ssize_t n = send(m_fd, framed.data() + at, framed.size() - at, MSG_NOSIGNAL);
@@ -65,7 +64,7 @@ bool RawClient::Receive(std::string& body, int timeoutMs)
     m_reads = 0;
     if (!Fill(4, timeoutMs))
         return false;
-    uint32_t length = peers::ReadU32(m_in, 0);
+    uint32_t length = ByteReader(m_in).U32(0);
     if (!Fill(4 + size_t(length), timeoutMs))
         return false;
     body = m_in.substr(4, length);

@@ -1,6 +1,7 @@
 #include "tests/peers/PeerServer.h"
 
-#include "tests/peers/ByteWriter.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/ByteReader.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -126,10 +127,7 @@ void PeerServer::SendPacketToAll(const std::string& body)
 
 void PeerServer::SendHostileLength(uint32_t length)
 {
-    std::string bytes;
-    ByteWriter(bytes).U32(length);
-    bytes.append(kHostileTail, '\x55');
-    SendRawToAll(bytes);
+    SendRawToAll(ByteBuilder().U32(length).Bytes(std::string(kHostileTail, '\x55')).Take());
 }
 
 void PeerServer::DropAllConnections()
@@ -162,10 +160,7 @@ std::vector<std::string> PeerServer::Errors() const
 
 void PeerServer::QueuePacket(int connection, const std::string& body, int delayMs)
 {
-    std::string framed;
-    ByteWriter(framed).U32(uint32_t(body.size()));
-    framed += body;
-    Enqueue(connection, framed, delayMs, true);
+    Enqueue(connection, ByteBuilder().U32(uint32_t(body.size())).Bytes(body).Take(), delayMs, true);
 }
 
 void PeerServer::QueueRaw(int connection, const std::string& bytes, int delayMs)
@@ -320,7 +315,7 @@ void PeerServer::ReadFrom(int id)
         std::string& in = it->second.in;
         if (in.size() < kPrefixSize)
             return;
-        uint32_t length = ReadU32(in, 0);
+        uint32_t length = ByteReader(in).U32(0);
         if (length > kMaxClientPacket) {
             RecordError("client sent a length prefix of " + std::to_string(length));
             CloseLocked(id);

@@ -1,7 +1,7 @@
 #include "tests/peers/QuoteAnswers.h"
 
-#include "tests/peers/ByteWriter.h"
 #include "tests/peers/QuotePackets.h"
+#include "tests/support/ByteBuilder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,8 +59,8 @@ int32_t TradeDate(const PeerMarket& m)
 
 std::string MinuteAnswer(uint16_t serial, const PeerMarket& market, const PeerSecurity& security)
 {
-    std::string out = Header(kMinute, serial);
-    ByteWriter w(out);
+    ByteBuilder w;
+    w.Bytes(Header(kMinute, serial));
     float base = BasePrice(security);
     w.F32(base);
     w.U16(kMinuteRecords);
@@ -75,13 +75,13 @@ std::string MinuteAnswer(uint16_t serial, const PeerMarket& market, const PeerSe
         w.F32(volume * price);
         w.Zeros(kMinuteRecordSize - 20);
     }
-    return out;
+    return w.Take();
 }
 
 std::string KLineAnswer(uint16_t serial, int period, const PeerMarket& market, const PeerSecurity& security)
 {
-    std::string out = Header(kKLine, serial);
-    ByteWriter w(out);
+    ByteBuilder w;
+    w.Bytes(Header(kKLine, serial));
     w.U16(kKLineRecords);
     float price = BasePrice(security);
     for (int i = 0; i < kKLineRecords; ++i) {
@@ -99,13 +99,13 @@ std::string KLineAnswer(uint16_t serial, int period, const PeerMarket& market, c
         w.Zeros(kKLineRecordSize - 32);
         price = close;
     }
-    return out;
+    return w.Take();
 }
 
 std::string DetailAnswer(uint16_t serial, const PeerMarket& market, const PeerSecurity& security)
 {
-    std::string out = Header(kDetail, serial);
-    ByteWriter w(out);
+    ByteBuilder w;
+    w.Bytes(Header(kDetail, serial));
     w.U32(kDetailRecords);
     float base = BasePrice(security), volume = 0, amount = 0;
     for (int i = 0; i < kDetailRecords; ++i) {
@@ -120,20 +120,20 @@ std::string DetailAnswer(uint16_t serial, const PeerMarket& market, const PeerSe
         w.U32(uint32_t(i + 1));
         w.F32(volume / 2);
     }
-    return out;
+    return w.Take();
 }
 
 std::string ExRightsAnswer(uint16_t serial, const PeerMarket& market)
 {
-    std::string out = Header(kExRights, serial);
-    ByteWriter w(out);
+    ByteBuilder w;
+    w.Bytes(Header(kExRights, serial));
     w.U16(1);
     w.I32(1);          // event flag
     w.I32(0);          // split quantities A and B
     w.I32(0);
     w.I32(5000);       // dividend 0.5, scaled by 10000
     w.Zeros(kExRightsRecordSize - 16);
-    return out;
+    return w.Take();
 }
 
 float NowFieldValue(int field, const PeerSecurity& security)
@@ -153,14 +153,14 @@ float NowFieldValue(int field, const PeerSecurity& security)
 
 std::string FileAnswer(uint16_t serial, bool found, const std::string& data, bool compressed, uint64_t fileTime)
 {
-    std::string out = Header(kFile, serial);
-    ByteWriter w(out);
+    ByteBuilder w;
+    w.Bytes(Header(kFile, serial));
     w.U8(found ? kFileFollows : 0);
     w.U32(uint32_t(fileTime));
     w.U32(uint32_t(fileTime >> 32));
     if (!found) {
         w.U32(0);
-        return out;
+        return w.Take();
     }
     std::string payload = data;
     if (compressed) {
@@ -169,13 +169,11 @@ std::string FileAnswer(uint16_t serial, bool found, const std::string& data, boo
         compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
                  reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()));
         packed.resize(packedSize);
-        payload.clear();
-        ByteWriter(payload).U32(uint32_t(data.size()));
-        payload += packed;
+        payload = ByteBuilder().U32(uint32_t(data.size())).Bytes(packed).Take();
     }
     w.U32(uint32_t(payload.size()));
     w.Bytes(payload);
-    return out;
+    return w.Take();
 }
 
 } // namespace peers::quote

@@ -1,6 +1,8 @@
 #include "tests/peers/QuotePackets.h"
 
-#include "tests/peers/ByteWriter.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/ByteReader.h"
+#include "tests/support/MarketInitAnswer.h"
 
 #include <algorithm>
 #include <zlib.h>
@@ -14,121 +16,95 @@ constexpr size_t kLoginVersionOffset = 19;
 constexpr size_t kLoginFlagOffset = 23;
 constexpr size_t kLoginUserOffset = 39;
 constexpr size_t kLoginWordSize = 16;
+
+ByteBuilder Start(uint8_t command, uint16_t serial)
+{
+    ByteBuilder b;
+    b.U8(command).U16(serial);
+    return b;
+}
 } // namespace
 
 std::string Header(uint8_t command, uint16_t serial)
 {
-    std::string out;
-    ByteWriter w(out);
-    w.U8(command);
-    w.U16(serial);
-    return out;
+    return Start(command, serial).Take();
 }
 
 std::string LoginRequest(const std::string& user, const std::string& password, uint32_t version)
 {
-    std::string out = Header(kLogin, 0);
-    out.resize(kLoginRequestSize, '\0');
-    out.replace(kLoginTagOffset, 3, "QZV");
-    PutU32(out, kLoginVersionOffset, version);
-    out[kLoginFlagOffset] = 1;
-    std::string u = user.substr(0, kLoginWordSize - 1), p = password.substr(0, kLoginWordSize - 1);
-    out.replace(kLoginUserOffset, u.size(), u);
-    out.replace(kLoginUserOffset + kLoginWordSize, p.size(), p);
-    return out;
+    ByteBuilder b = Start(kLogin, 0);
+    b.Zeros(kLoginTagOffset - b.Size()).Text("QZV", 4);   // the client tag
+    b.Zeros(kLoginVersionOffset - b.Size()).U32(version);
+    b.Zeros(kLoginFlagOffset - b.Size()).U8(1);
+    b.Zeros(kLoginUserOffset - b.Size());
+    b.Text(user.substr(0, kLoginWordSize - 1), kLoginWordSize).Text(password.substr(0, kLoginWordSize - 1), kLoginWordSize);
+    return b.Take();
 }
 
 std::string LoginAnswer()
 {
-    std::string out = Header(kLogin, 0);
-    out.resize(kLoginAnswerSize, '\0');
-    return out;
+    ByteBuilder b = Start(kLogin, 0);
+    b.Zeros(kLoginAnswerSize - b.Size());
+    return b.Take();
 }
 
 std::string MarketListAnswer(uint16_t serial, const std::vector<PeerMarket>& markets)
 {
     // The count is one byte: a server with more markets lists the first 255.
     size_t count = std::min<size_t>(markets.size(), 255);
-    std::string out = Header(kMarketList, serial);
-    ByteWriter w(out);
-    w.U8(uint8_t(count));
+    ByteBuilder b = Start(kMarketList, serial);
+    b.U8(uint8_t(count));
     for (size_t i = 0; i < count; ++i) {
         const PeerMarket& m = markets[i];
-        w.U8(m.id);
-        w.U8(m.present ? 1 : 0);
-        w.I32(m.tradeDate);
-        w.Zeros(4);
-        w.U32(m.version);
+        b.U8(m.id).U8(m.present ? 1 : 0).I32(m.tradeDate).Zeros(4).U32(m.version);
     }
-    return out;
+    return b.Take();
 }
 
-std::string MarketInitAnswer(const PeerMarket& market)
+std::string InitAnswer(const PeerMarket& market)
 {
-    std::string out = Header(kMarketInit, market.id);
-    ByteWriter w(out);
-    w.U8(0);
-    w.U32(market.version);
-    w.Text(market.name, 32);
-    w.U8(uint8_t(market.timeZone));
-    w.I32(market.tradeDate);
-    size_t periods = std::min(market.periods.size(), kMaxPeriods);
-    w.U16(uint16_t(periods));
-    auto column = [&](auto pick) {
-        for (size_t i = 0; i < kMaxPeriods; ++i)
-            w.I32(i < periods ? pick(market.periods[i]) : 0);
-    };
-    column([](const PeerPeriod& p) { return p.beginDate; });
-    column([](const PeerPeriod& p) { return p.beginTime; });
-    column([](const PeerPeriod& p) { return p.endDate; });
-    column([](const PeerPeriod& p) { return p.endTime; });
-    size_t count = std::min<size_t>(market.securities.size(), 0xFFFF);
-    w.U16(uint16_t(count));
-    for (size_t i = 0; i < count; ++i) {
-        const PeerSecurity& s = market.securities[i];
-        w.Text(s.code, kCodeSize);
-        w.Text(s.name, 32);
-        w.U16(s.typeWord);
-        w.U8(s.precision);
-        w.U8(s.serverByte);
-        w.U16(s.lotSize);
-        w.F32(s.serverValue);
-        w.F32(s.fiveDayVolume);
+    ::MarketInitAnswer answer;
+    answer.market = market.id;
+    answer.version2 = int32_t(market.version);
+    answer.name = market.name;
+    answer.timeZone = market.timeZone;
+    answer.tradeDate = market.tradeDate;
+    for (size_t i = 0; i < std::min(market.periods.size(), kMaxPeriods); ++i) {
+        const PeerPeriod& p = market.periods[i];
+        answer.periods.push_back({p.beginDate, p.beginTime, p.endDate, p.endTime});
     }
-    return out;
+    for (const PeerSecurity& s : market.securities)
+        answer.stocks.push_back({s.code, s.name, s.typeWord, s.precision, s.serverByte, s.lotSize, s.serverValue,
+                                 s.fiveDayVolume});
+    return answer.Build();
 }
 
 std::string ReportRecord(uint16_t index, const PeerSecurity& security, int32_t date, int32_t time)
 {
     const PeerQuote& q = security.quote;
-    std::string out;
-    ByteWriter w(out);
-    w.U16(index);
-    w.U16(security.pushNumber);
-    w.I32(date);
-    w.I32(time);
+    ByteBuilder b;
+    b.U16(index).U16(security.pushNumber).I32(date).I32(time);
     for (float v : {q.limitUp, q.limitDown, q.prevClose, q.open, q.high, q.low, q.last, q.volume, q.amount})
-        w.F32(v);
-    w.U32(q.trades);
+        b.F32(v);
+    b.U32(q.trades);
     for (const auto* level : {&q.bidPrice, &q.bidVolume, &q.askPrice, &q.askVolume})
         for (float v : *level)
-            w.F32(v);
+            b.F32(v);
     for (float v : {q.openInterest, q.prevOpenInterest, q.prevSettle, q.settle, q.priceStep})
-        w.F32(v);
-    w.I32(q.yearMonth);
+        b.F32(v);
+    b.I32(q.yearMonth);
     for (float v : {q.activeBuy, q.lastVolume, q.rise1, q.rise3, q.rise5})
-        w.F32(v);
-    return out;
+        b.F32(v);
+    return b.Take();
 }
 
 std::string ReportPush(uint16_t serial, const std::vector<std::string>& records)
 {
-    std::string out = Header(kReport, serial);
-    ByteWriter w(out);
-    w.U16(uint16_t(records.size()));
+    ByteBuilder b = Start(kReport, serial);
+    b.U16(uint16_t(records.size()));
     for (const std::string& r : records)
-        w.Bytes(r);
-    return out;
+        b.Bytes(r);
+    return b.Take();
 }
 
 std::string Envelope(const std::string& inner, uint32_t statedRawLength)
@@ -139,38 +115,32 @@ std::string Envelope(const std::string& inner, uint32_t statedRawLength)
              reinterpret_cast<const Bytef*>(inner.data()), uLong(inner.size()));
     packed.resize(packedSize);
 
-    std::string out = Header(kEnvelope, 0);
-    ByteWriter w(out);
-    w.U32(statedRawLength ? statedRawLength : uint32_t(inner.size()));
-    w.U32(uint32_t(packed.size()));
-    w.Bytes(packed);
-    return out;
+    ByteBuilder b = Start(kEnvelope, 0);
+    b.U32(statedRawLength ? statedRawLength : uint32_t(inner.size())).U32(uint32_t(packed.size())).Bytes(packed);
+    return b.Take();
 }
 
 std::string Subscription(uint16_t serial, const std::vector<SubscriptionEntry>& entries)
 {
-    std::string out = Header(kReport, serial);
-    ByteWriter w(out);
-    w.U16(uint16_t(entries.size()));
-    for (const SubscriptionEntry& e : entries) {
-        w.U16(e.pushNumber);
-        w.U8(e.market);
-        w.Text(e.code, kCodeSize);
-    }
-    return out;
+    ByteBuilder b = Start(kReport, serial);
+    b.U16(uint16_t(entries.size()));
+    for (const SubscriptionEntry& e : entries)
+        b.U16(e.pushNumber).U8(e.market).Text(e.code, kCodeSize);
+    return b.Take();
 }
 
 bool ParseSubscription(const std::string& body, std::vector<SubscriptionEntry>& entries)
 {
     entries.clear();
+    ByteReader r(body);
     if (body.size() < kSubscriptionHeaderSize)
         return false;
-    size_t count = ReadU16(body, 3);
+    size_t count = r.U16(3);
     if (body.size() != kSubscriptionHeaderSize + count * kSubscriptionEntrySize)
         return false;
     for (size_t i = 0; i < count; ++i) {
         size_t at = kSubscriptionHeaderSize + i * kSubscriptionEntrySize;
-        entries.push_back({ReadU16(body, at), uint8_t(body[at + 2]), ReadText(body, at + 3, kCodeSize)});
+        entries.push_back({r.U16(at), r.U8(at + 2), r.Text(at + 3, kCodeSize)});
     }
     return true;
 }

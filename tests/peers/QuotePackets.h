@@ -49,7 +49,8 @@ std::string LoginRequest(const std::string& user, const std::string& password, u
 std::string LoginAnswer();
 
 std::string MarketListAnswer(uint16_t serial, const std::vector<PeerMarket>& markets);
-std::string MarketInitAnswer(const PeerMarket& market);
+// Through the shared builder of tests/support.
+std::string InitAnswer(const PeerMarket& market);
 
 // One pushed live report: index into the subscription list, then the
 // security's push number, date, time and quote.

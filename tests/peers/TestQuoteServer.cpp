@@ -1,7 +1,8 @@
 #include "tests/peers/TestQuoteServer.h"
 
-#include "tests/peers/ByteWriter.h"
 #include "tests/peers/QuoteAnswers.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/ByteReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -339,10 +340,10 @@ void TestQuoteServer::HandleLogin(int connection, const std::string& body)
         RecordError("command " + Hex(uint8_t(body[0])) + " before the login");
         return;
     }
-    Login login{connection, ReadText(body, kLoginUserOffset, kLoginWordSize),
-                ReadText(body, kLoginPasswordOffset, kLoginWordSize), ReadU32(body, 19)};
+    Login login{connection, ByteReader(body).Text(kLoginUserOffset, kLoginWordSize),
+                ByteReader(body).Text(kLoginPasswordOffset, kLoginWordSize), ByteReader(body).U32(19)};
     m_logins.push_back(login);
-    bool wellFormed = body.size() == kLoginRequestSize && ReadU16(body, 1) == 0
+    bool wellFormed = body.size() == kLoginRequestSize && ByteReader(body).U16(1) == 0
         && body.compare(3, 4, std::string("QZV\0", 4)) == 0 && login.version == kClientVersion && body[23] == 1
         && login.user.size() < kLoginWordSize && login.password.size() < kLoginWordSize;
     if (!wellFormed)
@@ -376,7 +377,7 @@ bool TestQuoteServer::CheckLength(const std::string& body, size_t expected)
 void TestQuoteServer::HandleRequest(int connection, const std::string& body)
 {
     uint8_t command = uint8_t(body[0]);
-    uint16_t serial = ReadU16(body, 1);
+    uint16_t serial = ByteReader(body).U16(1);
     if (command == kHeartbeat) {
         ++m_heartbeats;
         if (CheckLength(body, kHeartbeatSize) && m_answerHeartbeats)
@@ -390,12 +391,12 @@ void TestQuoteServer::HandleRequest(int connection, const std::string& body)
 
     auto security = [&](size_t at) -> std::pair<PeerMarket*, PeerSecurity*> {
         PeerMarket* m = FindMarket(uint8_t(body[at]));
-        return {m, FindSecurity(uint8_t(body[at]), ReadText(body, at + 1, kCodeSize))};
+        return {m, FindSecurity(uint8_t(body[at]), ByteReader(body).Text(at + 1, kCodeSize))};
     };
     switch (command) {
     case kCancel:
         if (CheckLength(body, kCancelSize))
-            m_cancels.push_back({uint8_t(body[3]), ReadU16(body, 4)});
+            m_cancels.push_back({uint8_t(body[3]), ByteReader(body).U16(4)});
         break;
     case kMarketList:
         if (CheckLength(body, kMarketListRequestSize))
@@ -407,7 +408,7 @@ void TestQuoteServer::HandleRequest(int connection, const std::string& body)
         if (serial != uint8_t(body[3]))
             RecordError("market initialisation for " + Hex(uint8_t(body[3])) + " with serial " + std::to_string(serial));
         if (PeerMarket* m = FindMarket(uint8_t(body[3])); m && m_answerInit)
-            Answer(connection, MarketInitAnswer(*m));
+            Answer(connection, InitAnswer(*m));
         break;
     case kReport:
         HandleSubscription(connection, body);
@@ -427,12 +428,12 @@ void TestQuoteServer::HandleRequest(int connection, const std::string& body)
     case kKLine:
         if (CheckLength(body, kKLineRequestSize))
             if (auto [m, s] = security(3); s)
-                Answer(connection, KLineAnswer(serial, ReadU16(body, 14), *m, *s));
+                Answer(connection, KLineAnswer(serial, ByteReader(body).U16(14), *m, *s));
         break;
     case kDetail:
         if (!CheckLength(body, kDetailRequestSize))
             break;
-        if (ReadU16(body, 3) != kDetailMarker)
+        if (ByteReader(body).U16(3) != kDetailMarker)
             RecordError("detail request without its marker");
         if (auto [m, s] = security(5); s)
             Answer(connection, DetailAnswer(serial, *m, *s));
@@ -457,7 +458,7 @@ void TestQuoteServer::HandleSubscription(int connection, const std::string& body
     }
     ++m_subscriptions;
     m_lastSubscription = entries;
-    m_lastSubscriptionSerial = ReadU16(body, 1);
+    m_lastSubscriptionSerial = ByteReader(body).U16(1);
     Session& session = m_sessions[connection];
     session.subscribed = true;
     session.subscriptionSerial = m_lastSubscriptionSerial;
@@ -480,13 +481,13 @@ void TestQuoteServer::HandleSubscription(int connection, const std::string& body
 void TestQuoteServer::HandleNowFields(int connection, const std::string& body)
 {
     uint8_t command = uint8_t(body[0]);
-    size_t count = ReadU16(body, 4);
+    size_t count = ByteReader(body).U16(4);
     size_t entry = command == kNowFieldList ? kStockKeySize : kBlockEntrySize;
     if (body.size() < kNowFieldHeaderSize || !CheckLength(body, kNowFieldHeaderSize + count * entry))
         return;
     int field = uint8_t(body[3]);
-    std::string out = Header(command, ReadU16(body, 1));
-    ByteWriter w(out);
+    ByteBuilder w;
+    w.Bytes(Header(command, ByteReader(body).U16(1)));
     auto value = [&](const PeerSecurity* s) {
         w.U8(s ? 1 : 0);
         w.F32(s ? NowFieldValue(field, *s) : 0.0f);
@@ -495,7 +496,7 @@ void TestQuoteServer::HandleNowFields(int connection, const std::string& body)
         w.U16(uint16_t(count));
         for (size_t i = 0; i < count; ++i) {
             size_t at = kNowFieldHeaderSize + i * kStockKeySize;
-            value(FindSecurity(uint8_t(body[at]), ReadText(body, at + 1, kCodeSize)));
+            value(FindSecurity(uint8_t(body[at]), ByteReader(body).Text(at + 1, kCodeSize)));
         }
     } else {
         // One group per (market, type word): that market's securities of the type.
@@ -503,7 +504,7 @@ void TestQuoteServer::HandleNowFields(int connection, const std::string& body)
         for (size_t i = 0; i < count; ++i) {
             size_t at = kNowFieldHeaderSize + i * kBlockEntrySize;
             PeerMarket* m = FindMarket(uint8_t(body[at]));
-            uint16_t type = ReadU16(body, at + 1);
+            uint16_t type = ByteReader(body).U16(at + 1);
             std::vector<const PeerSecurity*> members;
             if (m)
                 for (const PeerSecurity& s : m->securities)
@@ -515,19 +516,19 @@ void TestQuoteServer::HandleNowFields(int connection, const std::string& body)
                 value(s);
         }
     }
-    Answer(connection, out);
+    Answer(connection, w.Take());
 }
 
 void TestQuoteServer::HandleFile(int connection, const std::string& body)
 {
     if (!CheckLength(body, kFileRequestSize))
         return;
-    std::string path = ReadText(body, 5, kRemotePathSize);
-    if (ReadU16(body, 3) != 1)
+    std::string path = ByteReader(body).Text(5, kRemotePathSize);
+    if (ByteReader(body).U16(3) != 1)
         RecordError("file request without its marker");
     auto it = m_files.find(path);
     bool found = it != m_files.end();
-    Answer(connection, FileAnswer(ReadU16(body, 1), found, found ? it->second.data : std::string(),
+    Answer(connection, FileAnswer(ByteReader(body).U16(1), found, found ? it->second.data : std::string(),
                                   found && it->second.compressed, found ? it->second.fileTime : 0));
 }
 
