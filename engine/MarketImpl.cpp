@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "engine/AlterRequest.h"
 #include "engine/DataFile.h"
 #include "engine/KLinePeriodList.h"
 #include "engine/MarketRecords.h"
 #include "engine/PinyinTable.h"
+#include "platform/core/File.h"
 
 namespace {
 
@@ -121,19 +122,18 @@ std::string CMarketImpl::GetStockFile(const std::string& folder, const char* cod
 
 void CMarketImpl::CreateFolders() const
 {
-    std::error_code ignored;
-    std::filesystem::create_directories(m_dir, ignored);
-    std::filesystem::create_directory(GetKLineDir(), ignored);
+    core::file::CreateFolderChain(m_dir);
+    core::file::CreateFolderChain(GetKLineDir());
     std::vector<int> periods;
     CKLinePeriodList::GetPeriodList(periods);
     for (int period : periods) {
         std::string folder = GetPeriodDir(period);
         if (!folder.empty())
-            std::filesystem::create_directory(folder, ignored);
+            core::file::CreateFolderChain(folder);
     }
-    std::filesystem::create_directory(GetMinuteDir(), ignored);
-    std::filesystem::create_directory(GetDetailDir(), ignored);
-    std::filesystem::create_directory(GetPowerDir(), ignored);
+    core::file::CreateFolderChain(GetMinuteDir());
+    core::file::CreateFolderChain(GetDetailDir());
+    core::file::CreateFolderChain(GetPowerDir());
 }
 
 void CMarketImpl::BindEntries()
@@ -321,5 +321,6 @@ void CMarketImpl::PublishChange() const
     // Subscribers learn from the byte which market changed; the second
     // notice tells the watch lists to refresh.
     BYTE id = m_id;
-    (void)id;
+    CAlterRequest::Notify(kMarketInitTopic, &id);
+    CAlterRequest::Notify(kWatchListTopic, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RequestDelegate.h"
 #include "engine/StockImpl.h"
 #include "engine/StockRecords.h"
 #include "platform/core/Types.h"
@@ -24,7 +25,12 @@ struct TTradePeriod {
     bool operator==(const TTradePeriod&) const = default;
 };
 
-class CMarketImpl {
+// Notice topics published after a market initialisation: the first carries
+// the address of a byte holding the market id, the second nothing.
+inline constexpr const char* kMarketInitTopic = "市场初始化";
+inline constexpr const char* kWatchListTopic = "自选更改";
+
+class CMarketImpl : public CRequestDelegate {
 public:
     // Every market shows five depth levels; nothing changes it.
     static constexpr int kDefaultGear = 5;
@@ -32,7 +38,7 @@ public:
     // The market of that id, in the folder "%s%02d" of the data folder.
     CMarketImpl(BYTE id, const std::string& dataDir);
     // Saves the market's files, when it was loaded or initialised.
-    ~CMarketImpl();
+    ~CMarketImpl() override;
     CMarketImpl(const CMarketImpl&) = delete;
     CMarketImpl& operator=(const CMarketImpl&) = delete;
 

@@ -1,5 +1,6 @@
 #include "engine/Stock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,10 @@ constexpr float kLimitUpFactor = 1.1f;
 constexpr float kLimitDownFactor = 0.9f;
 // Net active buying is shown in units of 10000.
 constexpr float kTenThousand = 10000.0f;
+// A float has no more than this many meaningful decimals.
+constexpr LONG kMaxShownDecimals = 20;
+// Room for the largest float with those decimals.
+constexpr size_t kPriceText = 80;
 // Turnover rate is a percentage.
 constexpr float kPercent = 100.0f;
 // The type word of B shares, whose capital is counted in B shares.
@@ -530,12 +535,10 @@ std::string CStock::FormatPrice(float price) const
     LONG precision = GetPrecision();
     if (precision < 0)
         precision = kDefaultPrecision;
-    int length = snprintf(nullptr, 0, "%.*f", int(precision), double(price));
-    if (length < 0)
-        return {};
-    std::string text(size_t(length) + 1, '\0');
-    snprintf(text.data(), text.size(), "%.*f", int(precision), double(price));
-    text.resize(size_t(length));
+    // A precision from a damaged file must not ask for megabytes of zeros.
+    precision = std::min<LONG>(precision, kMaxShownDecimals);
+    char text[kPriceText];
+    snprintf(text, sizeof text, "%.*f", int(precision), double(price));
     return text;
 }
 

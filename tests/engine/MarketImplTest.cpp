@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/AlterRequest.h"
+#include "engine/AlterRequestProcessor.h"
 #include "engine/PinyinTable.h"
 #include "engine/Stock.h"
 #include "tests/engine/MarketFixture.h"
@@ -39,6 +41,27 @@ std::string StockFile(size_t count)
     }
     return b.Take();
 }
+
+// Records the notices of the market database as they arrive, with the market
+// id byte of "市场初始化" read while it is handed over.
+class NoticeLog : public CRequestDelegate {
+public:
+    NoticeLog()
+    {
+        CAlterRequestProcessor::GetInstance();
+        CommitRequest(new CAlterRequest(kMarketInitTopic));
+        CommitRequest(new CAlterRequest(kWatchListTopic));
+    }
+    void OnReply(CRequest* request) override
+    {
+        auto* notice = static_cast<CAlterRequest*>(request);
+        std::string entry = notice->m_name;
+        if (notice->m_data)
+            entry += ":" + std::to_string(*static_cast<BYTE*>(notice->m_data));
+        m_entries.push_back(entry);
+    }
+    std::vector<std::string> m_entries;
+};
 
 } // namespace
 
@@ -88,6 +111,20 @@ TEST_F(MarketImplTest, InitialisingANewMarketBuildsItsFolderAndFiles)
     EXPECT_FLOAT_EQ(s.F32(169), 250000.0f);
 
     EXPECT_EQ(Slurp(dir + "/Report.dat"), std::string(3 * kReport, '\0'));
+}
+
+TEST_F(MarketImplTest, InitialisationIsAnnounced)
+{
+    NoticeLog log;
+    Init(ThreeStocks(72));
+    EXPECT_EQ(log.m_entries, (std::vector<std::string>{"市场初始化:72", "自选更改"}));
+
+    // A too-short answer announces nothing.
+    log.m_entries.clear();
+    MarketInitAnswer liar = ThreeStocks(72);
+    liar.stockCountOverride = 9;
+    Init(liar);
+    EXPECT_TRUE(log.m_entries.empty());
 }
 
 TEST_F(MarketImplTest, SavedMarketsLoadAtTheNextStart)
