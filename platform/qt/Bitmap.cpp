@@ -1,7 +1,7 @@
 #include "platform/qt/Bitmap.h"
 
 #include "platform/qt/BitmapData.h"
-#include "platform/qt/GbkText.h"
+#include "platform/core/File.h"
 
 CBitmap::CBitmap() : CGdiObject(Kind::Bitmap) {}
 
@@ -46,5 +46,6 @@ BOOL CBitmap::SavePng(const std::string& path) const
 {
     if (!m_data)
         return FALSE;
-    return m_data->image.save(qtbridge::GbkText::ToQString(path), "PNG") ? TRUE : FALSE;
+    std::string native = core::file::ResolvePath(path);
+    return m_data->image.save(QString::fromUtf8(native.data(), qsizetype(native.size())), "PNG") ? TRUE : FALSE;
 }

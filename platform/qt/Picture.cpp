@@ -1,7 +1,7 @@
 #include "platform/qt/Picture.h"
 
 #include "platform/qt/BitmapData.h"
-#include "platform/qt/GbkText.h"
+#include "platform/core/File.h"
 
 CPicture::CPicture() = default;
 
@@ -10,11 +10,9 @@ CPicture::~CPicture() = default;
 BOOL CPicture::Load(const std::string& path)
 {
     m_data.reset();
-    // Decoded first, so a GBK trail byte of 0x5C is never taken for "\".
-    QString name = qtbridge::GbkText::ToQString(path);
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    std::string native = core::file::ResolvePath(path);
     QImage image;
-    if (!image.load(name))
+    if (!image.load(QString::fromUtf8(native.data(), qsizetype(native.size()))))
         return FALSE;
     m_data = std::make_shared<qtbridge::BitmapData>();
     m_data->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

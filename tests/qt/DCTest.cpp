@@ -309,7 +309,8 @@ TEST(Graphics, PicturesLoadFromFilesAndDrawScaled)
     CPicture picture;
     EXPECT_FALSE(picture.Load(folder.File("missing.png")));
     EXPECT_FALSE(picture.IsLoaded());
-    ASSERT_TRUE(picture.Load(folder.Path() + "\\logo.png"));
+    // Backslashes and another spelling of the name find the file.
+    ASSERT_TRUE(picture.Load(folder.Path() + "\\LOGO.PNG"));
     EXPECT_EQ(picture.GetWidth(), 4u);
     EXPECT_EQ(picture.GetHeight(), 2u);
 
