@@ -1,0 +1,80 @@
+#include "engine/PinyinTable.h"
+
+#include <cstring>
+
+#include "engine/DataFile.h"
+#include "engine/LittleEndian.h"
+
+BOOL CPinyinTable::Load(const std::string& path)
+{
+    std::string bytes;
+    if (!CDataFile::ReadWholeFile(path, bytes))
+        bytes.clear();
+    LoadFromBytes(std::move(bytes));
+    return m_count > 0;
+}
+
+void CPinyinTable::LoadFromBytes(std::string bytes)
+{
+    m_bytes = std::move(bytes);
+    m_count = m_bytes.size() / kRecordSize;
+}
+
+void CPinyinTable::Release()
+{
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
+    m_count = 0;
+}
+
+std::string_view CPinyinTable::Find(uint16_t key) const
+{
+    size_t lo = 0;
+    size_t hi = m_count;
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        const char* record = m_bytes.data() + mid * kRecordSize;
+        uint16_t at = ReadLE<uint16_t>(record);
+        if (at == key) {
+            const char* pinyin = record + 2;
+            return std::string_view(pinyin, strnlen(pinyin, kPinyinSize));
+        }
+        if (at < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return {};
+}
+
+void CPinyinTable::Initials(std::string_view name, char* out, size_t n) const
+{
+    if (!out || n == 0)
+        return;
+    memset(out, 0, n);
+    size_t k = 0;
+    size_t p = 0;
+    while (k < n && p < name.size()) {
+        auto byte = static_cast<unsigned char>(name[p]);
+        uint16_t key;
+        if (byte & 0x80) {
+            // A double-byte character needs a second byte with its high bit set.
+            if (p + 1 >= name.size() || !(static_cast<unsigned char>(name[p + 1]) & 0x80))
+                break;
+            key = uint16_t(byte | static_cast<unsigned char>(name[p + 1]) << 8);
+            p += 2;
+        } else {
+            if (byte == 0)
+                break;
+            ++p;
+            if (byte >= '0' && byte <= '9') {
+                out[k++] = char(byte);
+                continue;
+            }
+            key = byte;
+        }
+        std::string_view pinyin = Find(key);
+        if (!pinyin.empty())
+            out[k++] = pinyin[0];
+    }
+}
