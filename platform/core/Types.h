@@ -20,6 +20,26 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using COLORREF = uint32_t;
+using SHORT = int16_t;
+using UINT_PTR = uintptr_t;
+using INT_PTR = intptr_t;
+using LONG_PTR = intptr_t;
+
+// Handles are opaque pointers to distinct incomplete types, so a window handle
+// cannot be passed where a menu or a device context is expected.
+#define ORVEL_DECLARE_HANDLE(name) \
+    struct name##__;               \
+    using name = name##__*
+ORVEL_DECLARE_HANDLE(HWND);
+ORVEL_DECLARE_HANDLE(HMENU);
+ORVEL_DECLARE_HANDLE(HINSTANCE);
+ORVEL_DECLARE_HANDLE(HDC);
+ORVEL_DECLARE_HANDLE(HBRUSH);
+ORVEL_DECLARE_HANDLE(HFONT);
+ORVEL_DECLARE_HANDLE(HICON);
+ORVEL_DECLARE_HANDLE(HCURSOR);
+#undef ORVEL_DECLARE_HANDLE
+using HMODULE = HINSTANCE;
 
 #ifndef TRUE
 constexpr BOOL TRUE = 1;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Builds the JSON object of a trade request body in the exact member order
+// and spacing the trade servers expect: members are written in the order they
+// are added, separated by "," plus an optional gap (" " or tab runs, as some
+// commands carry them), with no other blanks. Text values are escaped for
+// JSON in a GBK-aware way: a double-byte character is copied whole, so a trail
+// byte such as 0x5C is never taken for a backslash.
+class CJsonBody {
+public:
+    // A text member: "key":"value", value escaped.
+    CJsonBody& Text(const char* key, const std::string& value, const char* gap = "");
+    // A number member: "key":value.
+    CJsonBody& Number(const char* key, int64_t value, const char* gap = "");
+    // A number typed by a user, written bare: "key":value. Text that is not a
+    // JSON number is refused (Ok() turns false) and 0 is written instead.
+    CJsonBody& NumberText(const char* key, const std::string& value, const char* gap = "");
+
+    // The object, braces included.
+    std::string Str() const { return m_text + "}"; }
+    // False when a member was refused.
+    bool Ok() const { return m_ok; }
+
+    // Appends the JSON escape of GBK text to out. A lead byte without a valid
+    // trail byte is written as '?', so it cannot swallow the closing quote.
+    static void Escape(const std::string& text, std::string& out);
+    // Whether the text is a JSON number (optional minus, digits, fraction, exponent).
+    static bool IsNumber(const std::string& text);
+
+private:
+    void Key(const char* key, const char* gap);
+
+    std::string m_text = "{";
+    bool m_first = true;
+    bool m_ok = true;
+};

@@ -1,0 +1,52 @@
+#include "platform/core/VirtualEventLoop.h"
+
+#include "platform/core/MessageQueue.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+// While idle the loop still waits this long in real time for descriptors and
+// wake-ups before it lets virtual time jump, so real peers get a chance.
+constexpr int kMaxRealWaitMs = 20;
+}
+
+VirtualEventLoop::VirtualEventLoop(uint64_t startMs) : m_now(startMs) {}
+
+void VirtualEventLoop::Advance(uint64_t ms)
+{
+    const uint64_t target = m_now + ms;
+    for (;;) {
+        PollDescriptors(0);
+        FireDueTimers();
+        MessageQueue::Instance().DispatchPending();
+        const uint64_t next = NextDue();
+        if (next > target)
+            break;
+        m_now = std::max(m_now, next);
+    }
+    m_now = std::max(m_now, target);
+    PollDescriptors(0);
+    FireDueTimers();
+    MessageQueue::Instance().DispatchPending();
+}
+
+bool VirtualEventLoop::ProcessEvents(int maxWaitMs)
+{
+    bool ran = PollDescriptors(0);
+    ran |= FireDueTimers() > 0;
+    if (ran || maxWaitMs <= 0)
+        return ran;
+
+    if (PollDescriptors(std::min(maxWaitMs, kMaxRealWaitMs)))
+        return true;
+    if (!m_autoAdvance)
+        return false;
+    const uint64_t next = NextDue();
+    const uint64_t limit = m_now + uint64_t(maxWaitMs);
+    m_now = std::min(next, limit);
+    return FireDueTimers() > 0;
+}
+
+}  // namespace core

@@ -1,0 +1,168 @@
+#pragma once
+
+// The window tree behind the handles: one record per live window, with its
+// object, parent, children, geometry, text and state, plus the thread-wide
+// focus, capture, keyboard state and modal loops. CWnd and the Win32-style
+// functions are thin faces over it. User-interface thread only.
+
+#include "platform/core/Messages.h"
+#include "platform/core/WindowBackend.h"
+#include "platform/core/WindowStyles.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CWnd;
+
+namespace core {
+
+struct WindowRecord {
+    HWND hwnd = nullptr;
+    CWnd* wnd = nullptr;  // null once detached (after WM_NCDESTROY)
+    HWND parent = nullptr;  // for a pop-up or top-level window: its owner
+    std::vector<HWND> children;  // z-order, top first; creation order by default
+    std::string className;
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT id = 0;
+    RECT rect;        // parent client coordinates for WS_CHILD, else screen
+    RECT client;      // client area relative to the window's top-left corner
+    RECT normalRect;  // where SW_RESTORE puts a maximised window
+    bool destroying = false;
+    bool invalid = false;  // needs WM_PAINT (without a back-end)
+    HFONT font = nullptr;
+    HICON icons[2] = {nullptr, nullptr};
+    LONG_PTR userData = 0;
+    std::unique_ptr<WindowBackend> backend;
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+};
+
+// Makes the native side of a new window; asked after PreCreateWindow and
+// before WM_NCCREATE. May return null (the window stays in memory only).
+using WindowBackendFactory =
+    std::function<std::unique_ptr<WindowBackend>(CWnd& wnd, const CREATESTRUCT& cs)>;
+
+class WindowManager {
+public:
+    static WindowManager& Instance();
+
+    void SetBackendFactory(WindowBackendFactory factory) { m_factory = std::move(factory); }
+
+    WindowRecord* Find(HWND hwnd);
+    CWnd* FromHandle(HWND hwnd);
+    bool IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
+    size_t WindowCount() const { return m_windows.size(); }
+
+    // Life cycle (CWnd::CreateEx, DestroyWindow).
+    HWND Create(CWnd& wnd, CREATESTRUCT& cs);
+    bool Destroy(HWND hwnd);
+
+    // Calls the window's WindowProc with the message recorded as current
+    // (for CWnd::Default). 0 for a dead handle. Never touches the object
+    // after the call, so the window may delete itself inside.
+    LRESULT Call(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    const MSG* CurrentMessage() const { return m_current.empty() ? nullptr : &m_current.back(); }
+    LRESULT DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Tree.
+    HWND GetParent(HWND hwnd);
+    HWND SetParent(HWND hwnd, HWND newParent);
+    HWND GetWindow(HWND hwnd, UINT relation);
+    HWND GetDlgItem(HWND parent, int id);
+    bool IsChild(HWND parent, HWND hwnd);
+    HWND FindWindow(const char* className, const char* windowName);
+    const std::vector<HWND>& TopLevelWindows() const { return m_topLevels; }
+    // Stands for the whole screen in GetWindowRect and GetClientRect.
+    static HWND Desktop();
+
+    // State.
+    bool ShowWindow(HWND hwnd, int command);
+    bool IsWindowVisible(HWND hwnd);  // it and every parent visible
+    bool EnableWindow(HWND hwnd, bool enable);
+    void SetStyle(HWND hwnd, DWORD style, DWORD exStyle);
+    void SetText(HWND hwnd, const std::string& text);
+    std::string GetText(HWND hwnd);
+
+    // Geometry.
+    bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+    bool GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
+    bool GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
+    // The screen position of the client area's top-left corner.
+    POINT ClientOrigin(HWND hwnd);
+    void Invalidate(HWND hwnd, const RECT* rect, bool erase);
+    void Update(HWND hwnd);
+    // The screen the windows live on; maximised windows fill its work area.
+    RECT ScreenRect() const { return m_screen; }
+    RECT WorkArea() const { return m_workArea; }
+    void SetScreen(const RECT& screen, const RECT& workArea);
+
+    // Focus and capture.
+    HWND GetFocus() const { return m_focus; }
+    HWND SetFocus(HWND hwnd);
+    HWND GetCapture() const { return m_capture; }
+    HWND SetCapture(HWND hwnd);
+    bool ReleaseCapture();
+    HWND GetActiveWindow() const { return m_active; }
+    HWND SetActiveWindow(HWND hwnd);
+
+    // Keyboard state: per key, bit 0x80 down, bit 0x01 toggled.
+    void GetKeyboardState(BYTE state[256]) const;
+    void SetKeyboardState(const BYTE state[256]);
+    // The native side reports presses and releases here.
+    void SetKeyDown(UINT vk, bool down);
+    SHORT GetKeyState(UINT vk) const;
+
+    // Modal loops (CWnd::RunModalLoop / EndModalLoop).
+    int RunModalLoop(HWND hwnd);
+    bool EndModalLoop(HWND hwnd, int result);
+    bool InModalLoop(HWND hwnd) const;
+
+    // The native side reports what the user did.
+    void NativeGeometry(HWND hwnd, const RECT& windowRect);
+    void NativeShowState(HWND hwnd, int command);
+    void NativeFocus(HWND hwnd);
+
+private:
+    struct ModalFrame {
+        HWND hwnd = nullptr;
+        bool running = true;
+        int result = -1;
+    };
+
+    WindowManager();
+    LRESULT Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return Call(hwnd, message, wParam, lParam);
+    }
+    void SendDestroy(HWND hwnd);
+    void Free(HWND hwnd);
+    void Unlink(WindowRecord& rec);
+    RECT CalcClient(HWND hwnd, const RECT& windowRect);
+    bool ApplyPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, bool fromNative);
+    bool DoShow(HWND hwnd, int command, bool fromNative);
+    HWND ChangeFocus(HWND hwnd, bool fromNative);
+    HWND TopLevelOf(HWND hwnd);
+    void ApplyZOrder(WindowRecord& rec, HWND insertAfter);
+    void SetVisible(WindowRecord& rec, bool visible);
+    bool InSubtree(HWND root, HWND hwnd);
+
+    std::unordered_map<HWND, std::unique_ptr<WindowRecord>> m_windows;
+    std::vector<HWND> m_topLevels;  // windows without a WS_CHILD parent, in creation order
+    uintptr_t m_nextHandle;
+    WindowBackendFactory m_factory;
+    std::vector<MSG> m_current;
+    std::vector<ModalFrame*> m_modal;
+    HWND m_focus = nullptr;
+    HWND m_capture = nullptr;
+    HWND m_active = nullptr;
+    BYTE m_keys[256] = {};
+    RECT m_screen;
+    RECT m_workArea;
+};
+
+}  // namespace core

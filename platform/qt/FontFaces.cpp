@@ -1,0 +1,130 @@
+#include "platform/qt/FontFaces.h"
+
+#include "platform/qt/GbkText.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qtbridge {
+
+namespace {
+
+// The faces the system names, with the other spellings of the same faces
+// (GBK, as every literal of the system).
+const char* const kMappedFaces[] = {
+    "宋体", "新宋体", "SimSun", "NSimSun", "微软雅黑", "Microsoft YaHei", "黑体", "SimHei",
+    "Arial", "System", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "Tahoma",
+};
+
+// Installed CJK families, in order of preference; the build installs the first.
+const char* const kCjkFamilies[] = {
+    "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC", "Droid Sans Fallback",
+};
+
+// Size a logical font is given when it asks for none.
+constexpr int kDefaultPixelHeight = 12;
+// Size at which a family's cell height is measured once.
+constexpr qreal kMeasureSize = 100.0;
+
+bool IsMapped(const std::string& face)
+{
+    for (const char* mapped : kMappedFaces)
+        if (strcasecmp(face.c_str(), mapped) == 0)
+            return true;
+    return false;
+}
+
+// Cell height (ascent + descent) per pixel of character height.
+qreal CellRatio(const QString& family)
+{
+    static QHash<QString, qreal> ratios;
+    auto it = ratios.find(family);
+    if (it != ratios.end())
+        return *it;
+    QFont font(family);
+    font.setPixelSize(int(kMeasureSize));
+    QFontMetricsF metrics(font);
+    qreal ratio = (metrics.ascent() + metrics.descent()) / kMeasureSize;
+    if (ratio <= 0.0)
+        ratio = 1.0;
+    ratios.insert(family, ratio);
+    return ratio;
+}
+
+} // namespace
+
+QString FontFaces::CjkFamily()
+{
+    static QString family;
+    if (family.isEmpty()) {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* candidate : kCjkFamilies) {
+            if (installed.contains(QString::fromUtf8(candidate), Qt::CaseInsensitive)) {
+                family = QString::fromUtf8(candidate);
+                break;
+            }
+        }
+        if (family.isEmpty())
+            family = QString::fromUtf8(kCjkFamilies[0]);
+    }
+    return family;
+}
+
+QString FontFaces::FamilyFor(const std::string& face)
+{
+    if (IsMapped(face))
+        return CjkFamily();
+    QString name = GbkText::ToQString(face).trimmed();
+    if (name.isEmpty())
+        return CjkFamily();
+    if (QFontDatabase::families().contains(name, Qt::CaseInsensitive))
+        return name;
+    return CjkFamily();
+}
+
+bool FontFaces::Exists(const std::string& face)
+{
+    if (face.empty())
+        return false;
+    return IsMapped(face)
+        || QFontDatabase::families().contains(GbkText::ToQString(face), Qt::CaseSensitive);
+}
+
+std::vector<std::string> FontFaces::Names()
+{
+    std::vector<std::string> names;
+    for (const char* mapped : kMappedFaces)
+        names.push_back(mapped);
+    for (const QString& family : QFontDatabase::families()) {
+        std::string name = GbkText::FromQString(family);
+        if (name.find('?') == std::string::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
+QFont FontFaces::ToQFont(const LOGFONT& lf)
+{
+    QString family = FamilyFor(lf.lfFaceName);
+    QFont font(family);
+    int pixels = kDefaultPixelHeight;
+    if (lf.lfHeight < 0)
+        pixels = -lf.lfHeight;
+    else if (lf.lfHeight > 0)
+        pixels = std::max(1, int(std::lround(lf.lfHeight / CellRatio(family))));
+    font.setPixelSize(pixels);
+    if (lf.lfWeight > 0)
+        font.setWeight(QFont::Weight(std::clamp<int>(lf.lfWeight, 1, 1000)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    return font;
+}
+
+} // namespace qtbridge

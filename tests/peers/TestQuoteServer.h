@@ -1,0 +1,144 @@
+#pragma once
+
+#include "tests/peers/PeerServer.h"
+#include "tests/peers/QuoteMarket.h"
+#include "tests/peers/QuotePackets.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace peers {
+
+// A quote server on 127.0.0.1 that speaks the binary quote protocol: login,
+// heartbeat, market list and initialisation, live-report subscription and
+// pushes, cancel, and the data requests. It records what clients send and
+// notes every deviation from the protocol in Errors().
+class TestQuoteServer : public PeerServer {
+public:
+    enum class LoginMode {
+        Accept,             // a login answer of the full size
+        RefuseClose,        // the connection is closed
+        RefuseShortAnswer,  // a login answer too short to be accepted
+        Silent,             // no answer at all
+    };
+
+    struct Login {
+        int connection = 0;
+        std::string user, password;
+        uint32_t version = 0;
+    };
+    struct Request {
+        int connection = 0;
+        uint8_t command = 0;
+        uint16_t serial = 0;
+        std::string body;
+    };
+    struct Cancel {
+        uint8_t command = 0;
+        uint16_t serial = 0;
+    };
+
+    TestQuoteServer();
+    ~TestQuoteServer() override;
+
+    // Markets. Securities are kept in ascending code order; a market of an id
+    // already there replaces it.
+    void AddMarket(PeerMarket market);
+    // A new trade date and version, as after the server's nightly rebuild.
+    void SetMarketVersion(uint8_t market, int32_t tradeDate, uint32_t version);
+    std::vector<PeerMarket> Markets() const;
+    // Three small markets (Shanghai, Shenzhen, a futures market) with
+    // ascending codes and plausible quotes.
+    static std::vector<PeerMarket> SampleMarkets(int32_t tradeDate);
+
+    // Quotes. A changed security is pushed by the next PushChanged().
+    bool UpdateQuote(uint8_t market, const std::string& code, const std::function<void(PeerQuote&)>& change);
+    // Date and time written into the pushes (date 0: the market's trade date).
+    void SetReportTime(int32_t date, int32_t time);
+    // Pushes the changed securities to every subscriber (records of one
+    // push capped at maxRecords); returns the number of records sent.
+    int PushChanged(size_t maxRecords = 50);
+    // Moves every price a little, as a live market does, and pushes.
+    int Tick(unsigned seed);
+
+    // Knobs.
+    void SetLoginMode(LoginMode mode);
+    void SetLoginDelay(int ms);
+    // The login word the server expects (empty: any); a mismatch refuses.
+    void SetExpectedLoginWord(const std::string& word);
+    void SetAnswerHeartbeats(bool answer);
+    // Answers and pushes after the login go inside the compressed envelope.
+    void SetEnvelope(bool on);
+    // Market initialisation requests are recorded but not answered.
+    void SetAnswerMarketInit(bool answer);
+    // A file the file request can fetch, by its remote path.
+    void SetFile(const std::string& remotePath, const std::string& data, bool compressed, uint64_t fileTime);
+
+    // What clients sent.
+    std::vector<Login> Logins() const;
+    int LoggedInCount() const;
+    int HeartbeatCount() const;
+    std::vector<Request> Requests() const;       // everything after login but heartbeats
+    std::vector<Request> RequestsOf(uint8_t command) const;
+    std::vector<uint8_t> InitRequests() const;   // market ids, in order
+    std::vector<Cancel> Cancels() const;
+    std::vector<quote::SubscriptionEntry> Subscription() const;   // the latest one
+    uint16_t SubscriptionSerial() const;
+    int SubscriptionCount() const;
+
+protected:
+    void OnPacket(int connection, const std::string& body) override;
+    void OnClosed(int connection) override;
+
+private:
+    struct Session {
+        bool loggedIn = false;
+        bool subscribed = false;
+        uint16_t subscriptionSerial = 0;
+        std::vector<std::pair<uint8_t, std::string>> subscription;
+    };
+    struct File {
+        std::string data;
+        bool compressed = false;
+        uint64_t fileTime = 0;
+    };
+
+    void HandleLogin(int connection, const std::string& body);
+    void HandleRequest(int connection, const std::string& body);
+    void HandleSubscription(int connection, const std::string& body);
+    void HandleNowFields(int connection, const std::string& body);
+    void HandleFile(int connection, const std::string& body);
+    void Answer(int connection, const std::string& body);
+    bool CheckLength(const std::string& body, size_t expected);
+    PeerMarket* FindMarket(uint8_t id);
+    PeerSecurity* FindSecurity(uint8_t market, const std::string& code);
+    int PushLocked(size_t maxRecords, bool all);
+
+    std::vector<PeerMarket> m_markets;
+    std::map<int, Session> m_sessions;
+    std::set<std::pair<uint8_t, std::string>> m_changed;
+    std::map<std::string, File> m_files;
+    int32_t m_reportDate = 0;
+    int32_t m_reportTime = 93000;
+
+    LoginMode m_loginMode = LoginMode::Accept;
+    int m_loginDelayMs = 0;
+    std::string m_expectedWord = "Plumb";
+    bool m_answerHeartbeats = true;
+    bool m_envelope = false;
+    bool m_answerInit = true;
+
+    std::vector<Login> m_logins;
+    int m_heartbeats = 0;
+    std::vector<Request> m_requests;
+    std::vector<Cancel> m_cancels;
+    std::vector<quote::SubscriptionEntry> m_lastSubscription;
+    uint16_t m_lastSubscriptionSerial = 0;
+    int m_subscriptions = 0;
+};
+
+} // namespace peers

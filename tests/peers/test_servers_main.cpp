@@ -1,0 +1,146 @@
+// Starts the test quote and trade servers on 127.0.0.1 and points a program
+// folder at them, so that the terminal shows live-looking quotes and can log
+// in to trade without a real server:
+//
+//   test_servers [--home DIR] [--quote-port N] [--trade-port N]
+//
+// With --home the folder's config/Server.xml lists the two servers. Runs
+// until interrupted; the quotes tick once a second.
+
+#include "tests/peers/TestQuoteServer.h"
+#include "tests/peers/TestTradeServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Fixed ports, so that a folder set up once keeps working.
+constexpr uint16_t kDefaultQuotePort = 26001;
+constexpr uint16_t kDefaultTradePort = 27001;
+constexpr int kTickSeconds = 1;
+const char kSiteName[] = "本地站点";
+
+struct Options {
+    std::string home;
+    uint16_t quotePort = kDefaultQuotePort;
+    uint16_t tradePort = kDefaultTradePort;
+};
+
+bool ParsePort(const char* text, uint16_t& port)
+{
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!end || *end || v < 0 || v > 65535)
+        return false;
+    port = uint16_t(v);
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--home" && hasValue)
+            options.home = argv[++i];
+        else if (arg == "--quote-port" && hasValue && ParsePort(argv[i + 1], options.quotePort))
+            ++i;
+        else if (arg == "--trade-port" && hasValue && ParsePort(argv[i + 1], options.tradePort))
+            ++i;
+        else
+            return false;
+    }
+    return true;
+}
+
+// The settings file format: declaration, the comment "1.0", then ROOT with
+// one section per server family and one key per site. Written in GBK, as the
+// declaration says.
+bool WriteServerXml(const std::string& home, uint16_t quotePort, uint16_t tradePort)
+{
+    std::filesystem::path folder = std::filesystem::path(home) / "config";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    auto section = [](const char* name, uint16_t port) {
+        return std::string("  <") + name + " ManualConnect=\"0\" DefaultSite=\"\">\n    <" + kSiteName
+            + " IP=\"127.0.0.1\" PORT=\"" + std::to_string(port) + "\" />\n  </" + name + ">\n";
+    };
+    std::string text = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<!--1.0-->\n<ROOT>\n"
+        + section("行情主站", quotePort) + section("期货主站", tradePort) + section("CFD主站", tradePort)
+        + section("股票主站", tradePort) + "</ROOT>\n";
+    std::filesystem::path temp = folder / "Server.xml.tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out)
+            return false;
+    }
+    std::filesystem::rename(temp, folder / "Server.xml", ec);
+    return !ec;
+}
+
+void LocalNow(int32_t& date, int32_t& time)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s [--home DIR] [--quote-port N] [--trade-port N]\n", argv[0]);
+        return 2;
+    }
+
+    // The servers' threads inherit the mask, so only this thread takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    int32_t date, time;
+    LocalNow(date, time);
+    peers::TestQuoteServer quotes;
+    for (const peers::PeerMarket& m : peers::TestQuoteServer::SampleMarkets(date))
+        quotes.AddMarket(m);
+    quotes.SetExpectedLoginWord({});
+    peers::TestTradeServer trade;
+    if (!quotes.Start(options.quotePort) || !trade.Start(options.tradePort)) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1 ports %u and %u\n", options.quotePort, options.tradePort);
+        return 1;
+    }
+    std::printf("quote server on 127.0.0.1:%u, trade server on 127.0.0.1:%u\n", quotes.Port(), trade.Port());
+    if (!options.home.empty()) {
+        if (!WriteServerXml(options.home, quotes.Port(), trade.Port())) {
+            std::fprintf(stderr, "cannot write %s/config/Server.xml\n", options.home.c_str());
+            return 1;
+        }
+        std::printf("wrote %s/config/Server.xml\n", options.home.c_str());
+    }
+    std::fflush(stdout);
+
+    timespec wait{kTickSeconds, 0};
+    for (unsigned tick = 1;; ++tick) {
+        int signal = sigtimedwait(&stopSignals, nullptr, &wait);
+        if (signal == SIGINT || signal == SIGTERM)
+            break;
+        LocalNow(date, time);
+        quotes.SetReportTime(date, time);
+        quotes.Tick(tick);
+    }
+    return 0;
+}
