@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/File.h"
 #include "platform/core/Types.h"
 
 class CDataFile {
@@ -29,13 +30,9 @@ public:
     // and the data. False for null data or when the file cannot be written.
     static bool WriteDataFile(const void* data, int id, const std::string& path, size_t length);
     // Writes the data and, when both halves of the time are nonzero, sets it
-    // as the last-write time (a Windows file time: 100 ns since 1601).
-    static bool WriteFileWithTime(const std::string& path, const void* data, size_t length, uint64_t fileTime);
-    static bool GetFileWriteTime(const std::string& path, uint64_t& fileTime);
+    // as the last-write time.
+    static bool WriteFileWithTime(const std::string& path, const void* data, size_t length, const FILETIME& time);
+    static bool GetFileWriteTime(const std::string& path, FILETIME& time);
     // Deletes the file unless it is read-only; false when it cannot be opened.
     static bool DeleteUnlessReadOnly(const std::string& path);
-
-    // The path on disk: separators made '/', and the name matched without
-    // regard to case in its folder when the exact name is missing.
-    static std::string Resolve(const std::string& path);
 };

@@ -3,14 +3,21 @@
 #include "platform/core/Types.h"
 
 #include <string>
+#include <vector>
 
 class CStockImpl;
+class CMarketImpl;
+class CMarket;
+class CCQRecordEx;
 
 // A security's key: market id byte plus code (zero-filled). Keys order by
 // market id, then by code as C strings.
 struct TStockKey {
     // Room for the code and its terminator.
     static constexpr size_t CODE_SIZE = 12;
+    // Codes in the market database have at most 10 characters; a longer one
+    // is cut so that the field always stays terminated.
+    static constexpr size_t MAX_CODE = 10;
 
     TStockKey() = default;
     TStockKey(BYTE market, const char* code);
@@ -27,16 +34,136 @@ struct TStockKey {
 
 // The handle of one security, passed around by value. It owns nothing: it
 // names the security by key and remembers the market database entry it was
-// bound to and the generation it was bound under.
+// bound to and the generation it was bound under. Every reader binds first
+// and gives its default (0, an empty text, lot size 100, precision 3) when
+// the security is not in the database.
 class CStock : public TStockKey {
 public:
     CStock() = default;
     explicit CStock(const TStockKey& key);
-    CStock(BYTE market, const char* code);
+    // The market as a number (a char, a BYTE or an int literal alike).
+    CStock(int market, const char* code);
+    CStock(int market, const std::string& code);
+    // Bound to the entry under the current generation; null gives the empty key.
+    explicit CStock(CStockImpl* entry);
     CStock(const CStock&) = default;
     CStock& operator=(const CStock&) = default;
     virtual ~CStock();
 
-    CStockImpl* m_entry = nullptr; // bound entry of the market database; not owned
-    int m_generation = 0;          // store generation the entry was bound under
+    // Reads "market,code" (see ToString); a text without ',' changes nothing.
+    CStock& operator=(const char* text);
+    void SetCode(int market, const std::string& code);
+    std::string ToString() const;
+
+    CMarket GetMarket() const;
+    BYTE GetExchange() const;
+    int IsAvailable() const;
+    CStockImpl* GetImpl() const { return Bind(); }
+    CMarketImpl* GetMarketImpl() const;
+    CStock GetHKStock() const { return CStock(); }
+    std::string GetType() const { return {}; }
+    int GetCategory() const { return 0; }
+    int GetVolumeMultiple() const { return 1; }
+    int GetCQData(std::vector<CCQRecordEx>& records, int kind) const { return 0; }
+
+    // Static record.
+    std::string GetName() const;
+    std::string GetPyjc() const;
+    int GetHand() const;
+    double Get5DayVol() const;
+    LONG GetPrecision() const;
+    WORD GetStockType() const;
+    WORD GetMainType() const;
+    int IsIndex() const;
+    int IsStock() const;
+    int IsFund() const;
+    int IsFutures() const;
+    int IsGoods() const;
+    int IsForex() const;
+    int Is_Normal_Stock() const;
+
+    // Live report.
+    float OpenPrice() const;
+    float NewPrice() const;
+    float MaxPrice() const;
+    float MinPrice() const;
+    float PrevClose() const;
+    float Money() const;
+    float Total() const;
+    float Current() const;
+    float BuyTotal() const;
+    float MinuteRise1() const;
+    float MinuteRise3() const;
+    float MinuteRise5() const;
+    ULONG Stroke() const;
+    double GetMindiff() const;
+    LONG GetQHYear() const;
+    ULONG GetDate() const;
+    ULONG GetTime() const;
+    float BuyPrice(int level) const;
+    float BuyCount(int level) const;
+    float SellPrice(int level) const;
+    float SellCount(int level) const;
+    // Index only.
+    ULONG StockTotal() const;
+    ULONG RiseCount() const;
+    ULONG FallCount() const;
+    float Lead() const;
+    float IndexBuyCount() const;
+    float IndexSellCount() const;
+    float Zzsz() const;
+    float Zb() const;
+    LONG Zsjpbs() const;
+    // Futures only.
+    float OpenInterest() const;
+    float PreOpenInterest() const;
+    float PreSettlePrice() const;
+    float SettlePrice() const;
+
+    // Finance record.
+    float GetFinValue(int index) const;
+    float Getzgb() const;
+    float Getliutongga() const;
+    float BG() const;
+    LONG GetIssuedate() const;
+    double GetCapital() const;
+
+    // Derived indicators of the quote board.
+    float Rise() const;
+    float RiseMargin() const;
+    float ZF() const;
+    float AvgPrice() const;
+    float HuanShou() const;
+    float GetHuanshoulv() const;
+    float SellTotal() const;
+    float Nwb() const;
+    float Wb() const;
+    float Wc() const;
+    float GetBuyCount() const;
+    float GetSellCount() const;
+    float EntrustMargin() const;
+    float GetZtj() const;
+    float GetDtj() const;
+    float GetShiyl() const;
+    float GetShiyladjust() const;
+    float Jtsyl() const;
+    float Getshijinglv() const;
+    float LtSz() const;
+    float Zsz() const;
+    float Abgzsz() const;
+
+    std::string FormatPrice(float price) const;
+    // 1 once after a push changed the last price, then 0 until the next change.
+    int IsPriceChanged() const;
+
+    mutable CStockImpl* m_entry = nullptr; // bound entry of the market database; not owned
+    mutable int m_generation = 0;          // store generation the entry was bound under
+
+protected:
+    // The entry under the store's current generation, or null.
+    CStockImpl* Bind() const;
+
+private:
+    float ReferencePrice() const;
+    float PriceForEarnings() const;
 };

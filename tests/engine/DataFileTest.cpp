@@ -47,7 +47,7 @@ TEST(DataFile, WritesHeaderAndReadsItBack)
     EXPECT_EQ(Slurp(path), "xyz");
     EXPECT_FALSE(CDataFile::WriteDataFile(nullptr, 1006, path, 3));
     EXPECT_FALSE(CDataFile::WriteDataFile("x", 1006, folder.File("no/such/folder"), 1));
-    EXPECT_FALSE(Exists(path + ".new"));
+    EXPECT_EQ(core::file::ListFolder(folder.Path()).size(), 1u);   // nothing left aside
 }
 
 TEST(DataFile, ForeignOrShortFilesReadAsMissing)
@@ -95,16 +95,16 @@ TEST(DataFile, WriteTimeRoundTrips)
     TempFolder folder;
     std::string path = folder.File("Server.XML");
     // 2024-01-02 03:04:05 UTC as a Windows file time.
-    const uint64_t stamp = 133486766450000000ULL;
+    const FILETIME stamp = core::file::Split(133486766450000000ULL);
     ASSERT_TRUE(CDataFile::WriteFileWithTime(path, "<x/>", 4, stamp));
-    uint64_t read = 0;
+    FILETIME read;
     ASSERT_TRUE(CDataFile::GetFileWriteTime(folder.File("server.xml"), read));
-    EXPECT_EQ(read, stamp);
+    EXPECT_EQ(core::file::Join(read), core::file::Join(stamp));
 
     // A time with a zero half leaves the file's own time.
-    ASSERT_TRUE(CDataFile::WriteFileWithTime(path, "<y/>", 4, stamp & 0xFFFFFFFF));
+    ASSERT_TRUE(CDataFile::WriteFileWithTime(path, "<y/>", 4, FILETIME{stamp.dwLowDateTime, 0}));
     ASSERT_TRUE(CDataFile::GetFileWriteTime(path, read));
-    EXPECT_GT(read, stamp);
+    EXPECT_GT(core::file::Join(read), core::file::Join(stamp));
     EXPECT_EQ(Slurp(path), "<y/>");
     EXPECT_FALSE(CDataFile::GetFileWriteTime(folder.File("none"), read));
 }

@@ -1,0 +1,82 @@
+#include "engine/QuoteStore.h"
+
+#include "engine/LittleEndian.h"
+#include "engine/PinyinTable.h"
+
+namespace {
+
+// The answer carries the market id in its 16-bit serial at offset 1.
+constexpr size_t kAnswerIdOffset = 1;
+
+} // namespace
+
+CQuoteStore& CQuoteStore::GetInstance()
+{
+    static CQuoteStore store;
+    return store;
+}
+
+void CQuoteStore::SetFolders(const std::string& dataDir, const std::string& configDir)
+{
+    m_dataDir = dataDir;
+    m_configDir = configDir;
+}
+
+void CQuoteStore::LoadMarkets()
+{
+    for (int id = 0; id <= kMaxStoredMarket; ++id) {
+        auto market = std::make_unique<CMarketImpl>(BYTE(id), m_dataDir);
+        if (market->Load())
+            AddMarket(market.release());
+    }
+}
+
+void CQuoteStore::Release()
+{
+    // Handles bound to the records must not read them once they are gone.
+    if (!m_markets.empty())
+        ++m_generation;
+    m_markets.clear();
+}
+
+CMarketImpl* CQuoteStore::FindMarket(BYTE id) const
+{
+    for (const auto& market : m_markets) {
+        if (market->m_id == id)
+            return market.get();
+    }
+    return nullptr;
+}
+
+void CQuoteStore::AddMarket(CMarketImpl* market)
+{
+    if (!market)
+        return;
+    std::unique_ptr<CMarketImpl> owned(market);
+    for (auto& existing : m_markets) {
+        if (existing->m_id == market->m_id) {
+            ++m_generation;
+            existing = std::move(owned);
+            return;
+        }
+    }
+    m_markets.push_back(std::move(owned));
+}
+
+void CQuoteStore::ApplyInitAnswer(const char* answer, size_t length)
+{
+    if (!answer || length < kAnswerIdOffset + 2)
+        return;
+    BYTE id = BYTE(ReadLE<uint16_t>(answer + kAnswerIdOffset));
+    CMarketImpl* market = FindMarket(id);
+    if (!market) {
+        auto created = std::make_unique<CMarketImpl>(id, m_dataDir);
+        created->Load();
+        market = created.get();
+        AddMarket(created.release());
+    }
+    ++m_generation;
+    CPinyinTable pinyin;
+    pinyin.Load(m_configDir + kPinyinFile);
+    market->Initialise(answer, length, pinyin);
+}

@@ -1,0 +1,299 @@
+#include "engine/MarketImpl.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/AlterRequest.h"
+#include "engine/AlterRequestProcessor.h"
+#include "engine/PinyinTable.h"
+#include "engine/Stock.h"
+#include "tests/engine/MarketFixture.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/ByteReader.h"
+
+namespace {
+
+constexpr size_t kHeader = 16;
+constexpr size_t kStatic = 182;
+constexpr size_t kReport = 254;
+constexpr size_t kMarketRecord = 217;
+
+// A Market.Dat written from the file layout, for files the client never wrote.
+std::string MarketFile(uint8_t id, int16_t periods, uint16_t stocks, int32_t tradeDate = 20240102)
+{
+    ByteBuilder b;
+    b.I32(1006).Zeros(12);
+    b.I32(5).U8(id).Text("测试", 32).I32(tradeDate).I16(8).I16(periods);
+    for (int i = 0; i < 10; ++i)
+        b.I32(tradeDate).I32(90000 + i).I32(tradeDate).I32(100000 + i);
+    b.Text("000300", 10).U16(stocks);
+    return b.Take();
+}
+
+std::string StockFile(size_t count)
+{
+    ByteBuilder b;
+    b.I32(1006).Zeros(12);
+    for (size_t i = 0; i < count; ++i) {
+        char code[24];
+        snprintf(code, sizeof code, "%06zu", i);
+        b.U8(0).U8(1).Text(code, 10).Text("名称", 32).Zeros(96).Text("MC", 16).U16(0x0200).I32(2).U8(0).U16(100);
+        b.F32(0).F32(0).Zeros(8).U8(0);
+    }
+    return b.Take();
+}
+
+// Records the notices of the market database as they arrive, with the market
+// id byte of "市场初始化" read while it is handed over.
+class NoticeLog : public CRequestDelegate {
+public:
+    NoticeLog()
+    {
+        CAlterRequestProcessor::GetInstance();
+        CommitRequest(new CAlterRequest(kMarketInitTopic));
+        CommitRequest(new CAlterRequest(kWatchListTopic));
+    }
+    void OnReply(CRequest* request) override
+    {
+        auto* notice = static_cast<CAlterRequest*>(request);
+        std::string entry = notice->m_name;
+        if (notice->m_data)
+            entry += ":" + std::to_string(*static_cast<BYTE*>(notice->m_data));
+        m_entries.push_back(entry);
+    }
+    std::vector<std::string> m_entries;
+};
+
+} // namespace
+
+class MarketImplTest : public MarketFixture { };
+
+TEST_F(MarketImplTest, InitialisingANewMarketBuildsItsFolderAndFiles)
+{
+    int generation = Store().GetGeneration();
+    MarketInitAnswer answer = ThreeStocks(7);
+    answer.version2 = 77;
+    answer.timeZone = -5;
+    Init(answer);
+    EXPECT_EQ(Store().GetGeneration(), generation + 1);
+
+    std::string dir = MarketDir(7);
+    for (const char* sub : {"Kline", "Kline/Min1", "Kline/Min5", "Kline/Min15", "Kline/Min30", "Kline/Min60",
+             "Kline/Min120", "Kline/Day", "Kline/Week", "Kline/Month", "Kline/Season", "Kline/Halfyear",
+             "Kline/Year", "Minute", "Detail", "Power"})
+        EXPECT_TRUE(IsFolder(dir + "/" + sub)) << sub;
+    EXPECT_FALSE(IsFolder(dir + "/Kline/Min3"));
+
+    std::string market = Slurp(dir + "/Market.Dat");
+    ASSERT_EQ(market.size(), kHeader + kMarketRecord);
+    ByteReader m(market);
+    EXPECT_EQ(m.I32(0), 1006);
+    EXPECT_EQ(m.I32(16), 77);
+    EXPECT_EQ(m.U8(20), 7);
+    EXPECT_EQ(m.Text(21, 32), "上海");
+    EXPECT_EQ(m.I32(53), 20240102);
+    EXPECT_EQ(m.I16(57), -5);
+    EXPECT_EQ(m.I16(59), 2);
+    EXPECT_EQ(m.I32(61 + 16 + 4), 130000);     // second period's begin time
+    EXPECT_EQ(m.U16(16 + 215), 3);
+
+    std::string stocks = Slurp(dir + "/Stock.Dat");
+    ASSERT_EQ(stocks.size(), kHeader + 3 * kStatic);
+    ByteReader s(stocks.data() + kHeader + kStatic, kStatic);  // 浦发银行
+    EXPECT_EQ(s.U8(1), 7);
+    EXPECT_EQ(s.Text(2, 10), "600000");
+    EXPECT_EQ(s.Text(12, 32), "浦发银行");
+    EXPECT_EQ(s.Text(140, 16), "PFYH");
+    EXPECT_EQ(s.U16(156), 0x0200);
+    EXPECT_EQ(s.I32(158), 2);
+    EXPECT_EQ(s.U8(162), 7);
+    EXPECT_EQ(s.U16(163), 100);
+    EXPECT_FLOAT_EQ(s.F32(165), 1.5f);
+    EXPECT_FLOAT_EQ(s.F32(169), 250000.0f);
+
+    EXPECT_EQ(Slurp(dir + "/Report.dat"), std::string(3 * kReport, '\0'));
+}
+
+TEST_F(MarketImplTest, InitialisationIsAnnounced)
+{
+    NoticeLog log;
+    Init(ThreeStocks(72));
+    EXPECT_EQ(log.m_entries, (std::vector<std::string>{"市场初始化:72", "自选更改"}));
+
+    // A too-short answer announces nothing.
+    log.m_entries.clear();
+    MarketInitAnswer liar = ThreeStocks(72);
+    liar.stockCountOverride = 9;
+    Init(liar);
+    EXPECT_TRUE(log.m_entries.empty());
+}
+
+TEST_F(MarketImplTest, SavedMarketsLoadAtTheNextStart)
+{
+    Init(ThreeStocks(0));
+    MarketInitAnswer other = ThreeStocks(1);
+    other.name = "深圳";
+    Init(other);
+    CMarketImpl* market = Store().FindMarket(0);
+    ASSERT_NE(market, nullptr);
+    market->m_reports[1].last = 10.5f;      // as a push would leave it
+
+    Restart();
+    ASSERT_EQ(Store().GetMarkets().size(), 2u);
+    EXPECT_EQ(Store().GetMarkets()[0]->m_id, 0);
+    EXPECT_EQ(Store().GetMarkets()[1]->m_name, "深圳");
+    market = Store().FindMarket(0);
+    ASSERT_EQ(market->StockCount(), 3u);
+    EXPECT_EQ(market->m_periods, (std::vector<TTradePeriod>{{20240102, 93000, 20240102, 113000},
+                                     {20240102, 130000, 20240102, 150000}}));
+    EXPECT_EQ(market->m_indexCode, "");
+    EXPECT_FLOAT_EQ(market->m_reports[1].last, 10.5f);
+    EXPECT_EQ(market->FindStock("600036")->m_report, &market->m_reports[2]);
+    EXPECT_EQ(std::string(market->FindStock("600036")->m_static->pinyin, 4), "ZSYH");
+}
+
+TEST_F(MarketImplTest, FilesThatDisagreeAreRepairedOrLeftOut)
+{
+    Init(ThreeStocks(0));
+    Init(ThreeStocks(1));
+    Init(ThreeStocks(2));
+    Store().Release();
+
+    // Market 0: Stock.Dat one record short of what Market.Dat announces.
+    std::string stocks = Slurp(MarketDir(0) + "/Stock.Dat");
+    Spit(MarketDir(0) + "/Stock.Dat", stocks.substr(0, stocks.size() - kStatic));
+    // Market 1: a Report.dat of the wrong length.
+    Spit(MarketDir(1) + "/Report.dat", "short");
+    // Market 2: a Market.Dat of another file kind.
+    std::string foreign = Slurp(MarketDir(2) + "/Market.Dat");
+    foreign[0] = 1;
+    Spit(MarketDir(2) + "/Market.Dat", foreign);
+
+    Store().LoadMarkets();
+    EXPECT_EQ(Store().FindMarket(0), nullptr);
+    EXPECT_EQ(Store().FindMarket(2), nullptr);
+    ASSERT_NE(Store().FindMarket(1), nullptr);
+    EXPECT_EQ(Slurp(MarketDir(1) + "/Report.dat"), std::string(3 * kReport, '\0'));
+    EXPECT_EQ(Slurp(MarketDir(2) + "/Market.Dat"), "");
+
+    // A market left out is not written back over its files at shut-down.
+    Store().Release();
+    EXPECT_EQ(Slurp(MarketDir(0) + "/Stock.Dat").size(), kHeader + 2 * kStatic);
+}
+
+TEST_F(MarketImplTest, CountsInFilesAndAnswersStayWithinTheirSlots)
+{
+    // The answer announces more periods than its eight slots.
+    MarketInitAnswer answer = ThreeStocks(3);
+    answer.periodCountOverride = 200;
+    Init(answer);
+    EXPECT_EQ(Store().FindMarket(3)->m_periods.size(), 8u);
+
+    const struct {
+        int16_t announced;
+        size_t kept;
+    } cases[] = {{-3, 0}, {0, 0}, {4, 4}, {10, 10}, {30, 10}, {-32768, 0}};
+    for (const auto& c : cases) {
+        Store().Release();
+        std::string dir = MarketDir(4);
+        mkdir(dir.c_str(), 0755);
+        Spit(dir + "/Market.Dat", MarketFile(4, c.announced, 1));
+        Spit(dir + "/Stock.Dat", StockFile(1));
+        Store().LoadMarkets();
+        ASSERT_NE(Store().FindMarket(4), nullptr) << c.announced;
+        EXPECT_EQ(Store().FindMarket(4)->m_periods.size(), c.kept) << c.announced;
+    }
+}
+
+TEST_F(MarketImplTest, MarketsOfMoreThan32767SecuritiesReload)
+{
+    MarketInitAnswer answer;
+    answer.market = 5;
+    answer.name = "大市场";
+    for (int i = 0; i < 40000; ++i) {
+        char code[16];
+        snprintf(code, sizeof code, "%06d", i);
+        answer.stocks.push_back({code, "", 0x0200, 2, 0, 100, 0, 0});
+    }
+    Init(answer);
+    Restart();
+    ASSERT_NE(Store().FindMarket(5), nullptr);
+    EXPECT_EQ(Store().FindMarket(5)->StockCount(), 40000u);
+    EXPECT_NE(Store().FindMarket(5)->FindStock("039999"), nullptr);
+}
+
+TEST_F(MarketImplTest, ShortAnswersAreIgnoredButStillRaiseTheGeneration)
+{
+    Init(ThreeStocks(0));
+    int generation = Store().GetGeneration();
+    MarketInitAnswer liar = ThreeStocks(0);
+    liar.stockCountOverride = 4;                // one record more than it carries
+    liar.name = "错误";
+    Init(liar);
+    EXPECT_EQ(Store().GetGeneration(), generation + 1);
+    EXPECT_EQ(Store().FindMarket(0)->m_name, "上海");
+    EXPECT_EQ(Store().FindMarket(0)->StockCount(), 3u);
+
+    std::string header = ThreeStocks(0).Build().substr(0, 100);
+    Store().ApplyInitAnswer(header.data(), header.size());
+    EXPECT_EQ(Store().FindMarket(0)->StockCount(), 3u);
+    Store().ApplyInitAnswer("", 0);
+    EXPECT_EQ(Store().GetGeneration(), generation + 2);
+}
+
+TEST_F(MarketImplTest, PaddedNamesAreTrimmedInTheirMarkets)
+{
+    const struct {
+        uint8_t market;
+        std::string name;
+        std::string stored;
+    } cases[] = {
+        {72, "长江实业　　", "长江实业"},
+        {0, "长江实业　　", "长江实业　　"},
+        {6, "ABC   ", "ABC"},
+        {7, "A　B", "A　B"},            // a blank at an odd offset is not padding
+        {7, "AB　C", "AB"},
+        {72, "CK  　", "CK"},            // blanks before the cut go too
+    };
+    for (const auto& c : cases) {
+        MarketInitAnswer answer;
+        answer.market = c.market;
+        answer.stocks = {{"00001", c.name, 0x0200, 3, 0, 500, 0, 0}};
+        Init(answer);
+        EXPECT_EQ(CStock(char(c.market), "00001").GetName(), c.stored) << int(c.market) << " " << c.name;
+    }
+}
+
+TEST_F(MarketImplTest, OnlyPlainCodesNameCacheFiles)
+{
+    const struct {
+        const char* code;
+        bool safe;
+    } cases[] = {
+        {"600000", true}, {"IF2406", true}, {"BRK.A", true}, {"GC-FUT_1", true}, {"0123456789", true},
+        {"", false}, {"01234567890", false}, {"..", false}, {"a..b", false}, {"../x", false}, {"a/b", false},
+        {"a\\b", false}, {"C:x", false}, {"a b", false}, {"中国", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CMarketImpl::IsFileSafeCode(c.code), c.safe) << c.code;
+        std::string file = CMarketImpl::GetStockFile("/data/00/Minute", c.code, ".dat");
+        EXPECT_EQ(file.empty(), !c.safe) << c.code;
+    }
+    EXPECT_EQ(CMarketImpl::GetStockFile("/data/00/Minute", "600000", ".dat"), "/data/00/Minute/600000.dat");
+    EXPECT_EQ(CMarketImpl::GetStockFile("", "600000", ".dat"), "");
+
+    CMarketImpl market(3, "/d/");
+    EXPECT_EQ(market.GetPeriodDir(20066), "/d/03/Kline/Season");
+    EXPECT_EQ(market.GetPeriodDir(3), "");
+}
+
+TEST_F(MarketImplTest, ServerCodesFillingTheirFieldStayTerminated)
+{
+    MarketInitAnswer answer;
+    answer.market = 9;
+    answer.stocks = {{"ABCDEFGHIJKLMN", "长代码", 0x0600, 1, 0, 1, 0, 0}};
+    Init(answer);
+    CStockImpl* entry = Store().FindMarket(9)->FindStock("ABCDEFGHIJ");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->m_code, "ABCDEFGHIJ");
+    EXPECT_EQ(CStock(char(9), "abcdefghij").GetName(), "长代码");
+}
