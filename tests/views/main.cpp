@@ -5,8 +5,8 @@
 #include <clocale>
 #include <cstdlib>
 
-// The view tests run headless: Qt draws off screen, and numbers follow the C
-// locale as they do in the program.
+// The window tests run headless: Qt draws off screen, and the numbers and
+// times the system formats follow the C locale as they do in the program.
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
