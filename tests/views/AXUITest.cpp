@@ -7,17 +7,13 @@
 #include "platform/core/WindowManager.h"
 #include "platform/core/Wnd.h"
 #include "platform/qt/DC.h"
+#include "tests/support/PrintRect.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
-
-void PrintTo(const CRect& r, std::ostream* os)
-{
-    *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/core/Cursor.h"
 #include "platform/core/WinApi.h"
 #include "platform/core/Wnd.h"
+#include "tests/support/PrintRect.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-
-void PrintTo(const CRect& r, std::ostream* os)
-{
-    *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-}
 
 namespace {
 
