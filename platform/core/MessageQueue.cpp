@@ -121,6 +121,12 @@ size_t MessageQueue::Size() const
     return m_queue.size();
 }
 
+bool MessageQueue::QuitPending() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_quit;
+}
+
 void MessageQueue::Clear()
 {
     std::lock_guard lock(m_mutex);

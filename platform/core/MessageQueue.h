@@ -37,6 +37,8 @@ public:
     void RemoveMessagesFor(HWND hwnd);
     size_t Size() const;
     void Clear();
+    // PostQuitMessage was called and the outermost loop has not ended yet.
+    bool QuitPending() const;
 
     // Waits for and handles one thing: a queued message, or else whatever
     // the event loop has within maxWaitMs.

@@ -7,7 +7,10 @@
 #include "platform/core/WindowManager.h"
 #include "platform/core/Wnd.h"
 
+#include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <thread>
 
 using core::WindowManager;
@@ -90,6 +93,16 @@ DWORD GetTickCount()
 }
 
 // ---------------------------------------------------------------- windows
+
+const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon)
+{
+    static std::set<std::string> names;  // stable storage for the returned pointers
+    char name[96];
+    std::snprintf(name, sizeof name, "Wnd:%x:%p:%p:%p", classStyle, static_cast<void*>(cursor),
+                  static_cast<void*>(background), static_cast<void*>(icon));
+    Windows().RegisterClassStyle(name, classStyle);
+    return names.insert(name).first->c_str();
+}
 
 BOOL IsWindow(HWND hwnd)
 {

@@ -27,6 +27,12 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // unsigned difference only (now - then >= timeout).
 DWORD GetTickCount();
 
+// Registers (once per distinct set of arguments) a window class with the
+// class style, cursor, background and icon given, and returns its name, which
+// stays valid for the life of the process.
+const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                                HICON icon = nullptr);
+
 // Windows.
 BOOL IsWindow(HWND hwnd);
 BOOL DestroyWindow(HWND hwnd);

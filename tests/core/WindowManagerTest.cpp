@@ -239,3 +239,27 @@ TEST_F(WindowManagerTest, BackendMirrorsTheCoreAndReportsBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowManagerTest, APaneFloatsOutOfTheTreeAndBack)
+{
+    // Float: the child becomes a pop-up owned by nobody, then docks again.
+    child.ModifyStyle(WS_CHILD, WS_POPUP);
+    EXPECT_EQ(child.SetParent(nullptr), &top);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
+    EXPECT_EQ(FindWindow("wnd", "child"), child.m_hWnd) << "a top-level window now; class names ignore case";
+
+    child.SetParent(&top);
+    child.ModifyStyle(WS_POPUP, WS_CHILD);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), child.m_hWnd);
+    EXPECT_EQ(FindWindow(nullptr, "child"), nullptr);
+    EXPECT_TRUE(IsChild(top, child));
+
+    // Destroying the parent still takes the docked pane along.
+    const HWND pane = child;
+    top.DestroyWindow();
+    EXPECT_FALSE(IsWindow(pane));
+}
+
+}  // namespace
