@@ -9,6 +9,7 @@ class CStockImpl;
 class CMarketImpl;
 class CMarket;
 class CCQRecordEx;
+class CBlock;
 
 // A security's key: market id byte plus code (zero-filled). Keys order by
 // market id, then by code as C strings.
@@ -151,6 +152,13 @@ public:
     float LtSz() const;
     float Zsz() const;
     float Abgzsz() const;
+
+    // Relations to the block tree: the industry block ("行业"), the sector
+    // blocks ("板块") holding this security.
+    int GetHangyeClass(CBlock& block) const;
+    int GetClass(std::vector<CBlock>& blocks) const;
+    int GetAffiliatedBlock(std::vector<CBlock>& blocks) const;
+    int GetAffiliatedHangye(std::vector<CStock>& stocks) const;
 
     std::string FormatPrice(float price) const;
     // 1 once after a push changed the last price, then 0 until the next change.

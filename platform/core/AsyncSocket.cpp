@@ -9,12 +9,22 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <mutex>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 thread_local int t_lastError = 0;
+
+// Every socket, so that a loop that goes can be forgotten by its sockets.
+std::mutex g_socketsLock;
+std::set<CAsyncSocket*>& Sockets()
+{
+    static std::set<CAsyncSocket*> sockets;
+    return sockets;
+}
 
 int ToWsaError(int error)
 {
@@ -101,13 +111,32 @@ BOOL NameOf(const sockaddr_in& sa, std::string& address, UINT& port)
 
 } // namespace
 
-CAsyncSocket::CAsyncSocket() = default;
+CAsyncSocket::CAsyncSocket()
+{
+    std::lock_guard lock(g_socketsLock);
+    Sockets().insert(this);
+}
 
 CAsyncSocket::~CAsyncSocket()
 {
     if (m_deleted)
         *m_deleted = true;
     Close();
+    std::lock_guard lock(g_socketsLock);
+    Sockets().erase(this);
+}
+
+void CAsyncSocket::LoopGone(core::EventLoop* loop)
+{
+    std::lock_guard lock(g_socketsLock);
+    for (CAsyncSocket* s : Sockets()) {
+        if (s->m_loop != loop)
+            continue;
+        s->m_loop = nullptr; // its watches and timers went with it
+        s->m_watch = 0;
+        s->m_watchedEvents = 0;
+        s->m_connectTimer = 0;
+    }
 }
 
 int CAsyncSocket::GetLastError() { return t_lastError; }
@@ -172,15 +201,9 @@ BOOL CAsyncSocket::Connect(const char* host, UINT port)
         m_connecting = false;
         return Fail(ToWsaError(error));
     }
-    if (error) {
-        // Refused or unreachable at once: the outcome still comes as a
-        // notification from the loop, as it does for a slow connect.
-        const int code = ToWsaError(error);
-        m_connectTimer = m_loop->StartTimer(0, false, [this, code] {
-            m_connectTimer = 0;
-            FinishConnect(code);
-        });
-    }
+    // Refused or unreachable at once: the outcome still comes as a
+    // notification from the loop, as it does for a slow connect.
+    m_connectError = error ? ToWsaError(error) : -1;
     UpdateWatch();
     return Fail(WSAEWOULDBLOCK);
 }
@@ -296,6 +319,7 @@ void CAsyncSocket::Close()
     if (m_connectTimer && m_loop)
         m_loop->StopTimer(m_connectTimer);
     m_connectTimer = 0;
+    m_connectError = -1;
     if (m_hSocket != INVALID_SOCKET)
         ::close(m_hSocket);
     m_hSocket = INVALID_SOCKET;
@@ -316,10 +340,20 @@ void CAsyncSocket::StopWatch()
 // descriptor with nothing armed would wake the loop on every pass.
 void CAsyncSocket::UpdateWatch()
 {
-    if (m_hSocket == INVALID_SOCKET || !m_loop)
+    if (m_hSocket == INVALID_SOCKET)
         return;
+    if (!m_loop)
+        m_loop = &core::EventLoop::Current();
+    if (m_connecting && m_connectError >= 0 && !m_connectTimer) {
+        m_connectTimer = m_loop->StartTimer(0, false, [this] {
+            const int code = m_connectError;
+            m_connectTimer = 0;
+            m_connectError = -1;
+            FinishConnect(code);
+        });
+    }
     unsigned wanted = 0;
-    if (m_connecting && !m_connectTimer)
+    if (m_connecting && m_connectError < 0)
         wanted |= core::FdWrite; // also without FD_CONNECT: the connection must be seen to open
     if (m_listening && m_readArmed && (m_events & FD_ACCEPT))
         wanted |= core::FdRead;

@@ -16,7 +16,9 @@
 //   an orderly close by the peer, else the error (WSAECONNRESET ...).
 // - OnAccept comes for a listening socket while connections wait.
 // Notices are only delivered from the loop, never from inside a call, and the
-// handler may delete the socket.
+// handler may delete the socket. A socket reports on the loop that was current
+// when it was created; if that loop goes, it moves to the current one at its
+// next call.
 
 #include "platform/core/Types.h"
 
@@ -111,6 +113,10 @@ public:
     // The error of the last failed call on this thread.
     static int GetLastError();
 
+    // Called by an event loop that goes away: its sockets forget it and move
+    // to the loop current at their next call.
+    static void LoopGone(core::EventLoop* loop);
+
     SOCKET m_hSocket = INVALID_SOCKET;
 
 protected:
@@ -135,6 +141,7 @@ private:
     uint64_t m_watch = 0;
     unsigned m_watchedEvents = 0;
     uint64_t m_connectTimer = 0;
+    int m_connectError = -1; // an outcome known at once, waiting for its notice
     LONG m_events = 0;
     bool m_connecting = false;
     bool m_connected = false;

@@ -263,3 +263,29 @@ TEST_P(AsyncSocketTest, HandlerMayDeleteTheSocket)
 
 INSTANTIATE_TEST_SUITE_P(Backends, AsyncSocketTest, ::testing::Values(Backend::Poll, Backend::Virtual),
                          [](const auto& info) { return info.param == Backend::Poll ? "Poll" : "Virtual"; });
+
+// Tests install a loop per case while a socket may live on: when its loop
+// goes, the socket moves to the current one at its next call.
+TEST(AsyncSocket, OutlivesTheLoopItWasCreatedOn)
+{
+    Listener listener;
+    RecordingSocket client;
+    int peer = -1;
+    {
+        core::VirtualEventLoop first;
+        core::EventLoop* previous = core::EventLoop::Install(&first);
+        ASSERT_TRUE(client.Create());
+        client.Connect("127.0.0.1", listener.Port());
+        peer = listener.Accept();
+        ASSERT_TRUE(PumpUntil([&] { return !client.log.empty(); }));
+        core::EventLoop::Install(previous);
+    }
+    core::PollEventLoop second;
+    core::EventLoop* previous = core::EventLoop::Install(&second);
+    ASSERT_EQ(send(peer, "z", 1, 0), 1);
+    EXPECT_TRUE(client.AsyncSelect());
+    EXPECT_TRUE(PumpUntil([&] { return std::count(client.log.begin(), client.log.end(), "R") == 1; }));
+    client.Close();
+    core::EventLoop::Install(previous);
+    close(peer);
+}
