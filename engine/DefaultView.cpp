@@ -1,0 +1,3 @@
+#include "engine/DefaultView.h"
+
+IMPLEMENT_DYNCREATE(CDefaultView, CQuoteView)

@@ -1,0 +1,303 @@
+#include "engine/QuoteView.h"
+
+#include "engine/Command.h"
+#include "platform/core/Rect.h"
+#include "platform/qt/DC.h"
+#include "platform/qt/Graphics.h"
+
+#include <cmath>
+
+namespace {
+
+// The command a pane sends its parent when it takes the focus, and the one
+// that switches layout-edit mode for a tree of panes.
+const char* const ACTIVATE_COMMAND = "激活窗口";
+const char* const EDIT_MODE_COMMAND = "定制编辑";
+const char* const EDIT_MODE_ON = "true";
+
+const char* const UNDRAWN_TEXT = "本功能没实现";
+constexpr int UNDRAWN_TEXT_POS = 16;
+
+// A star's inner points lie at this share of its radius.
+constexpr double STAR_INNER_RATIO = 0.393;
+constexpr double RADIANS_PER_DEGREE = 0.017453292519943278;
+constexpr int STAR_POINTS = 10;
+constexpr int STAR_STEP_DEGREES = 36;
+
+}
+
+IMPLEMENT_DYNCREATE(CQuoteView, CWnd)
+
+CQuoteView::CQuoteView() = default;
+
+CQuoteView::~CQuoteView()
+{
+    CancelAllRequest();
+}
+
+BOOL CQuoteView::Create(DWORD style, CWnd* parent)
+{
+    return CWnd::Create(nullptr, nullptr, style, CRect(0, 0, 0, 0), parent, 0);
+}
+
+void CQuoteView::OnDraw(CDC& dc)
+{
+    dc.TextOut(UNDRAWN_TEXT_POS, UNDRAWN_TEXT_POS, UNDRAWN_TEXT);
+}
+
+void CQuoteView::OnTipsTimer()
+{
+}
+
+int CQuoteView::OnCommandEx(void* sender, CCommand* command)
+{
+    return CCommand::PassToParent(this, sender, command);
+}
+
+void CQuoteView::RequestData()
+{
+}
+
+void CQuoteView::OnReply(CRequest*)
+{
+}
+
+BOOL CQuoteView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    return CWnd::PreCreateWindow(cs);
+}
+
+void CQuoteView::PostNcDestroy()
+{
+    delete this;
+}
+
+LRESULT CQuoteView::PassToParent(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* parent = GetParent();
+    return parent ? parent->SendMessage(message, wParam, lParam) : 0;
+}
+
+LRESULT CQuoteView::Guarded(bool& guard, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (guard)
+        return PassToParent(message, wParam, lParam);
+    guard = true;
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    guard = false;
+    return result;
+}
+
+LRESULT CQuoteView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CHAR:
+    case WM_IME_COMPOSITION:
+        return PassToParent(message, wParam, lParam);
+    case WM_KEYDOWN:
+        return Guarded(m_keyDownProced, message, wParam, lParam);
+    case WM_KEYUP:
+        return Guarded(m_keyUpProced, message, wParam, lParam);
+    case WM_MOUSEWHEEL:
+        return Guarded(m_wheelProced, message, wParam, lParam);
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        if (m_editMode)
+            return PassToParent(message, wParam, lParam);
+        break;
+    case WM_VIEW_COMMAND: {
+        if (!wParam || !lParam)
+            return 1;
+        auto* sender = reinterpret_cast<CWnd*>(wParam);
+        auto* command = reinterpret_cast<CCommand*>(lParam);
+        const bool fromParent = sender == GetParent();
+        if (fromParent && command->m_name == EDIT_MODE_COMMAND) {
+            m_editMode = command->m_value.GetText() == EDIT_MODE_ON;
+            SendMessageToDescendants(WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(static_cast<CWnd*>(this)), lParam,
+                                     TRUE);
+            return 1;
+        }
+        if (!fromParent && command->m_name == ACTIVATE_COMMAND)
+            m_activeChild = sender->GetSafeHwnd();
+        return OnCommandEx(sender, command);
+    }
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+CWnd* CQuoteView::GetActiveChild() const
+{
+    CWnd* child = m_activeChild ? CWnd::FromHandle(m_activeChild) : nullptr;
+    return child && child != this ? child : nullptr;
+}
+
+CWnd* CQuoteView::SetFocus()
+{
+    if (CWnd* parent = GetParent()) {
+        CCommand command(ACTIVATE_COMMAND, CCmdVal(), "");
+        parent->SendMessage(WM_VIEW_COMMAND, reinterpret_cast<WPARAM>(static_cast<CWnd*>(this)),
+                            reinterpret_cast<LPARAM>(&command));
+    }
+    return CWnd::SetFocus();
+}
+
+BOOL CQuoteView::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    m_visible = (flags & SWP_SHOWWINDOW) ? 1 : 0;
+    return CWnd::SetWindowPos(insertAfter, x, y, cx, cy, flags);
+}
+
+void CQuoteView::SetTipsTimer()
+{
+    SetTimer(TIPS_TIMER_ID, TIPS_TIMER_MS);
+}
+
+CSize CQuoteView::GetFontSize(CFont* font, const std::string& text)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const SIZE size = dc.GetTextExtent(text.empty() ? std::string("字") : text);
+    if (old)
+        dc.SelectObject(old);
+    return CSize(size.cx, size.cy);
+}
+
+void CQuoteView::DrawPentacleInSquare(CDC* dc, int size, COLORREF colour, CPoint& corner, int fill)
+{
+    if (!dc)
+        return;
+    const int radius = size / 2;
+    const int cx = corner.x + radius;
+    const int cy = corner.y + radius;
+    POINT points[STAR_POINTS];
+    for (int i = 0; i < STAR_POINTS; ++i) {
+        const double angle = STAR_STEP_DEGREES * i * RADIANS_PER_DEGREE;
+        const double rho = (i % 2 == 0) ? radius : radius * STAR_INNER_RATIO;
+        points[i].x = cx + static_cast<LONG>(std::trunc(std::sin(angle) * rho + 0.5));
+        points[i].y = cy - static_cast<LONG>(std::trunc(std::cos(angle) * rho + 0.5));
+    }
+    CGraphics graphics(dc);
+    graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+    graphics.DrawPolygon(colour, 1.0f, points, STAR_POINTS);
+    if (fill)
+        graphics.FillPolygon(colour, points, STAR_POINTS);
+}
+
+int CQuoteView::SendCommand(CWnd* window, CCommand* command)
+{
+    return CCommand::SendTo(window, this, command);
+}
+
+int CQuoteView::OnCreate(CREATESTRUCT* cs)
+{
+    return CWnd::OnCreate(cs) == -1 ? -1 : 0;
+}
+
+BOOL CQuoteView::OnEraseBkgnd(CDC*)
+{
+    // Painting is double-buffered; erasing would only flicker.
+    return TRUE;
+}
+
+void CQuoteView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_KEYDOWN, key, LPARAM(MAKELONG(WORD(repeat), WORD(flags))));
+}
+
+void CQuoteView::OnKeyUp(UINT key, UINT repeat, UINT flags)
+{
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_KEYUP, key, LPARAM(MAKELONG(WORD(repeat), WORD(flags))));
+}
+
+void CQuoteView::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_CHAR, ch, LPARAM(MAKELONG(WORD(repeat), WORD(flags))));
+}
+
+void CQuoteView::OnSysKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    // Alt combinations reach the parent as plain key-downs.
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_KEYDOWN, key, LPARAM(MAKELONG(WORD(repeat), WORD(flags))));
+    Default();
+}
+
+BOOL CQuoteView::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    CWnd* parent = GetParent();
+    if (!parent)
+        return BOOL(Default());
+    const MSG* message = GetCurrentMessage();
+    return BOOL(parent->SendMessage(WM_MOUSEWHEEL, message->wParam, message->lParam));
+}
+
+int CQuoteView::OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message)
+{
+    const int result = CWnd::OnMouseActivate(topParent, hitTest, message);
+    SetFocus();
+    return result;
+}
+
+void CQuoteView::OnSetFocus(CWnd* oldWnd)
+{
+    if (CWnd* child = GetActiveChild()) {
+        child->CWnd::SetFocus();
+        return;
+    }
+    CWnd::OnSetFocus(oldWnd);
+}
+
+void CQuoteView::OnMouseMove(UINT flags, CPoint point)
+{
+    if (point.x != m_lastMouse.x || point.y != m_lastMouse.y) {
+        m_tipsCounter = 0;
+        m_lastMouse = point;
+    }
+    CWnd::OnMouseMove(flags, point);
+}
+
+void CQuoteView::OnLButtonDown(UINT flags, CPoint point)
+{
+    m_tipsCounter = TIPS_IDLE;
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void CQuoteView::OnMouseLeave()
+{
+    m_tipsCounter = TIPS_IDLE;
+    CWnd::OnMouseLeave();
+}
+
+void CQuoteView::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
+{
+    m_tipsCounter = TIPS_IDLE;
+    CWnd::OnInitMenuPopup(popup, index, sysMenu);
+}
+
+void CQuoteView::OnTimer(UINT_PTR id)
+{
+    if (id != TIPS_TIMER_ID) {
+        CWnd::OnTimer(id);
+        return;
+    }
+    // The counter rests at idle until the mouse moves again.
+    if (m_tipsCounter >= TIPS_IDLE)
+        return;
+    if (++m_tipsCounter == TIPS_TICKS) {
+        m_tipsCounter = TIPS_IDLE;
+        OnTipsTimer();
+    }
+}
+
+void CQuoteView::OnShowWindow(BOOL show, UINT status)
+{
+    if (status)
+        CWnd::OnShowWindow(show, status);
+    m_visible = show ? 1 : 0;
+}
