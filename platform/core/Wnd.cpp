@@ -636,8 +636,10 @@ BOOL CWnd::KillTimer(UINT_PTR id)
     return m_hWnd && core::TimerTable::Instance().Kill(m_hWnd, id);
 }
 
-int CWnd::RunModalLoop(DWORD)
+int CWnd::RunModalLoop(DWORD flags)
 {
+    if ((flags & MLF_SHOWONIDLE) && m_hWnd && !(GetStyle() & WS_VISIBLE))
+        ShowWindow(SW_SHOWNORMAL);
     return Windows().RunModalLoop(m_hWnd);
 }
 
