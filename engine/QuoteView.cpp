@@ -1,6 +1,7 @@
 #include "engine/QuoteView.h"
 
 #include "engine/Command.h"
+#include "engine/Style.h"
 #include "platform/core/Rect.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Graphics.h"
@@ -14,6 +15,12 @@ namespace {
 const char* const ACTIVATE_COMMAND = "激活窗口";
 const char* const EDIT_MODE_COMMAND = "定制编辑";
 const char* const EDIT_MODE_ON = "true";
+
+// Where a pane takes its look from in the scheme.
+const char* const STYLE_GROUP = "默认";
+const char* const BORDER_ITEM = "边框";
+const char* const TEXT_ITEM = "文本";
+const char* const BACKGROUND_ITEM = "背景";
 
 const char* const UNDRAWN_TEXT = "本功能没实现";
 constexpr int UNDRAWN_TEXT_POS = 16;
@@ -300,4 +307,48 @@ void CQuoteView::OnShowWindow(BOOL show, UINT status)
     if (status)
         CWnd::OnShowWindow(show, status);
     m_visible = show ? 1 : 0;
+}
+
+void CQuoteView::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    const int side = CStyle::_DpiAdj(MIN_TRACK_SIZE);
+    info->ptMinTrackSize.x = side;
+    info->ptMinTrackSize.y = side;
+}
+
+void CQuoteView::DrawBuffered(CDC* target, const RECT& client)
+{
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (!target || width <= 0 || height <= 0)
+        return;
+    CDC memory;
+    if (!memory.CreateCompatibleDC(target))
+        return;
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(target, width, height))
+        return;
+    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+
+    memory.SetBkMode(TRANSPARENT);
+    CPen pen(PS_SOLID, 1, CStyle::GetColor(STYLE_GROUP, BORDER_ITEM));
+    CBrush brush(CStyle::GetColor(STYLE_GROUP, BACKGROUND_ITEM));
+    CPen* oldPen = memory.SelectObject(&pen);
+    CFont* font = CStyle::GetFont(STYLE_GROUP, TEXT_ITEM);
+    CFont* oldFont = font ? memory.SelectObject(font) : nullptr;
+    CBrush* oldBrush = memory.SelectObject(&brush);
+
+    const CRect area(0, 0, width, height);
+    memory.FillRect(&area, &brush);
+    OnDraw(memory);
+
+    if (oldBrush)
+        memory.SelectObject(oldBrush);
+    if (oldFont)
+        memory.SelectObject(oldFont);
+    if (oldPen)
+        memory.SelectObject(oldPen);
+    target->BitBlt(client.left, client.top, width, height, &memory, 0, 0, SRCCOPY);
+    if (oldBitmap)
+        memory.SelectObject(oldBitmap);
 }

@@ -69,6 +69,11 @@ public:
     // point straight up, outlined (and filled when fill is nonzero).
     void DrawPentacleInSquare(CDC* dc, int size, COLORREF colour, CPoint& corner, int fill);
 
+    // The pane's look without a split tree: the scheme's background, border
+    // pen and text font around OnDraw, drawn off screen and copied to the
+    // target in one piece.
+    void DrawBuffered(CDC* target, const RECT& client);
+
 protected:
     int SendCommand(CWnd* window, CCommand* command);
 
@@ -87,6 +92,7 @@ protected:
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
     void OnTimer(UINT_PTR id) override;
     void OnShowWindow(BOOL show, UINT status) override;
+    void OnGetMinMaxInfo(MINMAXINFO* info) override;
 
 private:
     // Sends the message being handled on to the parent unchanged; 0 without one.
@@ -109,4 +115,6 @@ private:
     static constexpr int TIPS_IDLE = 100;
     // Hover ticks after the last move before OnTipsTimer runs.
     static constexpr int TIPS_TICKS = 3;
+    // The smallest a pane without a split tree may be made, before scaling.
+    static constexpr int MIN_TRACK_SIZE = 20;
 };
