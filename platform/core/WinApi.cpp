@@ -11,7 +11,6 @@
 #include <cstring>
 #include <set>
 #include <string>
-#include <thread>
 
 using core::WindowManager;
 
@@ -21,13 +20,9 @@ WindowManager& Windows()
     return WindowManager::Instance();
 }
 
-// The user-interface thread: the one that first touches the window tree.
-// Other threads may only post.
-const std::thread::id g_uiThread = std::this_thread::get_id();
-
 bool OnUiThread()
 {
-    return std::this_thread::get_id() == g_uiThread;
+    return core::MessageQueue::IsUiThread();
 }
 }  // namespace
 
@@ -35,6 +30,8 @@ bool OnUiThread()
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (!OnUiThread())
+        return core::MessageQueue::Instance().SendFromThread(hwnd, message, wParam, lParam);
     return Windows().Call(hwnd, message, wParam, lParam);
 }
 

@@ -3,13 +3,14 @@
 // The Win32-style functions the system's code calls on window handles,
 // messages, timers, focus and the keyboard. They act on the core's window
 // tree (WindowManager), queue (MessageQueue) and timers (TimerTable).
-// User-interface thread only, except PostMessage.
+// User-interface thread only, except PostMessage and SendMessage.
 
 #include "platform/core/Messages.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WindowStyles.h"
 
-// Messages. SendMessage calls the window procedure at once (re-entrant);
+// Messages. SendMessage calls the window procedure at once (re-entrant); from
+// another thread it waits until the user-interface thread has handled it.
 // PostMessage queues (safe from the worker thread; null hwnd posts a thread
 // message that only a PeekMessage loop sees).
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
