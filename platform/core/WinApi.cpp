@@ -356,6 +356,11 @@ BOOL UpdateWindow(HWND hwnd)
     return TRUE;
 }
 
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* request)
+{
+    return request && Windows().TrackMouse(*request);
+}
+
 // ---------------------------------------------------------------- focus, capture
 
 HWND GetFocus()

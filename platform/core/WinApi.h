@@ -73,6 +73,10 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL UpdateWindow(HWND hwnd);
 
+// Asks for WM_MOUSELEAVE when the pointer next leaves the window (one notice
+// per request), cancels or queries the request.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);
+
 // Focus, capture, activation.
 HWND GetFocus();
 HWND SetFocus(HWND hwnd);

@@ -939,6 +939,33 @@ HWND WindowManager::ChangeFocus(HWND hwnd, bool fromNative)
     return old;
 }
 
+void WindowManager::NativeMouseLeave(HWND hwnd)
+{
+    WindowRecord* r = Find(hwnd);
+    if (!r || !(r->trackMouse & TME_LEAVE))
+        return;
+    r->trackMouse = 0;
+    MessageQueue::Instance().Post(hwnd, WM_MOUSELEAVE, 0, 0);
+}
+
+bool WindowManager::TrackMouse(TRACKMOUSEEVENT& request)
+{
+    if (request.dwFlags & TME_QUERY) {
+        WindowRecord* r = Find(request.hwndTrack);
+        request.dwFlags = r ? r->trackMouse : 0;
+        return true;
+    }
+    WindowRecord* r = Find(request.hwndTrack);
+    if (!r)
+        return false;
+    const DWORD asked = request.dwFlags & (TME_HOVER | TME_LEAVE | TME_NONCLIENT);
+    if (request.dwFlags & TME_CANCEL)
+        r->trackMouse &= ~asked;
+    else
+        r->trackMouse |= asked;
+    return true;
+}
+
 HWND WindowManager::SetActiveWindow(HWND hwnd)
 {
     if (hwnd && !Find(hwnd))

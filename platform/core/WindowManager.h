@@ -35,6 +35,7 @@ struct WindowRecord {
     RECT normalRect;  // where SW_RESTORE puts a maximised window
     bool destroying = false;
     bool invalid = false;  // needs WM_PAINT (without a back-end)
+    DWORD trackMouse = 0;  // TME_ flags asked with TrackMouseEvent, until told
     HFONT font = nullptr;
     HICON icons[2] = {nullptr, nullptr};
     LONG_PTR userData = 0;
@@ -126,6 +127,10 @@ public:
     void NativeGeometry(HWND hwnd, const RECT& windowRect);
     void NativeShowState(HWND hwnd, int command);
     void NativeFocus(HWND hwnd);
+    // The pointer left the window: WM_MOUSELEAVE is posted once when the
+    // window asked for it with TrackMouseEvent, and the request ends.
+    void NativeMouseLeave(HWND hwnd);
+    bool TrackMouse(TRACKMOUSEEVENT& request);
 
 private:
     struct ModalFrame {

@@ -158,6 +158,29 @@ TEST_F(WindowManagerTest, FocusCaptureAndKeyboardState)
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(other.log.back(), "capturechanged");
 
+    // Leave notices come once per request, only when asked for.
+    int leaves = 0;
+    class LeaveCounter : public Probe {
+    public:
+        int* count = nullptr;
+
+    protected:
+        void OnMouseLeave() override { ++*count; }
+    };
+    LeaveCounter hover;
+    hover.count = &leaves;
+    ASSERT_TRUE(hover.Create(nullptr, "hover", WS_VISIBLE, CRect(0, 0, 10, 10), &top, 3));
+    core::WindowManager& wm = core::WindowManager::Instance();
+    wm.NativeMouseLeave(hover);
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = hover;
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    wm.NativeMouseLeave(hover);
+    wm.NativeMouseLeave(hover);
+    time.Advance(0);
+    EXPECT_EQ(leaves, 1);
+
     // Faking Shift through the whole-table setter, and putting it back.
     core::KeyboardState::Instance().Reset();
     BYTE keys[256];
