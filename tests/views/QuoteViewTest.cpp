@@ -3,6 +3,7 @@
 #include "engine/Command.h"
 #include "engine/DefaultView.h"
 #include "engine/EmbeddedResources.h"
+#include "engine/Split.h"
 #include "engine/Style.h"
 #include "engine/System.h"
 #include "platform/core/Process.h"
@@ -330,6 +331,84 @@ TEST_F(QuoteViewPaintTest, SmallestSizeIsTwentyPixelsScaled)
     pane->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, CStyle::_DpiAdj(20));
     EXPECT_EQ(info.ptMinTrackSize.y, CStyle::_DpiAdj(20));
+}
+
+}
+
+namespace {
+
+// A pane holding a left and a right pane in a split tree of its own.
+class QuoteViewSplitTest : public QuoteViewTest {
+protected:
+    void SetUp() override
+    {
+        QuoteViewTest::SetUp();
+        pane = MakePane(&frame);
+        left = MakePane(pane);
+        right = MakePane(pane);
+        tree.Initial(CSplit::kProportional | CSplit::kMovable);
+        tree.SetScale(50);
+        tree.SetLeft(left);
+        tree.SetRight(right);
+    }
+    void TearDown() override { pane->SetSplit(nullptr); }
+
+    static bool Shown(CWnd* wnd) { return (wnd->GetStyle() & WS_VISIBLE) != 0; }
+
+    CRect Placed(CWnd* wnd) const
+    {
+        CRect rect;
+        wnd->GetWindowRect(&rect);
+        pane->ScreenToClient(&rect);
+        return rect;
+    }
+
+    CQuoteView* pane = nullptr;
+    CQuoteView* left = nullptr;
+    CQuoteView* right = nullptr;
+    CSplit tree;
+};
+
+TEST_F(QuoteViewSplitTest, TreeFollowsThePanesShowStateAndSize)
+{
+    pane->SetWindowPos(nullptr, 0, 0, 200, 100, SWP_SHOWWINDOW);
+    pane->SetSplit(&tree);
+    EXPECT_TRUE(Shown(left));
+    EXPECT_TRUE(Shown(right));
+    EXPECT_EQ(Placed(left).left, 0);
+    EXPECT_EQ(Placed(right).right, 200);
+    EXPECT_LE(Placed(left).right, Placed(right).left);
+
+    pane->SetWindowPos(nullptr, 0, 0, 300, 100, SWP_SHOWWINDOW);
+    EXPECT_EQ(Placed(right).right, 300);
+
+    // Moved without being shown: marked hidden, and so are the tree's panes.
+    pane->SetWindowPos(nullptr, 0, 0, 300, 100, SWP_NOZORDER);
+    EXPECT_EQ(pane->IsWindowVisible(), 0);
+    EXPECT_FALSE(Shown(left));
+    EXPECT_FALSE(Shown(right));
+}
+
+TEST_F(QuoteViewSplitTest, TreeIsAdoptedHiddenWhileThePaneIsHidden)
+{
+    pane->SetSplit(&tree);
+    EXPECT_FALSE(Shown(left));
+    CSplit other;
+    pane->SetSplit(&other);
+    EXPECT_EQ(pane->GetSplit(), &other);
+}
+
+TEST_F(QuoteViewSplitTest, MinimumSizeIsTheTreesWhenThereIsOne)
+{
+    pane->SetSplit(&tree);
+    MINMAXINFO fromPane {};
+    pane->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&fromPane));
+    MINMAXINFO fromTree {};
+    tree.OnGetMinMaxInfo(&fromTree);
+    EXPECT_EQ(fromPane.ptMinTrackSize.x, fromTree.ptMinTrackSize.x);
+    EXPECT_EQ(fromPane.ptMinTrackSize.y, fromTree.ptMinTrackSize.y);
+    // Two panes of at least 20 side by side.
+    EXPECT_GE(fromPane.ptMinTrackSize.x, 2 * CStyle::_DpiAdj(20));
 }
 
 }
