@@ -7,6 +7,11 @@
 #include "platform/core/Wnd.h"
 #include "platform/qt/DC.h"
 
+#if __has_include("platform/qt/WindowDC.h")
+#include "platform/qt/WindowDC.h"
+#define ORVEL_HAVE_SCREEN_DC 1
+#endif
+
 #include <algorithm>
 
 namespace {
@@ -353,6 +358,25 @@ void CSplit::OnLButtonDown(UINT flags, CPoint point)
     hit->GetDrawRect(line);
     m_parent->ClientToScreen(&line);
     hit->m_dragLine = (hit->m_flags & kStacked) ? line.top : line.left;
+    // Drawn now so that each step erases the line before it, and the end of
+    // the drag leaves nothing behind.
+    hit->DrawDragLine();
+}
+
+void CSplit::DrawDragLine()
+{
+#ifdef ORVEL_HAVE_SCREEN_DC
+    if (!m_parent)
+        return;
+    CRect line = m_rect;
+    m_parent->ClientToScreen(&line);
+    if (m_flags & kStacked)
+        line.top = line.bottom = m_dragLine;
+    else
+        line.left = line.right = m_dragLine;
+    CWindowDC screen(nullptr);
+    DrawLine(&screen, line, m_flags);
+#endif
 }
 
 void CSplit::OnMouseMove(UINT flags, CPoint point)
@@ -366,9 +390,11 @@ void CSplit::OnMove(UINT flags, CPoint point)
     const bool stacked = (m_flags & kStacked) != 0;
     const int change = stacked ? point.y - m_lastY : point.x - m_lastX;
     if (change != 0) {
+        DrawDragLine(); // erases the line drawn at the old place
         m_dragLine += change;
         m_lastX = point.x;
         m_lastY = point.y;
+        DrawDragLine();
     }
     if (!m_backgroundItem.empty() && m_width > kWideSeparator && m_parent) {
         CRect gap = GetGapRect();
@@ -384,8 +410,10 @@ void CSplit::OnLButtonUp(UINT flags, CPoint point)
     ::ClipCursor(nullptr);
     CSplit* dragged = m_dragged;
     m_dragged = nullptr;
-    if (dragged)
+    if (dragged) {
+        dragged->DrawDragLine();
         dragged->RecalcLayout(point);
+    }
 }
 
 void CSplit::OnMouseLeave()
@@ -394,6 +422,8 @@ void CSplit::OnMouseLeave()
         return;
     ::ReleaseCapture();
     ::ClipCursor(nullptr);
+    if (m_dragged)
+        m_dragged->DrawDragLine();
     m_dragged = nullptr;
 }
 

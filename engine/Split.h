@@ -105,6 +105,8 @@ private:
     int ItemCount() const;
     void HideHalves();
     void LayoutPane(CWnd* wnd, const CRect& half);
+    // The drag feedback line on the screen; drawing it again takes it away.
+    void DrawDragLine();
     CSplit* DraggedNode() const { return m_dragged; }
 
     int m_hitMargin;
