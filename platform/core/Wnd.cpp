@@ -2,6 +2,7 @@
 
 #include "platform/core/MessageQueue.h"
 #include "platform/core/TimerTable.h"
+#include "platform/core/WinApi.h"
 #include "platform/core/WindowManager.h"
 
 #include <algorithm>
@@ -77,9 +78,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     cs.hwndParent = parent;
     cs.hMenu = reinterpret_cast<HMENU>(uintptr_t(id));
     cs.lpCreateParams = createParam;
-    if (!PreCreateWindow(cs))
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();  // may delete this
         return FALSE;
-    // On failure the window may already have deleted itself (PostNcDestroy).
+    }
+    // Every failure ends in PostNcDestroy, which may have deleted this.
     return Windows().Create(*this, cs) != nullptr;
 }
 
@@ -287,7 +290,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    return m_hWnd ? Windows().Call(m_hWnd, message, wParam, lParam) : 0;
+    return m_hWnd ? ::SendMessage(m_hWnd, message, wParam, lParam) : 0;
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
@@ -636,8 +639,10 @@ BOOL CWnd::KillTimer(UINT_PTR id)
     return m_hWnd && core::TimerTable::Instance().Kill(m_hWnd, id);
 }
 
-int CWnd::RunModalLoop(DWORD)
+int CWnd::RunModalLoop(DWORD flags)
 {
+    if ((flags & MLF_SHOWONIDLE) && m_hWnd && !(GetStyle() & WS_VISIBLE))
+        ShowWindow(SW_SHOWNORMAL);
     return Windows().RunModalLoop(m_hWnd);
 }
 

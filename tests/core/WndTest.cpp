@@ -185,6 +185,30 @@ TEST_F(WndTest, DestroyOrderAndTheTwoOwnershipRules)
     EXPECT_FALSE(top->DestroyWindow());
     delete top;
 
+    // A parent that tears down a child object in its own WM_DESTROY.
+    log.clear();
+    class Owner : public Scripted {
+    public:
+        using Scripted::Scripted;
+        Scripted* part = nullptr;
+
+    protected:
+        void OnDestroy() override
+        {
+            part->DestroyWindow();
+            delete part;
+            part = nullptr;
+            Scripted::OnDestroy();
+        }
+    };
+    Owner owner("owner", &log);
+    ASSERT_TRUE(owner.CreateTop());
+    owner.part = new Scripted("part", &log);
+    ASSERT_TRUE(owner.part->CreateChild(owner, 1));
+    owner.DestroyWindow();
+    const std::vector<std::string> torn{"part:destroy", "part:ncdestroy", "owner:destroy", "owner:ncdestroy"};
+    EXPECT_EQ(log, torn);
+
     // Deleting a live window object destroys its window and its children's.
     log.clear();
     auto* frame = new Scripted("frame", &log);
@@ -195,6 +219,33 @@ TEST_F(WndTest, DestroyOrderAndTheTwoOwnershipRules)
     delete frame;
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(core::WindowManager::Instance().WindowCount(), before - 2);
+}
+
+TEST_F(WndTest, FailedCreationEndsInPostNcDestroy)
+{
+    int alive = 0;
+    class Refusing : public SelfDeleting {
+    public:
+        using SelfDeleting::SelfDeleting;
+        bool refuseCreate = false;
+        bool refusePreCreate = false;
+
+    protected:
+        BOOL PreCreateWindow(CREATESTRUCT&) override { return !refusePreCreate; }
+        int OnCreate(CREATESTRUCT*) override { return refuseCreate ? -1 : 0; }
+    };
+    Scripted parent("parent");
+    ASSERT_TRUE(parent.CreateTop());
+    const size_t windows = core::WindowManager::Instance().WindowCount();
+    for (int how = 0; how < 3; ++how) {
+        auto* w = new Refusing("w", nullptr, &alive);
+        w->refusePreCreate = how == 0;
+        w->refuseCreate = how == 1;
+        CWnd* badParent = how == 2 ? nullptr : &parent;  // a child needs a parent
+        EXPECT_FALSE(w->Create("Scripted", "w", 0, CRect(0, 0, 5, 5), badParent, 1)) << how;
+        EXPECT_EQ(alive, 0) << "way " << how << ": the self-deleting object is gone";
+    }
+    EXPECT_EQ(core::WindowManager::Instance().WindowCount(), windows);
 }
 
 TEST_F(WndTest, DestroyDuringDispatchIsSafe)
