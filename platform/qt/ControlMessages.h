@@ -6,6 +6,9 @@
 
 #include "platform/core/Messages.h"
 
+// A pointer-wide unsigned value (item data).
+using DWORD_PTR = uintptr_t;
+
 // Dialog results and message-box answers.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
