@@ -171,11 +171,12 @@ bool CMarketImpl::Load()
     m_timeZone = record.timeZone;
     // The count is a signed field of the file: never more than the slots, never negative.
     int periods = std::clamp<int>(record.periodCount.Get(), 0, kMarketFilePeriods);
-    m_periods.clear();
+    std::vector<TTradePeriod> list;
     for (int i = 0; i < periods; ++i) {
         const TFilePeriod& p = record.periods[i];
-        m_periods.push_back({p.beginDate, p.beginTime, p.endDate, p.endTime});
+        list.push_back({p.beginDate, p.beginTime, p.endDate, p.endTime});
     }
+    SetPeriods(std::move(list));
     m_indexCode = FieldText(record.indexCode, sizeof record.indexCode);
     size_t count = record.stockCount;
 
@@ -226,9 +227,10 @@ bool CMarketImpl::Initialise(const char* answer, size_t length, const CPinyinTab
     m_tradeDate = header.tradeDate;
     m_version2 = header.version2;
     int periods = std::min<int>(header.periodCount, kInitAnswerPeriods);
-    m_periods.clear();
+    std::vector<TTradePeriod> list;
     for (int i = 0; i < periods; ++i)
-        m_periods.push_back({header.beginDate[i], header.beginTime[i], header.endDate[i], header.endTime[i]});
+        list.push_back({header.beginDate[i], header.beginTime[i], header.endDate[i], header.endTime[i]});
+    SetPeriods(std::move(list));
 
     // The old blocks go before the new ones are made; every CStock rebinds
     // through the store's generation, which the caller has raised.
@@ -269,6 +271,15 @@ bool CMarketImpl::Initialise(const char* answer, size_t length, const CPinyinTab
 
     PublishChange();
     return true;
+}
+
+void CMarketImpl::SetPeriods(std::vector<TTradePeriod> periods)
+{
+    m_periods = std::move(periods);
+    m_periodTimes.clear();
+    for (const TTradePeriod& p : m_periods)
+        m_periodTimes.emplace_back(CTimeEx(LONG(p.beginDate), LONG(p.beginTime)),
+            CTimeEx(LONG(p.endDate), LONG(p.endTime)));
 }
 
 void CMarketImpl::ResetPushNumbers()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PeriodTime.h"
 #include "engine/RequestDelegate.h"
 #include "engine/StockImpl.h"
 #include "engine/StockRecords.h"
@@ -75,7 +76,8 @@ public:
     std::string m_name;
     int16_t m_timeZone = 0;
     int32_t m_tradeDate = 0;
-    std::vector<TTradePeriod> m_periods;
+    std::vector<TTradePeriod> m_periods;       // as the files keep them
+    std::vector<CPeriodTime> m_periodTimes;     // the same as date-time values
     int32_t m_version2 = 0;
     std::string m_indexCode;
     int m_gear = kDefaultGear;
@@ -89,6 +91,7 @@ private:
     bool m_complete = false;
 
     void CreateFolders() const;
+    void SetPeriods(std::vector<TTradePeriod> periods);
     void BindEntries();
     void WriteReports() const;
     void PublishChange() const;

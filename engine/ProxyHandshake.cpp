@@ -1,8 +1,9 @@
 #include "engine/ProxyHandshake.h"
 
+#include "engine/Base64Coding.h"
+
 #include <arpa/inet.h>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -43,10 +44,10 @@ const char* SocksReplyText(unsigned code)
 // Standard Base64 on one line, as an HTTP header needs it.
 std::string Base64OneLine(const std::string& bytes)
 {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
-    text.resize(size_t(n));
+    CByteArray raw(bytes.begin(), bytes.end());
+    std::string text;
+    CBase64Coding().EncodeStandardOneLine(raw, text);
+    OPENSSL_cleanse(raw.data(), raw.size());
     return text;
 }
 

@@ -9,6 +9,13 @@ class CStockImpl;
 class CMarketImpl;
 class CMarket;
 class CCQRecordEx;
+class CBlock;
+class CDetail;
+class CKLine;
+class CMinute;
+class CPeriodTime;
+class CTimeEx;
+enum TKLineCq : int;
 
 // A security's key: market id byte plus code (zero-filled). Keys order by
 // market id, then by code as C strings.
@@ -100,6 +107,7 @@ public:
     LONG GetQHYear() const;
     ULONG GetDate() const;
     ULONG GetTime() const;
+    CTimeEx GetCurTime() const;
     float BuyPrice(int level) const;
     float BuyCount(int level) const;
     float SellPrice(int level) const;
@@ -151,6 +159,31 @@ public:
     float LtSz() const;
     float Zsz() const;
     float Abgzsz() const;
+
+    // Trading-time axis of the security's market (minutes of the trading
+    // periods) and the series cached in the market folder.
+    int GetPeriodTime(std::vector<CPeriodTime>& periods) const;
+    int GetMinuteCount() const;
+    int GetOffsetByTime(const CTimeEx& time) const;
+    CTimeEx GetTimeByOffset(int offset) const;
+    // The end of the bar of the period that holds the time.
+    CTimeEx GetLastTime(int period, const CTimeEx& time) const;
+    CTimeEx GetTradeTime() const;
+    CTimeEx GetViewTime(const CTimeEx& time) const;
+    float GetVolRate() const;
+    int GetMinute(CMinute& minute, LONG date, int flag) const;
+    int GetDetail(std::vector<CDetail>& details) const;
+    int GetDetailTailData(short count, std::vector<CDetail>& details) const;
+    int GetKLineData(int period, std::vector<CKLine>& bars, unsigned short skip, unsigned short count,
+        TKLineCq mode) const;
+    int GetKLineDataALL(int period, std::vector<CKLine>& bars, TKLineCq mode) const;
+
+    // Relations to the block tree: the industry block ("行业"), the sector
+    // blocks ("板块") holding this security.
+    int GetHangyeClass(CBlock& block) const;
+    int GetClass(std::vector<CBlock>& blocks) const;
+    int GetAffiliatedBlock(std::vector<CBlock>& blocks) const;
+    int GetAffiliatedHangye(std::vector<CStock>& stocks) const;
 
     std::string FormatPrice(float price) const;
     // 1 once after a push changed the last price, then 0 until the next change.

@@ -3,6 +3,7 @@
 # Inputs: OUT (the .cpp to write), ROOT (the resources folder), FILES (list),
 # IDS (the list of module, resource type, id and file; files that are not
 # there are left out).
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "// Generated from the resources folder; do not edit.\n#include \"engine/EmbeddedResources.h\"\n\nnamespace {\n")
 set(table "")
 set(index 0)

@@ -1,5 +1,6 @@
 #include "platform/core/EventLoop.h"
 
+#include "platform/core/AsyncSocket.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/PollEventLoop.h"
 #include "platform/core/TimerTable.h"
@@ -18,6 +19,7 @@ EventLoop::~EventLoop()
 {
     // Window and thread timers started on this loop die with it.
     TimerTable::Instance().LoopGone(this);
+    CAsyncSocket::LoopGone(this);
     EventLoop* self = this;
     g_installed.compare_exchange_strong(self, nullptr);
 }

@@ -100,12 +100,17 @@ BOOL WriteWithFlags(std::string_view path, std::string_view data, int flags)
 // "\r\n" comes in as "\n".
 struct TextStream {
     int fd = -1;
-    std::string pending; // translated bytes not yet handed to the reader
+    std::string pending; // translated bytes; those from `taken` on are not yet handed out
+    size_t taken = 0;
     bool heldCr = false; // a '\r' read at the end of a chunk, not yet decided
 
     static ssize_t Read(void* cookie, char* buf, size_t size)
     {
         auto* self = static_cast<TextStream*>(cookie);
+        if (self->taken == self->pending.size()) {
+            self->pending.clear();
+            self->taken = 0;
+        }
         while (self->pending.empty()) {
             char raw[kChunk];
             const ssize_t n = ::read(self->fd, raw, sizeof raw);
@@ -137,9 +142,9 @@ struct TextStream {
                     self->pending += c;
             }
         }
-        const size_t n = std::min(size, self->pending.size());
-        std::memcpy(buf, self->pending.data(), n);
-        self->pending.erase(0, n);
+        const size_t n = std::min(size, self->pending.size() - self->taken);
+        std::memcpy(buf, self->pending.data() + self->taken, n);
+        self->taken += n;
         return ssize_t(n);
     }
 
@@ -157,6 +162,7 @@ struct TextStream {
         if (at < 0)
             return -1;
         self->pending.clear();
+        self->taken = 0;
         self->heldCr = false;
         *offset = at;
         return 0;

@@ -49,6 +49,8 @@ public:
     FormatArg(long double v) : FormatArg(static_cast<double>(v)) {}
     FormatArg(const char* s) : m_kind(Kind::Text), m_text(s) {}
     FormatArg(const std::string& s) : m_kind(Kind::Text), m_text(s.c_str()) {}
+    // Byte buffers are text to "%s", as they were on the original platform.
+    FormatArg(const unsigned char* s) : m_kind(Kind::Text), m_text(reinterpret_cast<const char*>(s)) {}
     FormatArg(const void* p) : m_kind(Kind::Pointer), m_pointer(p) {}
     FormatArg(std::nullptr_t) : m_kind(Kind::Pointer), m_pointer(nullptr) {}
 

@@ -1,6 +1,7 @@
 #include "platform/core/WinApi.h"
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/KeyboardState.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/TimerTable.h"
 #include "platform/core/WindowManager.h"
@@ -386,19 +387,19 @@ HWND SetActiveWindow(HWND hwnd)
 
 SHORT GetKeyState(int vk)
 {
-    return Windows().GetKeyState(UINT(vk));
+    return core::KeyboardState::Instance().GetKeyState(UINT(vk));
 }
 
 SHORT GetAsyncKeyState(int vk)
 {
-    return Windows().GetKeyState(UINT(vk));
+    return core::KeyboardState::Instance().GetKeyState(UINT(vk));
 }
 
 BOOL GetKeyboardState(BYTE* state)
 {
     if (!state)
         return FALSE;
-    Windows().GetKeyboardState(state);
+    core::KeyboardState::Instance().Get(state);
     return TRUE;
 }
 
@@ -406,6 +407,6 @@ BOOL SetKeyboardState(const BYTE* state)
 {
     if (!state)
         return FALSE;
-    Windows().SetKeyboardState(state);
+    core::KeyboardState::Instance().Set(state);
     return TRUE;
 }

@@ -3,7 +3,6 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/TimerTable.h"
-#include "platform/core/VirtualKeys.h"
 #include "platform/core/WindowStyles.h"
 #include "platform/core/Wnd.h"
 
@@ -948,51 +947,6 @@ bool WindowManager::ReleaseCapture()
         Send(old, WM_CAPTURECHANGED, 0, 0);
     }
     return true;
-}
-
-// ---------------------------------------------------------------- keyboard
-
-namespace {
-constexpr BYTE kKeyDown = 0x80;
-constexpr BYTE kKeyToggled = 0x01;
-}
-
-void WindowManager::GetKeyboardState(BYTE state[256]) const
-{
-    std::memcpy(state, m_keys, sizeof m_keys);
-}
-
-void WindowManager::SetKeyboardState(const BYTE state[256])
-{
-    std::memcpy(m_keys, state, sizeof m_keys);
-}
-
-void WindowManager::SetKeyDown(UINT vk, bool down)
-{
-    auto set = [this, down](UINT key) {
-        BYTE& k = m_keys[key & 0xFF];
-        if (down && !(k & kKeyDown))
-            k ^= kKeyToggled;
-        k = down ? BYTE(k | kKeyDown) : BYTE(k & ~kKeyDown);
-    };
-    set(vk);
-    // The sided keys also drive the plain one the system's code asks about.
-    auto both = [this](UINT left, UINT right, UINT plain) {
-        const bool anyDown = (m_keys[left] | m_keys[right]) & kKeyDown;
-        m_keys[plain] = BYTE(anyDown ? (m_keys[plain] | kKeyDown) : (m_keys[plain] & ~kKeyDown));
-    };
-    if (vk == VK_LSHIFT || vk == VK_RSHIFT)
-        both(VK_LSHIFT, VK_RSHIFT, VK_SHIFT);
-    else if (vk == VK_LCONTROL || vk == VK_RCONTROL)
-        both(VK_LCONTROL, VK_RCONTROL, VK_CONTROL);
-    else if (vk == VK_LMENU || vk == VK_RMENU)
-        both(VK_LMENU, VK_RMENU, VK_MENU);
-}
-
-SHORT WindowManager::GetKeyState(UINT vk) const
-{
-    const BYTE k = m_keys[vk & 0xFF];
-    return SHORT(uint16_t(((k & kKeyDown) ? 0x8000 : 0) | (k & kKeyToggled)));
 }
 
 // ---------------------------------------------------------------- modal loops

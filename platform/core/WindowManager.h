@@ -2,7 +2,7 @@
 
 // The window tree behind the handles: one record per live window, with its
 // object, parent, children, geometry, text and state, plus the thread-wide
-// focus, capture, keyboard state and modal loops. CWnd and the Win32-style
+// focus, capture, active window and modal loops. CWnd and the Win32-style
 // functions are thin faces over it. User-interface thread only.
 
 #include "platform/core/Messages.h"
@@ -110,13 +110,6 @@ public:
     HWND GetActiveWindow() const { return m_active; }
     HWND SetActiveWindow(HWND hwnd);
 
-    // Keyboard state: per key, bit 0x80 down, bit 0x01 toggled.
-    void GetKeyboardState(BYTE state[256]) const;
-    void SetKeyboardState(const BYTE state[256]);
-    // The native side reports presses and releases here.
-    void SetKeyDown(UINT vk, bool down);
-    SHORT GetKeyState(UINT vk) const;
-
     // Modal loops (CWnd::RunModalLoop / EndModalLoop).
     int RunModalLoop(HWND hwnd);
     bool EndModalLoop(HWND hwnd, int result);
@@ -160,7 +153,6 @@ private:
     HWND m_focus = nullptr;
     HWND m_capture = nullptr;
     HWND m_active = nullptr;
-    BYTE m_keys[256] = {};
     RECT m_screen;
     RECT m_workArea;
 };

@@ -31,6 +31,7 @@ TEST(Str, FormatHasThePlatformsMeaning)
         {str::Format("%%.%df", 3), "%.3f"},
         {str::Format("%-4s|%4s", "ab", std::string("cd")), "ab  |  cd"},
         {str::Format("%s", static_cast<const char*>(nullptr)), "(null)"},
+        {str::Format("%s", reinterpret_cast<const BYTE*>("ab")), "ab"},
         {str::Format("%c%c", 'O', 75), "OK"},
         {str::Format("%02X:%02x", 10, 255u), "0A:ff"},
         {str::Format("%p", reinterpret_cast<void*>(0x12AB)), "00000000000012AB"},

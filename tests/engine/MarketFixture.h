@@ -9,11 +9,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/EmbeddedResources.h"
 #include "engine/QuoteStore.h"
+#include "platform/core/File.h"
 #include "tests/support/MarketInitAnswer.h"
 #include "tests/support/TempFolder.h"
 
@@ -69,10 +69,12 @@ protected:
         snprintf(name, sizeof name, "%02d", id);
         return m_dataDir + name;
     }
+    // The file's bytes, its name matched without regard to case.
     static std::string Slurp(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::string bytes;
+        core::file::ReadFile(path, bytes);
+        return bytes;
     }
     static void Spit(const std::string& path, const std::string& bytes)
     {

@@ -64,6 +64,15 @@ TEST_F(SystemTest, FoldersHangOffTheProgramFolder)
     EXPECT_EQ(CSystem::GetDataDir(), home.Path() + "/data/");
     EXPECT_EQ(CSystem::GetResDir(), home.Path() + "/res/");
     EXPECT_EQ(CSystem::GetInstance(), CSystem::GetInstance());
+
+    // No length limit on the program's path.
+    const std::string deep = home.Path() + "/" + std::string(120, 'a') + "/" + std::string(120, 'b') + "/程序";
+    ASSERT_TRUE(core::file::CreateFolderChain(deep + "/config"));
+    setenv(core::process::kHomeVariable, core::file::NativePath(deep).c_str(), 1); // names on disk are UTF-8
+    EXPECT_EQ(CSystem::GetConfigDir(), deep + "/config/");
+    CSystem::SetTimeZone(3);
+    CSystem restarted;
+    EXPECT_EQ(CSystem::GetTimeZone(), 3);
 }
 
 TEST_F(SystemTest, TimeZoneIsKeptInSystemXml)

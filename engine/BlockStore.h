@@ -1,0 +1,71 @@
+#pragma once
+
+// The process-wide block tree: under the root, "期货" with the blocks of the
+// market configuration (Market.xml) and "自选" with the user's watch lists
+// (UserDefStock.xml). Its generation moves with every block added or deleted,
+// so CBlock handles look their block up again.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/BlockImpl.h"
+#include "engine/RequestDelegate.h"
+
+class CBlockStore : public CRequestDelegate {
+public:
+    // Names the system gives its own blocks.
+    static constexpr const char* kFuturesBlock = "期货";
+    static constexpr const char* kWatchBlock = "自选";
+    static constexpr const char* kDefaultWatchList = "默认自选";
+    // What the default watch list allows: adding and deleting stocks only.
+    static constexpr int kDefaultWatchFlags = CBlockImpl::kAddStocks | CBlockImpl::kDeleteStocks;
+    static constexpr const char* kMarketFile = "Market.xml";
+    static constexpr const char* kWatchFile = "UserDefStock.xml";
+    // Where an unreadable watch-list file is kept before anything overwrites it.
+    static constexpr const char* kBadWatchFile = "UserDefStock.xml.bad";
+
+    // An entry of the keyboard-spirit key index.
+    enum EKeyKind { kKeyToken = 0, kSortKey = 1, kSumKey = 2, kBlockName = 3 };
+    struct TKeyEntry {
+        std::string text;
+        int first = 0;
+        int second = 0;
+        int kind = kKeyToken;
+    };
+
+    static CBlockStore& GetInstance();
+    CBlockStore();
+    ~CBlockStore() override;
+
+    // Folders of Market.xml (data) and UserDefStock.xml (configuration), each
+    // ending with a separator.
+    void SetFolders(const std::string& dataDir, const std::string& configDir);
+
+    // Rebuilds "期货" from Market.xml and "自选" from UserDefStock.xml.
+    void ReadMarketFile();
+    void ReadWatchFile();
+    // Writes the watch lists; false when the file could not be replaced.
+    bool SaveWatchFile();
+
+    // Adds a sub-block of that name to the parent, or resets the block of
+    // that name found in the parent's subtree; the generation moves either
+    // way. The block, or null when the parent may not have sub-blocks.
+    CBlockImpl* AddBlock(CBlockImpl* parent, const std::string& name);
+
+    CBlockImpl* Root() { return m_root.get(); }
+    CBlockImpl* Find(const std::string& name) { return m_root->Find(name); }
+    int GetGeneration() const { return m_generation; }
+    void RaiseGeneration() { ++m_generation; }
+    const std::vector<TKeyEntry>& GetKeyIndex() const { return m_keyIndex; }
+
+    // Empties the tree (tests start from a fresh store).
+    void Reset();
+
+private:
+    std::string m_dataDir;
+    std::string m_configDir;
+    std::vector<TKeyEntry> m_keyIndex;
+    std::unique_ptr<CBlockImpl> m_root;
+    int m_generation = 0;
+};

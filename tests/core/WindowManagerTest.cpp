@@ -1,0 +1,241 @@
+#include "platform/core/WindowManager.h"
+
+#include "platform/core/KeyboardState.h"
+#include "platform/core/WinApi.h"
+#include "platform/core/Wnd.h"
+#include "tests/support/VirtualLoopScope.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Logs the geometry and show messages it gets; may inset its client area
+// like a borderless frame, or rewrite a position change.
+class Probe : public CWnd {
+public:
+    std::vector<std::string> log;
+    int inset = -1;        // >= 0: own WM_NCCALCSIZE with this inset
+    int forceWidth = 0;    // > 0: WM_WINDOWPOSCHANGING forces this width
+
+protected:
+    void OnSize(UINT type, int cx, int cy) override
+    {
+        log.push_back("size " + std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy));
+    }
+    void OnMove(int x, int y) override { log.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
+    void OnShowWindow(BOOL show, UINT) override { log.push_back(show ? "show" : "hide"); }
+    void OnSetFocus(CWnd*) override { log.push_back("setfocus"); }
+    void OnKillFocus(CWnd*) override { log.push_back("killfocus"); }
+    void OnCaptureChanged(CWnd*) override { log.push_back("capturechanged"); }
+    void OnNcCalcSize(BOOL calc, NCCALCSIZE_PARAMS* p) override
+    {
+        if (inset < 0)
+            return CWnd::OnNcCalcSize(calc, p);
+        CRect& r = static_cast<CRect&>(p->rgrc[0]);
+        r.DeflateRect(inset, inset);
+    }
+    void OnWindowPosChanging(WINDOWPOS* pos) override
+    {
+        if (forceWidth > 0)
+            pos->cx = forceWidth;
+    }
+};
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP, CRect(100, 50, 400, 250), nullptr, 0));
+        ASSERT_TRUE(child.Create(nullptr, "child", WS_BORDER, CRect(10, 20, 110, 60), &top, 1));
+        top.log.clear();
+        child.log.clear();
+    }
+
+    VirtualLoopScope time;
+    Probe top, child;
+};
+
+TEST_F(WindowManagerTest, GeometryAndCoordinateMapping)
+{
+    CRect rc;
+    child.GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 98, 38)) << "a 1-pixel border";
+    child.GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(110, 70, 210, 110));
+
+    CPoint p(0, 0);
+    child.ClientToScreen(&p);
+    EXPECT_EQ(p, CPoint(111, 71));
+    child.ScreenToClient(&p);
+    EXPECT_EQ(p, CPoint(0, 0));
+    POINT pts[1] = {{5, 5}};
+    MapWindowPoints(child, top, pts, 1);
+    EXPECT_EQ(pts[0].x, 16);
+    EXPECT_EQ(pts[0].y, 26);
+
+    // A window that draws its own frame insets its client area itself.
+    top.inset = 3;
+    top.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    top.GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 294, 194));
+    child.GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(113, 73, 213, 113)) << "children move with the client area";
+}
+
+TEST_F(WindowManagerTest, SizeAndMoveMessagesOnlyForRealChanges)
+{
+    child.MoveWindow(10, 20, 100, 40);
+    EXPECT_EQ(child.log, std::vector<std::string>{}) << "same rectangle: nothing";
+    child.MoveWindow(15, 20, 100, 40);
+    EXPECT_EQ(child.log, std::vector<std::string>{"move 16,21"});
+    child.log.clear();
+    child.MoveWindow(15, 20, 120, 40);
+    EXPECT_EQ(child.log, std::vector<std::string>{"size 0 118x38"});
+
+    // WM_WINDOWPOSCHANGING may rewrite the change.
+    child.log.clear();
+    child.forceWidth = 50;
+    child.SetWindowPos(nullptr, 0, 0, 300, 40, SWP_NOMOVE | SWP_NOZORDER);
+    CRect rc;
+    child.GetClientRect(&rc);
+    EXPECT_EQ(rc.Width(), 48);
+}
+
+TEST_F(WindowManagerTest, ShowStatesAndTheVisibleFlag)
+{
+    EXPECT_FALSE(child.ShowWindow(SW_SHOW)) << "returns the previous state";
+    EXPECT_EQ(child.log, std::vector<std::string>{"show"});
+    EXPECT_FALSE(child.IsWindowVisible()) << "its parent is still hidden";
+    EXPECT_TRUE(child.GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(top.ShowWindow(SW_SHOW));
+    EXPECT_TRUE(child.IsWindowVisible());
+    EXPECT_TRUE(child.ShowWindow(SW_SHOW));
+    EXPECT_EQ(child.log.size(), 1u) << "already shown: no second message";
+
+    // Maximise fills the work area; restore brings the old rectangle back.
+    top.log.clear();
+    top.ShowWindow(SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(top.IsZoomed());
+    CRect rc;
+    top.GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(core::WindowManager::Instance().WorkArea()));
+    ASSERT_FALSE(top.log.empty());
+    EXPECT_EQ(top.log.back(), "size 2 1920x1040");
+    top.ShowWindow(SW_RESTORE);
+    EXPECT_FALSE(top.IsZoomed());
+    top.GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(100, 50, 400, 250));
+
+    top.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(child.IsWindowVisible());
+}
+
+TEST_F(WindowManagerTest, FocusCaptureAndKeyboardState)
+{
+    Probe other;
+    ASSERT_TRUE(other.Create(nullptr, "other", 0, CRect(0, 0, 10, 10), &top, 2));
+    top.ShowWindow(SW_SHOW);
+    child.ShowWindow(SW_SHOW);
+    other.ShowWindow(SW_SHOW);
+
+    EXPECT_EQ(child.SetFocus(), nullptr);
+    EXPECT_EQ(other.SetFocus(), &child);
+    EXPECT_EQ(CWnd::GetFocus(), &other);
+    EXPECT_EQ(child.log, (std::vector<std::string>{"show", "setfocus", "killfocus"}));
+    EXPECT_EQ(GetActiveWindow(), top.m_hWnd);
+    other.EnableWindow(FALSE);
+    EXPECT_EQ(GetFocus(), nullptr) << "a disabled window loses the focus";
+    EXPECT_FALSE(other.IsWindowEnabled());
+
+    child.SetCapture();
+    EXPECT_EQ(CWnd::GetCapture(), &child);
+    other.SetCapture();
+    EXPECT_EQ(child.log.back(), "capturechanged");
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(other.log.back(), "capturechanged");
+
+    // Faking Shift through the whole-table setter, and putting it back.
+    core::KeyboardState::Instance().Reset();
+    BYTE keys[256];
+    ASSERT_TRUE(GetKeyboardState(keys));
+    keys[VK_SHIFT] |= 0x80;
+    SetKeyboardState(keys);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    keys[VK_SHIFT] &= ~0x80;
+    SetKeyboardState(keys);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+
+    // Native presses: a sided key drives the plain one; presses toggle.
+    core::KeyboardState& kb = core::KeyboardState::Instance();
+    kb.SetKeyDown(VK_RCONTROL, true);
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    kb.SetKeyDown(VK_RCONTROL, false);
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    kb.SetKeyDown(VK_CAPITAL, true);
+    kb.SetKeyDown(VK_CAPITAL, false);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL), 1);
+    kb.Reset();
+}
+
+// A native side that records what the core told it.
+class FakeBackend : public core::WindowBackend {
+public:
+    std::vector<std::string>* calls;
+    std::string native;  // text the "user" typed
+    explicit FakeBackend(std::vector<std::string>* c) : calls(c) {}
+    void SetVisible(bool v) override { calls->push_back(v ? "visible" : "hidden"); }
+    void SetGeometry(const RECT& w, const RECT&) override
+    {
+        calls->push_back("geometry " + std::to_string(w.left) + "," + std::to_string(w.top) + " " +
+                         std::to_string(w.right - w.left) + "x" + std::to_string(w.bottom - w.top));
+    }
+    void SetText(const std::string& t) override { calls->push_back("text " + t); }
+    bool GetText(std::string& t) override
+    {
+        if (native.empty())
+            return false;
+        t = native;
+        return true;
+    }
+    void Destroyed() override { calls->push_back("destroyed"); }
+};
+
+TEST_F(WindowManagerTest, BackendMirrorsTheCoreAndReportsBack)
+{
+    std::vector<std::string> calls;
+    FakeBackend* backend = nullptr;
+    core::WindowManager& wm = core::WindowManager::Instance();
+    wm.SetBackendFactory([&](CWnd&, const CREATESTRUCT&) {
+        auto b = std::make_unique<FakeBackend>(&calls);
+        backend = b.get();
+        return b;
+    });
+    Probe edit;
+    ASSERT_TRUE(edit.Create("Edit", "abc", WS_VISIBLE, CRect(1, 2, 41, 22), &top, 3));
+    wm.SetBackendFactory(nullptr);
+    ASSERT_EQ(edit.GetBackend(), backend);
+
+    edit.SetWindowText("xyz");
+    edit.MoveWindow(5, 6, 40, 20);
+    EXPECT_EQ(calls, (std::vector<std::string>{"geometry 1,2 40x20", "visible", "text xyz", "geometry 5,6 40x20"}));
+
+    // The user typed and dragged: the core takes it without echoing.
+    calls.clear();
+    backend->native = "typed";
+    std::string text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, "typed");
+    edit.log.clear();
+    wm.NativeGeometry(edit, CRect(5, 6, 65, 26));
+    EXPECT_EQ(edit.log, std::vector<std::string>{"size 0 60x20"});
+    EXPECT_TRUE(calls.empty());
+
+    edit.DestroyWindow();
+    EXPECT_EQ(calls, (std::vector<std::string>{"hidden", "destroyed"}));
+}
+
+}  // namespace
