@@ -4,6 +4,7 @@
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/WidgetBackend.h"
 
+#include "platform/core/KeyboardState.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/WinApi.h"
 #include "platform/core/WindowManager.h"
@@ -31,10 +32,10 @@ bool Deliver(MSG& msg)
 
 void SyncModifiers(Qt::KeyboardModifiers modifiers)
 {
-    core::WindowManager& wm = core::WindowManager::Instance();
-    wm.SetKeyDown(VK_SHIFT, modifiers & Qt::ShiftModifier);
-    wm.SetKeyDown(VK_CONTROL, modifiers & Qt::ControlModifier);
-    wm.SetKeyDown(VK_MENU, modifiers & Qt::AltModifier);
+    core::KeyboardState& keys = core::KeyboardState::Instance();
+    keys.SetKeyDown(VK_SHIFT, modifiers & Qt::ShiftModifier);
+    keys.SetKeyDown(VK_CONTROL, modifiers & Qt::ControlModifier);
+    keys.SetKeyDown(VK_MENU, modifiers & Qt::AltModifier);
 }
 
 // The characters a key press types, as the original's translation gives
@@ -84,7 +85,7 @@ bool KeyFilter::Key(QObject* watched, QKeyEvent* event)
     const UINT vk = KeyMap::VirtualKey(*event);
     SyncModifiers(event->modifiers());
     if (vk)
-        core::WindowManager::Instance().SetKeyDown(vk, down);
+        core::KeyboardState::Instance().SetKeyDown(vk, down);
     const bool system = KeyMap::IsSystemKey(vk, event->modifiers());
 
     WidgetBackend* backend = WidgetBackend::Of(target);

@@ -3,6 +3,7 @@
 #include "platform/qt/InputMethod.h"
 #include "platform/qt/WidgetBackend.h"
 
+#include "platform/core/Cursor.h"
 #include "platform/core/WinApi.h"
 #include "platform/core/WindowManager.h"
 
@@ -91,13 +92,14 @@ void WindowWidget::Mouse(QMouseEvent* event, UINT clientMessage, UINT ncMessage)
     if (!capture && !m_backend->ClientRect().contains(local) && ncMessage) {
         LRESULT hit = ::SendMessage(hwnd, WM_NCHITTEST, 0, PackPoint(screen));
         if (ncMessage == WM_NCMOUSEMOVE)
-            ::SendMessage(hwnd, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(int(hit), WM_MOUSEMOVE));
+            ShowCursorFor(::SendMessage(hwnd, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(int(hit), WM_MOUSEMOVE)));
         ::SendMessage(hwnd, ncMessage, WPARAM(hit), PackPoint(screen));
         return;
     }
     if (clientMessage == WM_MOUSEMOVE) {
-        if (!capture && !::SendMessage(hwnd, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)))
-            unsetCursor();
+        core::cursor::NativeMoved(POINT{screen.x(), screen.y()});
+        if (!capture)
+            ShowCursorFor(::SendMessage(hwnd, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     } else if (clientMessage == WM_LBUTTONDOWN || clientMessage == WM_RBUTTONDOWN) {
         HWND top = hwnd;
         while ((::GetWindowLong(top, GWL_STYLE) & WS_CHILD) && ::GetParent(top))
@@ -107,6 +109,27 @@ void WindowWidget::Mouse(QMouseEvent* event, UINT clientMessage, UINT ncMessage)
             return;
     }
     ::SendMessage(hwnd, clientMessage, keys, PackPoint(client));
+}
+
+void WindowWidget::ShowCursorFor(LRESULT chosen)
+{
+    // A window that answered WM_SETCURSOR chose the shape with SetCursor.
+    if (!chosen) {
+        unsetCursor();
+        return;
+    }
+    switch (core::cursor::CursorId(::GetCursor())) {
+    case IDC_SIZEWE: setCursor(Qt::SizeHorCursor); break;
+    case IDC_SIZENS: setCursor(Qt::SizeVerCursor); break;
+    case IDC_SIZENWSE: setCursor(Qt::SizeFDiagCursor); break;
+    case IDC_SIZENESW: setCursor(Qt::SizeBDiagCursor); break;
+    case IDC_SIZEALL: setCursor(Qt::SizeAllCursor); break;
+    case IDC_WAIT: setCursor(Qt::WaitCursor); break;
+    case IDC_HAND: setCursor(Qt::PointingHandCursor); break;
+    case IDC_IBEAM: setCursor(Qt::IBeamCursor); break;
+    case IDC_CROSS: setCursor(Qt::CrossCursor); break;
+    default: setCursor(Qt::ArrowCursor); break;
+    }
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event)
@@ -146,7 +169,7 @@ void WindowWidget::wheelEvent(QWheelEvent* event)
 void WindowWidget::leaveEvent(QEvent*)
 {
     if (m_backend)
-        ::SendMessage(m_backend->Hwnd(), WM_MOUSELEAVE, 0, 0);
+        core::WindowManager::Instance().NativeMouseLeave(m_backend->Hwnd());
 }
 
 void WindowWidget::focusInEvent(QFocusEvent*)

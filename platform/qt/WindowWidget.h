@@ -38,6 +38,7 @@ protected:
 
 private:
     void Mouse(QMouseEvent* event, UINT clientMessage, UINT ncMessage);
+    void ShowCursorFor(LRESULT chosen);
 
     WidgetBackend* m_backend;
 };
