@@ -14,6 +14,9 @@ public:
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
 
+    // The scheme's background with the name centred on one line.
+    void DrawName(CDC* dc, const RECT& client);
+
 private:
     std::string m_name;
 };

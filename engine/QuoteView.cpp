@@ -1,6 +1,9 @@
 #include "engine/QuoteView.h"
 
 #include "engine/Command.h"
+#include "engine/Split.h"
+#include "engine/Style.h"
+#include "platform/core/Cursor.h"
 #include "platform/core/Rect.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Graphics.h"
@@ -14,6 +17,12 @@ namespace {
 const char* const ACTIVATE_COMMAND = "激活窗口";
 const char* const EDIT_MODE_COMMAND = "定制编辑";
 const char* const EDIT_MODE_ON = "true";
+
+// Where a pane takes its look from in the scheme.
+const char* const STYLE_GROUP = "默认";
+const char* const BORDER_ITEM = "边框";
+const char* const TEXT_ITEM = "文本";
+const char* const BACKGROUND_ITEM = "背景";
 
 const char* const UNDRAWN_TEXT = "本功能没实现";
 constexpr int UNDRAWN_TEXT_POS = 16;
@@ -146,6 +155,7 @@ CWnd* CQuoteView::SetFocus()
 BOOL CQuoteView::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     m_visible = (flags & SWP_SHOWWINDOW) ? 1 : 0;
+    ShowSplit(m_visible != 0);
     return CWnd::SetWindowPos(insertAfter, x, y, cx, cy, flags);
 }
 
@@ -259,19 +269,119 @@ void CQuoteView::OnMouseMove(UINT flags, CPoint point)
         m_tipsCounter = 0;
         m_lastMouse = point;
     }
+    if (m_split)
+        m_split->OnMouseMove(flags, point);
     CWnd::OnMouseMove(flags, point);
+}
+
+bool CQuoteView::PointOnEdge(CPoint& point) const
+{
+    const int margin = CSplit::GetInstance()->GetHitMargin();
+    CRect client;
+    GetClientRect(&client);
+    if (point.x < client.left + margin)
+        point.x = client.left - 1;
+    else if (point.x >= client.right - margin)
+        point.x = client.right;
+    else if (point.y < client.top + margin)
+        point.y = client.top - 1;
+    else if (point.y >= client.bottom - margin)
+        point.y = client.bottom;
+    else
+        return false;
+    return true;
 }
 
 void CQuoteView::OnLButtonDown(UINT flags, CPoint point)
 {
     m_tipsCounter = TIPS_IDLE;
+    CPoint hit = point;
+    if (m_split && m_split->OnHit(hit)) {
+        m_split->OnLButtonDown(flags, point);
+        return;
+    }
+    // A press on the border of a pane whose parent draws a resize cursor
+    // there belongs to the parent's separator: hand it over, just outside.
+    CPoint moved = point;
+    CWnd* parent = GetParent();
+    const int cursor = core::cursor::CursorId(::GetCursor());
+    if (parent && PointOnEdge(moved) && (cursor == IDC_SIZEWE || cursor == IDC_SIZENS)) {
+        ClientToScreen(&moved);
+        ::SetCursorPos(moved.x, moved.y);
+        parent->ScreenToClient(&moved);
+        parent->PostMessage(WM_LBUTTONDOWN, flags, LPARAM(MAKELONG(WORD(moved.x), WORD(moved.y))));
+        return;
+    }
     CWnd::OnLButtonDown(flags, point);
+}
+
+void CQuoteView::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (m_split)
+        m_split->OnLButtonUp(flags, point);
+    CWnd::OnLButtonUp(flags, point);
+}
+
+BOOL CQuoteView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    if (m_split && m_split->OnSetCursor(wnd, hitTest, message))
+        return TRUE;
+    CWnd* parent = GetParent();
+    POINT screen;
+    if (parent && ::GetCursorPos(&screen)) {
+        CPoint point(screen.x, screen.y);
+        ScreenToClient(&point);
+        CRect client;
+        GetClientRect(&client);
+        const int margin = CSplit::GetInstance()->GetHitMargin();
+        const bool nearEdge = point.x < client.left + margin || point.x >= client.right - margin
+            || point.y < client.top + margin || point.y >= client.bottom - margin;
+        if (nearEdge) {
+            const LRESULT answer = parent->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(parent->GetSafeHwnd()),
+                                                       LPARAM(MAKELONG(WORD(hitTest), WORD(message))));
+            return answer ? TRUE : FALSE;
+        }
+    }
+    return CWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+void CQuoteView::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (m_split) {
+        CRect area(0, 0, cx, cy);
+        m_split->RecalcLayout(area);
+    }
 }
 
 void CQuoteView::OnMouseLeave()
 {
     m_tipsCounter = TIPS_IDLE;
+    if (m_split)
+        m_split->OnMouseLeave();
     CWnd::OnMouseLeave();
+}
+
+void CQuoteView::ShowSplit(bool show)
+{
+    if (m_split)
+        m_split->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CQuoteView::SetSplit(CSplit* tree)
+{
+    if (m_split && m_visible)
+        m_split->ShowWindow(SW_HIDE);
+    m_split = tree;
+    if (!m_split)
+        return;
+    m_split->SetParent(this);
+    if (m_visible) {
+        CRect client;
+        GetClientRect(&client);
+        m_split->RecalcLayout(client);
+        m_split->ShowWindow(SW_SHOW);
+    }
 }
 
 void CQuoteView::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
@@ -300,4 +410,53 @@ void CQuoteView::OnShowWindow(BOOL show, UINT status)
     if (status)
         CWnd::OnShowWindow(show, status);
     m_visible = show ? 1 : 0;
+    ShowSplit(m_visible != 0);
+}
+
+void CQuoteView::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    if (m_split) {
+        m_split->OnGetMinMaxInfo(info);
+        return;
+    }
+    const int side = CStyle::_DpiAdj(MIN_TRACK_SIZE);
+    info->ptMinTrackSize.x = side;
+    info->ptMinTrackSize.y = side;
+}
+
+void CQuoteView::DrawBuffered(CDC* target, const RECT& client)
+{
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (!target || width <= 0 || height <= 0)
+        return;
+    CDC memory;
+    if (!memory.CreateCompatibleDC(target))
+        return;
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(target, width, height))
+        return;
+    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+
+    memory.SetBkMode(TRANSPARENT);
+    CPen pen(PS_SOLID, 1, CStyle::GetColor(STYLE_GROUP, BORDER_ITEM));
+    CBrush brush(CStyle::GetColor(STYLE_GROUP, BACKGROUND_ITEM));
+    CPen* oldPen = memory.SelectObject(&pen);
+    CFont* font = CStyle::GetFont(STYLE_GROUP, TEXT_ITEM);
+    CFont* oldFont = font ? memory.SelectObject(font) : nullptr;
+    CBrush* oldBrush = memory.SelectObject(&brush);
+
+    const CRect area(0, 0, width, height);
+    memory.FillRect(&area, &brush);
+    OnDraw(memory);
+
+    if (oldBrush)
+        memory.SelectObject(oldBrush);
+    if (oldFont)
+        memory.SelectObject(oldFont);
+    if (oldPen)
+        memory.SelectObject(oldPen);
+    target->BitBlt(client.left, client.top, width, height, &memory, 0, 0, SRCCOPY);
+    if (oldBitmap)
+        memory.SelectObject(oldBitmap);
 }

@@ -11,6 +11,7 @@
 class CCommand;
 class CDC;
 class CFont;
+class CSplit;
 
 // The base pane of the main program and of the quote views: a child window
 // that is also a request delegate and a command receiver. Input the pane does
@@ -50,6 +51,12 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
+    // The splitter tree laid out in this pane's client area; not owned.
+    // Hides the old tree's panes (when visible), adopts the new tree and,
+    // when visible, lays it out and shows it.
+    void SetSplit(CSplit* tree);
+    CSplit* GetSplit() const { return m_split; }
+
     // The last show state given by WM_SHOWWINDOW or SetWindowPos.
     int IsWindowVisible() const { return m_visible; }
     bool IsKeyDownProced() const { return m_keyDownProced; }
@@ -69,6 +76,11 @@ public:
     // point straight up, outlined (and filled when fill is nonzero).
     void DrawPentacleInSquare(CDC* dc, int size, COLORREF colour, CPoint& corner, int fill);
 
+    // The pane's look without a split tree: the scheme's background, border
+    // pen and text font around OnDraw, drawn off screen and copied to the
+    // target in one piece.
+    void DrawBuffered(CDC* target, const RECT& client);
+
 protected:
     int SendCommand(CWnd* window, CCommand* command);
 
@@ -83,10 +95,14 @@ protected:
     void OnSetFocus(CWnd* oldWnd) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnSize(UINT type, int cx, int cy) override;
     void OnMouseLeave() override;
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
     void OnTimer(UINT_PTR id) override;
     void OnShowWindow(BOOL show, UINT status) override;
+    void OnGetMinMaxInfo(MINMAXINFO* info) override;
 
 private:
     // Sends the message being handled on to the parent unchanged; 0 without one.
@@ -94,7 +110,13 @@ private:
     // Runs a message through the message map with a re-entry guard set; a
     // message that arrives while the guard is set goes to the parent.
     LRESULT Guarded(bool& guard, UINT message, WPARAM wParam, LPARAM lParam);
+    // Shows or hides the tree's panes with the pane.
+    void ShowSplit(bool show);
+    // A press within the hit margin of an edge, moved just outside it, where
+    // the parent's separator lies; false for a point inside.
+    bool PointOnEdge(CPoint& point) const;
 
+    CSplit* m_split = nullptr;
     bool m_keyDownProced = false;
     bool m_keyUpProced = false;
     bool m_wheelProced = false;
@@ -109,4 +131,6 @@ private:
     static constexpr int TIPS_IDLE = 100;
     // Hover ticks after the last move before OnTipsTimer runs.
     static constexpr int TIPS_TICKS = 3;
+    // The smallest a pane without a split tree may be made, before scaling.
+    static constexpr int MIN_TRACK_SIZE = 20;
 };

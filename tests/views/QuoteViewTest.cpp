@@ -1,13 +1,23 @@
 #include "engine/QuoteView.h"
 
 #include "engine/Command.h"
+#include "engine/DefaultView.h"
+#include "engine/EmbeddedResources.h"
+#include "engine/Split.h"
+#include "engine/Style.h"
+#include "engine/System.h"
+#include "platform/core/Process.h"
 #include "platform/core/Rect.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Font.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -208,6 +218,197 @@ TEST_F(QuoteViewTest, StarStartsStraightAboveTheCentre)
     EXPECT_EQ(dc.GetPixel(10, 10), RGB(255, 0, 0));
     EXPECT_EQ(dc.GetPixel(2, 1), RGB(255, 255, 255));
     EXPECT_EQ(dc.GetPixel(17, 1), RGB(255, 255, 255));
+}
+
+}
+
+namespace {
+
+// Panes painted with the classic scheme written out to a program folder of
+// their own, as every start does.
+class QuoteViewPaintTest : public QuoteViewTest {
+protected:
+    void SetUp() override
+    {
+        QuoteViewTest::SetUp();
+        setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
+        const std::string config = CSystem::GetConfigDir();
+        CSystem::TOutRes records[] = {
+            Record("FONTCOLOR", 114, "fcconfig.XML", config),
+            Record("FONTCOLOR", 115, "经典风格.XML", config),
+        };
+        ASSERT_TRUE(CSystem::ReleaseRes(records, 2, FindEmbeddedModule("Engine")));
+        CStyle::Initial();
+        CStyle::SetStyle("经典风格", 0, 1);
+        background = CStyle::GetColor("默认", "背景");
+        border = CStyle::GetColor("默认", "边框");
+        ASSERT_NE(background, border);
+    }
+    void TearDown() override { unsetenv(core::process::kHomeVariable); }
+
+    static CSystem::TOutRes Record(const char* type, WORD id, const char* name, const std::string& folder)
+    {
+        CSystem::TOutRes record {};
+        std::strncpy(record.type, type, sizeof(record.type) - 1);
+        record.id = id;
+        std::strncpy(record.fileName, name, sizeof(record.fileName) - 1);
+        record.folder = folder;
+        record.overwrite = 1;
+        return record;
+    }
+
+    // An image to paint into, filled with a colour no scheme uses.
+    struct Canvas {
+        Canvas(int width, int height)
+        {
+            dc.CreateCompatibleDC(nullptr);
+            bitmap.CreateCompatibleBitmap(&dc, width, height);
+            dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, width, height, UNUSED);
+        }
+        static constexpr COLORREF UNUSED = RGB(1, 2, 3);
+        CDC dc;
+        CBitmap bitmap;
+    };
+
+    TempFolder home;
+    COLORREF background = 0;
+    COLORREF border = 0;
+};
+
+// Draws a border-pen line across the top and records what lay under its
+// first pixel when it was called.
+class LinePane : public CQuoteView {
+public:
+    void OnDraw(CDC& dc) override
+    {
+        under = dc.GetPixel(0, 0);
+        dc.MoveTo(0, 0);
+        dc.LineTo(30, 0);
+    }
+    COLORREF under = 0;
+};
+
+TEST_F(QuoteViewPaintTest, BackgroundComesFirstThenOnDrawWithTheBorderPen)
+{
+    LinePane* pane = MakePane<LinePane>(&frame);
+    Canvas canvas(40, 30);
+    pane->DrawBuffered(&canvas.dc, CRect(5, 5, 35, 25));
+    EXPECT_EQ(pane->under, background);
+    EXPECT_EQ(canvas.dc.GetPixel(5, 5), border);
+    EXPECT_EQ(canvas.dc.GetPixel(20, 15), background);
+    EXPECT_EQ(canvas.dc.GetPixel(2, 2), Canvas::UNUSED) << "nothing outside the client rectangle";
+}
+
+TEST_F(QuoteViewPaintTest, PlaceholderShowsItsNameInTheMiddle)
+{
+    auto* pane = MakePane<CDefaultView>(&frame);
+    pane->SetName("行情报价");
+    Canvas canvas(200, 60);
+    pane->DrawName(&canvas.dc, CRect(0, 0, 200, 60));
+
+    // Text pixels lie only in a band around the centre.
+    RECT inked { 200, 60, 0, 0 };
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (canvas.dc.GetPixel(x, y) == background)
+                continue;
+            inked.left = std::min<LONG>(inked.left, x);
+            inked.right = std::max<LONG>(inked.right, x + 1);
+            inked.top = std::min<LONG>(inked.top, y);
+            inked.bottom = std::max<LONG>(inked.bottom, y + 1);
+        }
+    }
+    ASSERT_LT(inked.left, inked.right) << "the name was drawn";
+    EXPECT_NEAR((inked.left + inked.right) / 2.0, 100, 3);
+    EXPECT_NEAR((inked.top + inked.bottom) / 2.0, 30, 4);
+}
+
+TEST_F(QuoteViewPaintTest, SmallestSizeIsTwentyPixelsScaled)
+{
+    CQuoteView* pane = MakePane(&frame);
+    MINMAXINFO info {};
+    pane->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, CStyle::_DpiAdj(20));
+    EXPECT_EQ(info.ptMinTrackSize.y, CStyle::_DpiAdj(20));
+}
+
+}
+
+namespace {
+
+// A pane holding a left and a right pane in a split tree of its own.
+class QuoteViewSplitTest : public QuoteViewTest {
+protected:
+    void SetUp() override
+    {
+        QuoteViewTest::SetUp();
+        pane = MakePane(&frame);
+        left = MakePane(pane);
+        right = MakePane(pane);
+        tree.Initial(CSplit::kProportional | CSplit::kMovable);
+        tree.SetScale(50);
+        tree.SetLeft(left);
+        tree.SetRight(right);
+    }
+    void TearDown() override { pane->SetSplit(nullptr); }
+
+    static bool Shown(CWnd* wnd) { return (wnd->GetStyle() & WS_VISIBLE) != 0; }
+
+    CRect Placed(CWnd* wnd) const
+    {
+        CRect rect;
+        wnd->GetWindowRect(&rect);
+        pane->ScreenToClient(&rect);
+        return rect;
+    }
+
+    CQuoteView* pane = nullptr;
+    CQuoteView* left = nullptr;
+    CQuoteView* right = nullptr;
+    CSplit tree;
+};
+
+TEST_F(QuoteViewSplitTest, TreeFollowsThePanesShowStateAndSize)
+{
+    pane->SetWindowPos(nullptr, 0, 0, 200, 100, SWP_SHOWWINDOW);
+    pane->SetSplit(&tree);
+    EXPECT_TRUE(Shown(left));
+    EXPECT_TRUE(Shown(right));
+    EXPECT_EQ(Placed(left).left, 0);
+    EXPECT_EQ(Placed(right).right, 200);
+    EXPECT_LE(Placed(left).right, Placed(right).left);
+
+    pane->SetWindowPos(nullptr, 0, 0, 300, 100, SWP_SHOWWINDOW);
+    EXPECT_EQ(Placed(right).right, 300);
+
+    // Moved without being shown: marked hidden, and so are the tree's panes.
+    pane->SetWindowPos(nullptr, 0, 0, 300, 100, SWP_NOZORDER);
+    EXPECT_EQ(pane->IsWindowVisible(), 0);
+    EXPECT_FALSE(Shown(left));
+    EXPECT_FALSE(Shown(right));
+}
+
+TEST_F(QuoteViewSplitTest, TreeIsAdoptedHiddenWhileThePaneIsHidden)
+{
+    pane->SetSplit(&tree);
+    EXPECT_FALSE(Shown(left));
+    CSplit other;
+    pane->SetSplit(&other);
+    EXPECT_EQ(pane->GetSplit(), &other);
+}
+
+TEST_F(QuoteViewSplitTest, MinimumSizeIsTheTreesWhenThereIsOne)
+{
+    pane->SetSplit(&tree);
+    MINMAXINFO fromPane {};
+    pane->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&fromPane));
+    MINMAXINFO fromTree {};
+    tree.OnGetMinMaxInfo(&fromTree);
+    EXPECT_EQ(fromPane.ptMinTrackSize.x, fromTree.ptMinTrackSize.x);
+    EXPECT_EQ(fromPane.ptMinTrackSize.y, fromTree.ptMinTrackSize.y);
+    // Two panes of at least 20 side by side.
+    EXPECT_GE(fromPane.ptMinTrackSize.x, 2 * CStyle::_DpiAdj(20));
 }
 
 }

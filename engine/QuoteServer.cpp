@@ -1,0 +1,558 @@
+#include "engine/QuoteServer.h"
+
+#include "engine/AlterRequest.h"
+#include "engine/LittleEndian.h"
+#include "engine/MarketImpl.h"
+#include "engine/QuoteSession.h"
+#include "engine/QuoteStore.h"
+#include "engine/RequestDelegate.h"
+#include "engine/ServerSetting.h"
+#include "engine/StockImpl.h"
+#include "engine/StockRecords.h"
+#include "engine/System.h"
+#include "engine/XMLFile.h"
+#include "platform/core/WinApi.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <zlib.h>
+
+using QuoteRequest::CQuoteRequest;
+using QuoteRequest::SRequest;
+
+namespace {
+
+enum : uint8_t {
+    kHeartbeatAnswer = 2,
+    kCancel = 4,
+    kEnvelope = 17,
+    kMarketList = 33,
+    kMarketInit = 35,
+    kReport = 49,
+};
+
+constexpr size_t kHeaderSize = 3;
+constexpr size_t kCancelSize = 6;
+constexpr size_t kMarketListRequestSize = 5;
+constexpr size_t kMarketListRecordSize = 14;
+constexpr size_t kMarketInitRequestSize = 4;
+constexpr size_t kEnvelopeHeaderSize = 11;
+constexpr size_t kReportHeaderSize = 5;
+constexpr size_t kSubscriptionEntrySize = 13;
+constexpr size_t kSubscriptionCodeSize = 10;
+// The subscription's count is 16 bits wide.
+constexpr size_t kMaxSubscription = 0xFFFF;
+// An envelope inside an envelope is refused: one level is all a server sends.
+constexpr int kMaxEnvelopeDepth = 1;
+// Where the anonymous login word is kept.
+const char kSettingsFile[] = "system.xml";
+const char kLoginSection[] = "行情登录";
+const char kLoginKey[] = "登录名";
+const char kLoginAttribute[] = "Default";
+
+uint32_t Now()
+{
+    return GetTickCount();
+}
+
+} // namespace
+
+struct CQuoteServer::Pending {
+    Pending(CRequestDelegate* d, CQuoteRequest* r)
+        : delegate(d)
+        , request(r)
+    {
+        request->AddRef();
+    }
+    ~Pending() { request->Release(); }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
+    CRequestDelegate* delegate;
+    CQuoteRequest* request;
+    bool active = false;  // its last packet awaits an answer
+    bool dropped = false; // cancelled; snapshots still holding it skip it
+    bool lost = false;    // its last packet went nowhere or died with the link
+};
+
+CQuoteServer::CQuoteServer() = default;
+
+CQuoteServer::~CQuoteServer()
+{
+    Restart();
+    for (PendingRef& entry : m_pending)
+        entry->dropped = true;
+    m_pending.clear();
+}
+
+int CQuoteServer::Create()
+{
+    return 1;
+}
+
+// Calls into a request and notes what became of the packet it built, if any:
+// sent (active) or gone nowhere (lost, asked again after the next login).
+template <typename Call>
+static void Issue(CQuoteRequest& request, bool& active, bool& lost, bool& sendFailed, Call call)
+{
+    char* before = request.GetLastPacket();
+    uint8_t command = 0;
+    uint16_t serialBefore = 0;
+    bool had = request.GetLastCommand(command, serialBefore);
+    sendFailed = false;
+    call();
+    uint16_t serialAfter = 0;
+    if (!request.GetLastCommand(command, serialAfter))
+        return;
+    if (!had || serialAfter != serialBefore || request.GetLastPacket() != before) {
+        active = !sendFailed;
+        lost = sendFailed;
+    }
+}
+
+int CQuoteServer::OnCommitRequest(CRequest* request)
+{
+    if (!request || request->m_kind != QUOTE_REQUEST_KIND)
+        return 0;
+    auto* quote = dynamic_cast<CQuoteRequest*>(request);
+    if (!quote)
+        return 0;
+    request->m_processor = this;
+    PendingRef entry = std::make_shared<Pending>(request->m_delegate, quote);
+    m_pending.push_back(entry);
+    Issue(*quote, entry->active, entry->lost, m_sendFailed, [&] { quote->OnRequest(this); });
+    RefreshSubscription();
+    return 1;
+}
+
+void CQuoteServer::OnCancelRequest(CRequestDelegate* delegate)
+{
+    for (size_t i = 0; i < m_pending.size();) {
+        if (m_pending[i]->delegate == delegate)
+            Drop(m_pending.begin() + ptrdiff_t(i));
+        else
+            ++i;
+    }
+}
+
+void CQuoteServer::OnCancelRequest(int id)
+{
+    auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                           [id](const PendingRef& e) { return e->request->GetID() == id; });
+    if (it != m_pending.end())
+        Drop(it);
+}
+
+void CQuoteServer::Drop(std::vector<PendingRef>::iterator it)
+{
+    PendingRef entry = *it;
+    if (entry->active)
+        SendCancel(*entry);
+    entry->dropped = true;
+    m_pending.erase(it);
+}
+
+void CQuoteServer::SendCancel(Pending& entry)
+{
+    uint8_t command;
+    uint16_t serial;
+    entry.active = false;
+    if (!entry.request->GetLastCommand(command, serial))
+        return;
+    char packet[kCancelSize] = {char(kCancel), 0, 0, char(command)};
+    WriteLE<uint16_t>(packet + 4, serial);
+    Send(packet, sizeof packet);
+}
+
+std::vector<CQuoteServer::PendingRef> CQuoteServer::Snapshot() const
+{
+    return m_pending;
+}
+
+void CQuoteServer::Publish(const char* text)
+{
+    m_stateText = text;
+    CAlterRequest::Notify(QUOTE_STATE_TOPIC, this);
+}
+
+void CQuoteServer::OnConnectResult(int failed)
+{
+    if (failed) {
+        Publish("连接失败");
+        return;
+    }
+    m_awaitedInits.clear();
+    m_listAnswered = false;
+    char packet[kMarketListRequestSize] = {char(kMarketList)};
+    WriteLE<uint16_t>(packet + 1, NextSerial());
+    Send(packet, sizeof packet);
+    Publish("已连接");
+}
+
+void CQuoteServer::OnConnectLost()
+{
+    for (PendingRef& entry : m_pending) {
+        if (entry->active)
+            entry->lost = true;
+        entry->active = false;
+    }
+    m_subscription.clear();
+    Publish("连接断开");
+}
+
+uint16_t CQuoteServer::NextSerial()
+{
+    ++m_serial;
+    return m_serial == 0 ? kFirstSerial : m_serial;
+}
+
+bool CQuoteServer::Send(const void* body, int length)
+{
+    if (!m_active) {
+        m_sendFailed = true;
+        return false;
+    }
+    m_active->SendPacket(body, length);
+    return true;
+}
+
+void CQuoteServer::Restart()
+{
+    m_enabled = false;
+    int previous = m_state;
+    m_state = eClosed;
+    DeleteActive();
+    DeleteCandidates();
+    if (previous == eConnecting)
+        OnConnectResult(1);
+    else if (previous == eConnected)
+        OnConnectLost();
+}
+
+void CQuoteServer::ReadLoginWord()
+{
+    CXMLFile file(CSystem::GetConfigDir() + kSettingsFile, 0);
+    m_loginWord = file.GetKeyValue(kLoginKey, kLoginSection, kLoginAttribute, std::string(kDefaultLoginWord));
+    if (m_loginWord.empty())
+        m_loginWord = kDefaultLoginWord;
+}
+
+void CQuoteServer::Connect()
+{
+    Restart();
+    ReadLoginWord();
+    m_enabled = true;
+    m_oneSite = false;
+    m_backOff = false;
+    OnTimer();
+}
+
+void CQuoteServer::Connect(const CServerSite& site)
+{
+    Restart();
+    ReadLoginWord();
+    m_enabled = true;
+    m_oneSite = true;
+    m_site = site;
+    m_backOff = false;
+    OnTimer();
+}
+
+void CQuoteServer::Close()
+{
+    Restart();
+}
+
+void CQuoteServer::DeleteActive()
+{
+    CQuoteSession* active = m_active;
+    m_active = nullptr;
+    delete active;
+}
+
+void CQuoteServer::DeleteCandidates()
+{
+    std::vector<CQuoteSession*> candidates;
+    candidates.swap(m_candidates);
+    for (CQuoteSession* s : candidates)
+        delete s;
+}
+
+bool CQuoteServer::GetConnectedSite(CServerSite& site) const
+{
+    if (m_state != eConnected || !m_active)
+        return false;
+    site.m_name = m_active->m_siteName;
+    site.m_address = m_active->m_siteAddress;
+    site.m_port = m_active->m_sitePort;
+    return true;
+}
+
+void CQuoteServer::OnTimer()
+{
+    if (!m_enabled)
+        return;
+    switch (m_state) {
+    case eClosed: TickClosed(); break;
+    case eConnecting: TickConnecting(); break;
+    case eConnected: TickConnected(); break;
+    default: break;
+    }
+}
+
+std::vector<CServerSite> CQuoteServer::ReadSites() const
+{
+    if (m_oneSite)
+        return {m_site};
+    CServerSetting setting;
+    setting.Read(CServerSetting::kQuoteSection);
+    if (!setting.m_manualConnect)
+        return setting.m_sites;
+    CServerSite site;
+    if (!setting.GetDefaultSite(site))
+        return {};
+    return {site};
+}
+
+void CQuoteServer::TickClosed()
+{
+    if (m_backOff && Now() - m_backOffStart < kBackOffMs)
+        return;
+    Publish("连接中..");
+    std::vector<CServerSite> sites = ReadSites();
+    if (sites.empty())
+        return;
+    m_state = eConnecting;
+    for (const CServerSite& site : sites) {
+        auto* session = new CQuoteSession(this);
+        if (session->Start(site))
+            m_candidates.push_back(session);
+        else
+            delete session;
+    }
+}
+
+void CQuoteServer::TickConnecting()
+{
+    uint32_t now = Now();
+    CQuoteSession* best = nullptr;
+    bool waiting = false;
+    for (CQuoteSession* s : m_candidates) {
+        if (s->m_state == CQuoteSession::eConnecting && now - s->m_startTick > kLoginTimeoutMs) {
+            s->m_state = CQuoteSession::eClosed;
+            s->m_failed = 1;
+        }
+        if (s->m_state == CQuoteSession::eReady && (!best || s->m_latency < best->m_latency))
+            best = s;
+        if (s->m_state != CQuoteSession::eClosed)
+            waiting = true;
+    }
+    if (best) {
+        m_candidates.erase(std::find(m_candidates.begin(), m_candidates.end(), best));
+        DeleteCandidates();
+        m_active = best;
+        m_state = eConnected;
+        OnConnectResult(0);
+        return;
+    }
+    if (waiting)
+        return;
+    m_state = eClosed;
+    m_backOff = true;
+    m_backOffStart = now;
+    DeleteCandidates();
+    OnConnectResult(1);
+}
+
+void CQuoteServer::TickConnected()
+{
+    uint32_t now = Now();
+    if (!m_active || m_active->m_state != CQuoteSession::eReady || now - m_active->m_lastReceiveTick > kSilenceMs) {
+        m_state = eClosed;
+        DeleteActive();
+        OnConnectLost();
+        m_backOff = false;
+        return;
+    }
+    if (now - m_active->m_lastSendTick > kHeartbeatMs)
+        m_active->SendHeartbeat();
+    RefreshSubscription();
+}
+
+void CQuoteServer::OnSessionPacket(CQuoteSession* session, const char* body, uint32_t length)
+{
+    if (session != m_active || !body)
+        return;
+    // A copy: a callback may close the link and free the session's buffer.
+    std::vector<char> packet(body, body + length);
+    HandlePacket(packet, 0);
+}
+
+void CQuoteServer::HandlePacket(std::vector<char>& packet, int depth)
+{
+    if (packet.size() < kHeaderSize)
+        return;
+    switch (uint8_t(packet[0])) {
+    case kEnvelope: HandleEnvelope(packet, depth); break;
+    case kHeartbeatAnswer: break;
+    case kMarketList: HandleMarketList(packet); break;
+    case kMarketInit: HandleMarketInit(packet); break;
+    case kReport: HandleReports(packet); break;
+    default: HandleAnswer(packet); break;
+    }
+}
+
+void CQuoteServer::HandleEnvelope(const std::vector<char>& packet, int depth)
+{
+    if (depth >= kMaxEnvelopeDepth || packet.size() < kEnvelopeHeaderSize + 1)
+        return;
+    uint32_t raw = ReadLE<uint32_t>(packet.data() + 3);
+    uint32_t packed = ReadLE<uint32_t>(packet.data() + 7);
+    if (uint64_t(packed) + kEnvelopeHeaderSize > packet.size() || raw == 0 || raw > kMaxEnvelopeRaw)
+        return;
+    std::vector<char> inflated(raw);
+    uLongf size = raw;
+    int rc = uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                        reinterpret_cast<const Bytef*>(packet.data() + kEnvelopeHeaderSize), packed);
+    if (rc != Z_OK || size != raw)
+        return;
+    HandlePacket(inflated, depth + 1);
+}
+
+void CQuoteServer::HandleMarketList(const std::vector<char>& packet)
+{
+    if (packet.size() < kHeaderSize + 1)
+        return;
+    size_t count = std::min<size_t>(uint8_t(packet[3]), (packet.size() - 4) / kMarketListRecordSize);
+    CQuoteStore& store = CQuoteStore::GetInstance();
+    for (size_t i = 0; i < count; ++i) {
+        const char* record = packet.data() + 4 + i * kMarketListRecordSize;
+        if (record[1] != 1)
+            continue;
+        uint8_t id = uint8_t(record[0]);
+        int32_t tradeDate = ReadLE<int32_t>(record + 2);
+        int32_t version = ReadLE<int32_t>(record + 10);
+        CMarketImpl* market = store.FindMarket(id);
+        if (market)
+            market->ResetPushNumbers();
+        if (market && market->m_tradeDate == tradeDate && market->m_version2 == version)
+            continue;
+        char request[kMarketInitRequestSize] = {char(kMarketInit)};
+        WriteLE<uint16_t>(request + 1, id);
+        request[3] = char(id);
+        if (Send(request, sizeof request))
+            m_awaitedInits.push_back(id);
+    }
+    m_listAnswered = true;
+    if (m_awaitedInits.empty())
+        ResendLost();
+}
+
+void CQuoteServer::HandleMarketInit(std::vector<char>& packet)
+{
+    uint16_t id = ReadLE<uint16_t>(packet.data() + 1);
+    CQuoteStore::GetInstance().ApplyInitAnswer(packet.data(), packet.size());
+    for (const PendingRef& entry : Snapshot()) {
+        if (entry->dropped)
+            continue;
+        if (entry->active)
+            SendCancel(*entry);
+        Issue(*entry->request, entry->active, entry->lost, m_sendFailed,
+              [&] { entry->request->OnMarketInit(this, (unsigned char)id); });
+    }
+    auto awaited = std::find(m_awaitedInits.begin(), m_awaitedInits.end(), uint8_t(id));
+    if (awaited != m_awaitedInits.end()) {
+        m_awaitedInits.erase(awaited);
+        if (m_awaitedInits.empty() && m_listAnswered)
+            ResendLost();
+    }
+    RefreshSubscription();
+}
+
+void CQuoteServer::ResendLost()
+{
+    for (const PendingRef& entry : Snapshot()) {
+        if (entry->dropped || !entry->lost)
+            continue;
+        entry->lost = false;
+        Issue(*entry->request, entry->active, entry->lost, m_sendFailed,
+              [&] { entry->request->OnRequest(this); });
+    }
+    RefreshSubscription();
+}
+
+void CQuoteServer::HandleReports(std::vector<char>& packet)
+{
+    if (packet.size() < kReportHeaderSize || ReadLE<uint16_t>(packet.data() + 1) != m_subscriptionSerial)
+        return;
+    size_t count = ReadLE<uint16_t>(packet.data() + 3);
+    if (packet.size() < kReportHeaderSize + count * sizeof(SStockReport))
+        return;
+    std::map<CStock, SStockReport*> reports;
+    for (size_t i = 0; i < count; ++i) {
+        auto* record = reinterpret_cast<SStockReport*>(packet.data() + kReportHeaderSize + i * sizeof(SStockReport));
+        size_t index = record->index;
+        if (index >= m_subscription.size())
+            continue;
+        const CStock& stock = m_subscription[index];
+        if (CStockImpl* impl = stock.GetImpl())
+            impl->ApplyReport(*record);
+        reports[stock] = record;
+    }
+    for (const PendingRef& entry : Snapshot())
+        if (!entry->dropped)
+            entry->request->OnReport(this, reports);
+}
+
+void CQuoteServer::HandleAnswer(std::vector<char>& packet)
+{
+    uint16_t serial = ReadLE<uint16_t>(packet.data() + 1);
+    if (serial == 0)
+        return;
+    for (const PendingRef& entry : m_pending) {
+        uint8_t command;
+        uint16_t last;
+        if (!entry->request->GetLastCommand(command, last) || last != serial)
+            continue;
+        PendingRef hold = entry;
+        hold->active = false;
+        hold->request->OnResult(this, reinterpret_cast<SRequest*>(packet.data()), unsigned(packet.size()));
+        return;
+    }
+}
+
+void CQuoteServer::RefreshSubscription()
+{
+    if (m_state != eConnected)
+        return;
+    std::set<CStock> wanted;
+    std::vector<CStock> stocks;
+    for (const PendingRef& entry : m_pending) {
+        stocks.clear();
+        entry->request->OnGetReportStock(stocks);
+        wanted.insert(stocks.begin(), stocks.end());
+    }
+    auto same = [](const CStock& a, const CStock& b) { return !(a < b) && !(b < a); };
+    if (wanted.size() == m_subscription.size() && std::equal(wanted.begin(), wanted.end(), m_subscription.begin(), same))
+        return;
+
+    m_subscription.assign(wanted.begin(), wanted.end());
+    if (m_subscription.size() > kMaxSubscription)
+        m_subscription.resize(kMaxSubscription);
+    ++m_subscriptionSerial;
+    std::vector<char> packet(kReportHeaderSize + m_subscription.size() * kSubscriptionEntrySize);
+    packet[0] = char(kReport);
+    WriteLE<uint16_t>(packet.data() + 1, m_subscriptionSerial);
+    WriteLE<uint16_t>(packet.data() + 3, uint16_t(m_subscription.size()));
+    char* entry = packet.data() + kReportHeaderSize;
+    for (const CStock& stock : m_subscription) {
+        CStockImpl* impl = stock.GetImpl();
+        WriteLE<uint16_t>(entry, impl && impl->m_report ? uint16_t(impl->m_report->pushNumber) : 0);
+        entry[2] = char(stock.m_market);
+        std::memcpy(entry + 3, stock.m_code, strnlen(stock.m_code, kSubscriptionCodeSize));
+        entry += kSubscriptionEntrySize;
+    }
+    if (!Send(packet.data(), int(packet.size())))
+        m_subscription.clear();
+}

@@ -1,0 +1,67 @@
+#include "engine/TradeRequest.h"
+
+#include "engine/GbkJsonReader.h"
+#include "engine/TradeServer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+const char* const CTradeRequest::kNotLoggedInAnswer = "{\"errno\":\"801\",\"message\":\"没有登录交易服务器！\"}";
+
+namespace {
+// An answer carrying this is a success the derived class reads itself.
+const char kSuccessMark[] = "\"message\":\"成功\"";
+} // namespace
+
+CTradeRequest::CTradeRequest() = default;
+CTradeRequest::~CTradeRequest() = default;
+
+std::string CTradeRequest::PathPrefix(int accountType)
+{
+    static const char* const kPrefixes[] = {"DPR/", "DXR/", "DMR/", "DPR/Sub/", "DXR/Sub/",
+                                            "DMR/Sub/", "DPR/Monitor/", "DXR/Monitor/", "DMR/Monitor/"};
+    if (accountType < 1 || accountType > 9)
+        return std::string();
+    return kPrefixes[accountType - 1];
+}
+
+void CTradeRequest::Request(const std::string& path, const std::string& json)
+{
+    auto* server = dynamic_cast<CTradeServer*>(m_processor);
+    if (!server)
+        return;
+    std::string text = PathPrefix(m_account.m_type) + path;
+    text += "\n\n";
+    text += json;
+    server->Send(text);
+}
+
+void CTradeRequest::_OnResponse(char* text, int length)
+{
+    if (!text || length <= 0)
+        return;
+    const size_t n = size_t(length);
+    const size_t markLength = sizeof kSuccessMark - 1;
+    for (size_t at = 0; at + markLength <= n; ++at) {
+        if (std::memcmp(text + at, kSuccessMark, markLength) == 0) {
+            OnResponse(text, length);
+            return;
+        }
+    }
+    Json::Value root;
+    if (!CGbkJsonReader::Parse(text, n, root) || !root.isObject())
+        return;
+    // Members of another type than text are outside the protocol: a number
+    // is still taken for what it says, anything else reads as missing.
+    const Json::Value& code = root["errno"];
+    if (code.isString())
+        m_errno = std::atoi(code.asCString());
+    else if (code.isInt())
+        m_errno = code.asInt();
+    else
+        m_errno = 0;
+    const Json::Value& message = root["message"];
+    m_message = message.isString() ? message.asString() : std::string();
+    if (m_errno != kNotLoggedIn && m_errno != kSessionGone)
+        OnResponse(text, length);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/Request.h"
+#include "engine/TradeAccount.h"
+
+#include <string>
+
+// The base of every request that goes to a trade server. It carries the
+// account, the result code ("errno", 0 for success) and text ("message"),
+// sends its command as the account type's path prefix + the command word,
+// two line feeds and a JSON body, and pre-parses each answer before the
+// derived class sees it.
+class CTradeRequest : public CRequest {
+public:
+    // The answer given to requests whose account has no link to its server.
+    static const char* const kNotLoggedInAnswer;
+    static constexpr int kNotLoggedIn = 801;
+    static constexpr int kSessionGone = 808; // answered to the delegate only
+
+    CTradeRequest();
+    CTradeRequest(const CTradeRequest&) = default;
+    CTradeRequest& operator=(const CTradeRequest&) = default;
+    ~CTradeRequest() override;
+
+    // Builds its body and calls Request; called by the trade server that
+    // serves it.
+    virtual void OnRequest() {}
+    // The derived class's parser of an answer (length bytes, not terminated).
+    virtual void OnResponse(char* text, int length) {}
+    // Reads "errno" and "message" and hands the answer on to OnResponse.
+    virtual void _OnResponse(char* text, int length);
+
+    // Sends prefix + path, two line feeds and the JSON body on the account's
+    // link. Does nothing unless a trade server is serving this request.
+    void Request(const std::string& path, const std::string& json);
+
+    // "DMR/Sub/" and the like for account types 1-9, else an empty text.
+    static std::string PathPrefix(int accountType);
+
+    CTradeAccount m_account;
+    std::string m_message = "未知错误";
+    int m_errno = -1;
+    bool m_oneShot = true; // false: a push listener, kept and never sent
+    int m_spare = -1;
+};

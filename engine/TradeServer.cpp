@@ -1,0 +1,496 @@
+#include "engine/TradeServer.h"
+
+#include "engine/GbkJsonReader.h"
+#include "engine/JsonBody.h"
+#include "engine/MD5_CTX.h"
+#include "engine/RequestDelegate.h"
+#include "engine/ServerSetting.h"
+#include "engine/TradeRequest.h"
+#include "engine/TradeSession.h"
+#include "platform/core/Process.h"
+#include "platform/core/WinApi.h"
+
+#include <openssl/crypto.h>
+
+#include <cstring>
+
+const char* const CTradeServer::kFuturesServer = "期货交易";
+const char* const CTradeServer::kStockServer = "股票交易";
+const char* const CTradeServer::kAnonymousAccount = "plumb";
+
+namespace {
+
+const char kPushHeader[] = "Push\t";
+constexpr size_t kPushHeaderLength = sizeof kPushHeader - 1;
+// The kind byte follows the header; the payload starts after it.
+constexpr size_t kPushPayloadOffset = kPushHeaderLength + 1;
+// Answers that mean the server has dropped the session.
+const char* const kLinkDropPrefixes[] = {"{\"errno\":\"801\"", "{\"errno\":\"802\"", "{\"errno\":\"838\""};
+
+bool StartsWith(const char* data, uint32_t length, const char* prefix)
+{
+    size_t n = std::strlen(prefix);
+    return length >= n && std::memcmp(data, prefix, n) == 0;
+}
+
+void Wipe(std::string& secret)
+{
+    if (!secret.empty())
+        OPENSSL_cleanse(secret.data(), secret.size());
+    secret.clear();
+}
+
+const char* PushKey(int kind)
+{
+    switch (kind) {
+    case 1: return "push_money";
+    case 2: return "push_order";
+    case 3: return "push_match";
+    case 4: return "push_warn";
+    case 5: return "push_account";
+    case 7: return "push_condloss";
+    case 8: return "push_addcond";
+    case 9: return "push_addloss";
+    default: return nullptr;
+    }
+}
+
+std::string Member(const Json::Value& object, const char* name)
+{
+    if (!object.isObject())
+        return std::string();
+    const Json::Value& v = object[name];
+    return v.isString() ? v.asString() : std::string();
+}
+
+// Releases a request once the callbacks that use it are done.
+struct Hold {
+    explicit Hold(CRequest* r) : request(r) { request->AddRef(); }
+    ~Hold() { request->Release(); }
+    CRequest* request;
+};
+
+} // namespace
+
+CTradeServer::CTradeServer(const CTradeAccount& account)
+    : m_account(account)
+    , m_serverName(ServerNameOf(account.m_type))
+{
+    m_state = eConnecting;
+}
+
+CTradeServer::~CTradeServer()
+{
+    *m_alive = false;
+    Close();
+    // Whatever is still queued is answered, whatever the state.
+    std::list<CTradeRequest*> queue;
+    queue.swap(m_queue);
+    for (CTradeRequest* request : queue) {
+        AnswerNotLoggedIn(request);
+        request->Release();
+    }
+    for (CTradeRequest* listener : m_listeners)
+        listener->Release();
+    m_listeners.clear();
+    Wipe(m_loginPassword);
+}
+
+std::string CTradeServer::ServerNameOf(int accountType)
+{
+    return accountType == 2 || accountType == 5 ? kStockServer : kFuturesServer;
+}
+
+std::string CTradeServer::SiteSectionOf(int accountType)
+{
+    if (accountType == 1 || accountType == 4)
+        return CServerSetting::kCfdSection;
+    if (accountType == 2 || accountType == 5)
+        return CServerSetting::kStockSection;
+    return CServerSetting::kFuturesSection;
+}
+
+std::string CTradeServer::LoginPassword(int accountType, const std::string& password)
+{
+    if (accountType >= 4 && accountType <= 6)
+        return MD5_CTX::HexDigest(password);
+    return password;
+}
+
+std::string CTradeServer::LoginText(const CTradeAccount& account, const std::string& password,
+                                    const std::string& mac)
+{
+    std::string prefix = CTradeRequest::PathPrefix(account.m_type);
+    if (prefix.empty())
+        return std::string();
+    CJsonBody body;
+    body.Text("account_id", account.m_id)
+        .Text("account_pwd", password)
+        .Text("account_mac", mac)
+        .Text("client_type", "0");
+    return prefix + "Login\n\n" + body.Str();
+}
+
+std::string CTradeServer::HeartbeatText(const CTradeAccount& account)
+{
+    std::string prefix = CTradeRequest::PathPrefix(account.m_type);
+    if (prefix.empty())
+        return std::string();
+    CJsonBody body;
+    body.Text("account_id", account.m_id).Text("session_id", account.GetData("session_id"), " ");
+    return prefix + "plus\n\n" + body.Str();
+}
+
+void CTradeServer::AnswerNotLoggedIn(CTradeRequest* request)
+{
+    std::string answer = CTradeRequest::kNotLoggedInAnswer;
+    request->_OnResponse(answer.data(), int(answer.size()));
+    if (request->m_delegate)
+        request->m_delegate->OnResponse(request);
+}
+
+int CTradeServer::OnCommitRequest(CRequest* request)
+{
+    auto* trade = dynamic_cast<CTradeRequest*>(request);
+    if (!trade || trade->m_kind != m_serverName || !(trade->m_account == m_account))
+        return 0;
+    if (!m_active || m_state == eClosed) {
+        AnswerNotLoggedIn(trade);
+        return 1;
+    }
+    std::list<CTradeRequest*>& list = trade->m_oneShot ? m_queue : m_listeners;
+    // A newer request of the same name replaces the older, the one in flight included.
+    for (auto it = list.begin(); it != list.end();) {
+        if ((*it)->m_name == trade->m_name) {
+            CTradeRequest* old = *it;
+            it = list.erase(it);
+            old->Release();
+        } else {
+            ++it;
+        }
+    }
+    trade->AddRef();
+    list.push_back(trade);
+    SendNext();
+    return 1;
+}
+
+void CTradeServer::OnCancelRequest(CRequestDelegate* delegate)
+{
+    for (std::list<CTradeRequest*>* list : {&m_queue, &m_listeners}) {
+        for (auto it = list->begin(); it != list->end();) {
+            if ((*it)->m_delegate == delegate) {
+                CTradeRequest* request = *it;
+                it = list->erase(it);
+                request->Release();
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void CTradeServer::OnCancelRequest(int id)
+{
+    for (std::list<CTradeRequest*>* list : {&m_queue, &m_listeners}) {
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if ((*it)->GetID() == id) {
+                CTradeRequest* request = *it;
+                list->erase(it);
+                request->Release();
+                return;
+            }
+        }
+    }
+}
+
+void CTradeServer::DeleteSessions()
+{
+    delete m_active;
+    m_active = nullptr;
+    for (CTradeSession* session : m_candidates)
+        delete session;
+    m_candidates.clear();
+}
+
+void CTradeServer::Close()
+{
+    int before = m_state;
+    DeleteSessions();
+    m_state = eClosed;
+    m_stateText = "关闭连接";
+    if (before == eConnected)
+        OnDisconnect();
+}
+
+void CTradeServer::Login(const std::string& password)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    Close();
+    if (alive.expired())
+        return;
+    Wipe(m_loginPassword);
+    m_loginPassword = LoginPassword(m_account.m_type, password);
+    m_loggedIn = false;
+    m_outstandingId = 0;
+    m_state = eConnecting;
+    m_connecting = true;
+    m_sites.clear();
+
+    CServerSetting setting;
+    setting.Read(SiteSectionOf(m_account.m_type));
+    if (m_account.m_id != kAnonymousAccount && setting.m_manualConnect) {
+        CServerSite site;
+        if (setting.GetDefaultSite(site))
+            m_sites.push_back(site);
+    } else {
+        m_sites = setting.m_sites;
+    }
+    m_proxy.Read();
+
+    for (const CServerSite& site : m_sites) {
+        auto* session = new CTradeSession(this);
+        session->m_connectStart = GetTickCount();
+        if (session->ConnectSite(site, &m_proxy))
+            m_candidates.push_back(session);
+        else
+            delete session;
+    }
+}
+
+void CTradeServer::OnSessionConnected(CTradeSession* session)
+{
+    for (CServerSite& site : m_sites) {
+        if (site.m_name == session->m_siteName && site.m_address == session->m_siteAddress
+            && site.m_port == session->m_sitePort) {
+            site.m_connectTime = session->m_latency;
+            break;
+        }
+    }
+}
+
+void CTradeServer::OnTimer()
+{
+    switch (m_state) {
+    case eConnecting: {
+        if (!m_connecting)
+            return; // the login is sent; its answer has no time-out here
+        CTradeSession* best = nullptr;
+        bool waiting = false;
+        for (CTradeSession* session : m_candidates) {
+            if (session->m_state == CBaseSessionEx::eReady) {
+                if (!best || session->m_latency < best->m_latency)
+                    best = session;
+            } else if (session->m_state != CBaseSessionEx::eClosed) {
+                waiting = true;
+            }
+        }
+        if (best) {
+            m_connecting = false;
+            m_candidates.remove(best);
+            m_active = best;
+            for (CTradeSession* session : m_candidates)
+                delete session;
+            m_candidates.clear();
+            SendLogin();
+        } else if (!waiting) {
+            DeleteSessions();
+            FailLogin("连接失败");
+        }
+        return;
+    }
+    case eConnected:
+        if (!m_active || m_active->m_state != CBaseSessionEx::eReady) {
+            m_state = eClosed;
+            m_stateText = "连接断开";
+            OnDisconnect();
+        } else if (GetTickCount() - m_active->m_lastSendTick > kHeartbeatIdleMs) {
+            Send(HeartbeatText(m_account));
+        }
+        return;
+    default:
+        DeleteSessions();
+        return;
+    }
+}
+
+void CTradeServer::SendLogin()
+{
+    std::string text = LoginText(m_account, m_loginPassword, core::process::MacAddress());
+    Wipe(m_loginPassword);
+    if (!text.empty())
+        Send(text);
+    Wipe(text);
+}
+
+bool CTradeServer::Send(const std::string& text)
+{
+    if (!m_active)
+        return false;
+    m_active->SendPacket(text.data(), int(text.size()));
+    return true;
+}
+
+void CTradeServer::OnSessionPacket(CTradeSession* session, const char* data, uint32_t length)
+{
+    if (session != m_active)
+        return;
+    if (!m_loggedIn) {
+        HandleLoginAnswer(data, length);
+        return;
+    }
+    if (StartsWith(data, length, kPushHeader)) {
+        HandlePush(data, length);
+        return;
+    }
+    for (const char* prefix : kLinkDropPrefixes) {
+        if (StartsWith(data, length, prefix)) {
+            m_state = eClosed;
+            m_stateText = "连接断开";
+            OnDisconnect();
+            return;
+        }
+    }
+    HandleAnswer(data, length);
+}
+
+void CTradeServer::HandleLoginAnswer(const char* data, uint32_t length)
+{
+    Json::Value root;
+    if (!CGbkJsonReader::Parse(data, length, root) || !root.isObject()) {
+        FailLogin("登入失败");
+        return;
+    }
+    if (Member(root, "errno") != "0") {
+        FailLogin(Member(root, "message"));
+        return;
+    }
+    const Json::Value& body = root["body"];
+    std::vector<const char*> members = {"session_id"};
+    switch (int(m_account.m_type)) {
+    case 2:
+        members.insert(members.end(), {"login_status", "quote_type", "account_type", "client_name",
+                                       "client_mac", "last_login", "telephone"});
+        break;
+    case 4:
+    case 6: members.insert(members.end(), {"client_name", "last_login"}); break;
+    case 5: members.insert(members.end(), {"account_type", "client_name", "last_login"}); break;
+    default: break;
+    }
+    for (const char* name : members)
+        m_account.SetData(name, Member(body, name));
+    m_state = eConnected;
+    m_stateText = "登入成功";
+    OnConnectResult(0);
+    SendNext();
+}
+
+void CTradeServer::FailLogin(const std::string& text)
+{
+    m_stateText = text;
+    m_state = eClosed;
+    m_connecting = false;
+    if (m_active) {
+        m_active->Close();
+        m_active->m_state = CBaseSessionEx::eClosed;
+    }
+    Wipe(m_loginPassword);
+    std::weak_ptr<bool> alive = m_alive;
+    OnConnectResult(1);
+    if (!alive.expired())
+        AnswerQueuedNotLoggedIn();
+}
+
+void CTradeServer::HandlePush(const char* data, uint32_t length)
+{
+    if (length < kPushPayloadOffset)
+        return; // shorter than its header
+    int kind = static_cast<signed char>(data[kPushHeaderLength]);
+    const char* payload = data + kPushPayloadOffset;
+    int payloadLength = int(length - kPushPayloadOffset);
+    if (!m_listeners.empty()) {
+        CTradeRequest* listener = m_listeners.front();
+        Hold hold(listener);
+        if (listener->m_delegate) {
+            std::string copy(payload, size_t(payloadLength));
+            listener->m_delegate->OnResponseEx(kind, copy.data(), payloadLength);
+        }
+        return;
+    }
+    if (const char* key = PushKey(kind))
+        m_account.SetFData(key, std::string(payload, size_t(payloadLength)));
+}
+
+void CTradeServer::HandleAnswer(const char* data, uint32_t length)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    const int id = m_outstandingId;
+    CTradeRequest* request = nullptr;
+    for (auto it = m_queue.begin(); id != 0 && it != m_queue.end(); ++it) {
+        if ((*it)->GetID() == id) {
+            // Out of the queue before anyone hears of it, so nothing the
+            // delegate does (a logout among them) answers it a second time.
+            request = *it;
+            m_queue.erase(it);
+            break;
+        }
+    }
+    m_outstandingId = 0;
+    if (request) {
+        std::string text(data, length);
+        request->_OnResponse(text.data(), int(length));
+        if (request->m_delegate)
+            request->m_delegate->OnResponse(request);
+        request->Release();
+        if (alive.expired())
+            return;
+    }
+    SendNext();
+}
+
+void CTradeServer::SendNext()
+{
+    if (!m_loggedIn || m_outstandingId != 0 || m_queue.empty() || !m_active)
+        return;
+    CTradeRequest* request = m_queue.front();
+    m_outstandingId = request->GetID();
+    request->m_processor = this;
+    Hold hold(request);
+    request->OnRequest();
+}
+
+void CTradeServer::OnConnectResult(int failed)
+{
+    if (!failed)
+        m_loggedIn = true;
+}
+
+void CTradeServer::OnDisconnect()
+{
+    m_loggedIn = false;
+    std::weak_ptr<bool> alive = m_alive;
+    if (!AnswerQueuedNotLoggedIn())
+        return;
+    std::list<CTradeRequest*> listeners;
+    listeners.swap(m_listeners);
+    for (CTradeRequest* listener : listeners)
+        listener->Release();
+}
+
+bool CTradeServer::AnswerQueuedNotLoggedIn()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    std::list<CTradeRequest*> queue;
+    queue.swap(m_queue);
+    m_outstandingId = 0;
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        AnswerNotLoggedIn(*it);
+        (*it)->Release();
+        if (alive.expired()) {
+            for (auto rest = std::next(it); rest != queue.end(); ++rest)
+                (*rest)->Release();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/Proxy.h"
+#include "engine/RequestProcessor.h"
+#include "engine/ServerSite.h"
+#include "engine/ServerState.h"
+#include "engine/TradeAccount.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTradeRequest;
+class CTradeSession;
+
+// The link of one account to its trade servers: races a session to every site
+// of the account's server family, logs in on the fastest, keeps the link alive
+// with heartbeats, sends queued requests one at a time and routes answers and
+// pushes. A request processor whose kind is the server name.
+//
+// Every request it took is answered: with the server's answer, or with errno
+// 801 "没有登录交易服务器！" when there is no link, the login failed, the link
+// dropped or the server goes away. Requests wait until the login is accepted.
+class CTradeServer : public CRequestProcessor, public CServerState {
+public:
+    static const char* const kFuturesServer; // "期货交易"
+    static const char* const kStockServer;   // "股票交易", account types 2 and 5
+    // Nothing sent for this long: a heartbeat goes out.
+    static constexpr uint32_t kHeartbeatIdleMs = 25000;
+    // The anonymous account connects to every site even with manual connection.
+    static const char* const kAnonymousAccount;
+
+    explicit CTradeServer(const CTradeAccount& account);
+    ~CTradeServer() override;
+
+    int OnCommitRequest(CRequest* request) override;
+    void OnCancelRequest(CRequestDelegate* delegate) override;
+    void OnCancelRequest(int id) override;
+    int Create() override { return 1; }
+
+    virtual void OnConnectResult(int failed);
+    virtual void OnDisconnect();
+
+    // Starts a login: closes what is there, reads the sites and the proxy,
+    // and races a session to each site. The password is kept (as it will be
+    // sent) only until the login text has gone out.
+    void Login(const std::string& password);
+    // The 100 ms tick of the trade manager.
+    void OnTimer();
+
+    // From the sessions.
+    void OnSessionConnected(CTradeSession* session);
+    void OnSessionPacket(CTradeSession* session, const char* data, uint32_t length);
+
+    // Queues a message (path, two line feeds, body) on the active session.
+    bool Send(const std::string& text);
+
+    static std::string ServerNameOf(int accountType);
+    static std::string SiteSectionOf(int accountType);
+    // The login password as sent: the MD5 of the password in lower-case hex
+    // for types 4-6, else the password itself.
+    static std::string LoginPassword(int accountType, const std::string& password);
+    // The login and heartbeat messages; empty for a type outside 1-9.
+    static std::string LoginText(const CTradeAccount& account, const std::string& password,
+                                 const std::string& mac);
+    static std::string HeartbeatText(const CTradeAccount& account);
+
+    const CTradeAccount& Account() const { return m_account; }
+    const std::string& ServerName() const { return m_serverName; }
+    const std::vector<CServerSite>& Sites() const { return m_sites; }
+    CTradeSession* ActiveSession() const { return m_active; }
+    bool LoggedIn() const { return m_loggedIn; }
+    size_t QueuedCount() const { return m_queue.size(); }
+    size_t ListenerCount() const { return m_listeners.size(); }
+
+private:
+    void Close();
+    void DeleteSessions();
+    void SendLogin();
+    void SendNext();
+    void HandleLoginAnswer(const char* data, uint32_t length);
+    void HandlePush(const char* data, uint32_t length);
+    void HandleAnswer(const char* data, uint32_t length);
+    void FailLogin(const std::string& text);
+    // Answers every queued request with 801 and drops them; listeners are
+    // released. False when the server went away meanwhile.
+    bool AnswerQueuedNotLoggedIn();
+    static void AnswerNotLoggedIn(CTradeRequest* request);
+
+    CTradeAccount m_account;
+    std::string m_serverName;
+    std::string m_loginPassword;
+    std::vector<CServerSite> m_sites;
+    CProxy m_proxy;
+    bool m_loggedIn = false;
+    int m_outstandingId = 0;
+    std::list<CTradeRequest*> m_queue;     // one reference each
+    std::list<CTradeRequest*> m_listeners; // one reference each
+    bool m_connecting = false;
+    std::list<CTradeSession*> m_candidates;
+    CTradeSession* m_active = nullptr;
+    // Cleared on destruction: callbacks into delegates may log the account
+    // out, which deletes this server under its own feet.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,407 @@
+#include "engine/GbkJsonReader.h"
+#include "engine/JsonBody.h"
+#include "engine/MD5_CTX.h"
+#include "engine/RequestDelegate.h"
+#include "engine/ServerSetting.h"
+#include "engine/TradeComm.h"
+#include "engine/TradeLoginRequest.h"
+#include "engine/TradeLogoutRequest.h"
+#include "engine/TradeServer.h"
+#include "engine/XMLFile.h"
+#include "platform/core/Process.h"
+#include "platform/core/WinApi.h"
+#include "tests/peers/TestTradeServer.h"
+#include "tests/support/Pump.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/VirtualLoopScope.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using peers::TestTradeServer;
+using EType = CTradeAccount::EType;
+using ECashType = CTradeAccount::ECashType;
+
+CTradeAccount Account(int type, const std::string& id)
+{
+    return CTradeAccount(EType(type), ECashType(1), id);
+}
+
+struct Answer {
+    std::string name;
+    int errNo;
+    std::string message;
+    std::string text; // what the request's own parser saw
+};
+
+// A window that commits trade requests and records what comes back.
+class Recorder : public CRequestDelegate {
+public:
+    void OnResponse(CRequest* request) override;
+    void OnResponseEx(const int& kind, char* text, int length) override
+    {
+        pushes.push_back({kind, std::string(text, size_t(length))});
+    }
+    std::vector<Answer> answers;
+    std::vector<std::pair<int, std::string>> pushes;
+};
+
+// A command of the futures or stock server; its answer text is kept.
+class CommandRequest : public CTradeRequest {
+public:
+    CommandRequest(const CTradeAccount& account, const std::string& word, const std::string& body)
+        : m_body(body)
+    {
+        m_account = account;
+        m_name = word;
+        m_kind = CTradeServer::ServerNameOf(account.m_type);
+    }
+    void OnRequest() override { Request(m_name, m_body); }
+    void OnResponse(char* text, int length) override { m_text.assign(text, size_t(length)); }
+    std::string m_body;
+    std::string m_text;
+};
+
+void Recorder::OnResponse(CRequest* request)
+{
+    auto* trade = static_cast<CTradeRequest*>(request);
+    auto* command = dynamic_cast<CommandRequest*>(request);
+    answers.push_back({trade->m_name, trade->m_errno, trade->m_message, command ? command->m_text : ""});
+}
+
+class TradeConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scope.Loop().SetAutoAdvance(false);
+        setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
+        setenv("XDG_DATA_HOME", home.File("userdata").c_str(), 1);
+        std::filesystem::create_directories(home.File("config"));
+        for (TestTradeServer* server : {&futures, &cfd, &stock})
+            ASSERT_TRUE(server->Start());
+        CXMLFile xml(home.File("config") + "/Server.xml", 1);
+        const std::pair<const char*, TestTradeServer*> sections[] = {
+            {CServerSetting::kFuturesSection, &futures},
+            {CServerSetting::kCfdSection, &cfd},
+            {CServerSetting::kStockSection, &stock}};
+        for (const auto& [section, server] : sections) {
+            xml.SetKey("127.0.0.1", "上海站点", section, "IP");
+            xml.SetKey(int(server->Port()), "上海站点", section, "PORT");
+        }
+        ASSERT_EQ(xml.SaveFile(), 1);
+        comm->Create();
+    }
+    void TearDown() override
+    {
+        comm->Delete();
+        comm->SetCurAccount(CTradeAccount());
+        for (TestTradeServer* server : {&futures, &cfd, &stock}) {
+            EXPECT_TRUE(server->Errors().empty()) << server->Errors().front();
+            server->Stop();
+        }
+        unsetenv(core::process::kHomeVariable);
+        unsetenv("XDG_DATA_HOME");
+    }
+
+    // Runs the trade tick (100 ms of virtual time a step) and the sockets
+    // until the condition holds or a real deadline passes.
+    bool RunUntil(const std::function<bool()>& done, int realMs = 5000)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            PumpUntil(done, 5);
+            if (!done())
+                scope.Advance(CTradeComm::kTickMs);
+        }
+        return true;
+    }
+
+    // Logs the account in and waits for the outcome; the login's last errno.
+    int LogIn(const CTradeAccount& account, const std::string& password = "secret")
+    {
+        auto* login = new CTradeLoginRequest;
+        login->m_account = account;
+        login->m_password = password;
+        size_t before = logins.answers.size();
+        logins.CommitRequest(login);
+        RunUntil([&] {
+            return logins.answers.size() > before && logins.answers.back().errNo != 1;
+        });
+        return logins.answers.size() > before ? logins.answers.back().errNo : -100;
+    }
+
+    TestTradeServer& ServerFor(int type)
+    {
+        if (type == 1 || type == 4)
+            return cfd;
+        if (type == 2 || type == 5)
+            return stock;
+        return futures;
+    }
+
+    VirtualLoopScope scope;
+    TempFolder home;
+    TestTradeServer futures, cfd, stock;
+    CTradeComm* comm = CTradeComm::GetInstance();
+    Recorder logins;
+};
+
+} // namespace
+
+TEST_F(TradeConnectionTest, LoginOfEveryAccountTypeWithItsExactBytes)
+{
+    const char* const prefixes[] = {"DPR/", "DXR/", "DMR/", "DPR/Sub/", "DXR/Sub/",
+                                    "DMR/Sub/", "DPR/Monitor/", "DXR/Monitor/", "DMR/Monitor/"};
+    const std::string mac = core::process::MacAddress();
+    for (int type = 1; type <= 9; ++type) {
+        SCOPED_TRACE(type);
+        const CTradeAccount account = Account(type, "80" + std::to_string(type) + "\"\\");
+        ASSERT_EQ(LogIn(account, "密码1"), 0);
+        EXPECT_EQ(logins.answers.back().message, "登入成功");
+        EXPECT_TRUE(comm->IsLogined(account));
+
+        TestTradeServer& server = ServerFor(type);
+        auto received = server.ReceivedOf(TestTradeServer::Kind::Login);
+        ASSERT_FALSE(received.empty());
+        const std::string sent = type >= 4 && type <= 6 ? MD5_CTX::HexDigest("密码1") : "密码1";
+        EXPECT_EQ(received.back().raw, std::string(prefixes[type - 1]) + "Login\n\n{\"account_id\":\"80"
+                                           + std::to_string(type) + "\\\"\\\\\",\"account_pwd\":\"" + sent
+                                           + "\",\"account_mac\":\"" + mac + "\",\"client_type\":\"0\"}");
+        EXPECT_EQ(account.GetData("session_id"), server.SessionIdOf(account.m_id));
+        // What the login answer leaves by account type.
+        bool named = type == 2 || type == 4 || type == 5 || type == 6;
+        EXPECT_EQ(account.GetData("client_name"), named ? "测试客户" : "");
+        EXPECT_EQ(account.GetData("login_status").empty(), type != 2);
+    }
+    std::vector<CTradeAccount> accounts;
+    comm->GetLoginTradeAccount(accounts);
+    EXPECT_EQ(accounts.size(), 9u);
+}
+
+TEST_F(TradeConnectionTest, OneRequestInFlightAndAnswersInOrder)
+{
+    const CTradeAccount account = Account(6, "9001");
+    futures.SetLoginDelay(200);
+    auto* login = new CTradeLoginRequest;
+    login->m_account = account;
+    login->m_password = "pw";
+    logins.CommitRequest(login);
+    // The login is on its way but not answered: requests wait for it.
+    ASSERT_TRUE(RunUntil([&] { return futures.ReceivedOf(TestTradeServer::Kind::Login).size() == 1; }));
+    Recorder window;
+    futures.SetHoldAnswers(true);
+    for (const char* word : {"QueryMoney", "QueryOrder", "QueryHold"})
+        window.CommitRequest(new CommandRequest(account, word, "{\"account_id\":\"9001\"}"));
+    ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+    RunUntil([] { return false; }, 100);
+    EXPECT_EQ(futures.HeldCount(), 1);
+    for (int released = 0; released < 3; ++released) {
+        ASSERT_TRUE(futures.ReleaseAnswer());
+        ASSERT_TRUE(RunUntil([&] { return window.answers.size() == size_t(released + 1); }));
+        RunUntil([&] { return futures.HeldCount() == 1; }, released < 2 ? 5000 : 100);
+    }
+    ASSERT_EQ(window.answers.size(), 3u);
+    EXPECT_EQ(window.answers[0].name, "QueryMoney");
+    EXPECT_EQ(window.answers[1].name, "QueryOrder");
+    EXPECT_EQ(window.answers[2].name, "QueryHold");
+    for (const Answer& a : window.answers) {
+        EXPECT_EQ(a.errNo, -1); // a success is left to the request's own parser
+        EXPECT_NE(a.text.find("\"body\":{\"account_id\":\"9001\"}"), std::string::npos) << a.text;
+    }
+    EXPECT_EQ(futures.MaxInFlight(), 1);
+    auto requests = futures.ReceivedOf(TestTradeServer::Kind::Request);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].raw, "DMR/Sub/QueryMoney\n\n{\"account_id\":\"9001\"}");
+}
+
+TEST_F(TradeConnectionTest, PushesReachTheListenerOrTheAccountsStore)
+{
+    const CTradeAccount account = Account(6, "9002");
+    ASSERT_EQ(LogIn(account), 0);
+    futures.SendPush(2, R"({"order_id":"1"})");
+    futures.SendPush(6, R"({"ignored":1})");
+    futures.SendPacketToAll("Push\t"); // shorter than its header: dropped
+    futures.SendPush(1, R"({"money":"5"})");
+    std::vector<std::string> money;
+    ASSERT_TRUE(RunUntil([&] {
+        account.GetFData("push_money", money);
+        return !money.empty();
+    }));
+    std::vector<std::string> orders;
+    account.GetFData("push_order", orders);
+    EXPECT_EQ(orders, std::vector<std::string>{R"({"order_id":"1"})"});
+
+    {
+        Recorder view;
+        auto* listener = new CommandRequest(account, "PushInsert", "{}");
+        listener->m_oneShot = false;
+        view.CommitRequest(listener);
+        futures.SendPush(3, R"({"match_id":"M1"})");
+        ASSERT_TRUE(RunUntil([&] { return !view.pushes.empty(); }));
+        EXPECT_EQ(view.pushes[0], (std::pair<int, std::string>{3, R"({"match_id":"M1"})"}));
+        EXPECT_TRUE(futures.ReceivedOf(TestTradeServer::Kind::Request).empty()); // never sent
+    }
+    // The view is gone and its listener with it: the next push is stored.
+    futures.SendPush(3, R"({"match_id":"M2"})");
+    std::vector<std::string> matches;
+    ASSERT_TRUE(RunUntil([&] {
+        account.GetFData("push_match", matches);
+        return !matches.empty();
+    }));
+    EXPECT_EQ(matches, std::vector<std::string>{R"({"match_id":"M2"})"});
+}
+
+TEST_F(TradeConnectionTest, HeartbeatAfterTwentyFiveIdleSeconds)
+{
+    const CTradeAccount account = Account(3, "9003");
+    ASSERT_EQ(LogIn(account), 0);
+    scope.Advance(24000);
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "Query", "{}")); // sent at 24 s
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 1; }));
+    scope.Advance(2000);
+    RunUntil([] { return false; }, 50);
+    EXPECT_EQ(futures.HeartbeatCount(), 0); // the request postponed it
+    scope.Advance(23500);
+    ASSERT_TRUE(RunUntil([&] { return futures.HeartbeatCount() == 1; }));
+    auto beats = futures.ReceivedOf(TestTradeServer::Kind::Heartbeat);
+    EXPECT_EQ(beats[0].raw,
+              "DMR/plus\n\n{\"account_id\":\"9003\", \"session_id\":\"" + futures.SessionIdOf("9003") + "\"}");
+}
+
+TEST_F(TradeConnectionTest, LostLinksAnswerEveryWaitingRequest)
+{
+    const int codes[] = {801, 802, 838, 0}; // 0: the server closes the socket
+    for (int code : codes) {
+        SCOPED_TRACE(code);
+        const CTradeAccount account = Account(6, "link" + std::to_string(code));
+        ASSERT_EQ(LogIn(account), 0);
+        futures.SetHoldAnswers(true);
+        Recorder window;
+        window.CommitRequest(new CommandRequest(account, "A", "{}"));
+        window.CommitRequest(new CommandRequest(account, "B", "{}"));
+        ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+        if (code)
+            futures.SendLinkDrop(code);
+        else
+            futures.DropAllConnections();
+        ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 2; }));
+        for (const Answer& a : window.answers) {
+            EXPECT_EQ(a.errNo, 801);
+            EXPECT_EQ(a.message, "没有登录交易服务器！");
+        }
+        CServerState state;
+        comm->GetServerState(account, state);
+        EXPECT_EQ(state.m_state, CServerState::eClosed);
+        EXPECT_EQ(state.m_stateText, "连接断开");
+        // Later requests are answered at once.
+        window.CommitRequest(new CommandRequest(account, "C", "{}"));
+        EXPECT_EQ(window.answers.size(), 3u);
+        EXPECT_EQ(window.answers.back().errNo, 801);
+        futures.SetHoldAnswers(false);
+        while (futures.ReleaseAnswer()) {
+        }
+        comm->Logout(account);
+    }
+}
+
+TEST_F(TradeConnectionTest, RefusedAndBrokenAnswers)
+{
+    // A refused login answers its request with 2 and the server's text.
+    futures.SetLoginMode(TestTradeServer::LoginMode::Refuse);
+    EXPECT_EQ(LogIn(Account(6, "9005")), 2);
+    EXPECT_EQ(logins.answers.back().message, "账号或密码错误");
+    EXPECT_FALSE(comm->IsInServerList(Account(6, "9005")));
+
+    futures.SetLoginMode(TestTradeServer::LoginMode::MalformedAnswer);
+    EXPECT_EQ(LogIn(Account(6, "9006")), 2);
+    EXPECT_EQ(logins.answers.back().message, "登入失败");
+
+    // No site answering at all.
+    const uint16_t port = futures.Port();
+    futures.Stop();
+    EXPECT_EQ(LogIn(Account(6, "9007")), 2);
+    EXPECT_EQ(logins.answers.back().message, "连接失败");
+    ASSERT_TRUE(futures.Start(port));
+
+    // Malformed answers leave the request's failure value.
+    futures.SetLoginMode(TestTradeServer::LoginMode::Accept);
+    const CTradeAccount account = Account(3, "9008");
+    ASSERT_EQ(LogIn(account), 0);
+    futures.SetMalformedAnswers(true);
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "Query", "{}"));
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 1; }));
+    EXPECT_EQ(window.answers[0].errNo, -1);
+    EXPECT_EQ(window.answers[0].message, "未知错误");
+}
+
+TEST_F(TradeConnectionTest, RequestsQueuedBeforeARefusedLoginAreAnswered)
+{
+    futures.SetLoginMode(TestTradeServer::LoginMode::Refuse);
+    futures.SetLoginDelay(200);
+    const CTradeAccount account = Account(6, "9009");
+    auto* login = new CTradeLoginRequest;
+    login->m_account = account;
+    login->m_password = "pw";
+    logins.CommitRequest(login);
+    ASSERT_TRUE(RunUntil([&] { return futures.ReceivedOf(TestTradeServer::Kind::Login).size() == 1; }));
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "Query", "{}"));
+    EXPECT_TRUE(window.answers.empty()); // queued behind the login
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 1; }));
+    EXPECT_EQ(window.answers[0].errNo, 801);
+    EXPECT_TRUE(futures.ReceivedOf(TestTradeServer::Kind::Request).empty());
+}
+
+TEST_F(TradeConnectionTest, NameWithTrailByte5CRoundTrips)
+{
+    const CTradeAccount account = Account(2, "9010");
+    ASSERT_EQ(LogIn(account), 0);
+    CJsonBody body;
+    body.Text("account_id", account.m_id).Text("name", TestTradeServer::kNameWithTrail5C);
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "SetName", body.Str()));
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 1; }));
+    auto requests = stock.ReceivedOf(TestTradeServer::Kind::Request);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].body.find("\"" + TestTradeServer::kNameWithTrail5C + "\""), std::string::npos);
+    Json::Value root;
+    const std::string& text = window.answers[0].text;
+    ASSERT_TRUE(CGbkJsonReader::Parse(text.data(), text.size(), root)) << text;
+    EXPECT_EQ(root["body"]["name"].asString(), TestTradeServer::kNameWithTrail5C);
+}
+
+TEST_F(TradeConnectionTest, LogoutAndCurrentAccount)
+{
+    const CTradeAccount account = Account(6, "9011");
+    ASSERT_EQ(LogIn(account), 0);
+    Recorder window;
+    futures.SetHoldAnswers(true);
+    window.CommitRequest(new CommandRequest(account, "Query", "{}"));
+    ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+    auto* logout = new CTradeLogoutRequest;
+    logout->m_account = account;
+    window.CommitRequest(logout);
+    // The queued request is answered before the server goes, then the logout.
+    ASSERT_EQ(window.answers.size(), 2u);
+    EXPECT_EQ(window.answers[0].errNo, 801);
+    EXPECT_EQ(window.answers[1].name, "交易登出");
+    EXPECT_EQ(window.answers[1].errNo, 0);
+    EXPECT_EQ(window.answers[1].message, "登出成功");
+    EXPECT_FALSE(comm->IsInServerList(account));
+    futures.SetHoldAnswers(false);
+
+    comm->SetCurAccount(account);
+    CTradeAccount current;
+    comm->GetCurAccount(current);
+    EXPECT_TRUE(current == account);
+}
