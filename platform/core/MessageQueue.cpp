@@ -5,8 +5,22 @@
 #include "platform/core/WindowManager.h"
 #include "platform/core/Wnd.h"
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace core {
 
+
+namespace {
+// Captured when the library loads, on the thread that loads it.
+const std::thread::id g_uiThread = std::this_thread::get_id();
+}
+
+bool MessageQueue::IsUiThread()
+{
+    return std::this_thread::get_id() == g_uiThread;
+}
 
 MessageQueue& MessageQueue::Instance()
 {
@@ -27,6 +41,59 @@ void MessageQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         m_queue.push_back(e);
     }
     EventLoop::Current().Wakeup();
+}
+
+LRESULT MessageQueue::SendFromThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Entry e;
+    e.msg.hwnd = hwnd;
+    e.msg.message = message;
+    e.msg.wParam = wParam;
+    e.msg.lParam = lParam;
+    e.sent = std::make_shared<SentCall>();
+    const std::shared_ptr<SentCall> call = e.sent;
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(e));
+    }
+    EventLoop::Current().Wakeup();
+    std::unique_lock wait(call->mutex);
+    call->done.wait(wait, [&] { return call->finished; });
+    return call->result;
+}
+
+void MessageQueue::Finish(SentCall& call, LRESULT result)
+{
+    {
+        std::lock_guard lock(call.mutex);
+        call.finished = true;
+        call.result = result;
+    }
+    call.done.notify_all();
+}
+
+void MessageQueue::Deliver(Entry& e)
+{
+    LRESULT result = 0;
+    if (e.msg.hwnd && WindowManager::Instance().IsWindow(e.msg.hwnd))
+        result = WindowManager::Instance().Call(e.msg.hwnd, e.msg.message, e.msg.wParam, e.msg.lParam);
+    Finish(*e.sent, result);
+}
+
+void MessageQueue::DeliverSent()
+{
+    for (;;) {
+        Entry e;
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = std::find_if(m_queue.begin(), m_queue.end(), [](const Entry& q) { return q.sent != nullptr; });
+            if (it == m_queue.end())
+                return;
+            e = std::move(*it);
+            m_queue.erase(it);
+        }
+        Deliver(e);
+    }
 }
 
 void MessageQueue::PostTimer(HWND hwnd, UINT_PTR id, TIMERPROC proc, uint64_t serial)
@@ -51,7 +118,7 @@ bool MessageQueue::Take(Entry& out)
     std::lock_guard lock(m_mutex);
     if (m_queue.empty())
         return false;
-    out = m_queue.front();
+    out = std::move(m_queue.front());
     m_queue.pop_front();
     return true;
 }
@@ -59,12 +126,15 @@ bool MessageQueue::Take(Entry& out)
 bool MessageQueue::Peek(MSG* out, HWND hwnd, UINT first, UINT last, bool remove)
 {
     const bool anyNumber = first == 0 && last == 0;
+    DeliverSent();
     for (;;) {
         Entry found;
         {
             std::lock_guard lock(m_mutex);
             auto it = m_queue.begin();
             for (; it != m_queue.end(); ++it) {
+                if (it->sent)
+                    continue;
                 const MSG& m = it->msg;
                 if ((!hwnd || m.hwnd == hwnd) && (anyNumber || (m.message >= first && m.message <= last)))
                     break;
@@ -90,6 +160,10 @@ bool MessageQueue::DispatchOne()
     Entry e;
     if (!Take(e))
         return false;
+    if (e.sent) {
+        Deliver(e);
+        return true;
+    }
     if (e.timerSerial && !TimerTable::Instance().Claim(e.msg.hwnd, e.msg.wParam, e.timerSerial))
         return true;  // the timer was killed or restarted meanwhile
     if (e.msg.hwnd && !WindowManager::Instance().IsWindow(e.msg.hwnd))
@@ -111,8 +185,19 @@ int MessageQueue::DispatchPending()
 
 void MessageQueue::RemoveMessagesFor(HWND hwnd)
 {
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_queue, [hwnd](const Entry& e) { return e.msg.hwnd == hwnd; });
+    std::vector<std::shared_ptr<SentCall>> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_queue, [&](const Entry& e) {
+            if (e.msg.hwnd != hwnd)
+                return false;
+            if (e.sent)
+                waiting.push_back(e.sent);
+            return true;
+        });
+    }
+    for (auto& call : waiting)
+        Finish(*call, 0);  // a sender never waits for a window that is gone
 }
 
 size_t MessageQueue::Size() const
@@ -121,11 +206,23 @@ size_t MessageQueue::Size() const
     return m_queue.size();
 }
 
-void MessageQueue::Clear()
+bool MessageQueue::QuitPending() const
 {
     std::lock_guard lock(m_mutex);
-    m_queue.clear();
-    m_quit = false;
+    return m_quit;
+}
+
+void MessageQueue::Clear()
+{
+    std::deque<Entry> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        dropped.swap(m_queue);
+        m_quit = false;
+    }
+    for (Entry& e : dropped)
+        if (e.sent)
+            Finish(*e.sent, 0);
 }
 
 void MessageQueue::PumpOnce(int maxWaitMs)

@@ -2,7 +2,10 @@
 
 // The thread's posted-message queue and the pumps that drain it. Posting is
 // safe from any thread (the program has one worker besides the user-interface
-// thread); everything else runs on the user-interface thread.
+// thread), and so is sending: a message sent from another thread waits in the
+// queue, is delivered on the user-interface thread when it next pumps, and
+// the sender blocks until then. Everything else runs on the user-interface
+// thread.
 //
 // A message taken from the queue is offered to the pre-translate walk (the
 // target window's PreTranslateMessage, then its parent's, up to the top) and
@@ -12,7 +15,9 @@
 #include "platform/core/Messages.h"
 
 #include <cstdint>
+#include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace core {
@@ -23,6 +28,12 @@ public:
 
     // Any thread. Wakes the event loop.
     void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // From a thread other than the user-interface thread: delivers the
+    // message there, without the pre-translate walk, and returns its result
+    // (0 when the window is gone first).
+    LRESULT SendFromThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The thread that loaded the platform (the user-interface thread).
+    static bool IsUiThread();
     // A timer's WM_TIMER; at most one per timer waits in the queue.
     void PostTimer(HWND hwnd, UINT_PTR id, TIMERPROC proc, uint64_t serial);
 
@@ -37,6 +48,8 @@ public:
     void RemoveMessagesFor(HWND hwnd);
     size_t Size() const;
     void Clear();
+    // PostQuitMessage was called and the outermost loop has not ended yet.
+    bool QuitPending() const;
 
     // Waits for and handles one thing: a queued message, or else whatever
     // the event loop has within maxWaitMs.
@@ -59,12 +72,24 @@ public:
     static constexpr int kIdleWaitMs = 1000;
 
 private:
+    // A message sent from another thread, and its answer.
+    struct SentCall {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        LRESULT result = 0;
+    };
     struct Entry {
         MSG msg;
         uint64_t timerSerial = 0;  // non-zero for WM_TIMER of a timer
+        std::shared_ptr<SentCall> sent;
     };
     MessageQueue() = default;
     bool Take(Entry& out);
+    // Delivers the messages other threads are waiting on.
+    void DeliverSent();
+    static void Deliver(Entry& e);
+    static void Finish(SentCall& call, LRESULT result);
 
     mutable std::mutex m_mutex;
     std::deque<Entry> m_queue;

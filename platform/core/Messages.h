@@ -230,5 +230,20 @@ struct NMHDR {
     UINT code = 0;
 };
 
+// TrackMouseEvent: which notices a window asks for.
+constexpr DWORD TME_HOVER = 0x00000001;
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_NONCLIENT = 0x00000010;
+constexpr DWORD TME_QUERY = 0x40000000;
+constexpr DWORD TME_CANCEL = 0x80000000;
+constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
+
+struct TRACKMOUSEEVENT {
+    DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+    DWORD dwFlags = 0;
+    HWND hwndTrack = nullptr;
+    DWORD dwHoverTime = HOVER_DEFAULT;
+};
+
 // A timer callback: (window or null, WM_TIMER, timer id, tick count).
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);

@@ -14,9 +14,15 @@ constexpr int kMaxRealWaitMs = 20;
 
 VirtualEventLoop::VirtualEventLoop(uint64_t startMs) : m_now(startMs) {}
 
+void VirtualEventLoop::MoveTo(uint64_t ms)
+{
+    if (ms > NowMs())
+        m_now.store(ms, std::memory_order_relaxed);
+}
+
 void VirtualEventLoop::Advance(uint64_t ms)
 {
-    const uint64_t target = m_now + ms;
+    const uint64_t target = NowMs() + ms;
     for (;;) {
         PollDescriptors(0);
         FireDueTimers();
@@ -24,9 +30,9 @@ void VirtualEventLoop::Advance(uint64_t ms)
         const uint64_t next = NextDue();
         if (next > target)
             break;
-        m_now = std::max(m_now, next);
+        MoveTo(next);
     }
-    m_now = std::max(m_now, target);
+    MoveTo(target);
     PollDescriptors(0);
     FireDueTimers();
     MessageQueue::Instance().DispatchPending();
@@ -44,8 +50,7 @@ bool VirtualEventLoop::ProcessEvents(int maxWaitMs)
     if (!m_autoAdvance)
         return false;
     const uint64_t next = NextDue();
-    const uint64_t limit = m_now + uint64_t(maxWaitMs);
-    m_now = std::min(next, limit);
+    MoveTo(std::min(next, NowMs() + uint64_t(maxWaitMs)));
     return FireDueTimers() > 0;
 }
 

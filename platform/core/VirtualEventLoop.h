@@ -6,6 +6,8 @@
 
 #include "platform/core/PollEventLoop.h"
 
+#include <atomic>
+
 namespace core {
 
 class VirtualEventLoop : public PollEventLoop {
@@ -14,7 +16,7 @@ public:
     // to see the tick wrap.
     explicit VirtualEventLoop(uint64_t startMs = kDefaultStartMs);
 
-    uint64_t NowMs() const override { return m_now; }
+    uint64_t NowMs() const override { return m_now.load(std::memory_order_relaxed); }
 
     // Moves the clock forward by ms, stopping at each timer due on the way:
     // the timer fires at its own time and the posted messages it caused are
@@ -23,6 +25,8 @@ public:
     // Moves the clock without firing anything, as if the thread had been
     // busy; the timers that came due fire on the next pass, each once.
     void Skip(uint64_t ms) { m_now += ms; }
+    // Sets the clock forward to an absolute time (never back).
+    void MoveTo(uint64_t ms);
 
     // When idle with a wait allowed, jump the clock to the next timer (at
     // most by the wait). On by default; off, only Advance and Skip move it.
@@ -35,7 +39,7 @@ public:
     static constexpr uint64_t kDefaultStartMs = 1000000;
 
 private:
-    uint64_t m_now;
+    std::atomic<uint64_t> m_now;  // read by posting threads for time stamps
     bool m_autoAdvance = true;
 };
 

@@ -7,8 +7,10 @@
 #include "platform/core/WindowManager.h"
 #include "platform/core/Wnd.h"
 
+#include <cstdio>
 #include <cstring>
-#include <thread>
+#include <set>
+#include <string>
 
 using core::WindowManager;
 
@@ -18,13 +20,9 @@ WindowManager& Windows()
     return WindowManager::Instance();
 }
 
-// The user-interface thread: the one that first touches the window tree.
-// Other threads may only post.
-const std::thread::id g_uiThread = std::this_thread::get_id();
-
 bool OnUiThread()
 {
-    return std::this_thread::get_id() == g_uiThread;
+    return core::MessageQueue::IsUiThread();
 }
 }  // namespace
 
@@ -32,6 +30,8 @@ bool OnUiThread()
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (!OnUiThread())
+        return core::MessageQueue::Instance().SendFromThread(hwnd, message, wParam, lParam);
     return Windows().Call(hwnd, message, wParam, lParam);
 }
 
@@ -90,6 +90,16 @@ DWORD GetTickCount()
 }
 
 // ---------------------------------------------------------------- windows
+
+const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon)
+{
+    static std::set<std::string> names;  // stable storage for the returned pointers
+    char name[96];
+    std::snprintf(name, sizeof name, "Wnd:%x:%p:%p:%p", classStyle, static_cast<void*>(cursor),
+                  static_cast<void*>(background), static_cast<void*>(icon));
+    Windows().RegisterClassStyle(name, classStyle);
+    return names.insert(name).first->c_str();
+}
 
 BOOL IsWindow(HWND hwnd)
 {
@@ -344,6 +354,11 @@ BOOL UpdateWindow(HWND hwnd)
         return FALSE;
     Windows().Update(hwnd);
     return TRUE;
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* request)
+{
+    return request && Windows().TrackMouse(*request);
 }
 
 // ---------------------------------------------------------------- focus, capture

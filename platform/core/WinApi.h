@@ -3,13 +3,14 @@
 // The Win32-style functions the system's code calls on window handles,
 // messages, timers, focus and the keyboard. They act on the core's window
 // tree (WindowManager), queue (MessageQueue) and timers (TimerTable).
-// User-interface thread only, except PostMessage.
+// User-interface thread only, except PostMessage and SendMessage.
 
 #include "platform/core/Messages.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WindowStyles.h"
 
-// Messages. SendMessage calls the window procedure at once (re-entrant);
+// Messages. SendMessage calls the window procedure at once (re-entrant); from
+// another thread it waits until the user-interface thread has handled it.
 // PostMessage queues (safe from the worker thread; null hwnd posts a thread
 // message that only a PeekMessage loop sees).
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -26,6 +27,12 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // Milliseconds of the event loop's clock, wrapping at 2^32: compare ticks by
 // unsigned difference only (now - then >= timeout).
 DWORD GetTickCount();
+
+// Registers (once per distinct set of arguments) a window class with the
+// class style, cursor, background and icon given, and returns its name, which
+// stays valid for the life of the process.
+const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                                HICON icon = nullptr);
 
 // Windows.
 BOOL IsWindow(HWND hwnd);
@@ -65,6 +72,10 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL UpdateWindow(HWND hwnd);
+
+// Asks for WM_MOUSELEAVE when the pointer next leaves the window (one notice
+// per request), cancels or queries the request.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);
 
 // Focus, capture, activation.
 HWND GetFocus();

@@ -59,7 +59,6 @@ WindowManager::WindowManager() : m_nextHandle(kFirstHandle)
 {
     m_screen = MakeRect(0, 0, kDefaultScreenWidth, kDefaultScreenHeight);
     m_workArea = MakeRect(0, 0, kDefaultScreenWidth, kDefaultScreenHeight - kDefaultTaskbarHeight);
-    m_current.reserve(64);
 }
 
 HWND WindowManager::Desktop()
@@ -79,6 +78,27 @@ CWnd* WindowManager::FromHandle(HWND hwnd)
 {
     WindowRecord* r = Find(hwnd);
     return r ? r->wnd : nullptr;
+}
+
+namespace {
+std::string LowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+}  // namespace
+
+void WindowManager::RegisterClassStyle(const std::string& className, UINT classStyle)
+{
+    m_classStyles[LowerAscii(className)] = classStyle;
+}
+
+UINT WindowManager::ClassStyle(const std::string& className) const
+{
+    auto it = m_classStyles.find(LowerAscii(className));
+    return it == m_classStyles.end() ? 0 : it->second;
 }
 
 void WindowManager::SetScreen(const RECT& screen, const RECT& workArea)
@@ -114,10 +134,7 @@ HWND WindowManager::Create(CWnd& wnd, CREATESTRUCT& cs)
     r.client = MakeRect(0, 0, r.rect.right - r.rect.left, r.rect.bottom - r.rect.top);
     r.normalRect = r.rect;
     m_windows.emplace(h, std::move(owned));
-    if (child)
-        Find(cs.hwndParent)->children.push_back(h);
-    else
-        m_topLevels.push_back(h);
+    Link(r);
     wnd.m_hWnd = h;
 
     if (m_factory)
@@ -236,14 +253,22 @@ void WindowManager::Free(HWND hwnd)
     m_windows.erase(hwnd);
 }
 
+// Takes the window out of its parent's children or the top-level list; both
+// are searched, as a style change may have moved it between them.
 void WindowManager::Unlink(WindowRecord& rec)
 {
-    if (rec.IsChild()) {
-        if (WindowRecord* p = Find(rec.parent))
-            Erase(p->children, rec.hwnd);
-    } else {
-        Erase(m_topLevels, rec.hwnd);
-    }
+    if (WindowRecord* p = Find(rec.parent))
+        Erase(p->children, rec.hwnd);
+    Erase(m_topLevels, rec.hwnd);
+}
+
+void WindowManager::Link(WindowRecord& rec)
+{
+    WindowRecord* p = Find(rec.parent);
+    if (rec.IsChild() && p)
+        p->children.push_back(rec.hwnd);
+    else
+        m_topLevels.push_back(rec.hwnd);
 }
 
 LRESULT WindowManager::Call(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -452,12 +477,11 @@ HWND WindowManager::SetParent(HWND hwnd, HWND newParent)
         return old;
     Unlink(*r);
     r->parent = newParent;
-    if (r->IsChild() && newParent)
-        Find(newParent)->children.push_back(hwnd);
-    else
-        m_topLevels.push_back(hwnd);
-    if (r->backend)
+    Link(*r);
+    if (r->backend) {
         r->backend->SetParent(newParent);
+        r->backend->SetGeometry(r->rect, r->client);
+    }
     return old ? old : Desktop();
 }
 
@@ -667,8 +691,13 @@ void WindowManager::SetStyle(HWND hwnd, DWORD style, DWORD exStyle)
     WindowRecord* r = Find(hwnd);
     if (!r)
         return;
+    const bool relink = ((r->style ^ style) & WS_CHILD) != 0;
+    if (relink)
+        Unlink(*r);
     r->style = style;
     r->exStyle = exStyle;
+    if (relink)
+        Link(*r);  // a child became a pop-up or back (a floating pane)
     if (r->backend)
         r->backend->SetStyle(style, exStyle);
 }
@@ -910,6 +939,33 @@ HWND WindowManager::ChangeFocus(HWND hwnd, bool fromNative)
     return old;
 }
 
+void WindowManager::NativeMouseLeave(HWND hwnd)
+{
+    WindowRecord* r = Find(hwnd);
+    if (!r || !(r->trackMouse & TME_LEAVE))
+        return;
+    r->trackMouse = 0;
+    MessageQueue::Instance().Post(hwnd, WM_MOUSELEAVE, 0, 0);
+}
+
+bool WindowManager::TrackMouse(TRACKMOUSEEVENT& request)
+{
+    if (request.dwFlags & TME_QUERY) {
+        WindowRecord* r = Find(request.hwndTrack);
+        request.dwFlags = r ? r->trackMouse : 0;
+        return true;
+    }
+    WindowRecord* r = Find(request.hwndTrack);
+    if (!r)
+        return false;
+    const DWORD asked = request.dwFlags & (TME_HOVER | TME_LEAVE | TME_NONCLIENT);
+    if (request.dwFlags & TME_CANCEL)
+        r->trackMouse &= ~asked;
+    else
+        r->trackMouse |= asked;
+    return true;
+}
+
 HWND WindowManager::SetActiveWindow(HWND hwnd)
 {
     if (hwnd && !Find(hwnd))
@@ -959,8 +1015,14 @@ int WindowManager::RunModalLoop(HWND hwnd)
     frame.hwnd = hwnd;
     m_modal.push_back(&frame);
     MessageQueue& queue = MessageQueue::Instance();
-    while (frame.running)
+    while (frame.running) {
+        if (queue.QuitPending()) {
+            // The program is quitting: leave, the outer loop sees the quit.
+            frame.running = false;
+            break;
+        }
         queue.PumpOnce(MessageQueue::kIdleWaitMs);
+    }
     m_modal.erase(std::find(m_modal.begin(), m_modal.end(), &frame));
     return frame.result;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/WindowBackend.h"
 #include "platform/core/WindowStyles.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ struct WindowRecord {
     RECT normalRect;  // where SW_RESTORE puts a maximised window
     bool destroying = false;
     bool invalid = false;  // needs WM_PAINT (without a back-end)
+    DWORD trackMouse = 0;  // TME_ flags asked with TrackMouseEvent, until told
     HFONT font = nullptr;
     HICON icons[2] = {nullptr, nullptr};
     LONG_PTR userData = 0;
@@ -76,6 +78,12 @@ public:
     HWND GetDlgItem(HWND parent, int id);
     bool IsChild(HWND parent, HWND hwnd);
     HWND FindWindow(const char* className, const char* windowName);
+    // Window classes registered with a class style (CS_DBLCLKS decides
+    // whether the native side reports double-clicks). Names are compared
+    // without case; an unknown class has style 0.
+    void RegisterClassStyle(const std::string& className, UINT classStyle);
+    UINT ClassStyle(const std::string& className) const;
+
     const std::vector<HWND>& TopLevelWindows() const { return m_topLevels; }
     // Stands for the whole screen in GetWindowRect and GetClientRect.
     static HWND Desktop();
@@ -119,6 +127,10 @@ public:
     void NativeGeometry(HWND hwnd, const RECT& windowRect);
     void NativeShowState(HWND hwnd, int command);
     void NativeFocus(HWND hwnd);
+    // The pointer left the window: WM_MOUSELEAVE is posted once when the
+    // window asked for it with TrackMouseEvent, and the request ends.
+    void NativeMouseLeave(HWND hwnd);
+    bool TrackMouse(TRACKMOUSEEVENT& request);
 
 private:
     struct ModalFrame {
@@ -135,6 +147,7 @@ private:
     void SendDestroy(HWND hwnd);
     void Free(HWND hwnd);
     void Unlink(WindowRecord& rec);
+    void Link(WindowRecord& rec);
     RECT CalcClient(HWND hwnd, const RECT& windowRect);
     bool ApplyPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, bool fromNative);
     bool DoShow(HWND hwnd, int command, bool fromNative);
@@ -145,10 +158,11 @@ private:
     bool InSubtree(HWND root, HWND hwnd);
 
     std::unordered_map<HWND, std::unique_ptr<WindowRecord>> m_windows;
-    std::vector<HWND> m_topLevels;  // windows without a WS_CHILD parent, in creation order
+    std::vector<HWND> m_topLevels;
+    std::unordered_map<std::string, UINT> m_classStyles;  // by lower-case name  // windows without a WS_CHILD parent, in creation order
     uintptr_t m_nextHandle;
     WindowBackendFactory m_factory;
-    std::vector<MSG> m_current;
+    std::deque<MSG> m_current;  // a deque: CurrentMessage() stays valid across nested sends
     std::vector<ModalFrame*> m_modal;
     HWND m_focus = nullptr;
     HWND m_capture = nullptr;

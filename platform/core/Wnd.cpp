@@ -2,6 +2,7 @@
 
 #include "platform/core/MessageQueue.h"
 #include "platform/core/TimerTable.h"
+#include "platform/core/WinApi.h"
 #include "platform/core/WindowManager.h"
 
 #include <algorithm>
@@ -287,7 +288,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    return m_hWnd ? Windows().Call(m_hWnd, message, wParam, lParam) : 0;
+    return m_hWnd ? ::SendMessage(m_hWnd, message, wParam, lParam) : 0;
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
@@ -636,8 +637,10 @@ BOOL CWnd::KillTimer(UINT_PTR id)
     return m_hWnd && core::TimerTable::Instance().Kill(m_hWnd, id);
 }
 
-int CWnd::RunModalLoop(DWORD)
+int CWnd::RunModalLoop(DWORD flags)
 {
+    if ((flags & MLF_SHOWONIDLE) && m_hWnd && !(GetStyle() & WS_VISIBLE))
+        ShowWindow(SW_SHOWNORMAL);
     return Windows().RunModalLoop(m_hWnd);
 }
 

@@ -18,6 +18,11 @@
 
 #include <string>
 
+// RunModalLoop flags.
+constexpr DWORD MLF_NOIDLEMSG = 0x0001;
+constexpr DWORD MLF_NOKICKIDLE = 0x0002;
+constexpr DWORD MLF_SHOWONIDLE = 0x0004;
+
 // Drawing and menu objects of the Qt layer; the core only passes pointers.
 class CDC;
 class CMenu;
@@ -132,7 +137,8 @@ public:
     BOOL KillTimer(UINT_PTR id);
 
     // Modal loop: pumps messages until EndModalLoop (or until the window is
-    // destroyed, which ends it with -1) and returns the result.
+    // destroyed, which ends it with -1, or the program quits) and returns
+    // the result. MLF_SHOWONIDLE shows the window as the loop starts.
     virtual int RunModalLoop(DWORD flags = 0);
     virtual void EndModalLoop(int result);
     BOOL ContinueModal() const;

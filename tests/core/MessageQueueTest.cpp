@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -126,6 +127,41 @@ TEST_F(MessageQueueTest, PostFromWorkerThreadIsDeliveredOnTheLoopThread)
     worker.join();
     for (int i = 0; i < int(log.size()); ++i)
         EXPECT_EQ(log[i].wParam, WPARAM(i));
+}
+
+TEST_F(MessageQueueTest, SendFromWorkerThreadRunsOnTheLoopThreadAndWaits)
+{
+    class Answerer : public CWnd {
+    public:
+        std::thread::id ranOn;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message != kMsgA)
+                return CWnd::WindowProc(message, wParam, lParam);
+            ranOn = std::this_thread::get_id();
+            return LRESULT(wParam * 2);
+        }
+    };
+    Answerer w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND h = w;
+    std::atomic<LRESULT> answer{-1};
+    std::thread worker([h, &answer] { answer = SendMessage(h, kMsgA, 21, 0); });
+    EXPECT_TRUE(PumpUntil([&] { return answer != -1; }));
+    worker.join();
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(w.ranOn, std::this_thread::get_id());
+
+    // A window that dies before the message comes up releases its sender.
+    answer = -1;
+    std::thread late([h, &answer] { answer = SendMessage(h, kMsgA, 1, 0); });
+    while (core::MessageQueue::Instance().Size() == 0)
+        std::this_thread::yield();
+    w.DestroyWindow();
+    late.join();
+    EXPECT_EQ(answer, 0);
 }
 
 TEST_F(MessageQueueTest, MessagesForADestroyedWindowAreDropped)

@@ -158,6 +158,29 @@ TEST_F(WindowManagerTest, FocusCaptureAndKeyboardState)
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(other.log.back(), "capturechanged");
 
+    // Leave notices come once per request, only when asked for.
+    int leaves = 0;
+    class LeaveCounter : public Probe {
+    public:
+        int* count = nullptr;
+
+    protected:
+        void OnMouseLeave() override { ++*count; }
+    };
+    LeaveCounter hover;
+    hover.count = &leaves;
+    ASSERT_TRUE(hover.Create(nullptr, "hover", WS_VISIBLE, CRect(0, 0, 10, 10), &top, 3));
+    core::WindowManager& wm = core::WindowManager::Instance();
+    wm.NativeMouseLeave(hover);
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = hover;
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    wm.NativeMouseLeave(hover);
+    wm.NativeMouseLeave(hover);
+    time.Advance(0);
+    EXPECT_EQ(leaves, 1);
+
     // Faking Shift through the whole-table setter, and putting it back.
     core::KeyboardState::Instance().Reset();
     BYTE keys[256];
@@ -236,6 +259,30 @@ TEST_F(WindowManagerTest, BackendMirrorsTheCoreAndReportsBack)
 
     edit.DestroyWindow();
     EXPECT_EQ(calls, (std::vector<std::string>{"hidden", "destroyed"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowManagerTest, APaneFloatsOutOfTheTreeAndBack)
+{
+    // Float: the child becomes a pop-up owned by nobody, then docks again.
+    child.ModifyStyle(WS_CHILD, WS_POPUP);
+    EXPECT_EQ(child.SetParent(nullptr), &top);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
+    EXPECT_EQ(FindWindow("wnd", "child"), child.m_hWnd) << "a top-level window now; class names ignore case";
+
+    child.SetParent(&top);
+    child.ModifyStyle(WS_POPUP, WS_CHILD);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), child.m_hWnd);
+    EXPECT_EQ(FindWindow(nullptr, "child"), nullptr);
+    EXPECT_TRUE(IsChild(top, child));
+
+    // Destroying the parent still takes the docked pane along.
+    const HWND pane = child;
+    top.DestroyWindow();
+    EXPECT_FALSE(IsWindow(pane));
 }
 
 }  // namespace

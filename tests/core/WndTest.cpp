@@ -185,6 +185,30 @@ TEST_F(WndTest, DestroyOrderAndTheTwoOwnershipRules)
     EXPECT_FALSE(top->DestroyWindow());
     delete top;
 
+    // A parent that tears down a child object in its own WM_DESTROY.
+    log.clear();
+    class Owner : public Scripted {
+    public:
+        using Scripted::Scripted;
+        Scripted* part = nullptr;
+
+    protected:
+        void OnDestroy() override
+        {
+            part->DestroyWindow();
+            delete part;
+            part = nullptr;
+            Scripted::OnDestroy();
+        }
+    };
+    Owner owner("owner", &log);
+    ASSERT_TRUE(owner.CreateTop());
+    owner.part = new Scripted("part", &log);
+    ASSERT_TRUE(owner.part->CreateChild(owner, 1));
+    owner.DestroyWindow();
+    const std::vector<std::string> torn{"part:destroy", "part:ncdestroy", "owner:destroy", "owner:ncdestroy"};
+    EXPECT_EQ(log, torn);
+
     // Deleting a live window object destroys its window and its children's.
     log.clear();
     auto* frame = new Scripted("frame", &log);
