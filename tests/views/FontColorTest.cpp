@@ -1,6 +1,7 @@
 #include "engine/FontColor.h"
 #include "engine/Style.h"
 #include "engine/System.h"
+#include "engine/XMLFile.h"
 
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
@@ -99,6 +100,22 @@ TEST_F(SchemeTest, DefaultSchemeLoads)
     EXPECT_EQ(CStyle::GetFont("标题栏", "没有"), CStyle::GetFont("默认", "文本"));
     EXPECT_EQ(CStyle::GetColor("标题栏", "没有"), CStyle::GetColor("默认", "文本"));
     EXPECT_EQ(CStyle::GetColor("没有", "没有"), CStyle::GetColor("默认", "文本"));
+
+    // The carried scheme: 35 groups, 207 items, fonts per step.
+    CXMLFile file(config + "经典风格.XML", 0);
+    Names groups;
+    file.GetSectionNames(groups);
+    EXPECT_EQ(groups.size(), 35u);
+    size_t items = 0;
+    for (const std::string& group : groups) {
+        Names keys;
+        file.GetKeyNames(group, keys);
+        items += keys.size();
+    }
+    EXPECT_EQ(items, 207u);
+    EXPECT_EQ(file.GetKeyValue("大号提示文本", "交易界面", "FontHeight1", 0), 18);
+    EXPECT_EQ(file.GetKeyValue("文本", "Mini窗口", "FontName1", std::string()), "微软雅黑");
+    EXPECT_EQ(file.GetKeyValue("文本", "Mini窗口", "Color", std::string("none")), "");
 }
 
 TEST_F(SchemeTest, ColourTextsAndFallbacks)
