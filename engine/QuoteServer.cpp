@@ -32,7 +32,22 @@ enum : uint8_t {
     kReport = 49,
 };
 
+// Every packet: command byte, then the 16-bit serial; the data follows.
 constexpr size_t kHeaderSize = 3;
+constexpr size_t kSerialOffset = 1;
+// The 16-bit count of a push, and of a subscription, follows the header.
+constexpr size_t kCountOffset = 3;
+// Market list: a one-byte count, then the records; a record's second byte is
+// 1 when the market is present, its versions are at 2 and 10.
+constexpr size_t kMarketListCountOffset = 3;
+constexpr size_t kMarketListRecordsOffset = 4;
+constexpr size_t kRecordPresentOffset = 1;
+constexpr size_t kRecordTradeDateOffset = 2;
+constexpr size_t kRecordVersionOffset = 10;
+constexpr char kPresent = 1;
+// Envelope: raw length, packed length, then the zlib stream.
+constexpr size_t kEnvelopeRawOffset = 3;
+constexpr size_t kEnvelopePackedOffset = 7;
 constexpr size_t kCancelSize = 6;
 constexpr size_t kMarketListRequestSize = 5;
 constexpr size_t kMarketListRecordSize = 14;
@@ -160,8 +175,9 @@ void CQuoteServer::SendCancel(Pending& entry)
     entry.active = false;
     if (!entry.request->GetLastCommand(command, serial))
         return;
+    // Serial 0, then the command and serial of the packet cancelled.
     char packet[kCancelSize] = {char(kCancel), 0, 0, char(command)};
-    WriteLE<uint16_t>(packet + 4, serial);
+    WriteLE<uint16_t>(packet + kHeaderSize + 1, serial);
     Send(packet, sizeof packet);
 }
 
@@ -185,7 +201,7 @@ void CQuoteServer::OnConnectResult(int failed)
     m_awaitedInits.clear();
     m_listAnswered = false;
     char packet[kMarketListRequestSize] = {char(kMarketList)};
-    WriteLE<uint16_t>(packet + 1, NextSerial());
+    WriteLE<uint16_t>(packet + kSerialOffset, NextSerial());
     Send(packet, sizeof packet);
     Publish("已连接");
 }
@@ -407,8 +423,8 @@ void CQuoteServer::HandleEnvelope(const std::vector<char>& packet, int depth)
 {
     if (depth >= kMaxEnvelopeDepth || packet.size() < kEnvelopeHeaderSize + 1)
         return;
-    uint32_t raw = ReadLE<uint32_t>(packet.data() + 3);
-    uint32_t packed = ReadLE<uint32_t>(packet.data() + 7);
+    uint32_t raw = ReadLE<uint32_t>(packet.data() + kEnvelopeRawOffset);
+    uint32_t packed = ReadLE<uint32_t>(packet.data() + kEnvelopePackedOffset);
     if (uint64_t(packed) + kEnvelopeHeaderSize > packet.size() || raw == 0 || raw > kMaxEnvelopeRaw)
         return;
     std::vector<char> inflated(raw);
@@ -422,25 +438,26 @@ void CQuoteServer::HandleEnvelope(const std::vector<char>& packet, int depth)
 
 void CQuoteServer::HandleMarketList(const std::vector<char>& packet)
 {
-    if (packet.size() < kHeaderSize + 1)
+    if (packet.size() < kMarketListRecordsOffset)
         return;
-    size_t count = std::min<size_t>(uint8_t(packet[3]), (packet.size() - 4) / kMarketListRecordSize);
+    size_t count = std::min<size_t>(uint8_t(packet[kMarketListCountOffset]),
+                                    (packet.size() - kMarketListRecordsOffset) / kMarketListRecordSize);
     CQuoteStore& store = CQuoteStore::GetInstance();
     for (size_t i = 0; i < count; ++i) {
-        const char* record = packet.data() + 4 + i * kMarketListRecordSize;
-        if (record[1] != 1)
+        const char* record = packet.data() + kMarketListRecordsOffset + i * kMarketListRecordSize;
+        if (record[kRecordPresentOffset] != kPresent)
             continue;
         uint8_t id = uint8_t(record[0]);
-        int32_t tradeDate = ReadLE<int32_t>(record + 2);
-        int32_t version = ReadLE<int32_t>(record + 10);
+        int32_t tradeDate = ReadLE<int32_t>(record + kRecordTradeDateOffset);
+        int32_t version = ReadLE<int32_t>(record + kRecordVersionOffset);
         CMarketImpl* market = store.FindMarket(id);
         if (market)
             market->ResetPushNumbers();
         if (market && market->m_tradeDate == tradeDate && market->m_version2 == version)
             continue;
         char request[kMarketInitRequestSize] = {char(kMarketInit)};
-        WriteLE<uint16_t>(request + 1, id);
-        request[3] = char(id);
+        WriteLE<uint16_t>(request + kSerialOffset, id);   // the market id stands in the serial
+        request[kHeaderSize] = char(id);
         if (Send(request, sizeof request))
             m_awaitedInits.push_back(id);
     }
@@ -451,7 +468,7 @@ void CQuoteServer::HandleMarketList(const std::vector<char>& packet)
 
 void CQuoteServer::HandleMarketInit(std::vector<char>& packet)
 {
-    uint16_t id = ReadLE<uint16_t>(packet.data() + 1);
+    uint16_t id = ReadLE<uint16_t>(packet.data() + kSerialOffset);
     CQuoteStore::GetInstance().ApplyInitAnswer(packet.data(), packet.size());
     for (const PendingRef& entry : Snapshot()) {
         if (entry->dropped)
@@ -484,9 +501,9 @@ void CQuoteServer::ResendLost()
 
 void CQuoteServer::HandleReports(std::vector<char>& packet)
 {
-    if (packet.size() < kReportHeaderSize || ReadLE<uint16_t>(packet.data() + 1) != m_subscriptionSerial)
+    if (packet.size() < kReportHeaderSize || ReadLE<uint16_t>(packet.data() + kSerialOffset) != m_subscriptionSerial)
         return;
-    size_t count = ReadLE<uint16_t>(packet.data() + 3);
+    size_t count = ReadLE<uint16_t>(packet.data() + kCountOffset);
     if (packet.size() < kReportHeaderSize + count * sizeof(SStockReport))
         return;
     std::map<CStock, SStockReport*> reports;
@@ -507,7 +524,7 @@ void CQuoteServer::HandleReports(std::vector<char>& packet)
 
 void CQuoteServer::HandleAnswer(std::vector<char>& packet)
 {
-    uint16_t serial = ReadLE<uint16_t>(packet.data() + 1);
+    uint16_t serial = ReadLE<uint16_t>(packet.data() + kSerialOffset);
     if (serial == 0)
         return;
     for (const PendingRef& entry : m_pending) {
@@ -543,8 +560,8 @@ void CQuoteServer::RefreshSubscription()
     ++m_subscriptionSerial;
     std::vector<char> packet(kReportHeaderSize + m_subscription.size() * kSubscriptionEntrySize);
     packet[0] = char(kReport);
-    WriteLE<uint16_t>(packet.data() + 1, m_subscriptionSerial);
-    WriteLE<uint16_t>(packet.data() + 3, uint16_t(m_subscription.size()));
+    WriteLE<uint16_t>(packet.data() + kSerialOffset, m_subscriptionSerial);
+    WriteLE<uint16_t>(packet.data() + kCountOffset, uint16_t(m_subscription.size()));
     char* entry = packet.data() + kReportHeaderSize;
     for (const CStock& stock : m_subscription) {
         CStockImpl* impl = stock.GetImpl();

@@ -352,6 +352,10 @@ void CSplit::OnLButtonDown(UINT flags, CPoint point)
     ::ClipCursor(&clip);
     m_dragged = hit;
     m_parent->SetCapture();
+    TRACKMOUSEEVENT leave;
+    leave.dwFlags = TME_LEAVE;
+    leave.hwndTrack = m_parent->GetSafeHwnd();
+    ::TrackMouseEvent(&leave);
     hit->m_lastX = point.x;
     hit->m_lastY = point.y;
     CRect line;

@@ -106,10 +106,10 @@ void WindowManager::SetScreen(const RECT& screen, const RECT& workArea)
 HWND WindowManager::Create(CWnd& wnd, CREATESTRUCT& cs)
 {
     const bool child = (cs.style & WS_CHILD) != 0;
-    if (cs.hwndParent && !Find(cs.hwndParent))
+    if ((cs.hwndParent && !Find(cs.hwndParent)) || (child && !cs.hwndParent)) {
+        wnd.PostNcDestroy();  // no window was made: the object hears so as after a destroy
         return nullptr;
-    if (child && !cs.hwndParent)
-        return nullptr;
+    }
 
     const HWND h = reinterpret_cast<HWND>(m_nextHandle);
     m_nextHandle += kHandleStep;

@@ -60,7 +60,8 @@ public:
     bool IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
     size_t WindowCount() const { return m_windows.size(); }
 
-    // Life cycle (CWnd::CreateEx, DestroyWindow).
+    // Life cycle (CWnd::CreateEx, DestroyWindow). A failed creation always
+    // ends with the object's PostNcDestroy, directly or through a destroy.
     HWND Create(CWnd& wnd, CREATESTRUCT& cs);
     bool Destroy(HWND hwnd);
 

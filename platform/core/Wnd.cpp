@@ -78,9 +78,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     cs.hwndParent = parent;
     cs.hMenu = reinterpret_cast<HMENU>(uintptr_t(id));
     cs.lpCreateParams = createParam;
-    if (!PreCreateWindow(cs))
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();  // may delete this
         return FALSE;
-    // On failure the window may already have deleted itself (PostNcDestroy).
+    }
+    // Every failure ends in PostNcDestroy, which may have deleted this.
     return Windows().Create(*this, cs) != nullptr;
 }
 

@@ -54,6 +54,9 @@ public:
                           const RECT& rect, CWnd* parent, UINT id, void* createParam = nullptr);
     BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                   int width, int height, HWND parent, UINT id, void* createParam = nullptr);
+    // Any failure of Create/CreateEx (PreCreateWindow refusing, a bad
+    // parent, OnCreate returning -1) ends with PostNcDestroy, so a
+    // self-deleting object is gone after a failed creation.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual BOOL DestroyWindow();
     // Called last, after WM_NCDESTROY, when the object is already detached.

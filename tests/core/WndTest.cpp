@@ -221,6 +221,33 @@ TEST_F(WndTest, DestroyOrderAndTheTwoOwnershipRules)
     EXPECT_EQ(core::WindowManager::Instance().WindowCount(), before - 2);
 }
 
+TEST_F(WndTest, FailedCreationEndsInPostNcDestroy)
+{
+    int alive = 0;
+    class Refusing : public SelfDeleting {
+    public:
+        using SelfDeleting::SelfDeleting;
+        bool refuseCreate = false;
+        bool refusePreCreate = false;
+
+    protected:
+        BOOL PreCreateWindow(CREATESTRUCT&) override { return !refusePreCreate; }
+        int OnCreate(CREATESTRUCT*) override { return refuseCreate ? -1 : 0; }
+    };
+    Scripted parent("parent");
+    ASSERT_TRUE(parent.CreateTop());
+    const size_t windows = core::WindowManager::Instance().WindowCount();
+    for (int how = 0; how < 3; ++how) {
+        auto* w = new Refusing("w", nullptr, &alive);
+        w->refusePreCreate = how == 0;
+        w->refuseCreate = how == 1;
+        CWnd* badParent = how == 2 ? nullptr : &parent;  // a child needs a parent
+        EXPECT_FALSE(w->Create("Scripted", "w", 0, CRect(0, 0, 5, 5), badParent, 1)) << how;
+        EXPECT_EQ(alive, 0) << "way " << how << ": the self-deleting object is gone";
+    }
+    EXPECT_EQ(core::WindowManager::Instance().WindowCount(), windows);
+}
+
 TEST_F(WndTest, DestroyDuringDispatchIsSafe)
 {
     std::vector<std::string> log;

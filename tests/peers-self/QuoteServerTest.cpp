@@ -1,6 +1,8 @@
+#include "tests/peers/QuoteAnswers.h"
 #include "tests/peers/QuotePackets.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/peers-self/RawClient.h"
+#include "tests/support/ByteBuilder.h"
 #include "tests/support/ByteReader.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,52 @@ TEST_F(QuoteServerTest, EnvelopeSurvivesOneByteWrites)
     ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
                          reinterpret_cast<const Bytef*>(envelope.data() + 11), packed), Z_OK);
     EXPECT_EQ(inflated, MarketListAnswer(600, server.Markets()));
+}
+
+TEST_F(QuoteServerTest, DataAnswersHaveTheSizesTheirCountsAnnounce)
+{
+    server.SetFile("Test\\Server.XML", std::string(3000, 'x'), true, 0x0102030405060708ull);
+    auto client = LoggedIn();
+    auto key = [](ByteBuilder& b) { b.U8(0).Text("600000", 10); };
+    struct Case {
+        const char* what;
+        std::string request;
+        size_t countAt, countBytes, headerSize, recordSize;
+    };
+    ByteBuilder minute, kline, detail, exRights, nowFields, file;
+    minute.Bytes(Header(kMinute, 301));
+    key(minute);
+    minute.I32(0).I32(0);
+    kline.Bytes(Header(kKLine, 302));
+    key(kline);
+    kline.U16(10000).Zeros(1).U16(0).Zeros(2).U16(0).Zeros(2);
+    detail.Bytes(Header(kDetail, 303)).U16(0xFFFF);
+    key(detail);
+    exRights.Bytes(Header(kExRights, 304));
+    key(exRights);
+    nowFields.Bytes(Header(kNowFieldList, 305)).U8(5).U16(2);
+    key(nowFields);
+    nowFields.U8(1).Text("NOPE", 10);
+    file.Bytes(Header(kFile, 306)).U16(1).Text("Test\\Server.XML", 256).U32(0).U32(0);
+    const Case cases[] = {
+        {"minute", minute.Take(), 7, 2, 9, 24},
+        {"K-line", kline.Take(), 3, 2, 5, 44},
+        {"detail", detail.Take(), 3, 4, 7, 28},
+        {"ex-rights", exRights.Take(), 3, 2, 5, 264},
+        {"now fields", nowFields.Take(), 3, 2, 5, 5},
+        {"file", file.Take(), 12, 4, 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        client->Send(c.request);
+        std::string answer;
+        ASSERT_TRUE(client->Receive(answer));
+        EXPECT_EQ(ByteReader(answer).U16(1), ByteReader(c.request).U16(1));
+        size_t count = c.countBytes == 2 ? ByteReader(answer).U16(c.countAt) : ByteReader(answer).U32(c.countAt);
+        EXPECT_GT(count, 0u);
+        EXPECT_EQ(answer.size(), c.headerSize + count * c.recordSize);
+    }
+    EXPECT_TRUE(server.Errors().empty());
 }
 
 TEST_F(QuoteServerTest, HostileLengthAndCloseAfterPackets)

@@ -275,6 +275,12 @@ TEST_F(SplitTest, DraggingWithClamps)
     share.OnLButtonDown(MK_LBUTTON, CPoint(50, 150));
     EXPECT_EQ(GetCapture(), host.GetSafeHwnd());
     EXPECT_TRUE(GetClipCursor(&clip));
+    EXPECT_EQ(CRect(clip), CRect(100, 50, 200, 350)); // the root, on the screen
+    TRACKMOUSEEVENT query;
+    query.dwFlags = TME_QUERY;
+    query.hwndTrack = host.GetSafeHwnd();
+    TrackMouseEvent(&query);
+    EXPECT_TRUE(query.dwFlags & TME_LEAVE); // told when the mouse leaves
     share.OnLButtonUp(0, CPoint(50, 100));
     EXPECT_EQ(share.GetScale(), 33);
     EXPECT_EQ(a.Placed().Height(), 100);
