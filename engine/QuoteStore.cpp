@@ -1,8 +1,11 @@
 #include "engine/QuoteStore.h"
 
+#include "engine/BlockStore.h"
+#include "engine/ConfigStore.h"
 #include "engine/LittleEndian.h"
 #include "engine/PinyinTable.h"
 #include "engine/System.h"
+#include "platform/core/File.h"
 
 namespace {
 
@@ -15,6 +18,23 @@ CQuoteStore& CQuoteStore::GetInstance()
 {
     static CQuoteStore store;
     return store;
+}
+
+void CQuoteStore::Initial()
+{
+    SetFolders(CSystem::GetDataDir(), CSystem::GetConfigDir());
+    core::file::CreateFolderChain(m_dataDir);
+
+    core::file::CreateFolderChain(m_configDir);
+    core::file::CreateFolderChain(CSystem::GetResDir());
+    CConfigStore::GetInstance().Start(m_configDir);
+
+    // Markets first: the blocks name securities of the markets.
+    LoadMarkets();
+    CBlockStore& blocks = CBlockStore::GetInstance();
+    blocks.SetFolders(m_dataDir, m_configDir);
+    blocks.ReadMarketFile();
+    blocks.ReadWatchFile();
 }
 
 void CQuoteStore::SetFolders(const std::string& dataDir, const std::string& configDir)

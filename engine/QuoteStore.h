@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "engine/MarketImpl.h"
+#include "engine/RequestDelegate.h"
 #include "platform/core/Types.h"
 
-class CQuoteStore {
+class CQuoteStore : public CRequestDelegate {
 public:
     // Market ids looked for on disk at start.
     static constexpr int kMaxStoredMarket = 127;
@@ -20,6 +21,12 @@ public:
     static constexpr const char* kPinyinFile = "PY.DAT";
 
     static CQuoteStore& GetInstance();
+
+    // Start-up: the data folder from the program folders (created when
+    // missing), the configuration store listening for quote connections,
+    // every market found on disk, then the block tree with Market.xml and
+    // the watch lists.
+    void Initial();
 
     // Folders the store works in, both ending with a separator; the
     // program's data and configuration folders until set.

@@ -251,6 +251,12 @@ void TestQuoteServer::SetFile(const std::string& remotePath, const std::string& 
     m_files[remotePath] = {data, compressed, fileTime};
 }
 
+void TestQuoteServer::SetFileAnswerCut(size_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_fileAnswerCut = bytes;
+}
+
 std::vector<TestQuoteServer::Login> TestQuoteServer::Logins() const
 {
     std::lock_guard lock(m_mutex);
@@ -528,8 +534,10 @@ void TestQuoteServer::HandleFile(int connection, const std::string& body)
         RecordError("file request without its marker");
     auto it = m_files.find(path);
     bool found = it != m_files.end();
-    Answer(connection, FileAnswer(ByteReader(body).U16(1), found, found ? it->second.data : std::string(),
-                                  found && it->second.compressed, found ? it->second.fileTime : 0));
+    std::string answer = FileAnswer(ByteReader(body).U16(1), found, found ? it->second.data : std::string(),
+                                    found && it->second.compressed, found ? it->second.fileTime : 0);
+    answer.resize(answer.size() - std::min(m_fileAnswerCut, answer.size() - kHeaderSize));
+    Answer(connection, answer);
 }
 
 void TestQuoteServer::Answer(int connection, const std::string& body)

@@ -77,6 +77,9 @@ public:
     void SetAnswerMarketInit(bool answer);
     // A file the file request can fetch, by its remote path.
     void SetFile(const std::string& remotePath, const std::string& data, bool compressed, uint64_t fileTime);
+    // Answers to file requests lose their last `bytes` bytes, as when a link
+    // cuts a packet the framing still delivers (0: whole answers).
+    void SetFileAnswerCut(size_t bytes);
 
     // What clients sent.
     std::vector<Login> Logins() const;
@@ -131,6 +134,7 @@ private:
     bool m_answerHeartbeats = true;
     bool m_envelope = false;
     bool m_answerInit = true;
+    size_t m_fileAnswerCut = 0;
 
     std::vector<Login> m_logins;
     int m_heartbeats = 0;

@@ -1,0 +1,246 @@
+#include "engine/KLineRequest.h"
+
+#include "engine/DetailRequest.h"
+#include "engine/QuoteRequestPacket.h"
+#include "engine/QuoteServer.h"
+#include "engine/RequestDelegate.h"
+#include "engine/StockRecords.h"
+
+#include <algorithm>
+
+namespace QuoteRequest {
+
+namespace {
+constexpr uint8_t kKLineCommand = 81;
+constexpr uint8_t kDetailCommand = 65;
+constexpr unsigned kPacketSize = 25;
+constexpr unsigned kKeyOffset = 3;
+constexpr unsigned kPeriodOffset = 14;
+constexpr unsigned kRange1Offset = 17;
+constexpr unsigned kRange2Offset = 21;
+// The answer: a count at 3, records of 44 bytes from 5.
+constexpr unsigned kCountOffset = 3;
+constexpr unsigned kRecordsOffset = 5;
+constexpr unsigned kRecordSize = 44;
+constexpr unsigned kExtraOffset = 32;
+
+// Periods of 10000 and more are days and longer: their bars are dated by
+// the trade date, not by the push's time of day.
+constexpr int kDayPeriod = 10000;
+// A tick bar ends with the minute that holds it.
+constexpr int kMinutePeriod = 1;
+
+// Two markets count their day totals from their session open again, so a
+// tick after the open must not subtract the night's totals.
+struct TSessionOpen {
+    BYTE market;
+    int hour, minute;
+};
+constexpr TSessionOpen kSessionOpens[] = {{100, 9, 15}, {107, 9, 0}};
+
+// True when `from` lies before the session open of `market` on the date of
+// `to` and `to` does not: the totals begin again between them.
+bool CrossesSessionOpen(BYTE market, const CTimeEx& from, const CTimeEx& to)
+{
+    for (const TSessionOpen& s : kSessionOpens) {
+        if (s.market != market)
+            continue;
+        CTimeEx open(to.GetYear(), to.GetMonth(), to.GetDay(), s.hour, s.minute, 0);
+        return from < open && !(to < open);
+    }
+    return false;
+}
+} // namespace
+
+CKLineRequest::CKLineRequest()
+{
+    m_name = "K线";
+}
+
+CKLineRequest::~CKLineRequest() = default;
+
+void CKLineRequest::BuildPacket(uint16_t serial)
+{
+    if (m_period == 0) {
+        CDetailRequest::BuildPacket(*this, m_stock, serial);
+        return;
+    }
+    char* packet = NewPacket(*this, kKLineCommand, kPacketSize, serial);
+    WriteStockKey(packet + kKeyOffset, m_stock);
+    WriteLE<uint16_t>(packet + kPeriodOffset, uint16_t(m_period));
+    WriteLE<uint16_t>(packet + kRange1Offset, uint16_t(m_range1));
+    WriteLE<uint16_t>(packet + kRange2Offset, uint16_t(m_range2));
+}
+
+void CKLineRequest::OnRequest(CQuoteServer* server)
+{
+    m_answered = false;
+    if (server) {
+        BuildPacket(server->NextSerial());
+        server->Send(GetLastPacket(), int(GetLastPacketLength()));
+    }
+    if (m_stock.GetImpl()) {
+        m_stock.GetKLineDataALL(m_period, m_klines, KLINE_CQ_NONE);
+        if (m_delegate)
+            m_delegate->OnReply(this);
+    }
+}
+
+void CKLineRequest::OnResult(CQuoteServer*, SRequest* answer, unsigned length)
+{
+    if (!answer)
+        return;
+    bool read = m_period == 0 ? answer->m_command == kDetailCommand && ReadTickBars(answer, length)
+                              : answer->m_command == kKLineCommand && ReadBars(answer, length);
+    if (!read)
+        return;
+    m_answered = true;
+    if (m_delegate)
+        m_delegate->OnReply(this);
+}
+
+// One bar per tick: its price, and the volume and amount traded since the
+// tick before.
+bool CKLineRequest::ReadTickBars(const SRequest* answer, unsigned length)
+{
+    std::vector<CDetail> ticks;
+    if (!CDetailRequest::ReadAnswer(answer, length, ticks))
+        return false;
+    m_lastVolume = m_lastAmount = 0;
+    m_klines.clear();
+    m_klines.reserve(ticks.size());
+    const CDetail* previous = nullptr;
+    for (const CDetail& tick : ticks) {
+        float volume = tick.m_values[CDetailRequest::kVolume];
+        float amount = tick.m_values[CDetailRequest::kAmount];
+        if (previous && !CrossesSessionOpen(m_stock.m_market, previous->m_time, tick.m_time)) {
+            volume -= previous->m_values[CDetailRequest::kVolume];
+            amount -= previous->m_values[CDetailRequest::kAmount];
+        }
+        CKLine bar;
+        bar.m_time = tick.m_time;
+        bar.m_open = bar.m_high = bar.m_low = bar.m_close = tick.m_values[CDetailRequest::kPrice];
+        bar.m_volume = volume;
+        bar.m_amount = amount;
+        m_klines.push_back(bar);
+        previous = &tick;
+    }
+    if (previous) {
+        m_lastTime = previous->m_time;
+        m_lastVolume = previous->m_values[CDetailRequest::kVolume];
+        m_lastAmount = previous->m_values[CDetailRequest::kAmount];
+    }
+    return true;
+}
+
+bool CKLineRequest::ReadBars(const SRequest* answer, unsigned length)
+{
+    if (length < kRecordsOffset)
+        return false;
+    const char* bytes = AnswerBytes(answer);
+    size_t count = RecordsInAnswer(ReadLE<uint16_t>(bytes + kCountOffset), length, kRecordsOffset, kRecordSize);
+    std::vector<CKLine> bars(count);
+    for (size_t i = 0; i < count; ++i) {
+        const char* at = bytes + kRecordsOffset + kRecordSize * i;
+        CKLine& bar = bars[i];
+        bar.m_time = PacketTime(ReadLE<int32_t>(at), ReadLE<int32_t>(at + 4));
+        bar.m_open = ReadLE<float>(at + 8);
+        bar.m_high = ReadLE<float>(at + 12);
+        bar.m_low = ReadLE<float>(at + 16);
+        bar.m_close = ReadLE<float>(at + 20);
+        bar.m_volume = ReadLE<float>(at + 24);
+        bar.m_amount = ReadLE<float>(at + 28);
+        for (int v = 0; v < CKLine::kExtraValues; ++v)
+            bar.m_extra[v] = ReadLE<uint32_t>(at + kExtraOffset + 4 * v);
+    }
+    m_lastVolume = m_lastAmount = 0;
+    if (bars.empty())
+        return true;
+    m_lastTime = bars.back().m_time;
+    m_lastVolume = bars.back().m_volume;
+    m_lastAmount = bars.back().m_amount;
+    // The cached bars stay where the server's data has not begun yet; from
+    // its first bar on the server's bars replace them.
+    const CTimeEx& first = bars.front().m_time;
+    auto keep = std::find_if(m_klines.begin(), m_klines.end(),
+                             [&](const CKLine& bar) { return !(bar.m_time < first) || bar == bars.front(); });
+    m_klines.erase(keep, m_klines.end());
+    m_klines.insert(m_klines.end(), bars.begin(), bars.end());
+    return true;
+}
+
+void CKLineRequest::OnMarketInit(CQuoteServer* server, unsigned char market)
+{
+    if (m_stock.m_market == market)
+        OnRequest(server);
+}
+
+void CKLineRequest::OnReport(CQuoteServer*, std::map<CStock, SStockReport*>& reports)
+{
+    if (!m_answered)
+        return;
+    auto it = reports.find(m_stock);
+    if (it == reports.end() || !it->second)
+        return;
+    const SStockReport& push = *it->second;
+    CTimeEx time = PacketTime(push.date, push.time);
+    float price = push.last;
+    float volume = push.volume - m_lastVolume;
+    float amount = push.amount - m_lastAmount;
+    if (CrossesSessionOpen(m_stock.m_market, m_lastTime, time)) {
+        volume = push.volume;
+        amount = push.amount;
+    }
+    m_lastTime = time;
+    m_lastVolume = push.volume;
+    m_lastAmount = push.amount;
+    if (!(volume > 0))
+        return;
+
+    if (m_period == 0) {
+        AddBar(m_stock.GetLastTime(kMinutePeriod, time), price, volume, amount);
+    } else if (m_period < kDayPeriod) {
+        CTimeEx barTime = m_stock.GetLastTime(m_period, time);
+        if (!m_klines.empty() && barTime <= m_klines.back().m_time)
+            UpdateBar(barTime, price, volume, amount);
+        else
+            AddBar(barTime, price, volume, amount);
+    } else {
+        CTimeEx tradeDate = m_stock.GetTradeTime();
+        if (!m_klines.empty()
+            && m_stock.GetLastTime(m_period, tradeDate) <= m_stock.GetLastTime(m_period, m_klines.back().m_time))
+            UpdateBar(tradeDate, price, volume, amount);
+        else
+            AddBar(tradeDate, price, volume, amount);
+    }
+    if (m_delegate)
+        m_delegate->OnReply(this);
+}
+
+void CKLineRequest::UpdateBar(const CTimeEx& barTime, float price, float volume, float amount)
+{
+    CKLine& bar = m_klines.back();
+    bar.m_time = barTime;
+    bar.m_close = price;
+    bar.m_high = std::max(bar.m_high, price);
+    bar.m_low = std::min(bar.m_low, price);
+    bar.m_volume += volume;
+    bar.m_amount += amount;
+}
+
+void CKLineRequest::AddBar(const CTimeEx& barTime, float price, float volume, float amount)
+{
+    CKLine bar;
+    bar.m_time = barTime;
+    bar.m_open = bar.m_high = bar.m_low = bar.m_close = price;
+    bar.m_volume = volume;
+    bar.m_amount = amount;
+    m_klines.push_back(bar);
+}
+
+void CKLineRequest::OnGetReportStock(std::vector<CStock>& stocks)
+{
+    stocks.push_back(m_stock);
+}
+
+} // namespace QuoteRequest

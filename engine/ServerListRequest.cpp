@@ -1,0 +1,47 @@
+#include "engine/ServerListRequest.h"
+
+#include "engine/ServerSetting.h"
+#include "engine/XMLFile.h"
+#include "platform/core/File.h"
+
+#include <tinyxml.h>
+
+namespace QuoteRequest {
+
+namespace {
+// The attributes of a site, as the settings code reads them.
+constexpr const char* kAddress = "IP";
+constexpr const char* kPort = "PORT";
+constexpr int kMaxPort = 65535;
+} // namespace
+
+CServerListRequest::CServerListRequest(const std::string& configFolder)
+    : CFileRequest(kRemoteName, kRemoteFolder, configFolder)
+{
+}
+
+bool CServerListRequest::IsServerList(const std::string& path)
+{
+    // Parsed here first: the settings file would set an unreadable file
+    // aside and start an empty one in its place.
+    std::string data;
+    if (!core::file::ReadFile(path, data))
+        return false;
+    TiXmlDocument document;
+    document.Parse(data.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error() || !document.FirstChildElement())
+        return false;
+
+    CXMLFile xml(path, 1);
+    std::vector<std::string> names;
+    xml.GetKeyNames(CServerSetting::kQuoteSection, names);
+    for (const std::string& name : names) {
+        std::string address = xml.GetKeyValue(name, CServerSetting::kQuoteSection, kAddress, std::string());
+        int port = xml.GetKeyValue(name, CServerSetting::kQuoteSection, kPort, 0);
+        if (!address.empty() && port > 0 && port <= kMaxPort)
+            return true;
+    }
+    return false;
+}
+
+} // namespace QuoteRequest
