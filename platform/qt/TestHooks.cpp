@@ -241,7 +241,7 @@ void CTestHooks::Click(CWnd* control)
     if (!w)
         return;
     if (w->isEnabled())
-        SendClick(w, w->rect().center(), false);
+        SendClick(w, QPoint(w->width() / 2, w->height() / 2), false);
 }
 
 namespace {
