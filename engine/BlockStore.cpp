@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include "engine/System.h"
 #include "platform/core/File.h"
 
 namespace {
@@ -103,6 +104,16 @@ void CBlockStore::SetFolders(const std::string& dataDir, const std::string& conf
     m_configDir = configDir;
 }
 
+std::string CBlockStore::DataDir() const
+{
+    return m_dataDir.empty() ? CSystem::GetDataDir() : m_dataDir;
+}
+
+std::string CBlockStore::ConfigDir() const
+{
+    return m_configDir.empty() ? CSystem::GetConfigDir() : m_configDir;
+}
+
 namespace {
 
 void ReadElements(CBlockStore& store, const TiXmlElement* parent, CBlockImpl* under,
@@ -142,7 +153,7 @@ void CBlockStore::ReadMarketFile()
     m_keyIndex.clear();
     CBlockImpl* futures = AddBlock(m_root.get(), kFuturesBlock);
     TiXmlDocument document;
-    if (!futures || !ParseXml(m_dataDir + kMarketFile, document))
+    if (!futures || !ParseXml(DataDir() + kMarketFile, document))
         return;
     ReadElements(*this, document.RootElement(), futures, m_keyIndex);
 }
@@ -158,14 +169,14 @@ void CBlockStore::ReadWatchFile()
 
     TiXmlDocument document;
     bool existed = false;
-    std::string path = m_configDir + kWatchFile;
+    std::string path = ConfigDir() + kWatchFile;
     bool parsed = ParseXml(path, document, &existed);
     if (!parsed || strcasecmp(document.RootElement()->Value(), kWatchBlock) != 0) {
         // The user's lists must survive a file this version cannot read:
         // keep it aside before the next save replaces it.
         std::string bytes;
         if (existed && core::file::ReadFile(path, bytes))
-            core::file::WriteFileAtomic(m_configDir + kBadWatchFile, bytes);
+            core::file::WriteFileAtomic(ConfigDir() + kBadWatchFile, bytes);
         return;
     }
     for (const TiXmlElement* element = document.RootElement()->FirstChildElement(); element;
@@ -216,5 +227,5 @@ bool CBlockStore::SaveWatchFile()
     }
     TiXmlPrinter printer;
     document.Accept(&printer);
-    return core::file::WriteFileAtomic(m_configDir + kWatchFile, printer.Str());
+    return core::file::WriteFileAtomic(ConfigDir() + kWatchFile, printer.Str());
 }

@@ -39,8 +39,10 @@ public:
     ~CBlockStore() override;
 
     // Folders of Market.xml (data) and UserDefStock.xml (configuration), each
-    // ending with a separator.
+    // ending with a separator; the program's own folders until set.
     void SetFolders(const std::string& dataDir, const std::string& configDir);
+    std::string DataDir() const;
+    std::string ConfigDir() const;
 
     // Rebuilds "期货" from Market.xml and "自选" from UserDefStock.xml.
     void ReadMarketFile();

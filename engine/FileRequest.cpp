@@ -30,6 +30,9 @@ constexpr unsigned kDataOffset = 16;
 // XML file read as a length gives a huge number).
 constexpr uint64_t kMaxPackRatio = 10;
 constexpr unsigned kRawLengthSize = 4;
+// Nothing fetched this way (settings files) comes near this; a larger stated
+// raw length is not taken as one, so a server cannot make us reserve more.
+constexpr uint32_t kMaxInflated = 64u << 20;
 // The received file waits under this suffix until it has been checked.
 constexpr const char* kTempSuffix = ".part";
 
@@ -38,7 +41,7 @@ std::string FileData(const char* data, uint32_t n)
 {
     if (n >= kRawLengthSize) {
         uint32_t raw = ReadLE<uint32_t>(data);
-        if (raw <= kMaxPackRatio * n) {
+        if (raw <= kMaxPackRatio * n && raw <= kMaxInflated) {
             std::vector<Bytef> inflated(raw);
             uLongf inflatedLength = raw;
             if (uncompress(inflated.data(), &inflatedLength, reinterpret_cast<const Bytef*>(data + kRawLengthSize),

@@ -43,10 +43,20 @@ void CQuoteStore::SetFolders(const std::string& dataDir, const std::string& conf
     m_configDir = configDir;
 }
 
+std::string CQuoteStore::GetDataDir() const
+{
+    return m_dataDir.empty() ? CSystem::GetDataDir() : m_dataDir;
+}
+
+std::string CQuoteStore::GetConfigDir() const
+{
+    return m_configDir.empty() ? CSystem::GetConfigDir() : m_configDir;
+}
+
 void CQuoteStore::LoadMarkets()
 {
     for (int id = 0; id <= kMaxStoredMarket; ++id) {
-        auto market = std::make_unique<CMarketImpl>(BYTE(id), m_dataDir);
+        auto market = std::make_unique<CMarketImpl>(BYTE(id), GetDataDir());
         if (market->Load())
             AddMarket(market.release());
     }
@@ -91,13 +101,13 @@ void CQuoteStore::ApplyInitAnswer(const char* answer, size_t length)
     BYTE id = BYTE(ReadLE<uint16_t>(answer + kAnswerIdOffset));
     CMarketImpl* market = FindMarket(id);
     if (!market) {
-        auto created = std::make_unique<CMarketImpl>(id, m_dataDir);
+        auto created = std::make_unique<CMarketImpl>(id, GetDataDir());
         created->Load();
         market = created.get();
         AddMarket(created.release());
     }
     ++m_generation;
     CPinyinTable pinyin;
-    pinyin.Load(m_configDir + kPinyinFile);
+    pinyin.Load(GetConfigDir() + kPinyinFile);
     market->Initialise(answer, length, pinyin);
 }

@@ -28,9 +28,11 @@ public:
     // the watch lists.
     void Initial();
 
-    // Folders the store works in; both end with a separator.
+    // Folders the store works in, both ending with a separator; the
+    // program's data and configuration folders until set.
     void SetFolders(const std::string& dataDir, const std::string& configDir);
-    const std::string& GetDataDir() const { return m_dataDir; }
+    std::string GetDataDir() const;
+    std::string GetConfigDir() const;
 
     // Loads every market of ids 0-127 found on disk, in id order.
     void LoadMarkets();

@@ -17,6 +17,9 @@ class CPeriodTime;
 class CTimeEx;
 enum TKLineCq : int;
 
+// A column of the quote board: 0-144 quote fields, 1000-1059 finance fields.
+using STKFIELD_TYPE = int;
+
 // A security's key: market id byte plus code (zero-filled). Keys order by
 // market id, then by code as C strings.
 struct TStockKey {
@@ -178,6 +181,19 @@ public:
         TKLineCq mode) const;
     int GetKLineDataALL(int period, std::vector<CKLine>& bars, TKLineCq mode) const;
 
+    // The field catalogue: every column of a quote board by number, with its
+    // name, value, display text (precision, 万/亿 units) and colour.
+    static std::string GetFieldName(STKFIELD_TYPE field);
+    static int GetFieldType(const char* name);
+    int GetFieldValue(STKFIELD_TYPE field, double& value) const;
+    int GetFieldStrValue(STKFIELD_TYPE field, std::string& text, COLORREF& colour) const;
+    int GetFieldStrValueOnly(STKFIELD_TYPE field, std::string& text) const;
+    // The now-field number of the quote protocol; 0 when the column has none.
+    static int ConvertNowField(STKFIELD_TYPE field);
+    static std::string FormatBigVal(double value);
+    // Hong Kong dollars to yuan: the rate's last price, or a fixed fallback.
+    static float GetHKDCNY();
+
     // Relations to the block tree: the industry block ("行业"), the sector
     // blocks ("板块") holding this security.
     int GetHangyeClass(CBlock& block) const;
@@ -197,6 +213,7 @@ protected:
     CStockImpl* Bind() const;
 
 private:
+    int FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) const;
     float ReferencePrice() const;
     float PriceForEarnings() const;
 };

@@ -40,10 +40,10 @@ char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : 
 char ToUpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 template <typename Fn>
-void AppendPrintf(std::string& out, const std::string& spec, Fn value)
+void AppendPrintf(std::string& out, const std::string& directive, Fn value)
 {
     char buf[128];
-    int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+    int n = std::snprintf(buf, sizeof buf, directive.c_str(), value);
     if (n < 0)
         return;
     if (size_t(n) < sizeof buf) {
@@ -51,7 +51,7 @@ void AppendPrintf(std::string& out, const std::string& spec, Fn value)
         return;
     }
     std::string big(size_t(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), directive.c_str(), value);
     out.append(big.data(), size_t(n));
 }
 
@@ -118,21 +118,21 @@ std::string FormatArgs(const char* format, const FormatArg* args, size_t count)
         }
         // Flags, width and precision are passed on as written, with '*'
         // replaced by the argument it stands for.
-        std::string spec = "%";
+        std::string directive = "%";
         while (*p && std::string_view("-+ #0").find(*p) != std::string_view::npos)
-            spec += *p++;
+            directive += *p++;
         auto number = [&]() {
             if (*p == '*') {
                 ++p;
-                spec += std::to_string(static_cast<int>(take().AsSigned()));
+                directive += std::to_string(static_cast<int>(take().AsSigned()));
                 return;
             }
             while (*p >= '0' && *p <= '9')
-                spec += *p++;
+                directive += *p++;
         };
         number();
         if (*p == '.') {
-            spec += *p++;
+            directive += *p++;
             number();
         }
         IntSize size = IntSize::Int;
@@ -170,7 +170,7 @@ std::string FormatArgs(const char* format, const FormatArg* args, size_t count)
                               : size == IntSize::Int   ? static_cast<int32_t>(v)
                               : size == IntSize::Short ? static_cast<int16_t>(v)
                                                        : static_cast<int8_t>(v);
-            AppendPrintf(out, spec + "lld", value);
+            AppendPrintf(out, directive + "lld", value);
             break;
         }
         case 'u':
@@ -182,12 +182,12 @@ std::string FormatArgs(const char* format, const FormatArg* args, size_t count)
                                        : size == IntSize::Int   ? static_cast<uint32_t>(v)
                                        : size == IntSize::Short ? static_cast<uint16_t>(v)
                                                                 : static_cast<uint8_t>(v);
-            AppendPrintf(out, spec + "ll" + conv, value);
+            AppendPrintf(out, directive + "ll" + conv, value);
             break;
         }
         case 'c':
         case 'C':
-            AppendPrintf(out, spec + "c", static_cast<int>(static_cast<unsigned char>(take().AsSigned())));
+            AppendPrintf(out, directive + "c", static_cast<int>(static_cast<unsigned char>(take().AsSigned())));
             break;
         case 'e':
         case 'E':
@@ -197,7 +197,7 @@ std::string FormatArgs(const char* format, const FormatArg* args, size_t count)
         case 'G':
         case 'a':
         case 'A':
-            AppendPrintf(out, spec + conv, take().AsDouble());
+            AppendPrintf(out, directive + conv, take().AsDouble());
             break;
         case 's':
         case 'S': {
@@ -205,7 +205,7 @@ std::string FormatArgs(const char* format, const FormatArg* args, size_t count)
             const char* text = arg.AsText();
             if (!text && arg.kind() != FormatArg::Kind::None && arg.AsSigned() == 0)
                 text = "(null)"; // a null pointer, as the platform printed it
-            AppendPrintf(out, spec + "s", text ? text : "");
+            AppendPrintf(out, directive + "s", text ? text : "");
             break;
         }
         case 'p':

@@ -21,8 +21,11 @@ struct TDialogItem {
     int y = 0;
     int cx = 0;
     int cy = 0;
-    DWORD style = 0;   // window and class style bits
+    // Window and class style bits as the control is created with them; the
+    // dialog adds WS_CHILD, and WS_VISIBLE unless `hidden`.
+    DWORD style = 0;
     DWORD exStyle = 0;
+    bool hidden = false;
 };
 
 class CDialogTemplate {

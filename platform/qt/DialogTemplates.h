@@ -10,10 +10,6 @@
 
 #include <string>
 
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;
-using HMODULE = HINSTANCE;
-
 class CDialogTemplates {
 public:
     // The handle of a module, registering the name on first use (names

@@ -9,15 +9,9 @@
 
 using HGDIOBJ = void*;
 
-// Handles of drawing objects: distinct incomplete types, so one kind of
-// handle is never taken for another. The object behind a handle is found
-// with the class's FromHandle.
-struct HDC__;
-using HDC = HDC__*;
-struct HBRUSH__;
-using HBRUSH = HBRUSH__*;
-struct HFONT__;
-using HFONT = HFONT__*;
+// Handles of drawing objects (HDC, HBRUSH and HFONT come with the core's
+// types): distinct incomplete types, so one kind of handle is never taken for
+// another. The object behind a handle is found with the class's FromHandle.
 struct HPEN__;
 using HPEN = HPEN__*;
 struct HBITMAP__;

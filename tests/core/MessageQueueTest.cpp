@@ -164,6 +164,31 @@ TEST_F(MessageQueueTest, SendFromWorkerThreadRunsOnTheLoopThreadAndWaits)
     EXPECT_EQ(answer, 0);
 }
 
+TEST_F(MessageQueueTest, QuitEndsModalAndOuterLoopsAfterWhatIsQueued)
+{
+    class Quitter : public Recorder {
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == kMsgA) {
+                PostMessage(kMsgB, 1);
+                PostQuitMessage(3);
+                EXPECT_EQ(RunModalLoop(), -1) << "a modal loop gives way to the quit";
+            }
+            return Recorder::WindowProc(message, wParam, lParam);
+        }
+    };
+    std::vector<Recorder::Seen> log;
+    Quitter w;
+    w.log = &log;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    w.PostMessage(kMsgA);
+    EXPECT_EQ(core::MessageQueue::Instance().Run(), 3);
+    ASSERT_EQ(log.size(), 2u) << "what was queued before the quit is still handled";
+    EXPECT_EQ(log[1].message, kMsgB);
+    EXPECT_FALSE(core::MessageQueue::Instance().QuitPending());
+}
+
 TEST_F(MessageQueueTest, MessagesForADestroyedWindowAreDropped)
 {
     std::vector<Recorder::Seen> log;

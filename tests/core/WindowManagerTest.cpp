@@ -286,3 +286,36 @@ TEST_F(WindowManagerTest, APaneFloatsOutOfTheTreeAndBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowManagerTest, SiblingOrderFollowsCreationAndZOrderChanges)
+{
+    Probe second, third;
+    ASSERT_TRUE(second.Create(nullptr, "second", 0, CRect(0, 0, 5, 5), &top, 2));
+    ASSERT_TRUE(third.Create(nullptr, "third", 0, CRect(0, 0, 5, 5), &top, 3));
+    auto order = [&] {
+        std::vector<HWND> list;
+        for (HWND h = GetWindow(top, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            list.push_back(h);
+        return list;
+    };
+    EXPECT_EQ(order(), (std::vector<HWND>{child, second, third}));
+    EXPECT_EQ(GetWindow(second, GW_HWNDPREV), child.m_hWnd);
+    EXPECT_EQ(GetWindow(second, GW_HWNDLAST), third.m_hWnd);
+
+    child.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // to the top: already there
+    EXPECT_EQ(order(), (std::vector<HWND>{child, second, third}));
+    SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), (std::vector<HWND>{second, third, child}));
+    SetWindowPos(child, second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), (std::vector<HWND>{second, child, third}));
+    SetWindowPos(third, nullptr, 1, 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(order(), (std::vector<HWND>{second, child, third})) << "SWP_NOZORDER keeps the order";
+
+    // A window cannot become a child of its own descendant.
+    EXPECT_EQ(SetParent(top, child), nullptr);
+    EXPECT_EQ(GetParent(child), top.m_hWnd);
+}
+
+}  // namespace

@@ -221,6 +221,40 @@ TEST_F(WndTest, DestroyOrderAndTheTwoOwnershipRules)
     EXPECT_EQ(core::WindowManager::Instance().WindowCount(), before - 2);
 }
 
+TEST_F(WndTest, SendToDescendantsReachesTheWholeTreeOrOneLevel)
+{
+    Scripted top("top"), a("a"), b("b"), grandchild("grandchild");
+    ASSERT_TRUE(top.CreateTop());
+    ASSERT_TRUE(a.CreateChild(top, 1));
+    ASSERT_TRUE(b.CreateChild(top, 2));
+    ASSERT_TRUE(grandchild.CreateChild(a, 3));
+    std::vector<std::string> reached;
+    for (Scripted* w : {&top, &a, &b, &grandchild}) {
+        w->hook = [w, &reached](UINT m, WPARAM, LPARAM, LRESULT&) {
+            if (m == kPing) {
+                reached.push_back(w->GetClassName() + ":" + std::to_string(w->GetDlgCtrlID()));
+                return true;
+            }
+            return false;
+        };
+    }
+    top.SendMessageToDescendants(kPing);
+    EXPECT_EQ(reached, (std::vector<std::string>{"Scripted:1", "Scripted:3", "Scripted:2"}));
+    reached.clear();
+    top.SendMessageToDescendants(kPing, 0, 0, FALSE);
+    EXPECT_EQ(reached, (std::vector<std::string>{"Scripted:1", "Scripted:2"}));
+
+    // A child destroyed on the way is skipped cleanly.
+    reached.clear();
+    a.hook = [&](UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == kPing)
+            a.DestroyWindow();
+        return m == kPing;
+    };
+    top.SendMessageToDescendants(kPing);
+    EXPECT_EQ(reached, (std::vector<std::string>{"Scripted:2"}));
+}
+
 TEST_F(WndTest, FailedCreationEndsInPostNcDestroy)
 {
     int alive = 0;

@@ -145,6 +145,9 @@ TEST_F(QuoteRequestFlowTest, EveryRequestKindGetsItsAnswer)
         return minute->m_answered && bars->m_answered && ticks->m_answered && detail->m_answered
             && owner.RepliesOf(power) && owner.RepliesOf(field) && fetched->m_received;
     }));
+    for (CQuoteRequest* told : std::initializer_list<CQuoteRequest*>{minute, bars, ticks, detail})
+        EXPECT_GE(owner.RepliesOf(told), 1) << told->m_name;
+    EXPECT_EQ(owner.RepliesOf(fetched), 0);   // a file only lands on disk
     EXPECT_EQ(minute->m_minutes.size(), size_t(peers::quote::kMinuteRecords));
     EXPECT_EQ(bars->m_klines.size(), size_t(peers::quote::kKLineRecords));
     EXPECT_EQ(ticks->m_klines.size(), size_t(peers::quote::kDetailRecords));
@@ -166,28 +169,27 @@ TEST_F(QuoteRequestFlowTest, LiveReportsFollowTheSubscription)
     board->m_stocks = {CStock(0, "600000"), CStock(65, "AU2606")};
     Commit(board);
     EXPECT_EQ(owner.RepliesOf(board), 1);   // told at once, from the database
-    ASSERT_TRUE(Pump([&] { return peer.Subscription().size() == 2; }));
+    // A new subscriber gets a snapshot of what it asked for.
+    ASSERT_TRUE(Pump([&] { return peer.Subscription().size() == 2 && owner.RepliesOf(board) == 2; }));
+
+    peer.SetReportTime(kTradeDate, 100000);
+    peer.UpdateQuote(65, "AU2606", [](peers::PeerQuote& q) { q.last = 481.5f; });
+    peer.PushChanged();
+    ASSERT_TRUE(Pump([&] { return owner.RepliesOf(board) == 3; }));
+    EXPECT_EQ(board->m_changed, (std::set<CStock>{CStock(65, "AU2606")}));
+    EXPECT_EQ(CStock(65, "AU2606").NewPrice(), 481.5f);
+
     auto* minute = new CMinuteRequest;
     minute->m_stock = CStock(0, "600036");
     Commit(minute);
     ASSERT_TRUE(Pump([&] { return minute->m_answered && peer.Subscription().size() == 3; }));
-
-    int before = owner.RepliesOf(board);
-    peer.SetReportTime(kTradeDate, 100000);
-    peer.UpdateQuote(65, "AU2606", [](peers::PeerQuote& q) { q.last = 481.5f; });
-    peer.PushChanged();
-    ASSERT_TRUE(Pump([&] { return owner.RepliesOf(board) > before; }));
-    EXPECT_EQ(board->m_changed, (std::set<CStock>{CStock(65, "AU2606")}));
-    EXPECT_EQ(CStock(65, "AU2606").NewPrice(), 481.5f);
-
-    size_t minutes = minute->m_minutes.size();
     peer.UpdateQuote(0, "600036", [](peers::PeerQuote& q) {
         q.last = 35.5f;
         q.volume += 1000;
     });
     peer.PushChanged();
-    ASSERT_TRUE(Pump([&] { return minute->m_minutes.size() > minutes; }));
-    EXPECT_EQ(minute->m_minutes.back().m_price, 35.5f);
+    ASSERT_TRUE(Pump([&] { return !minute->m_minutes.empty() && minute->m_minutes.back().m_price == 35.5f; }));
+    EXPECT_GT(minute->m_minutes.size(), size_t(peers::quote::kMinuteRecords));
 
     owner.CancelRequest(board->GetID());
     ASSERT_TRUE(Pump([&] { return peer.Subscription().size() == 1; }));

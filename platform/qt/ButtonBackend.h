@@ -1,0 +1,36 @@
+#pragma once
+
+// Push, default push, check and radio buttons and group boxes. Clicks (by
+// the user, BM_CLICK or Enter through the dialog) reach the parent as
+// BN_CLICKED; automatic radio buttons clear the others of their group
+// (the buttons up to the next WS_GROUP).
+
+#include "platform/qt/ControlBackend.h"
+
+class QAbstractButton;
+
+namespace qtbridge {
+
+class ButtonBackend : public ControlBackend {
+public:
+    ButtonBackend(HWND hwnd, const CREATESTRUCT& cs);
+
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void SetText(const std::string& text) override;
+    void SetStyle(DWORD style, DWORD exStyle) override;
+
+protected:
+    LRESULT DialogCode() const override;
+
+private:
+    DWORD Kind() const { return m_kind; }
+    void Clicked();
+    void SetCheck(int state);
+    int GetCheck() const;
+
+    QAbstractButton* m_button = nullptr;
+    DWORD m_kind = 0;
+    int m_check = 0;  // unchecked
+};
+
+} // namespace qtbridge

@@ -1,0 +1,282 @@
+#include "platform/qt/EditBackend.h"
+
+#include "platform/qt/GbkText.h"
+
+#include "platform/core/WinApi.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace qtbridge {
+
+namespace {
+
+// The limit of a fresh edit control, in characters.
+constexpr int kDefaultLimit = 30000;
+// EM_SETSEL with this start and end puts the caret at the end.
+constexpr int kSelectionEnd = 0xFFFF;
+
+class FocusNotifier : public QObject {
+public:
+    FocusNotifier(QObject* parent, std::function<void(bool)> changed) : QObject(parent), m_changed(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_changed(true);
+        else if (event->type() == QEvent::FocusOut)
+            m_changed(false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> m_changed;
+};
+
+} // namespace
+
+EditBackend::EditBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend(hwnd, cs)
+{
+    QWidget* parent = ParentWidgetFor(cs.hwndParent);
+    if (cs.style & ES_MULTILINE) {
+        m_multi = new QPlainTextEdit(parent);
+        m_multi->setTabChangesFocus(true);
+        m_multi->setLineWrapMode((cs.style & (WS_HSCROLL | ES_AUTOHSCROLL)) ? QPlainTextEdit::NoWrap
+                                                                             : QPlainTextEdit::WidgetWidth);
+        m_multi->setVerticalScrollBarPolicy((cs.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        AdoptControl(m_multi, cs);
+    } else {
+        m_line = new QLineEdit(parent);
+        m_line->setMaxLength(kDefaultLimit);
+        AdoptControl(m_line, cs);
+    }
+    Connect(cs);
+    SetText(cs.lpszName ? cs.lpszName : "");
+}
+
+EditBackend::EditBackend(HWND hwnd, const CREATESTRUCT& cs, QLineEdit* field) : ControlBackend(hwnd, cs)
+{
+    m_line = field;
+    m_ownsWidget = false;
+    AdoptControl(field, cs);
+    field->show();
+    Connect(cs);
+}
+
+void EditBackend::Connect(const CREATESTRUCT& cs)
+{
+    ApplyStyle(DWORD(cs.style));
+    QWidget* w = m_line ? static_cast<QWidget*>(m_line) : static_cast<QWidget*>(m_multi);
+    w->installEventFilter(new FocusNotifier(w, [this](bool in) { FocusChanged(in); }));
+    if (m_line) {
+        QObject::connect(m_line, &QLineEdit::textEdited, [this](const QString& text) {
+            if (m_editStyle & ES_UPPERCASE) {
+                QString upper = text.toUpper();
+                if (upper != text) {
+                    int pos = m_line->cursorPosition();
+                    m_line->setText(upper);
+                    m_line->setCursorPosition(pos);
+                }
+            }
+        });
+        QObject::connect(m_line, &QLineEdit::textChanged, [this](const QString&) {
+            Command(EN_UPDATE);
+            Command(EN_CHANGE);
+        });
+    } else {
+        QObject::connect(m_multi, &QPlainTextEdit::textChanged, [this] {
+            // A multi-line edit reports only what the user changed.
+            if (!m_quiet) {
+                Command(EN_UPDATE);
+                Command(EN_CHANGE);
+            }
+        });
+    }
+}
+
+void EditBackend::ApplyStyle(DWORD style)
+{
+    m_editStyle = style;
+    Qt::Alignment align = (style & ES_RIGHT) ? Qt::AlignRight : (style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (m_line) {
+        m_line->setReadOnly(style & ES_READONLY);
+        m_line->setEchoMode((style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+        m_line->setAlignment(align | Qt::AlignVCenter);
+        if (style & ES_NUMBER) {
+            if (!m_line->validator())
+                m_line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_line));
+        } else if (m_line->validator() && m_ownsWidget) {
+            m_line->setValidator(nullptr);
+        }
+        m_line->setFrame(style & WS_BORDER);
+    } else if (m_multi) {
+        m_multi->setReadOnly(style & ES_READONLY);
+    }
+}
+
+void EditBackend::SetStyle(DWORD style, DWORD exStyle)
+{
+    ControlBackend::SetStyle(style, exStyle);
+    ApplyStyle(style);
+}
+
+void EditBackend::SetGeometry(const RECT& windowRect, const RECT& clientRect)
+{
+    // The edit field of a combo box is placed by the combo box.
+    if (m_ownsWidget)
+        ControlBackend::SetGeometry(windowRect, clientRect);
+}
+
+EditBackend::~EditBackend()
+{
+    if (!m_ownsWidget)
+        ReleaseWidget();
+}
+
+LRESULT EditBackend::DialogCode() const
+{
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (m_multi && (m_editStyle & ES_WANTRETURN))
+        code |= DLGC_WANTALLKEYS;
+    return code;
+}
+
+QString EditBackend::Text() const
+{
+    return m_line ? m_line->text() : m_multi ? m_multi->toPlainText() : QString();
+}
+
+void EditBackend::SetText(const std::string& text)
+{
+    QString value = GbkText::ToQString(text);
+    m_quiet = true;
+    if (m_line) {
+        m_line->setText(value);
+    } else if (m_multi) {
+        value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        m_multi->setPlainText(value);
+    }
+    m_quiet = false;
+}
+
+bool EditBackend::GetText(std::string& text)
+{
+    QString value = Text();
+    if (m_multi)
+        value.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    text = GbkText::FromQString(value);
+    return true;
+}
+
+void EditBackend::FocusChanged(bool in)
+{
+    if (!::IsWindow(Hwnd()))
+        return;
+    Command(in ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+bool EditBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case EM_SETSEL: {
+        int start = int(LPARAM(wParam) == -1 ? -1 : int(wParam));
+        int end = int(lParam);
+        int length = Text().size();
+        if (m_line) {
+            if (start < 0)
+                m_line->deselect();
+            else if (start == kSelectionEnd || start >= length)
+                m_line->setCursorPosition(length);
+            else {
+                int stop = (end < 0 || end > length) ? length : end;
+                m_line->setSelection(start, stop - start);
+            }
+        } else if (m_multi) {
+            QTextCursor cursor = m_multi->textCursor();
+            if (start < 0 || start >= length) {
+                cursor.movePosition(QTextCursor::End);
+            } else {
+                int stop = (end < 0 || end > length) ? length : end;
+                cursor.setPosition(start);
+                cursor.setPosition(stop, QTextCursor::KeepAnchor);
+            }
+            m_multi->setTextCursor(cursor);
+        }
+        result = 0;
+        return true;
+    }
+    case EM_GETSEL: {
+        int start = 0, end = 0;
+        if (m_line) {
+            start = m_line->hasSelectedText() ? m_line->selectionStart() : m_line->cursorPosition();
+            end = m_line->hasSelectedText() ? m_line->selectionEnd() : start;
+        } else if (m_multi) {
+            start = m_multi->textCursor().selectionStart();
+            end = m_multi->textCursor().selectionEnd();
+        }
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = DWORD(start);
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = DWORD(end);
+        result = LRESULT(MAKELONG(WORD(start), WORD(end)));
+        return true;
+    }
+    case EM_SCROLLCARET:
+        if (m_multi)
+            m_multi->ensureCursorVisible();
+        result = TRUE;
+        return true;
+    case EM_LIMITTEXT:
+        if (m_line)
+            m_line->setMaxLength(wParam ? int(wParam) : kDefaultLimit);
+        result = 0;
+        return true;
+    case EM_GETLIMITTEXT:
+        result = m_line ? m_line->maxLength() : kDefaultLimit;
+        return true;
+    case EM_SETREADONLY: {
+        DWORD style = Style();
+        style = wParam ? (style | ES_READONLY) : (style & ~ES_READONLY);
+        ::SetWindowLong(Hwnd(), GWL_STYLE, LONG(style));
+        ApplyStyle(style);
+        result = TRUE;
+        return true;
+    }
+    case EM_SETPASSWORDCHAR:
+        if (m_line)
+            m_line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+        result = 0;
+        return true;
+    case EM_REPLACESEL: {
+        QString value = lParam ? GbkText::ToQString(reinterpret_cast<const char*>(lParam)) : QString();
+        if (m_line)
+            m_line->insert(value);
+        else if (m_multi)
+            m_multi->insertPlainText(value);
+        result = 0;
+        return true;
+    }
+    case EM_GETLINECOUNT:
+        result = m_multi ? m_multi->document()->blockCount() : 1;
+        return true;
+    case EM_GETMODIFY:
+        result = m_line ? m_line->isModified() : m_multi->document()->isModified();
+        return true;
+    case EM_SETMODIFY:
+        if (m_line)
+            m_line->setModified(wParam != 0);
+        else if (m_multi)
+            m_multi->document()->setModified(wParam != 0);
+        result = 0;
+        return true;
+    default:
+        return ControlBackend::HandleMessage(message, wParam, lParam, result);
+    }
+}
+
+} // namespace qtbridge

@@ -1,0 +1,44 @@
+#pragma once
+
+// An edit control on a QLineEdit, or a QPlainTextEdit when it is
+// multi-line (the rich edit of the system shows plain text the same way):
+// read-only, digits only, password, upper case, length limit, selection,
+// and EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS to the parent.
+
+#include "platform/qt/ControlBackend.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace qtbridge {
+
+class EditBackend : public ControlBackend {
+public:
+    EditBackend(HWND hwnd, const CREATESTRUCT& cs);
+    // The edit field of an editable combo box: stands for `field`, which the
+    // combo box owns.
+    EditBackend(HWND hwnd, const CREATESTRUCT& cs, QLineEdit* field);
+    ~EditBackend() override;
+
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void SetText(const std::string& text) override;
+    bool GetText(std::string& text) override;
+    void SetStyle(DWORD style, DWORD exStyle) override;
+    void SetGeometry(const RECT& windowRect, const RECT& clientRect) override;
+
+protected:
+    LRESULT DialogCode() const override;
+
+private:
+    void Connect(const CREATESTRUCT& cs);
+    void ApplyStyle(DWORD style);
+    void FocusChanged(bool in);
+    QString Text() const;
+
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_multi = nullptr;
+    bool m_ownsWidget = true;
+    DWORD m_editStyle = 0;
+};
+
+} // namespace qtbridge

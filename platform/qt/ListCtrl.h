@@ -1,0 +1,67 @@
+#pragma once
+
+// A list view in report mode: columns, rows of GBK cell texts with item
+// data, selection, check boxes, and virtual lists whose cells the parent
+// supplies through LVN_GETDISPINFO.
+
+#include "platform/qt/ControlWnd.h"
+
+#include <string>
+
+class CListCtrl : public CControlWnd {
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+    {
+        return CreateControl(WC_LISTVIEW, "", style, rect, parent, id);
+    }
+
+    // Columns.
+    int InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
+    BOOL DeleteColumn(int column) { return BOOL(SendMessage(LVM_DELETECOLUMN, WPARAM(column))); }
+    int GetColumnWidth(int column) const { return int(SendMessage(LVM_GETCOLUMNWIDTH, WPARAM(column))); }
+    // LVSCW_AUTOSIZE fits the contents; 0 hides the column.
+    BOOL SetColumnWidth(int column, int width) { return BOOL(SendMessage(LVM_SETCOLUMNWIDTH, WPARAM(column), width)); }
+    BOOL GetColumn(int column, LVCOLUMN* info) const { return BOOL(SendMessage(LVM_GETCOLUMN, WPARAM(column), LPARAM(info))); }
+    BOOL SetColumn(int column, const LVCOLUMN* info) { return BOOL(SendMessage(LVM_SETCOLUMN, WPARAM(column), LPARAM(info))); }
+    // The number of columns and a heading (not in the original's API, where
+    // the header control answers them).
+    int GetColumnCount() const;
+    std::string GetColumnText(int column) const;
+
+    // Rows.
+    int InsertItem(int item, const char* text);
+    int InsertItem(const LVITEM* item) { return int(SendMessage(LVM_INSERTITEM, 0, LPARAM(item))); }
+    BOOL SetItemText(int item, int subItem, const char* text);
+    std::string GetItemText(int item, int subItem) const;
+    int GetItemText(int item, int subItem, char* buffer, int length) const;
+    BOOL SetItem(const LVITEM* item) { return BOOL(SendMessage(LVM_SETITEM, 0, LPARAM(item))); }
+    BOOL GetItem(LVITEM* item) const { return BOOL(SendMessage(LVM_GETITEM, 0, LPARAM(item))); }
+    BOOL SetItemData(int item, DWORD_PTR data);
+    DWORD_PTR GetItemData(int item) const;
+    BOOL DeleteItem(int item) { return BOOL(SendMessage(LVM_DELETEITEM, WPARAM(item))); }
+    BOOL DeleteAllItems() { return BOOL(SendMessage(LVM_DELETEALLITEMS)); }
+    int GetItemCount() const { return int(SendMessage(LVM_GETITEMCOUNT)); }
+    // For a virtual list: how many rows there are.
+    void SetItemCount(int count) { SendMessage(LVM_SETITEMCOUNT, WPARAM(count)); }
+    BOOL RedrawItems(int first, int last) { return BOOL(SendMessage(LVM_REDRAWITEMS, WPARAM(first), LPARAM(last))); }
+
+    // Selection, focus and check boxes.
+    int GetNextItem(int start, int flags) const { return int(SendMessage(LVM_GETNEXTITEM, WPARAM(start), LPARAM(flags))); }
+    int GetSelectionMark() const { return int(SendMessage(LVM_GETSELECTIONMARK)); }
+    int SetSelectionMark(int item) { return int(SendMessage(LVM_SETSELECTIONMARK, 0, LPARAM(item))); }
+    UINT GetSelectedCount() const { return UINT(SendMessage(LVM_GETSELECTEDCOUNT)); }
+    BOOL SetItemState(int item, UINT state, UINT mask);
+    UINT GetItemState(int item, UINT mask) const { return UINT(SendMessage(LVM_GETITEMSTATE, WPARAM(item), LPARAM(mask))); }
+    BOOL GetCheck(int item) const;
+    BOOL SetCheck(int item, BOOL check = TRUE);
+    DWORD GetExtendedStyle() const { return DWORD(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+    DWORD SetExtendedStyle(DWORD style) { return DWORD(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(style))); }
+    BOOL EnsureVisible(int item, BOOL partialOk = FALSE) { return BOOL(SendMessage(LVM_ENSUREVISIBLE, WPARAM(item), partialOk)); }
+    int GetTopIndex() const { return int(SendMessage(LVM_GETTOPINDEX)); }
+    int GetCountPerPage() const { return int(SendMessage(LVM_GETCOUNTPERPAGE)); }
+    BOOL GetItemRect(int item, RECT* rect, UINT code = 0) const;
+    int HitTest(LVHITTESTINFO* info) const { return int(SendMessage(LVM_HITTEST, 0, LPARAM(info))); }
+    BOOL SetBkColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETBKCOLOR, 0, LPARAM(colour))); }
+    BOOL SetTextColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETTEXTCOLOR, 0, LPARAM(colour))); }
+    BOOL SetTextBkColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETTEXTBKCOLOR, 0, LPARAM(colour))); }
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+// A list view in report mode: columns with headings, rows of cell texts
+// with item data, single or multiple selection, check boxes in the first
+// column, and virtual lists (LVS_OWNERDATA) whose cells are asked of the
+// parent with LVN_GETDISPINFO as they are shown. Clicks reach the parent as
+// NM_CLICK, NM_DBLCLK, NM_RCLICK and LVN_COLUMNCLICK, selection and check
+// changes as LVN_ITEMCHANGED.
+
+#include "platform/qt/ControlBackend.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QTableView;
+
+namespace qtbridge {
+
+class ListModel;
+
+class ListViewBackend : public ControlBackend {
+public:
+    ListViewBackend(HWND hwnd, const CREATESTRUCT& cs);
+    ~ListViewBackend() override;
+
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void SetStyle(DWORD style, DWORD exStyle) override;
+
+    // For the model.
+    struct Column {
+        std::string text;
+        int width = 0;
+        int format = 0;
+    };
+    struct Row {
+        std::vector<std::string> texts;
+        LPARAM data = 0;
+        UINT state = 0;  // the state image (check box) bits
+    };
+    int RowCount() const;
+    int ColumnCount() const { return int(m_columns.size()); }
+    const Column& ColumnAt(int column) const { return m_columns[size_t(column)]; }
+    std::string CellText(int row, int column) const;
+    bool HasCheckBoxes() const;
+    bool IsChecked(int row) const;
+    void SetChecked(int row, bool checked);
+
+protected:
+    LRESULT DialogCode() const override;
+
+private:
+    friend class ListModel;
+
+    bool OwnerData() const;
+    UINT StateOf(int row) const;
+    void SetState(int row, UINT state, UINT mask);
+    void ItemChanged(int row, UINT oldState, UINT newState);
+    void MouseNotify(UINT code, QPoint viewportPoint);
+    int InsertItem(const struct LVITEM& item);
+    void ApplyListStyle();
+    int NextItem(int start, UINT flags) const;
+
+    QTableView* m_view = nullptr;
+    ListModel* m_model = nullptr;
+    DWORD m_listStyle = 0;
+    DWORD m_exStyle = 0;
+    std::vector<Column> m_columns;
+    std::vector<Row> m_rows;
+    int m_ownerCount = 0;
+    std::map<int, UINT> m_ownerStates;
+    int m_mark = -1;
+};
+
+} // namespace qtbridge

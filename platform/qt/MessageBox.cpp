@@ -1,0 +1,101 @@
+#include "platform/qt/MessageBox.h"
+
+#include "platform/qt/GbkText.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/TestHooks.h"
+#include "platform/qt/WidgetBackend.h"
+
+#include "platform/core/MessageQueue.h"
+#include "platform/core/WinApi.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+using qtbridge::GbkText;
+
+namespace {
+
+// How long one pass of a box's wait may block before it looks again.
+constexpr int kBoxPollMs = 50;
+
+struct ButtonDef {
+    QMessageBox::StandardButton button;
+    int answer;
+    const char* text;
+};
+
+std::vector<ButtonDef> ButtonsOf(UINT type)
+{
+    const ButtonDef ok{QMessageBox::Ok, IDOK, "确定"};
+    const ButtonDef cancel{QMessageBox::Cancel, IDCANCEL, "取消"};
+    const ButtonDef yes{QMessageBox::Yes, IDYES, "是"};
+    const ButtonDef no{QMessageBox::No, IDNO, "否"};
+    const ButtonDef abort{QMessageBox::Abort, IDABORT, "中止"};
+    const ButtonDef retry{QMessageBox::Retry, IDRETRY, "重试"};
+    const ButtonDef ignore{QMessageBox::Ignore, IDIGNORE, "忽略"};
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {ok, cancel};
+    case MB_ABORTRETRYIGNORE: return {abort, retry, ignore};
+    case MB_YESNOCANCEL: return {yes, no, cancel};
+    case MB_YESNO: return {yes, no};
+    case MB_RETRYCANCEL: return {retry, cancel};
+    default: return {ok};
+    }
+}
+
+QMessageBox::Icon IconOf(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
+{
+    std::string shownCaption = caption ? caption : "错误";
+    std::string shownText = text ? text : "";
+    int answer = IDCANCEL;
+    if (CTestHooks::AnswerMessageBox(owner, shownCaption, shownText, type, answer))
+        return answer;
+
+    qtbridge::WidgetBackend* backend = owner ? qtbridge::WidgetBackend::Of(owner) : nullptr;
+    QWidget* parent = backend && backend->Widget() ? backend->Widget()->window() : nullptr;
+    QPointer<QMessageBox> box =
+        new QMessageBox(IconOf(type), GbkText::ToQString(shownCaption), GbkText::ToQString(shownText),
+                        QMessageBox::NoButton, parent);
+    std::vector<ButtonDef> buttons = ButtonsOf(type);
+    std::vector<QAbstractButton*> made;
+    for (const ButtonDef& def : buttons) {
+        QAbstractButton* b = box->addButton(def.button);
+        b->setText(GbkText::ToQString(def.text));
+        made.push_back(b);
+    }
+    size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, made.size() - 1);
+    box->setDefaultButton(static_cast<QPushButton*>(made[defaultIndex]));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->open();
+    while (box && box->isVisible())
+        core::MessageQueue::Instance().PumpOnce(kBoxPollMs);
+    if (!box)
+        return IDCANCEL;
+    QAbstractButton* clicked = box->clickedButton();
+    answer = buttons.size() == 1 ? buttons[0].answer : IDCANCEL;
+    for (size_t i = 0; i < made.size(); ++i)
+        if (made[i] == clicked)
+            answer = buttons[i].answer;
+    box->deleteLater();
+    return answer;
+}
+
+int AfxMessageBox(const char* text, UINT type)
+{
+    return MessageBox(::GetActiveWindow(), text, CQtPlatform::AppName().c_str(), type);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// A static control: text, an etched line or a filled rectangle, painted by
+// this layer with the colours the parent picks in WM_CTLCOLORSTATIC (a null
+// brush leaves the parent's background showing).
+
+#include "platform/qt/ControlBackend.h"
+
+namespace qtbridge {
+
+class StaticBackend : public ControlBackend {
+public:
+    StaticBackend(HWND hwnd, const CREATESTRUCT& cs);
+
+    bool IsNative() const override { return false; }
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void SetText(const std::string& text) override;
+    void SetEnabled(bool enabled) override;
+
+protected:
+    LRESULT DialogCode() const override;
+
+private:
+    void Paint();
+};
+
+} // namespace qtbridge

@@ -1,0 +1,365 @@
+#include "platform/qt/TestHooks.h"
+
+#include "platform/qt/ControlMessages.h"
+#include "platform/qt/Dialog.h"
+#include "platform/qt/GbkText.h"
+#include "platform/qt/KeyMap.h"
+#include "platform/qt/WidgetBackend.h"
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/WinApi.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <deque>
+
+using qtbridge::GbkText;
+using qtbridge::WidgetBackend;
+
+namespace {
+
+struct ModalAnswer {
+    int answer = IDCANCEL;
+    std::function<void(CDialog&)> act;
+};
+
+struct Hooks {
+    std::deque<int> boxAnswers;
+    std::vector<CTestHooks::MessageBoxCall> boxes;
+    std::deque<ModalAnswer> modalAnswers;
+    std::vector<CTestHooks::ModalCall> modals;
+    std::deque<std::string> saveAnswers;
+    CDialog* ending = nullptr;
+    INT_PTR endResult = 0;
+    bool ended = false;
+};
+
+Hooks& State()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
+// The answer of a box's default button.
+int DefaultAnswer(UINT type)
+{
+    static const int kButtons[][3] = {
+        {IDOK, IDOK, IDOK},          // MB_OK
+        {IDOK, IDCANCEL, IDCANCEL},  // MB_OKCANCEL
+        {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL},     // MB_YESNOCANCEL
+        {IDYES, IDNO, IDNO},         // MB_YESNO
+        {IDRETRY, IDCANCEL, IDCANCEL},
+    };
+    UINT kind = type & MB_TYPEMASK;
+    if (kind >= std::size(kButtons))
+        kind = 0;
+    UINT which = (type & MB_DEFMASK) >> 8;
+    return kButtons[kind][std::min<UINT>(which, 2)];
+}
+
+QWidget* WidgetOf(CWnd* wnd)
+{
+    WidgetBackend* backend = wnd ? WidgetBackend::Of(wnd->GetSafeHwnd()) : nullptr;
+    return backend ? backend->Widget() : nullptr;
+}
+
+void SendClick(QWidget* target, QPoint at, bool twice)
+{
+    QPointF local(at);
+    QPointF global(target->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    if (twice) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dbl);
+        QMouseEvent again(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &again);
+    }
+}
+
+QWidget* FocusWidget()
+{
+    HWND focus = ::GetFocus();
+    WidgetBackend* backend = focus ? WidgetBackend::Of(focus) : nullptr;
+    QWidget* w = backend ? backend->Widget() : nullptr;
+    if (w && w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+void SendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+void CTestHooks::Reset()
+{
+    State() = Hooks();
+}
+
+void CTestHooks::QueueMessageBoxAnswer(int answer)
+{
+    State().boxAnswers.push_back(answer);
+}
+
+const std::vector<CTestHooks::MessageBoxCall>& CTestHooks::MessageBoxes()
+{
+    return State().boxes;
+}
+
+void CTestHooks::QueueModalAnswer(int answer, std::function<void(CDialog&)> act)
+{
+    State().modalAnswers.push_back(ModalAnswer{answer, std::move(act)});
+}
+
+const std::vector<CTestHooks::ModalCall>& CTestHooks::ModalDialogs()
+{
+    return State().modals;
+}
+
+void CTestHooks::QueueSaveFileAnswer(const std::string& path)
+{
+    State().saveAnswers.push_back(path);
+}
+
+bool CTestHooks::Headless()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+bool CTestHooks::AnswerMessageBox(HWND owner, const std::string& caption, const std::string& text, UINT type,
+                                  int& answer)
+{
+    Hooks& h = State();
+    if (!h.boxAnswers.empty()) {
+        answer = h.boxAnswers.front();
+        h.boxAnswers.pop_front();
+    } else if (Headless()) {
+        answer = DefaultAnswer(type);
+    } else {
+        return false;
+    }
+    h.boxes.push_back(MessageBoxCall{owner, caption, text, type, answer});
+    return true;
+}
+
+bool CTestHooks::AnswerModal(CDialog& dialog, INT_PTR& result)
+{
+    Hooks& h = State();
+    if (h.modalAnswers.empty() && !Headless())
+        return false;
+    ModalAnswer answer;
+    if (!h.modalAnswers.empty()) {
+        answer = std::move(h.modalAnswers.front());
+        h.modalAnswers.pop_front();
+    }
+    std::string caption;
+    dialog.GetWindowText(caption);
+    CDialog* previous = h.ending;
+    bool previousEnded = h.ended;
+    h.ending = &dialog;
+    h.ended = false;
+    if (answer.act)
+        answer.act(dialog);
+    if (!h.ended && dialog.GetSafeHwnd())
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(answer.answer, BN_CLICKED), 0);
+    result = h.ended ? h.endResult : answer.answer;
+    h.ending = previous;
+    h.ended = previousEnded;
+    h.modals.push_back(ModalCall{dialog.GetTemplateId(), caption, result});
+    return true;
+}
+
+void CTestHooks::NoteModalEnd(CDialog& dialog, int result)
+{
+    Hooks& h = State();
+    if (h.ending == &dialog && !h.ended) {
+        h.ended = true;
+        h.endResult = result;
+    }
+}
+
+bool CTestHooks::AnswerSaveFile(std::string& path, bool& accepted)
+{
+    Hooks& h = State();
+    if (h.saveAnswers.empty()) {
+        if (!Headless())
+            return false;
+        accepted = false;
+        return true;
+    }
+    path = h.saveAnswers.front();
+    h.saveAnswers.pop_front();
+    accepted = !path.empty();
+    return true;
+}
+
+CWnd* CTestHooks::FindControl(CWnd* parent, UINT id)
+{
+    if (!parent || !parent->GetSafeHwnd())
+        return nullptr;
+    for (HWND h = ::GetWindow(parent->GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (UINT(::GetDlgCtrlID(h)) == id)
+            return CWnd::FromHandle(h);
+    }
+    for (HWND h = ::GetWindow(parent->GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (CWnd* found = FindControl(CWnd::FromHandle(h), id))
+            return found;
+    return nullptr;
+}
+
+std::string CTestHooks::GetText(CWnd* control)
+{
+    std::string text;
+    if (control)
+        control->GetWindowText(text);
+    return text;
+}
+
+void CTestHooks::SetText(CWnd* control, const std::string& text)
+{
+    if (control)
+        control->SetWindowText(text);
+}
+
+void CTestHooks::Click(CWnd* control)
+{
+    QWidget* w = WidgetOf(control);
+    if (!w)
+        return;
+    if (w->isEnabled())
+        SendClick(w, w->rect().center(), false);
+}
+
+namespace {
+
+QTableView* TableOf(CWnd* list)
+{
+    return dynamic_cast<QTableView*>(WidgetOf(list));
+}
+
+void ClickCell(CWnd* list, int row, int column, bool twice)
+{
+    QTableView* view = TableOf(list);
+    if (!view || !view->model())
+        return;
+    QModelIndex index = view->model()->index(row, column);
+    if (!index.isValid())
+        return;
+    view->scrollTo(index);
+    QRect cell = view->visualRect(index);
+    SendClick(view->viewport(), cell.center(), twice);
+}
+
+} // namespace
+
+void CTestHooks::PickCell(CWnd* list, int row, int column)
+{
+    ClickCell(list, row, column, false);
+}
+
+void CTestHooks::DoubleClickCell(CWnd* list, int row, int column)
+{
+    ClickCell(list, row, column, true);
+}
+
+void CTestHooks::TickRow(CWnd* list, int row, bool ticked)
+{
+    QTableView* view = TableOf(list);
+    if (!view || !view->model())
+        return;
+    view->model()->setData(view->model()->index(row, 0), ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
+
+void CTestHooks::ClickHeader(CWnd* list, int column)
+{
+    QTableView* view = TableOf(list);
+    if (!view)
+        return;
+    QHeaderView* header = view->horizontalHeader();
+    int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    SendClick(header->viewport(), QPoint(x, header->height() / 2), false);
+}
+
+void CTestHooks::ChooseItem(CWnd* combo, int index)
+{
+    auto* box = dynamic_cast<QComboBox*>(WidgetOf(combo));
+    if (!box || index < 0 || index >= box->count())
+        return;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void CTestHooks::TypeKey(UINT vk, bool shift, bool control, bool alt)
+{
+    QWidget* target = FocusWidget();
+    if (!target)
+        return;
+    Qt::KeyboardModifiers modifiers;
+    if (shift)
+        modifiers |= Qt::ShiftModifier;
+    if (control)
+        modifiers |= Qt::ControlModifier;
+    if (alt)
+        modifiers |= Qt::AltModifier;
+    int key = qtbridge::KeyMap::QtKey(vk);
+    if (vk == VK_TAB && shift)
+        key = Qt::Key_Backtab;
+    QString text;
+    if (!control && !alt) {
+        if (vk >= 'A' && vk <= 'Z')
+            text = QChar(shift ? vk : vk + ('a' - 'A'));
+        else if (vk >= '0' && vk <= '9')
+            text = QChar(vk);
+        else if (vk == VK_SPACE)
+            text = QStringLiteral(" ");
+    }
+    SendKey(target, QEvent::KeyPress, key, modifiers, text);
+    // The press may have moved the focus; the release goes where it is now.
+    if (QWidget* now = FocusWidget())
+        target = now;
+    SendKey(target, QEvent::KeyRelease, key, modifiers, text);
+}
+
+void CTestHooks::TypeText(const std::string& text)
+{
+    QString value = GbkText::ToQString(text);
+    for (QChar ch : value) {
+        QWidget* target = FocusWidget();
+        if (!target)
+            return;
+        int key = ch.isLetterOrNumber() && ch.unicode() < 0x80 ? ch.toUpper().unicode() : Qt::Key_unknown;
+        SendKey(target, QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        SendKey(target, QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    }
+}
+
+BOOL CTestHooks::Grab(CWnd* window, const std::string& path)
+{
+    QWidget* w = WidgetOf(window);
+    if (!w)
+        return FALSE;
+    QPixmap picture = w->grab();
+    return picture.save(GbkText::ToQString(path), "PNG") ? TRUE : FALSE;
+}
+
+void CTestHooks::Pump(int ms)
+{
+    core::MessageQueue::Instance().DispatchPending();
+    QApplication::processEvents();
+    if (ms > 0)
+        core::MessageQueue::Instance().PumpFor(uint32_t(ms));
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// Driving the system's windows without a person: scripted answers for
+// message boxes, modal dialogs and the save-file dialog (each records what
+// it was asked), and a hand on the controls (find by id, read and set text,
+// click, pick and tick list rows, type keys). The hands go through Qt's
+// events, so a click or a key takes the road a user's would. Without a
+// scripted answer, a box or dialog shown off screen (QT_QPA_PLATFORM=
+// offscreen) answers at once with its default (a box) or IDCANCEL (a
+// dialog), and is recorded; on a screen it waits for the user.
+
+#include "platform/core/Wnd.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDialog;
+
+class CTestHooks {
+public:
+    struct MessageBoxCall {
+        HWND owner = nullptr;
+        std::string caption;
+        std::string text;
+        UINT type = 0;
+        int answer = 0;
+    };
+    struct ModalCall {
+        UINT templateId = 0;
+        std::string caption;
+        INT_PTR result = 0;
+    };
+
+    // Forgets every queued answer and every record.
+    static void Reset();
+
+    // Message boxes: answers in order of queuing.
+    static void QueueMessageBoxAnswer(int answer);
+    static const std::vector<MessageBoxCall>& MessageBoxes();
+
+    // Modal dialogs: `act` runs once the dialog is initialised (it may fill
+    // controls or click); then, unless it ended the dialog, the dialog gets
+    // the command `answer` (IDOK runs OnOK) and, if still open, ends with it.
+    static void QueueModalAnswer(int answer, std::function<void(CDialog&)> act = {});
+    static const std::vector<ModalCall>& ModalDialogs();
+
+    // Save-file dialog: a GBK path, or an empty text for Cancel.
+    static void QueueSaveFileAnswer(const std::string& path);
+
+    // Controls.
+    static CWnd* FindControl(CWnd* parent, UINT id);
+    static std::string GetText(CWnd* control);
+    static void SetText(CWnd* control, const std::string& text);
+    // A mouse click in the middle of the control.
+    static void Click(CWnd* control);
+    // A click on a list view cell (selects the row, NM_CLICK to the parent).
+    static void PickCell(CWnd* list, int row, int column = 0);
+    static void DoubleClickCell(CWnd* list, int row, int column = 0);
+    // Ticks or clears a row's check box as a click on it does.
+    static void TickRow(CWnd* list, int row, bool ticked);
+    // A click on a column heading.
+    static void ClickHeader(CWnd* list, int column);
+    // A user's choice in a combo box (CBN_SELCHANGE, CBN_SELENDOK).
+    static void ChooseItem(CWnd* combo, int index);
+    // Presses and releases a key at the focus window (modifiers held).
+    static void TypeKey(UINT vk, bool shift = false, bool control = false, bool alt = false);
+    // Types text (GBK) into the focus window, character by character.
+    static void TypeText(const std::string& text);
+    // Paints the window (with its children) into a PNG file; FALSE on failure.
+    static BOOL Grab(CWnd* window, const std::string& path);
+    // Processes pending events for up to `ms` milliseconds.
+    static void Pump(int ms = 0);
+
+    // For the layer itself.
+    static bool AnswerMessageBox(HWND owner, const std::string& caption, const std::string& text, UINT type,
+                                 int& answer);
+    static bool AnswerModal(CDialog& dialog, INT_PTR& result);
+    static void NoteModalEnd(CDialog& dialog, int result);
+    static bool AnswerSaveFile(std::string& path, bool& accepted);
+    // True when windows are off screen and nobody can answer.
+    static bool Headless();
+};

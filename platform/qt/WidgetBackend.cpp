@@ -1,0 +1,328 @@
+#include "platform/qt/WidgetBackend.h"
+
+#include "platform/qt/GbkText.h"
+#include "platform/qt/WindowWidget.h"
+
+#include "platform/core/WinApi.h"
+#include "platform/core/WindowManager.h"
+
+#include <QPainter>
+#include <QWindow>
+
+namespace qtbridge {
+
+namespace {
+
+// Property holding the window handle on the widget that stands for it.
+const char* const kHwndProperty = "orvelHwnd";
+// What a surface shows before the window paints it: the dialog face colour.
+const QColor kFaceColour(240, 240, 240);
+
+// Edges of SC_SIZE + n, n = 1 (left) ... 8 (bottom right).
+const Qt::Edges kSizeEdges[] = {
+    {},
+    Qt::LeftEdge,
+    Qt::RightEdge,
+    Qt::TopEdge,
+    Qt::TopEdge | Qt::LeftEdge,
+    Qt::TopEdge | Qt::RightEdge,
+    Qt::BottomEdge,
+    Qt::BottomEdge | Qt::LeftEdge,
+    Qt::BottomEdge | Qt::RightEdge,
+};
+constexpr UINT kSystemCommandMask = 0xFFF0;
+constexpr UINT kSizeEdgeMask = 0x000F;
+
+} // namespace
+
+Qt::WindowFlags WidgetBackend::TopLevelFlags(const CREATESTRUCT& cs)
+{
+    DWORD style = DWORD(cs.style);
+    Qt::WindowFlags flags = cs.hwndParent ? Qt::Dialog : Qt::Window;
+    if (cs.dwExStyle & WS_EX_TOOLWINDOW)
+        flags = Qt::Tool;
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        flags |= Qt::FramelessWindowHint;
+    if (cs.dwExStyle & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+std::unique_ptr<WidgetBackend> WidgetBackend::CreatePlain(HWND hwnd, const CREATESTRUCT& cs)
+{
+    auto backend = std::make_unique<WidgetBackend>(hwnd, cs);
+    bool child = cs.style & WS_CHILD;
+    QWidget* parent = ParentWidgetFor(cs.hwndParent);
+    if (!child && parent)
+        parent = parent->window();
+    backend->Adopt(new WindowWidget(backend.get(), parent, child ? Qt::Widget : TopLevelFlags(cs)));
+    return backend;
+}
+
+WidgetBackend::WidgetBackend(HWND hwnd, const CREATESTRUCT& cs) : m_style(DWORD(cs.style)), m_hwnd(hwnd) {}
+
+WidgetBackend::~WidgetBackend()
+{
+    if (auto* w = dynamic_cast<WindowWidget*>(m_widget.data()))
+        w->Detach();
+    if (m_widget) {
+        m_widget->hide();
+        m_widget->setProperty(kHwndProperty, QVariant());
+        m_widget->deleteLater();
+    }
+}
+
+void WidgetBackend::Adopt(QWidget* widget)
+{
+    m_widget = widget;
+    widget->setProperty(kHwndProperty, QVariant::fromValue(quintptr(m_hwnd)));
+    widget->hide();
+}
+
+void WidgetBackend::ReleaseWidget()
+{
+    if (m_widget)
+        m_widget->setProperty(kHwndProperty, QVariant());
+    m_widget = nullptr;
+}
+
+WidgetBackend* WidgetBackend::Of(HWND hwnd)
+{
+    core::WindowRecord* r = core::WindowManager::Instance().Find(hwnd);
+    return r ? dynamic_cast<WidgetBackend*>(r->backend.get()) : nullptr;
+}
+
+HWND WidgetBackend::HwndOf(const QObject* object)
+{
+    for (; object; object = object->parent()) {
+        QVariant v = object->property(kHwndProperty);
+        if (v.isValid()) {
+            HWND hwnd = reinterpret_cast<HWND>(v.value<quintptr>());
+            if (core::WindowManager::Instance().IsWindow(hwnd))
+                return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* WidgetBackend::ParentWidgetFor(HWND parent)
+{
+    WidgetBackend* backend = parent ? Of(parent) : nullptr;
+    return backend ? backend->Container() : nullptr;
+}
+
+QRect WidgetBackend::ClientRect() const
+{
+    return QRect(m_clientOffset, m_clientSize);
+}
+
+std::shared_ptr<BitmapData> WidgetBackend::Surface()
+{
+    QSize size = m_widget ? m_widget->size() : QSize();
+    size = size.expandedTo(QSize(1, 1));
+    if (!m_surface || m_surface->image.size() != size) {
+        auto fresh = std::make_shared<BitmapData>();
+        fresh->image = QImage(size, QImage::Format_RGB32);
+        fresh->image.fill(kFaceColour);
+        if (m_surface) {
+            QPainter p(&fresh->image);
+            p.drawImage(0, 0, m_surface->image);
+        }
+        // Contexts still drawing into the old surface keep their reference.
+        m_surface = fresh;
+    }
+    return m_surface;
+}
+
+bool WidgetBackend::TakeErase()
+{
+    bool erase = m_erase;
+    m_erase = false;
+    return erase;
+}
+
+void WidgetBackend::PaintEvent(const QRegion& region)
+{
+    if (!m_widget)
+        return;
+    std::shared_ptr<BitmapData> surface = Surface();
+    m_painting = true;
+    m_paintRegion = region;
+    HWND hwnd = m_hwnd;
+    QRegion nonClient = QRegion(m_widget->rect()) - QRegion(ClientRect());
+    if (!nonClient.isEmpty() && region.intersects(nonClient))
+        ::SendMessage(hwnd, WM_NCPAINT, 1, 0);
+    // The window may be gone after its own paint handler.
+    if (WidgetBackend::Of(hwnd) == this)
+        ::SendMessage(hwnd, WM_PAINT, 0, 0);
+    if (WidgetBackend::Of(hwnd) != this)
+        return;
+    m_painting = false;
+    m_erase = false;
+    QPainter painter(m_widget);
+    painter.setClipRegion(region);
+    painter.drawImage(0, 0, m_surface->image);
+}
+
+void WidgetBackend::NativeResized()
+{
+    if (m_applying || !m_widget || !m_widget->isWindow() || !m_widget->isVisible())
+        return;
+    QRect g = m_widget->geometry();
+    RECT r{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    core::WindowManager::Instance().NativeGeometry(m_hwnd, r);
+}
+
+void WidgetBackend::NativeShowState(int command)
+{
+    if (!m_applying)
+        core::WindowManager::Instance().NativeShowState(m_hwnd, command);
+}
+
+bool WidgetBackend::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&)
+{
+    return false;
+}
+
+void WidgetBackend::SetVisible(bool visible)
+{
+    if (!m_widget)
+        return;
+    m_applying = true;
+    m_widget->setVisible(visible);
+    m_applying = false;
+}
+
+void WidgetBackend::SetShowState(int showCommand)
+{
+    if (!m_widget || !m_widget->isWindow())
+        return;
+    m_applying = true;
+    switch (showCommand) {
+    case SW_SHOWMAXIMIZED: m_widget->setWindowState(Qt::WindowMaximized); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: m_widget->setWindowState(Qt::WindowMinimized); break;
+    default: m_widget->setWindowState(Qt::WindowNoState); break;
+    }
+    m_applying = false;
+}
+
+void WidgetBackend::SetGeometry(const RECT& windowRect, const RECT& clientRect)
+{
+    m_clientOffset = QPoint(clientRect.left, clientRect.top);
+    m_clientSize = QSize(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top);
+    if (!m_widget)
+        return;
+    QRect g(windowRect.left, windowRect.top, windowRect.right - windowRect.left,
+            windowRect.bottom - windowRect.top);
+    if (!IsTopLevel()) {
+        HWND parent = ::GetParent(m_hwnd);
+        if (WidgetBackend* p = parent ? Of(parent) : nullptr)
+            g.translate(p->ClientOffset());
+    }
+    m_applying = true;
+    m_widget->setGeometry(g);
+    m_applying = false;
+}
+
+void WidgetBackend::SetParent(HWND newParent)
+{
+    if (!m_widget)
+        return;
+    QWidget* parent = ParentWidgetFor(newParent);
+    bool visible = m_widget->isVisible();
+    m_applying = true;
+    if (IsTopLevel())
+        m_widget->setParent(parent ? parent->window() : nullptr, m_widget->windowFlags());
+    else
+        m_widget->setParent(parent);
+    m_widget->setVisible(visible);
+    m_applying = false;
+}
+
+void WidgetBackend::SetText(const std::string& text)
+{
+    if (m_widget && m_widget->isWindow())
+        m_widget->setWindowTitle(GbkText::ToQString(text));
+}
+
+void WidgetBackend::SetEnabled(bool enabled)
+{
+    if (m_widget)
+        m_widget->setEnabled(enabled);
+}
+
+void WidgetBackend::SetStyle(DWORD style, DWORD)
+{
+    m_style = style;
+}
+
+void WidgetBackend::SetFocus()
+{
+    if (m_widget)
+        m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+void WidgetBackend::SetCapture(bool captured)
+{
+    if (!m_widget || !m_widget->isVisible())
+        return;
+    if (captured)
+        m_widget->grabMouse();
+    else
+        m_widget->releaseMouse();
+}
+
+void WidgetBackend::SetZOrder(HWND insertAfter)
+{
+    if (!m_widget)
+        return;
+    if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST)
+        m_widget->raise();
+    else if (insertAfter == HWND_BOTTOM)
+        m_widget->lower();
+    else if (WidgetBackend* other = Of(insertAfter); other && other->Widget())
+        m_widget->stackUnder(other->Widget());
+}
+
+void WidgetBackend::Invalidate(const RECT* rect, bool erase)
+{
+    m_erase = m_erase || erase;
+    if (!m_widget)
+        return;
+    if (!rect)
+        m_widget->update();
+    else
+        m_widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
+                             .translated(m_clientOffset));
+}
+
+void WidgetBackend::Update()
+{
+    if (m_widget && m_widget->isVisible())
+        m_widget->repaint();
+}
+
+void WidgetBackend::BeginSystemMoveSize(UINT command)
+{
+    if (!m_widget)
+        return;
+    QWindow* window = m_widget->window()->windowHandle();
+    if (!window)
+        return;
+    if ((command & kSystemCommandMask) == SC_MOVE) {
+        window->startSystemMove();
+        return;
+    }
+    UINT edge = command & kSizeEdgeMask;
+    if (edge >= 1 && edge < std::size(kSizeEdges))
+        window->startSystemResize(kSizeEdges[edge]);
+}
+
+void WidgetBackend::Destroyed()
+{
+    if (auto* w = dynamic_cast<WindowWidget*>(m_widget.data()))
+        w->Detach();
+}
+
+} // namespace qtbridge

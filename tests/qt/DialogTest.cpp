@@ -1,0 +1,341 @@
+#include "platform/qt/Button.h"
+#include "platform/qt/ComboBox.h"
+#include "platform/qt/DataExchange.h"
+#include "platform/qt/Dialog.h"
+#include "platform/qt/DialogTemplates.h"
+#include "platform/qt/Edit.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/TestHooks.h"
+
+#include "tests/support/TempFolder.h"
+
+#include "platform/core/WinApi.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+enum : UINT {
+    kOrderDialog = 12066,
+    kLabel = 12089,
+    kQuantity = 12013,
+    kPrice = 12014,
+    kSide = 12011,
+    kBuy = 12049,
+    kSell = 12048,
+    kReset = 12113,
+    kModalDialog = 12200,
+    kName = 12201,
+};
+
+// An order ticket as the plug-ins define one.
+void RegisterTemplates(HINSTANCE module)
+{
+    CDialogTemplate ticket(kOrderDialog, 225, 120, "宋体", 9, WS_POPUP | WS_CAPTION, "下单");
+    ticket.Add({kLabel, "Static", "委托数量", 6, 8, 40, 10, SS_LEFT})
+        .Add({kQuantity, "Edit", "1", 50, 6, 60, 12, ES_NUMBER | WS_BORDER | WS_TABSTOP})
+        .Add({kPrice, "Edit", "", 50, 22, 60, 12, WS_BORDER | WS_TABSTOP})
+        .Add({kSide, "ComboBox", "", 50, 38, 60, 80, CBS_DROPDOWN | CBS_SORT | WS_TABSTOP})
+        .Add({kBuy, "Button", "买入", 6, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP})
+        .Add({kSell, "Button", "卖出", 60, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP})
+        .Add({kReset, "Button", "复位", 114, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP, 0, true});
+    CDialogTemplates::Register(module, ticket);
+
+    CDialogTemplate modal(kModalDialog, 120, 60, "MS Shell Dlg", 8, WS_POPUP | WS_CAPTION, "交易解锁");
+    modal.Add({kName, "Edit", "", 6, 6, 100, 12, WS_BORDER | WS_TABSTOP})
+        .Add({UINT(IDOK), "Button", "确定", 6, 30, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP})
+        .Add({UINT(IDCANCEL), "Button", "取消", 60, 30, 40, 14, BS_PUSHBUTTON | WS_TABSTOP});
+    CDialogTemplates::Register(module, modal);
+}
+
+// A ticket that records the commands its controls send and moves between
+// fields with Enter and the arrows, as the trade panes do.
+class Ticket : public CDialog {
+public:
+    Ticket() : CDialog(kOrderDialog) {}
+
+    std::vector<std::pair<UINT, WORD>> commands;
+    CEdit quantity;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, kQuantity, quantity); }
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN) {
+            char cls[32] = {};
+            ::GetClassName(msg->hwnd, cls, sizeof cls);
+            bool onButton = std::string(cls) == "Button";
+            if (msg->wParam == VK_RETURN && !onButton) {
+                msg->wParam = VK_TAB;
+            } else if (msg->wParam == VK_DOWN) {
+                msg->wParam = VK_TAB;
+            } else if (msg->wParam == VK_UP) {
+                // Shift+Tab with a faked Shift, released again afterwards.
+                BYTE keys[256];
+                ::GetKeyboardState(keys);
+                keys[VK_SHIFT] |= 0x80;
+                ::SetKeyboardState(keys);
+                msg->wParam = VK_TAB;
+                BOOL done = CDialog::PreTranslateMessage(msg);
+                keys[VK_SHIFT] &= ~0x80;
+                ::SetKeyboardState(keys);
+                return done;
+            }
+        }
+        return CDialog::PreTranslateMessage(msg);
+    }
+
+    void OnOK() override {}
+    void OnCancel() override {}
+};
+
+class Unlock : public CDialog {
+public:
+    Unlock() : CDialog(kModalDialog) {}
+    std::string name;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kName, name); }
+};
+
+class DialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CTestHooks::Reset();
+        m_before = AfxGetResourceHandle();
+        HINSTANCE module = CDialogTemplates::RegisterModule("QtTest.dll");
+        RegisterTemplates(module);
+        AfxSetResourceHandle(module);
+    }
+    void TearDown() override
+    {
+        AfxSetResourceHandle(m_before);
+        CTestHooks::Reset();
+    }
+
+    HINSTANCE m_before = nullptr;
+};
+
+std::string ClassOf(CWnd* wnd)
+{
+    return wnd ? wnd->GetClassName() : std::string();
+}
+
+} // namespace
+
+TEST_F(DialogTest, ControlsComeFromTheTemplateWithPixelRectangles)
+{
+    Ticket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    RECT client;
+    ticket.GetClientRect(&client);
+    EXPECT_EQ(client.right, 338);   // 225 units of 1.5 pixels, rounded
+    EXPECT_EQ(client.bottom, 180);
+
+    struct Case {
+        UINT id;
+        const char* cls;
+        RECT rect;
+        bool visible;
+    };
+    const Case cases[] = {
+        {kLabel, "Static", {9, 12, 69, 27}, true},
+        {kQuantity, "Edit", {75, 9, 165, 27}, true},
+        {kSide, "ComboBox", {75, 57, 165, 177}, true},
+        {kBuy, "Button", {9, 90, 84, 111}, true},
+        {kReset, "Button", {171, 90, 246, 111}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.id);
+        CWnd* control = ticket.GetDlgItem(int(k.id));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(ClassOf(control), k.cls);
+        RECT r;
+        control->GetWindowRect(&r);
+        ticket.ScreenToClient(&r);
+        EXPECT_EQ(r, k.rect);
+        EXPECT_EQ(bool(control->GetStyle() & WS_VISIBLE), k.visible);
+    }
+    // The member took the edit over; the dialog's texts read through it.
+    EXPECT_EQ(ticket.quantity.GetSafeHwnd(), ticket.GetDlgItem(kQuantity)->GetSafeHwnd());
+    EXPECT_EQ(ticket.GetDlgItemText(kQuantity), "1");
+    ticket.SetDlgItemText(kPrice, "3520.5");
+    EXPECT_EQ(CTestHooks::GetText(CTestHooks::FindControl(&ticket, kPrice)), "3520.5");
+    EXPECT_EQ(ticket.GetDlgItemText(kLabel), "委托数量");
+}
+
+TEST_F(DialogTest, ClicksReachTheParent)
+{
+    Ticket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    ticket.ShowWindow(SW_SHOW);
+    CTestHooks::Click(ticket.GetDlgItem(kBuy));
+    ASSERT_FALSE(ticket.commands.empty());
+    EXPECT_EQ(ticket.commands.back(), (std::pair<UINT, WORD>(kBuy, BN_CLICKED)));
+
+    // A disabled button does not click.
+    ticket.commands.clear();
+    ticket.GetDlgItem(kSell)->EnableWindow(FALSE);
+    CTestHooks::Click(ticket.GetDlgItem(kSell));
+    static_cast<CButton*>(ticket.GetDlgItem(kSell))->Click();
+    EXPECT_TRUE(ticket.commands.empty());
+}
+
+TEST_F(DialogTest, EnterAndArrowsMoveTheFocusThroughThePreTranslateWalk)
+{
+    Ticket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    ticket.ShowWindow(SW_SHOW);
+    HWND quantity = ticket.GetDlgItem(kQuantity)->GetSafeHwnd();
+    HWND price = ticket.GetDlgItem(kPrice)->GetSafeHwnd();
+    EXPECT_EQ(::GetFocus(), quantity);  // the first tab stop
+
+    CTestHooks::TypeKey(VK_RETURN);
+    EXPECT_EQ(::GetFocus(), price);
+    CTestHooks::TypeKey(VK_UP);
+    EXPECT_EQ(::GetFocus(), quantity);
+    EXPECT_GE(::GetKeyState(VK_SHIFT), 0);  // the faked Shift is up again
+    CTestHooks::TypeKey(VK_DOWN);
+    EXPECT_EQ(::GetFocus(), price);
+
+    // Enter on a push button presses it instead.
+    ticket.GetDlgItem(kSell)->SetFocus();
+    ticket.commands.clear();
+    CTestHooks::TypeKey(VK_RETURN);
+    ASSERT_FALSE(ticket.commands.empty());
+    EXPECT_EQ(ticket.commands.front(), (std::pair<UINT, WORD>(kSell, BN_CLICKED)));
+}
+
+TEST_F(DialogTest, TypingReachesTheEditAndDigitsOnlyHolds)
+{
+    Ticket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    ticket.ShowWindow(SW_SHOW);
+    ticket.quantity.SetWindowText("");
+    ticket.quantity.SetFocus();
+    ticket.commands.clear();
+    CTestHooks::TypeText("12a3");
+    EXPECT_EQ(CTestHooks::GetText(&ticket.quantity), "123");
+    bool changed = false;
+    for (auto& c : ticket.commands)
+        changed = changed || (c.first == kQuantity && c.second == EN_CHANGE);
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(DialogTest, EditableComboHasItsOwnEditField)
+{
+    Ticket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    auto* combo = static_cast<CComboBox*>(ticket.GetDlgItem(kSide));
+    combo->AddString("卖出");
+    combo->AddString("买入");
+    combo->AddString("B");
+    EXPECT_EQ(combo->GetCount(), 3);
+    std::string first;
+    combo->GetLBText(0, first);
+    EXPECT_EQ(first, "B");  // sorted
+    EXPECT_EQ(combo->GetCurSel(), CB_ERR);
+
+    CWnd* field = combo->GetDlgItem(int(kComboEditId));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(ClassOf(field), "Edit");
+    EXPECT_EQ(ClassOf(field->GetParent()), "ComboBox");
+
+    ticket.commands.clear();
+    CTestHooks::ChooseItem(combo, 2);
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    ASSERT_EQ(ticket.commands.size(), 2u);
+    EXPECT_EQ(ticket.commands[0].second, CBN_SELCHANGE);
+    EXPECT_EQ(ticket.commands[1].second, CBN_SELENDOK);
+    EXPECT_EQ(CTestHooks::GetText(combo), CTestHooks::GetText(field));
+}
+
+TEST_F(DialogTest, ModalDialogsRunAndEndThroughTheHook)
+{
+    Unlock unlock;
+    CTestHooks::QueueModalAnswer(IDOK, [](CDialog& d) { d.SetDlgItemText(kName, "张三"); });
+    EXPECT_EQ(unlock.DoModal(), IDOK);
+    EXPECT_EQ(unlock.name, "张三");  // OnOK exchanged the data
+    EXPECT_EQ(unlock.GetSafeHwnd(), nullptr);
+
+    // Esc in the running dialog ends it with IDCANCEL.
+    Unlock second;
+    CTestHooks::QueueModalAnswer(IDOK, [](CDialog&) { CTestHooks::TypeKey(VK_ESCAPE); });
+    EXPECT_EQ(second.DoModal(), IDCANCEL);
+    ASSERT_EQ(CTestHooks::ModalDialogs().size(), 2u);
+    EXPECT_EQ(CTestHooks::ModalDialogs()[0].caption, "交易解锁");
+
+    // A template the module does not have.
+    CDialog missing(4242);
+    EXPECT_EQ(missing.DoModal(), -1);
+}
+
+TEST_F(DialogTest, MessageBoxesAnswerThroughTheHookAndAreRecorded)
+{
+    Ticket owner;
+    ASSERT_TRUE(owner.Create(kOrderDialog, nullptr));
+    CTestHooks::QueueMessageBoxAnswer(IDNO);
+    EXPECT_EQ(::MessageBox(owner.GetSafeHwnd(), "是否撤单？", "提示", MB_YESNO | MB_ICONQUESTION), IDNO);
+    // Unscripted off screen: the default button answers.
+    EXPECT_EQ(owner.MessageBox("下单价格偏离市价", "安全提示", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+    EXPECT_EQ(::MessageBox(nullptr, "请输入有效合约代码！", nullptr, MB_OK), IDOK);
+
+    const auto& boxes = CTestHooks::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].owner, owner.GetSafeHwnd());
+    EXPECT_EQ(boxes[0].caption, "提示");
+    EXPECT_EQ(boxes[0].text, "是否撤单？");
+    EXPECT_EQ(boxes[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(boxes[2].owner, nullptr);
+    EXPECT_EQ(boxes[2].caption, "错误");
+}
+
+TEST_F(DialogTest, GrabShowsTheChineseTextAtItsDialogUnitSize)
+{
+    TempFolder folder;
+    Ticket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    ticket.ShowWindow(SW_SHOW);
+    std::string path = folder.File("ticket.png");
+    ASSERT_TRUE(CTestHooks::Grab(&ticket, path));
+    QImage picture(QString::fromStdString(path));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(338, 180));
+
+    // The label's rectangle holds dark text pixels on the face colour.
+    QRect label(9, 12, 60, 15);
+    int dark = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 30);
+    // Four characters of a 12-pixel face span about 48 pixels.
+    int right = label.left();
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128)
+                right = std::max(right, x);
+    EXPECT_GT(right - label.left(), 40);
+    EXPECT_LT(right - label.left(), 56);
+}
+
+TEST(Platform, NumbersUseTheCLocale)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", 3520.5);
+    EXPECT_STREQ(buffer, "3520.50");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
