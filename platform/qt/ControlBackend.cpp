@@ -1,6 +1,10 @@
 #include "platform/qt/ControlBackend.h"
 
 #include "platform/qt/ButtonBackend.h"
+#include "platform/qt/DateTimeBackend.h"
+#include "platform/qt/TabBackend.h"
+#include "platform/qt/TreeBackend.h"
+#include "platform/qt/UpDownBackend.h"
 #include "platform/qt/ComboBoxBackend.h"
 #include "platform/qt/EditBackend.h"
 #include "platform/qt/FontFaces.h"
@@ -66,6 +70,14 @@ std::unique_ptr<WidgetBackend> ControlBackend::Create(HWND hwnd, const CREATESTR
         return std::make_unique<ListBoxBackend>(hwnd, cs);
     if (Is(cs, WC_LISTVIEW))
         return std::make_unique<ListViewBackend>(hwnd, cs);
+    if (Is(cs, WC_TREEVIEW))
+        return std::make_unique<TreeBackend>(hwnd, cs);
+    if (Is(cs, WC_TABCONTROL))
+        return std::make_unique<TabBackend>(hwnd, cs);
+    if (Is(cs, UPDOWN_CLASS))
+        return std::make_unique<UpDownBackend>(hwnd, cs);
+    if (Is(cs, DATETIMEPICK_CLASS))
+        return std::make_unique<DateTimeBackend>(hwnd, cs);
     return nullptr;
 }
 

@@ -10,6 +10,9 @@
 #include "platform/core/Rect.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Font.h"
+#include "platform/qt/TestHooks.h"
+
+#include <QImage>
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualLoopScope.h"
 
@@ -322,6 +325,33 @@ TEST_F(QuoteViewPaintTest, PlaceholderShowsItsNameInTheMiddle)
     ASSERT_LT(inked.left, inked.right) << "the name was drawn";
     EXPECT_NEAR((inked.left + inked.right) / 2.0, 100, 3);
     EXPECT_NEAR((inked.top + inked.bottom) / 2.0, 30, 4);
+}
+
+// What a person would see: a pane on screen, grabbed with its frame.
+TEST_F(QuoteViewPaintTest, PaneOnScreenShowsTheLookOfTheScheme)
+{
+    frame.ShowWindow(SW_SHOW);
+    auto* named = MakePane<CDefaultView>(&frame);
+    named->SetName("资讯");
+    named->SetWindowPos(nullptr, 0, 0, 200, 100, SWP_SHOWWINDOW);
+    LinePane* lined = MakePane<LinePane>(&frame);
+    lined->SetWindowPos(nullptr, 200, 0, 200, 100, SWP_SHOWWINDOW);
+
+    const std::string png = home.File("panes.png");
+    ASSERT_TRUE(CTestHooks::Grab(&frame, png));
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    auto at = [&](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    EXPECT_EQ(at(5, 5), background);
+    EXPECT_EQ(at(300, 50), background);
+    EXPECT_EQ(at(210, 0), border) << "the line OnDraw drew with the border pen";
+    int inked = 0;
+    for (int x = 60; x < 140; ++x)
+        inked += at(x, 50) != background;
+    EXPECT_GT(inked, 0) << "the placeholder's name in its middle";
 }
 
 TEST_F(QuoteViewPaintTest, SmallestSizeIsTwentyPixelsScaled)
