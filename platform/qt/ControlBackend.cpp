@@ -7,7 +7,9 @@
 #include "platform/qt/UpDownBackend.h"
 #include "platform/qt/ComboBoxBackend.h"
 #include "platform/qt/EditBackend.h"
+#include "platform/qt/DC.h"
 #include "platform/qt/FontFaces.h"
+#include "platform/qt/SysColors.h"
 #include "platform/qt/Font.h"
 #include "platform/qt/KeyFilter.h"
 #include "platform/qt/ListBoxBackend.h"
@@ -43,6 +45,30 @@ protected:
 private:
     HWND m_hwnd;
 };
+
+// Before each paint of a control, asks its parent for its colours.
+class ColourWatcher : public QObject {
+public:
+    ColourWatcher(QObject* parent, HWND hwnd) : QObject(parent), m_hwnd(hwnd) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (auto* backend = dynamic_cast<ControlBackend*>(WidgetBackend::Of(m_hwnd)))
+                backend->RefreshColours();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 bool Is(const CREATESTRUCT& cs, const char* name)
 {
@@ -87,6 +113,39 @@ void ControlBackend::AdoptControl(QWidget* widget, const CREATESTRUCT&)
 {
     Adopt(widget);
     widget->installEventFilter(new FocusWatcher(widget, Hwnd()));
+    widget->installEventFilter(new ColourWatcher(widget, Hwnd()));
+}
+
+void ControlBackend::RefreshColours()
+{
+    UINT message = ColourMessage();
+    HWND parent = Parent();
+    QWidget* widget = Widget();
+    if (!message || !parent || !widget)
+        return;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);  // holds the colours the parent sets
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    auto brush = reinterpret_cast<HBRUSH>(::SendMessage(parent, message, WPARAM(dc.GetSafeHdc()), LPARAM(Hwnd())));
+    QPalette palette = widget->palette();
+    QColor text = ToQColor(dc.GetTextColor());
+    bool changed = false;
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        if (palette.color(role) != text) {
+            palette.setColor(role, text);
+            changed = true;
+        }
+    }
+    CBrush* fill = brush ? CBrush::FromHandle(brush) : nullptr;
+    if (TakesBackground() && fill && fill->GetSafeHandle() && !fill->IsNull()) {
+        QColor back = ToQColor(fill->GetColor());
+        if (palette.color(QPalette::Base) != back) {
+            palette.setColor(QPalette::Base, back);
+            changed = true;
+        }
+    }
+    if (changed)
+        widget->setPalette(palette);
 }
 
 bool ControlBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -8,6 +8,7 @@
 #include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/File.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/WinApi.h"
 
@@ -383,7 +384,8 @@ BOOL CTestHooks::Grab(CWnd* window, const std::string& path)
     if (!w)
         return FALSE;
     QPixmap picture = w->grab();
-    return picture.save(GbkText::ToQString(path), "PNG") ? TRUE : FALSE;
+    std::string native = core::file::NativePath(path);
+    return picture.save(QString::fromUtf8(native.data(), qsizetype(native.size())), "PNG") ? TRUE : FALSE;
 }
 
 void CTestHooks::Pump(int ms)

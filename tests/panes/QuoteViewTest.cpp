@@ -6,6 +6,8 @@
 #include "engine/Split.h"
 #include "engine/Style.h"
 #include "engine/System.h"
+#include "platform/core/Cursor.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/Process.h"
 #include "platform/core/Rect.h"
 #include "platform/qt/DC.h"
@@ -439,6 +441,53 @@ TEST_F(QuoteViewSplitTest, MinimumSizeIsTheTreesWhenThereIsOne)
     EXPECT_EQ(fromPane.ptMinTrackSize.y, fromTree.ptMinTrackSize.y);
     // Two panes of at least 20 side by side.
     EXPECT_GE(fromPane.ptMinTrackSize.x, 2 * CStyle::_DpiAdj(20));
+}
+
+}
+
+namespace {
+
+// A frame that records the presses that reach it.
+class PressFrame : public CWnd {
+public:
+    void OnLButtonDown(UINT, CPoint point) override { presses.push_back(point); }
+    std::vector<CPoint> presses;
+};
+
+// A press on a pane's border while the parent's separator shows its resize
+// cursor belongs to the parent: it is handed over just outside the pane.
+TEST(QuoteViewEdgeTest, PressOnTheBorderGoesToTheParentsSeparator)
+{
+    VirtualLoopScope time;
+    PressFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 300, 100), nullptr, 0));
+    auto* pane = new CQuoteView;
+    ASSERT_TRUE(pane->Create(WS_CHILD, &frame));
+    pane->SetWindowPos(nullptr, 50, 0, 100, 100, SWP_SHOWWINDOW);
+
+    struct Case {
+        int cursor;
+        CPoint press;
+        std::vector<CPoint> expected;
+    };
+    const Case cases[] = {
+        { IDC_SIZEWE, CPoint(0, 50), { CPoint(49, 50) } },
+        { IDC_SIZEWE, CPoint(99, 50), { CPoint(150, 50) } },
+        { IDC_SIZENS, CPoint(40, 0), { CPoint(90, -1) } },
+        { IDC_SIZEWE, CPoint(50, 50), {} },
+        { IDC_ARROW, CPoint(0, 50), {} },
+    };
+    for (const Case& c : cases) {
+        frame.presses.clear();
+        ::SetCursor(::LoadCursor(nullptr, c.cursor));
+        pane->SendMessage(WM_LBUTTONDOWN, 0, LPARAM(MAKELONG(WORD(c.press.x), WORD(c.press.y))));
+        core::MessageQueue::Instance().DispatchPending();
+        ASSERT_EQ(frame.presses.size(), c.expected.size()) << c.press.x << "," << c.press.y;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(frame.presses[i].x, c.expected[i].x);
+            EXPECT_EQ(frame.presses[i].y, c.expected[i].y);
+        }
+    }
 }
 
 }

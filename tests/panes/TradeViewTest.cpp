@@ -255,3 +255,28 @@ TEST_F(TradeViewTest, DoEventPumpsForItsTimeOnTheVirtualClock)
 }
 
 }
+
+namespace {
+
+TEST_F(TradeViewTest, ControlFocusPutsTheCaretAtTheEndOrMovesOn)
+{
+    pane->ShowWindow(SW_SHOW);
+    CWnd* quantity = Item(QUANTITY);
+    quantity->SetWindowText("123");
+    pane->SetCtrlFocus(*quantity);
+    EXPECT_EQ(::GetFocus(), quantity->GetSafeHwnd());
+    DWORD start = 0;
+    DWORD end = 0;
+    quantity->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(end, 3u);
+
+    pane->SetCtrlNext(*quantity);
+    EXPECT_EQ(::GetFocus(), Item(PRICE)->GetSafeHwnd());
+
+    CWnd unattached;
+    pane->SetCtrlNext(unattached);
+    EXPECT_EQ(::GetFocus(), Item(PRICE)->GetSafeHwnd());
+}
+
+}
