@@ -6,6 +6,7 @@
 #include "tests/support/TempFolder.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/PaintDC.h"
+#include "platform/qt/ScreenOverlay.h"
 #include "platform/qt/TestHooks.h"
 
 #include "platform/core/Cursor.h"
@@ -259,7 +260,17 @@ TEST_F(SplitTest, DraggingWithClamps)
         root.OnMouseMove(MK_LBUTTON, to);
         root.OnLButtonUp(0, to);
     };
-    drag(CPoint(50, 80), CPoint(50, 150));
+    // While dragging, the feedback line shows on the screen at the pointer;
+    // afterwards nothing is left of it.
+    CPoint origin(0, 0);
+    host.ClientToScreen(&origin);
+    auto screenLine = [&](int y) { return qtbridge::ScreenOverlay::Pixel(QPoint(origin.x + 50, origin.y + y)); };
+    root.OnLButtonDown(MK_LBUTTON, CPoint(50, 80));
+    root.OnMouseMove(MK_LBUTTON, CPoint(50, 150));
+    EXPECT_NE(screenLine(150), qRgb(255, 255, 255));
+    EXPECT_EQ(screenLine(80), qRgb(255, 255, 255));
+    root.OnLButtonUp(0, CPoint(50, 150));
+    EXPECT_EQ(screenLine(150), qRgb(255, 255, 255));
     EXPECT_EQ(a.Placed(), CRect(0, 0, 100, 150));
     EXPECT_EQ(GetCapture(), nullptr);
     RECT clip;
