@@ -220,3 +220,13 @@ TEST(Window, ABorderlessFramePaintsItsEdgeAroundTheClientArea)
     QWidget* widget = qtbridge::WidgetBackend::Of(child.GetSafeHwnd())->Widget();
     EXPECT_EQ(widget->pos(), QPoint(3, 3));
 }
+
+TEST(Window, QtsOwnWindowsBelongToNoWindowOfTheSystem)
+{
+    Pane pane;
+    QWidget* widget = qtbridge::WidgetBackend::Of(pane.GetSafeHwnd())->Widget();
+    QWidget inside(widget);
+    QWidget box(widget, Qt::Dialog);  // as a message box owned by the pane
+    EXPECT_EQ(qtbridge::WidgetBackend::HwndOf(&inside), pane.GetSafeHwnd());
+    EXPECT_EQ(qtbridge::WidgetBackend::HwndOf(&box), nullptr);
+}
