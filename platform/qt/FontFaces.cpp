@@ -80,12 +80,16 @@ QString FontFaces::FamilyFor(const std::string& face)
 {
     if (IsMapped(face))
         return CjkFamily();
+    // Other faces are looked up once each: the installed list is long.
+    static QHash<QByteArray, QString> resolved;
+    QByteArray key(face.data(), qsizetype(face.size()));
+    auto it = resolved.find(key);
+    if (it != resolved.end())
+        return *it;
     QString name = GbkText::ToQString(face).trimmed();
-    if (name.isEmpty())
-        return CjkFamily();
-    if (QFontDatabase::families().contains(name, Qt::CaseInsensitive))
-        return name;
-    return CjkFamily();
+    QString family = !name.isEmpty() && QFontDatabase::families().contains(name, Qt::CaseInsensitive) ? name : CjkFamily();
+    resolved.insert(key, family);
+    return family;
 }
 
 bool FontFaces::Exists(const std::string& face)
