@@ -111,9 +111,8 @@ void CTradeAccount::SetMAData(const std::string& key, const std::string& json) c
 {
     std::vector<tagMonitor> list;
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (reader->parse(json.data(), json.data() + json.size(), &root, nullptr)) {
+    // Names in the list are GBK: a trail byte 0x5C is no escape.
+    if (CGbkJsonReader::Parse(json.data(), json.size(), root)) {
         // An answer that is not a success changes nothing. A missing or
         // non-text errno is outside the protocol and counts as a failure.
         const Json::Value& code = root.isObject() ? root["errno"] : Json::Value::nullSingleton();
