@@ -63,6 +63,11 @@ SIZE MeasureBaseUnits(const std::string& face, int pointSize)
     LOGFONT lf;
     lf.lfHeight = -PixelHeight(pointSize);
     lf.SetFaceName(face.c_str());
+    if (!qtbridge::FontFaces::CanRender()) {
+        // A fixed-pitch CJK face: half the height wide.
+        int pixels = PixelHeight(pointSize);
+        return SIZE{std::max(1, pixels / 2), std::max(1, pixels)};
+    }
     QFontMetricsF metrics(qtbridge::FontFaces::ToQFont(lf));
     static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     qreal width = metrics.horizontalAdvance(letters);
