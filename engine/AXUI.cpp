@@ -7,11 +7,8 @@
 #include "platform/core/WindowManager.h"
 #include "platform/core/Wnd.h"
 #include "platform/qt/DC.h"
-
-#if __has_include("platform/qt/WindowDC.h")
 #include "platform/qt/WindowDC.h"
-#define ORVEL_HAVE_WINDOW_DC 1
-#endif
+
 
 #include <algorithm>
 
@@ -96,7 +93,6 @@ void CAXUI::PaintFrame(CDC* dc, const CRect& window, const CRect& client)
 
 int CAXUI::OnNcPaint()
 {
-#ifdef ORVEL_HAVE_WINDOW_DC
     CWnd* wnd = CWnd::FromHandle(m_hWnd);
     if (!wnd)
         return 0;
@@ -109,7 +105,6 @@ int CAXUI::OnNcPaint()
     window.OffsetRect(-window.left, -window.top);
     CWindowDC dc(wnd);
     PaintFrame(&dc, window, client);
-#endif
     return 0;
 }
 

@@ -1,16 +1,15 @@
 #include "engine/DefaultView.h"
 
 #include "engine/Style.h"
-#include "platform/qt/DC.h"
+#include "platform/core/Rect.h"
+#include "platform/qt/PaintDC.h"
+#include "platform/qt/SysColors.h"
 
 namespace {
 
 const char* const STYLE_GROUP = "默认";
 const char* const TEXT_ITEM = "文本";
 const char* const BACKGROUND_ITEM = "背景";
-// The system's highlighted-text colour of the classic scheme, in which the
-// placeholder names what is missing.
-constexpr COLORREF HIGHLIGHT_TEXT = RGB(255, 255, 255);
 
 }
 
@@ -24,9 +23,17 @@ void CDefaultView::DrawName(CDC* dc, const RECT& client)
     CFont* font = CStyle::GetFont(STYLE_GROUP, TEXT_ITEM);
     CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(HIGHLIGHT_TEXT);
+    dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
     RECT area = client;
     dc->DrawText(m_name, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (oldFont)
         dc->SelectObject(oldFont);
+}
+
+void CDefaultView::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    DrawName(&dc, client);
 }

@@ -17,6 +17,9 @@ public:
     // The scheme's background with the name centred on one line.
     void DrawName(CDC* dc, const RECT& client);
 
+protected:
+    void OnPaint() override;
+
 private:
     std::string m_name;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Rect.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Graphics.h"
+#include "platform/qt/PaintDC.h"
 
 #include <cmath>
 
@@ -210,6 +211,19 @@ BOOL CQuoteView::OnEraseBkgnd(CDC*)
 {
     // Painting is double-buffered; erasing would only flicker.
     return TRUE;
+}
+
+void CQuoteView::OnPaint()
+{
+    CPaintDC dc(this);
+    if (m_split) {
+        // With a tree the panes paint themselves; only the separators are ours.
+        m_split->OnPaint(&dc);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    DrawBuffered(&dc, client);
 }
 
 void CQuoteView::OnKeyDown(UINT key, UINT repeat, UINT flags)

@@ -86,6 +86,7 @@ protected:
 
     int OnCreate(CREATESTRUCT* cs) override;
     BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnPaint() override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
     void OnChar(UINT ch, UINT repeat, UINT flags) override;

@@ -6,11 +6,8 @@
 #include "platform/core/WinApi.h"
 #include "platform/core/Wnd.h"
 #include "platform/qt/DC.h"
-
-#if __has_include("platform/qt/WindowDC.h")
 #include "platform/qt/WindowDC.h"
-#define ORVEL_HAVE_SCREEN_DC 1
-#endif
+
 
 #include <algorithm>
 
@@ -369,7 +366,6 @@ void CSplit::OnLButtonDown(UINT flags, CPoint point)
 
 void CSplit::DrawDragLine()
 {
-#ifdef ORVEL_HAVE_SCREEN_DC
     if (!m_parent)
         return;
     CRect line = m_rect;
@@ -380,7 +376,6 @@ void CSplit::DrawDragLine()
         line.left = line.right = m_dragLine;
     CWindowDC screen(nullptr);
     DrawLine(&screen, line, m_flags);
-#endif
 }
 
 void CSplit::OnMouseMove(UINT flags, CPoint point)

@@ -2,7 +2,9 @@
 
 #include "engine/Command.h"
 #include "engine/DefaultView.h"
+#include "engine/DialogView.h"
 #include "engine/QuoteView.h"
+#include "engine/TradeView.h"
 #include "platform/core/WindowStyles.h"
 
 #include <vector>
@@ -42,6 +44,35 @@ CWnd* CreateQuoteView(CQuoteView* view, CWnd* parent, CCommand* command)
     if (command && (!command->m_route.empty() || !command->m_name.empty()))
         view->OnCommandEx(parent, command);
     return view;
+}
+
+CWnd* CreateTradeView(CTradeView* view, CWnd* parent, CCommand* command)
+{
+    view->CreateView(parent);
+    if (command)
+        view->OnCommandEx(parent, command);
+    return view;
+}
+
+CWnd* CreateDialog(CDialog* dialog, UINT templateID, CWnd* parent, CCommand* command)
+{
+    auto* dialogView = dynamic_cast<CDialogView*>(dialog);
+    if (templateID == 0) {
+        if (dialogView)
+            dialogView->ProcessCommand(parent, command);
+        dialog->DoModal();
+        delete dialog;
+        return nullptr;
+    }
+    if (!dialog->Create(templateID, parent)) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->CenterWindow();
+    dialog->ShowWindow(SW_SHOW);
+    if (dialogView)
+        dialogView->ProcessCommand(parent, command);
+    return dialog;
 }
 
 CWnd* CreatePlaceholder(const std::string& name, CWnd* parent)
@@ -89,6 +120,7 @@ CWnd* CViewFactory::CreateSubView(const std::string& name, CWnd* parent, CComman
     // Copied out: what runs next may register more views.
     CRuntimeClass* runtimeClass = found->runtimeClass;
     const MsgDelegateFunc callback = found->callback;
+    const UINT templateID = found->templateID;
 
     if (!runtimeClass) {
         // The callback gets a name of its own to write on.
@@ -102,5 +134,9 @@ CWnd* CViewFactory::CreateSubView(const std::string& name, CWnd* parent, CComman
         return nullptr;
     if (auto* view = dynamic_cast<CQuoteView*>(object))
         return CreateQuoteView(view, parent, command);
+    if (auto* view = dynamic_cast<CTradeView*>(object))
+        return CreateTradeView(view, parent, command);
+    if (auto* dialog = dynamic_cast<CDialog*>(object))
+        return CreateDialog(dialog, templateID, parent, command);
     return object;
 }

@@ -16,7 +16,11 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-if [ -x "$bin/test_servers" ] && [ ! -e "$ORVEL_HOME/config/Server.xml" ]; then
+# The local servers serve a folder with no server list of its own, and every
+# later start of a folder they once served.
+marker="$ORVEL_HOME/.local-test-servers"
+if [ ! -e "$ORVEL_HOME/config/Server.xml" ] || [ -e "$marker" ]; then
+    touch "$marker"
     "$bin/test_servers" --home "$ORVEL_HOME" &
     pids+=($!)
 fi

@@ -108,6 +108,13 @@ void ButtonBackend::SetStyle(DWORD style, DWORD exStyle)
     }
 }
 
+UINT ButtonBackend::ColourMessage() const
+{
+    // Check boxes, radio buttons and group boxes are coloured as statics;
+    // push buttons keep their look.
+    return IsPush(m_kind) ? 0 : WM_CTLCOLORSTATIC;
+}
+
 int ButtonBackend::GetCheck() const
 {
     if (auto* check = dynamic_cast<QCheckBox*>(m_button)) {

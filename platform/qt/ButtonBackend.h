@@ -21,6 +21,7 @@ public:
 
 protected:
     LRESULT DialogCode() const override;
+    UINT ColourMessage() const override;
 
 private:
     DWORD Kind() const { return m_kind; }

@@ -1,9 +1,15 @@
 #include "platform/qt/ControlBackend.h"
 
 #include "platform/qt/ButtonBackend.h"
+#include "platform/qt/DateTimeBackend.h"
+#include "platform/qt/TabBackend.h"
+#include "platform/qt/TreeBackend.h"
+#include "platform/qt/UpDownBackend.h"
 #include "platform/qt/ComboBoxBackend.h"
 #include "platform/qt/EditBackend.h"
+#include "platform/qt/DC.h"
 #include "platform/qt/FontFaces.h"
+#include "platform/qt/SysColors.h"
 #include "platform/qt/Font.h"
 #include "platform/qt/KeyFilter.h"
 #include "platform/qt/ListBoxBackend.h"
@@ -40,6 +46,30 @@ private:
     HWND m_hwnd;
 };
 
+// Before each paint of a control, asks its parent for its colours.
+class ColourWatcher : public QObject {
+public:
+    ColourWatcher(QObject* parent, HWND hwnd) : QObject(parent), m_hwnd(hwnd) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (auto* backend = dynamic_cast<ControlBackend*>(WidgetBackend::Of(m_hwnd)))
+                backend->RefreshColours();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
 bool Is(const CREATESTRUCT& cs, const char* name)
 {
     return cs.lpszClass && strcasecmp(cs.lpszClass, name) == 0;
@@ -66,6 +96,14 @@ std::unique_ptr<WidgetBackend> ControlBackend::Create(HWND hwnd, const CREATESTR
         return std::make_unique<ListBoxBackend>(hwnd, cs);
     if (Is(cs, WC_LISTVIEW))
         return std::make_unique<ListViewBackend>(hwnd, cs);
+    if (Is(cs, WC_TREEVIEW))
+        return std::make_unique<TreeBackend>(hwnd, cs);
+    if (Is(cs, WC_TABCONTROL))
+        return std::make_unique<TabBackend>(hwnd, cs);
+    if (Is(cs, UPDOWN_CLASS))
+        return std::make_unique<UpDownBackend>(hwnd, cs);
+    if (Is(cs, DATETIMEPICK_CLASS))
+        return std::make_unique<DateTimeBackend>(hwnd, cs);
     return nullptr;
 }
 
@@ -75,6 +113,39 @@ void ControlBackend::AdoptControl(QWidget* widget, const CREATESTRUCT&)
 {
     Adopt(widget);
     widget->installEventFilter(new FocusWatcher(widget, Hwnd()));
+    widget->installEventFilter(new ColourWatcher(widget, Hwnd()));
+}
+
+void ControlBackend::RefreshColours()
+{
+    UINT message = ColourMessage();
+    HWND parent = Parent();
+    QWidget* widget = Widget();
+    if (!message || !parent || !widget)
+        return;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);  // holds the colours the parent sets
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    auto brush = reinterpret_cast<HBRUSH>(::SendMessage(parent, message, WPARAM(dc.GetSafeHdc()), LPARAM(Hwnd())));
+    QPalette palette = widget->palette();
+    QColor text = ToQColor(dc.GetTextColor());
+    bool changed = false;
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        if (palette.color(role) != text) {
+            palette.setColor(role, text);
+            changed = true;
+        }
+    }
+    CBrush* fill = brush ? CBrush::FromHandle(brush) : nullptr;
+    if (TakesBackground() && fill && fill->GetSafeHandle() && !fill->IsNull()) {
+        QColor back = ToQColor(fill->GetColor());
+        if (palette.color(QPalette::Base) != back) {
+            palette.setColor(QPalette::Base, back);
+            changed = true;
+        }
+    }
+    if (changed)
+        widget->setPalette(palette);
 }
 
 bool ControlBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -35,6 +35,17 @@ protected:
     virtual LRESULT DialogCode() const { return 0; }
     // Applies a WM_SETFONT to the widget.
     virtual void ApplyFont(QWidget* widget, HFONT font);
+    // The WM_CTLCOLOR... message the parent is asked before each paint for
+    // the text (and background) colour; 0 for none.
+    virtual UINT ColourMessage() const { return 0; }
+    // Whether the background the parent picks fills the control.
+    virtual bool TakesBackground() const { return false; }
+
+public:
+    // Asks the parent for this control's colours and applies them.
+    void RefreshColours();
+
+protected:
     // True while this layer changes the widget itself, so the change is not
     // reported as the user's.
     bool m_quiet = false;

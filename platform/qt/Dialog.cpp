@@ -5,6 +5,10 @@
 #include "platform/qt/ComboBox.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/DataExchange.h"
+#include "platform/qt/DateTimeCtrl.h"
+#include "platform/qt/SpinButtonCtrl.h"
+#include "platform/qt/TabCtrl.h"
+#include "platform/qt/TreeCtrl.h"
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/ListBox.h"
@@ -62,6 +66,14 @@ CWnd* NewControl(const std::string& kind)
         return new CAutoControl<CListBox>;
     if (strcasecmp(k, WC_LISTVIEW) == 0)
         return new CAutoControl<CListCtrl>;
+    if (strcasecmp(k, WC_TREEVIEW) == 0)
+        return new CAutoControl<CTreeCtrl>;
+    if (strcasecmp(k, WC_TABCONTROL) == 0)
+        return new CAutoControl<CTabCtrl>;
+    if (strcasecmp(k, UPDOWN_CLASS) == 0)
+        return new CAutoControl<CSpinButtonCtrl>;
+    if (strcasecmp(k, DATETIMEPICK_CLASS) == 0)
+        return new CAutoControl<CDateTimeCtrl>;
     return new CAutoControl<CControlWnd>;
 }
 

@@ -146,6 +146,12 @@ LRESULT EditBackend::DialogCode() const
     return code;
 }
 
+UINT EditBackend::ColourMessage() const
+{
+    // A read-only edit is coloured as a static is.
+    return (m_editStyle & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+}
+
 QString EditBackend::Text() const
 {
     return m_line ? m_line->text() : m_multi ? m_multi->toPlainText() : QString();

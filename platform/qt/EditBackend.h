@@ -28,6 +28,8 @@ public:
 
 protected:
     LRESULT DialogCode() const override;
+    UINT ColourMessage() const override;
+    bool TakesBackground() const override { return true; }
 
 private:
     void Connect(const CREATESTRUCT& cs);

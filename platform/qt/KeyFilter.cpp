@@ -19,15 +19,17 @@ namespace {
 bool g_passedToNative = false;
 
 // Delivers one message as the loop would: the pre-translate walk, then the
-// window. Returns true when someone other than a control's own default
-// processing took it.
-bool Deliver(MSG& msg)
+// window. Returns false when the walk ate it; `native` tells whether it
+// reached a control's own default processing.
+bool Deliver(MSG& msg, bool& native)
 {
+    native = false;
     if (core::MessageQueue::PreTranslate(msg))
-        return true;
+        return false;
     g_passedToNative = false;
     ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    return !g_passedToNative;
+    native = g_passedToNative;
+    return true;
 }
 
 void SyncModifiers(Qt::KeyboardModifiers modifiers)
@@ -90,35 +92,37 @@ bool KeyFilter::Key(QObject* watched, QKeyEvent* event)
 
     WidgetBackend* backend = WidgetBackend::Of(target);
     const bool native = backend && backend->IsNative();
-    bool taken = false;
+    // Qt handles the key itself only when every message of it reached the
+    // control's own processing unchanged.
+    bool toQt = native;
     if (vk) {
         MSG msg{};
         msg.hwnd = target;
         msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
         msg.wParam = vk;
         msg.lParam = KeyMap::KeyLParam(*event, vk);
-        taken = Deliver(msg);
-        // A key changed on its way (Enter made Tab) is no longer the key
-        // Qt holds: the changed one was handled above.
-        if (!taken && msg.wParam != vk)
-            taken = true;
+        bool reached = false;
+        if (!Deliver(msg, reached))
+            return true;  // eaten on the walk: no characters either
+        toQt = toQt && reached && msg.wParam == vk;
     }
-    if (!down || taken || !::IsWindow(target))
-        return native ? taken : true;
+    if (!down || !::IsWindow(target))
+        return !toQt;
 
-    std::string chars = CharactersOf(*event, vk);
-    for (char c : chars) {
+    // The characters the key types, as the original's translation posts them.
+    for (char c : CharactersOf(*event, vk)) {
         MSG msg{};
         msg.hwnd = target;
         msg.message = system ? WM_SYSCHAR : WM_CHAR;
         msg.wParam = WPARAM((unsigned char)c);
         msg.lParam = KeyMap::KeyLParam(*event, vk);
-        if (Deliver(msg))
-            taken = true;
+        bool reached = false;
+        bool delivered = Deliver(msg, reached);
+        toQt = toQt && delivered && reached;
         if (!::IsWindow(target))
             return true;
     }
-    return native ? taken : true;
+    return !toQt;
 }
 
 } // namespace qtbridge

@@ -8,6 +8,10 @@ namespace {
 constexpr int kTextMax = 1024;
 // Width of a column inserted without one.
 constexpr int kDefaultColumnWidth = 60;
+// State images of a row's check box.
+constexpr UINT kUnchecked = 1;
+constexpr UINT kChecked = 2;
+constexpr int kStateImageShift = 12;
 
 } // namespace
 
@@ -102,12 +106,12 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask)
 
 BOOL CListCtrl::GetCheck(int item) const
 {
-    return ((GetItemState(item, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1;
+    return (GetItemState(item, LVIS_STATEIMAGEMASK) >> kStateImageShift) == kChecked;
 }
 
 BOOL CListCtrl::SetCheck(int item, BOOL check)
 {
-    return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+    return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? kChecked : kUnchecked), LVIS_STATEIMAGEMASK);
 }
 
 BOOL CListCtrl::GetItemRect(int item, RECT* rect, UINT code) const

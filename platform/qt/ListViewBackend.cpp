@@ -36,18 +36,21 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton)
                 m_notify(NM_CLICK, mouse->position().toPoint());
             else if (mouse->button() == Qt::RightButton)
                 m_notify(NM_RCLICK, mouse->position().toPoint());
             break;
-        case QEvent::MouseButtonDblClick:
+        }
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton)
                 m_notify(NM_DBLCLK, mouse->position().toPoint());
             break;
+        }
         default:
             break;
         }
@@ -221,8 +224,9 @@ void ListViewBackend::SetState(int row, UINT state, UINT mask)
     QItemSelectionModel* selection = m_view->selectionModel();
     QModelIndex index = m_model->index(row, 0);
     if (mask & LVIS_SELECTED) {
-        auto flags = ((state & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                     | QItemSelectionModel::Rows;
+        // A single-selection list keeps one row selected.
+        auto select = (m_listStyle & LVS_SINGLESEL) ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select;
+        auto flags = ((state & LVIS_SELECTED) ? select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
         selection->select(index, flags);
     }
     if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
@@ -559,6 +563,20 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         QRect first = m_view->visualRect(m_model->index(index, 0));
         QRect last = m_view->visualRect(m_model->index(index, ColumnCount() - 1));
         QRect r = first.united(last).translated(m_view->viewport()->pos());
+        *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        result = TRUE;
+        return true;
+    }
+    case LVM_GETSUBITEMRECT: {
+        // rect->top names the column; the cell comes back in client
+        // coordinates (where an editor placed over it goes).
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        int columnIndex = rect ? int(rect->top) : -1;
+        if (!rect || index < 0 || index >= RowCount() || columnIndex < 0 || columnIndex >= ColumnCount()) {
+            result = FALSE;
+            return true;
+        }
+        QRect r = m_view->visualRect(m_model->index(index, columnIndex)).translated(m_view->viewport()->pos());
         *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
         result = TRUE;
         return true;

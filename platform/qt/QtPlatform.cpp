@@ -3,6 +3,7 @@
 #include "platform/qt/ControlBackend.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/KeyFilter.h"
+#include "platform/qt/Menu.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/WidgetBackend.h"
 
@@ -64,7 +65,7 @@ void CQtPlatform::Install()
     static qtbridge::QtEventLoop* loop = new qtbridge::QtEventLoop;  // the process's loop until exit
     core::EventLoop::Install(loop);
     core::WindowManager::Instance().SetBackendFactory(MakeBackend);
-    core::SetHandleMappers(&CDC::FromHandle, nullptr);
+    core::SetHandleMappers(&CDC::FromHandle, &CMenu::FromHandle);
     QApplication::instance()->installEventFilter(new qtbridge::KeyFilter(QApplication::instance()));
     TakeScreen();
 }

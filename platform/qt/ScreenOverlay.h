@@ -20,8 +20,12 @@ public:
     static QRgb Pixel(QPoint screen);
 };
 
-// The child of a top-level window that shows the overlay.
+// The child of a top-level window that shows the overlay. It has its own
+// meta-object, so that looking it up among the window's children finds it and
+// not a window's widget.
 class OverlayWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit OverlayWidget(QWidget* window);
 

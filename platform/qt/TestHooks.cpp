@@ -4,9 +4,11 @@
 #include "platform/qt/Dialog.h"
 #include "platform/qt/GbkText.h"
 #include "platform/qt/KeyMap.h"
+#include "platform/qt/Menu.h"
 #include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/File.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/WinApi.h"
 
@@ -36,6 +38,8 @@ struct Hooks {
     std::deque<ModalAnswer> modalAnswers;
     std::vector<CTestHooks::ModalCall> modals;
     std::deque<std::string> saveAnswers;
+    std::deque<UINT> menuAnswers;
+    std::vector<std::vector<std::string>> menus;
     CDialog* ending = nullptr;
     INT_PTR endResult = 0;
     bool ended = false;
@@ -133,6 +137,33 @@ const std::vector<CTestHooks::ModalCall>& CTestHooks::ModalDialogs()
 void CTestHooks::QueueSaveFileAnswer(const std::string& path)
 {
     State().saveAnswers.push_back(path);
+}
+
+void CTestHooks::QueueMenuAnswer(UINT command)
+{
+    State().menuAnswers.push_back(command);
+}
+
+const std::vector<std::vector<std::string>>& CTestHooks::Menus()
+{
+    return State().menus;
+}
+
+bool CTestHooks::AnswerMenu(const CMenu& menu, UINT& command)
+{
+    Hooks& h = State();
+    if (h.menuAnswers.empty() && !Headless())
+        return false;
+    command = 0;
+    if (!h.menuAnswers.empty()) {
+        command = h.menuAnswers.front();
+        h.menuAnswers.pop_front();
+    }
+    std::vector<std::string> texts;
+    for (const CMenu::Item& item : menu.Items())
+        texts.push_back((item.flags & MF_SEPARATOR) ? std::string("-") : item.text);
+    h.menus.push_back(texts);
+    return true;
 }
 
 bool CTestHooks::Headless()
@@ -241,7 +272,7 @@ void CTestHooks::Click(CWnd* control)
     if (!w)
         return;
     if (w->isEnabled())
-        SendClick(w, w->rect().center(), false);
+        SendClick(w, QPoint(w->width() / 2, w->height() / 2), false);
 }
 
 namespace {
@@ -353,7 +384,8 @@ BOOL CTestHooks::Grab(CWnd* window, const std::string& path)
     if (!w)
         return FALSE;
     QPixmap picture = w->grab();
-    return picture.save(GbkText::ToQString(path), "PNG") ? TRUE : FALSE;
+    std::string native = core::file::NativePath(path);
+    return picture.save(QString::fromUtf8(native.data(), qsizetype(native.size())), "PNG") ? TRUE : FALSE;
 }
 
 void CTestHooks::Pump(int ms)

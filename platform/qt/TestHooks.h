@@ -48,6 +48,11 @@ public:
     // Save-file dialog: a GBK path, or an empty text for Cancel.
     static void QueueSaveFileAnswer(const std::string& path);
 
+    // Pop-up menus: the command chosen (0: none). Each menu shown is
+    // recorded as its item texts.
+    static void QueueMenuAnswer(UINT command);
+    static const std::vector<std::vector<std::string>>& Menus();
+
     // Controls.
     static CWnd* FindControl(CWnd* parent, UINT id);
     static std::string GetText(CWnd* control);
@@ -78,6 +83,7 @@ public:
     static bool AnswerModal(CDialog& dialog, INT_PTR& result);
     static void NoteModalEnd(CDialog& dialog, int result);
     static bool AnswerSaveFile(std::string& path, bool& accepted);
+    static bool AnswerMenu(const class CMenu& menu, UINT& command);
     // True when windows are off screen and nobody can answer.
     static bool Headless();
 };

@@ -145,6 +145,9 @@ TEST_F(QuoteRequestFlowTest, EveryRequestKindGetsItsAnswer)
         return minute->m_answered && bars->m_answered && ticks->m_answered && detail->m_answered
             && owner.RepliesOf(power) && owner.RepliesOf(field) && fetched->m_received;
     }));
+    for (CQuoteRequest* told : std::initializer_list<CQuoteRequest*>{minute, bars, ticks, detail})
+        EXPECT_GE(owner.RepliesOf(told), 1) << told->m_name;
+    EXPECT_EQ(owner.RepliesOf(fetched), 0);   // a file only lands on disk
     EXPECT_EQ(minute->m_minutes.size(), size_t(peers::quote::kMinuteRecords));
     EXPECT_EQ(bars->m_klines.size(), size_t(peers::quote::kKLineRecords));
     EXPECT_EQ(ticks->m_klines.size(), size_t(peers::quote::kDetailRecords));

@@ -15,8 +15,10 @@ std::string DetailAnswer(uint32_t count, int records)
 {
     ByteBuilder b = Header(65, kSerial);
     b.U32(count);
-    for (int i = 0; i < records; ++i)
-        b.I32(20240102).I32(93000 + i).F32(7.0f).F32(100.0f * float(i + 1)).F32(700.0f * float(i + 1)).U32(uint32_t(i + 1)).F32(60.0f * float(i + 1));
+    for (int i = 0; i < records; ++i) {
+        float n = float(i + 1);
+        b.I32(20240102).I32(93000 + i).F32(7.0f).F32(100.0f * n).F32(700.0f * n).U32(uint32_t(i + 1)).F32(60.0f * n);
+    }
     return b.Take();
 }
 

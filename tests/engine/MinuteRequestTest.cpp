@@ -20,8 +20,11 @@ std::string MinuteAnswer(uint16_t count, int records)
 {
     ByteBuilder b = Header(66, kSerial);
     b.F32(7.0f).U16(count);
-    for (int i = 0; i < records; ++i)
-        b.I32(kDate).I32(93100 + 100 * i).F32(7.0f + 0.01f * float(i)).F32(1000.0f * float(i + 1)).F32(7000.0f * float(i + 1)).U32(0xDEADBEEF);
+    for (int i = 0; i < records; ++i) {
+        float n = float(i + 1);
+        b.I32(kDate).I32(93100 + 100 * i).F32(7.0f + 0.01f * float(i)).F32(1000.0f * n).F32(7000.0f * n);
+        b.U32(0xDEADBEEF);   // not read
+    }
     return b.Take();
 }
 

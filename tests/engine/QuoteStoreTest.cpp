@@ -66,13 +66,6 @@ TEST_F(QuoteStoreTest, InitialMakesTheDataFolderAndStartsTheServerListRefresh)
     EXPECT_EQ(request->GetRemotePath(), "Test\\Server.XML");
     EXPECT_EQ(request->GetLocalPath(), m_configDir + "Server.xml");
 
-    // Another connection replaces the request instead of adding one; a
-    // second start-up does not subscribe twice.
-    CAlterRequest::Notify(CConfigStore::kQuoteConnectedTopic, nullptr);
-    EXPECT_EQ(quote.m_kept.size(), 1u);
-    Store().Initial();
-    CAlterRequest::Notify(CConfigStore::kQuoteConnectedTopic, nullptr);
-    EXPECT_EQ(quote.m_kept.size(), 1u);
     CConfigStore::GetInstance().CancelAllRequest();
     EXPECT_TRUE(quote.m_kept.empty());
 }

@@ -15,7 +15,8 @@ const std::string kHead = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<!--1.0
 
 std::string ServerList(const std::string& quoteSites)
 {
-    return kHead + "<ROOT><行情主站>" + quoteSites + "</行情主站><期货主站><f IP=\"10.0.0.2\" PORT=\"7000\"/></期货主站></ROOT>";
+    return kHead + "<ROOT><行情主站>" + quoteSites + "</行情主站>"
+        + "<期货主站><f IP=\"10.0.0.2\" PORT=\"7000\"/></期货主站></ROOT>";
 }
 
 TEST(ServerListRequestTest, OnlyASettingsFileWithAQuoteSiteCounts)
@@ -32,7 +33,7 @@ TEST(ServerListRequestTest, OnlyASettingsFileWithAQuoteSiteCounts)
         {"no quote site", ServerList(""), false},
         {"a quote site without address", ServerList("<主站1 PORT=\"9000\"/>"), false},
         {"a quote site without a usable port", ServerList("<主站1 IP=\"10.0.0.1\" PORT=\"0\"/>"), false},
-        {"only other families", kHead + "<ROOT><期货主站><f IP=\"10.0.0.2\" PORT=\"7000\"/></期货主站></ROOT>", false},
+        {"only other families", kHead + "<ROOT><期货主站><f IP=\"1.2.3.4\" PORT=\"70\"/></期货主站></ROOT>", false},
     };
     TempFolder folder;
     for (const Case& c : cases) {

@@ -6,12 +6,15 @@
 #include "platform/qt/Edit.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/TestHooks.h"
+#include "platform/qt/DC.h"
+#include "platform/qt/WidgetBackend.h"
 
 #include "tests/support/TempFolder.h"
 
 #include "platform/core/WinApi.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -338,4 +341,51 @@ TEST(Platform, NumbersUseTheCLocale)
     std::snprintf(buffer, sizeof buffer, "%.2f", 3520.5);
     EXPECT_STREQ(buffer, "3520.50");
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
+
+namespace {
+
+// Colours its label red on a see-through background, and its quantity
+// edit's text blue, as the tickets colour their labels.
+class ColouredTicket : public Ticket {
+protected:
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override
+    {
+        HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
+        if (wnd && wnd->GetDlgCtrlID() == int(kLabel)) {
+            dc->SetTextColor(RGB(189, 15, 14));
+            dc->SetBkMode(TRANSPARENT);
+            return HBRUSH(GetStockObject(NULL_BRUSH));
+        }
+        if (wnd && wnd->GetDlgCtrlID() == int(kQuantity))
+            dc->SetTextColor(RGB(0, 0, 255));
+        return brush;
+    }
+};
+
+} // namespace
+
+TEST_F(DialogTest, TheParentColoursItsControls)
+{
+    TempFolder folder;
+    ColouredTicket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    ticket.ShowWindow(SW_SHOW);
+    std::string path = folder.File("coloured.png");
+    ASSERT_TRUE(CTestHooks::Grab(&ticket, path));
+    QImage picture(QString::fromStdString(path));
+    int red = 0, dark = 0;
+    for (int y = 12; y < 27; ++y)
+        for (int x = 9; x < 69; ++x) {
+            QColor c = picture.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 100;
+            dark += c.red() < 100 && c.green() < 100 && c.blue() < 100;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(dark, 0);  // no text left in the default black
+    // The face colour shows through the null brush.
+    EXPECT_EQ(picture.pixelColor(67, 25), QColor(240, 240, 240));
+
+    QWidget* edit = qtbridge::WidgetBackend::Of(ticket.GetDlgItem(kQuantity)->GetSafeHwnd())->Widget();
+    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 0, 255));
 }

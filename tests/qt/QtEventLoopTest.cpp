@@ -1,11 +1,16 @@
 #include "platform/qt/QtEventLoop.h"
 
+#include "platform/core/MessageQueue.h"
+#include "platform/core/WinApi.h"
+#include "platform/core/Wnd.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using qtbridge::QtEventLoop;
@@ -126,4 +131,59 @@ TEST(QtEventLoop, ProcessEventsWaitsAtMostTheTimeGiven)
     EXPECT_FALSE(loop.ProcessEvents(30));
     EXPECT_GE(loop.NowMs() - start, 25u);
     EXPECT_FALSE(loop.ProcessEvents(0));
+}
+
+namespace {
+
+// A window counting its timer ticks and the messages posted to it.
+class Counter : public CWnd {
+public:
+    int ticks = 0;
+    UINT_PTR lastTimer = 99;
+    int posted = 0;
+
+    Counter() { CreateEx(0, nullptr, "counter", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0); }
+
+protected:
+    void OnTimer(UINT_PTR id) override
+    {
+        ++ticks;
+        lastTimer = id;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_USER + 1)
+            ++posted;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+template <typename Done>
+bool PumpInstalled(Done done, uint64_t deadlineMs = 2000)
+{
+    core::EventLoop& loop = core::EventLoop::Current();
+    uint64_t end = loop.NowMs() + deadlineMs;
+    while (!done() && loop.NowMs() < end)
+        core::MessageQueue::Instance().PumpOnce(10);
+    return done();
+}
+
+} // namespace
+
+TEST(QtEventLoop, TheProgramsLoopRunsWindowTimersAndPostsFromTheWorker)
+{
+    ASSERT_NE(dynamic_cast<QtEventLoop*>(&core::EventLoop::Current()), nullptr);
+    Counter counter;
+    counter.SetTimer(0, 5);  // timer id 0 works
+    ASSERT_TRUE(PumpInstalled([&] { return counter.ticks >= 2; }));
+    EXPECT_EQ(counter.lastTimer, 0u);
+    counter.KillTimer(0);
+
+    HWND hwnd = counter.GetSafeHwnd();
+    std::thread worker([hwnd] {
+        for (int i = 0; i < 3; ++i)
+            ::PostMessage(hwnd, WM_USER + 1, 0, 0);
+    });
+    worker.join();
+    EXPECT_TRUE(PumpInstalled([&] { return counter.posted == 3; }));
 }

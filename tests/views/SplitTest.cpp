@@ -5,6 +5,9 @@
 #include "platform/core/Process.h"
 #include "tests/support/TempFolder.h"
 #include "platform/qt/DC.h"
+#include "platform/qt/PaintDC.h"
+#include "platform/qt/ScreenOverlay.h"
+#include "platform/qt/TestHooks.h"
 
 #include "platform/core/Cursor.h"
 #include "platform/core/WinApi.h"
@@ -13,6 +16,8 @@
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <cstdlib>
 #include <memory>
@@ -255,7 +260,17 @@ TEST_F(SplitTest, DraggingWithClamps)
         root.OnMouseMove(MK_LBUTTON, to);
         root.OnLButtonUp(0, to);
     };
-    drag(CPoint(50, 80), CPoint(50, 150));
+    // While dragging, the feedback line shows on the screen at the pointer;
+    // afterwards nothing is left of it.
+    CPoint origin(0, 0);
+    host.ClientToScreen(&origin);
+    auto screenLine = [&](int y) { return qtbridge::ScreenOverlay::Pixel(QPoint(origin.x + 50, origin.y + y)); };
+    root.OnLButtonDown(MK_LBUTTON, CPoint(50, 80));
+    root.OnMouseMove(MK_LBUTTON, CPoint(50, 150));
+    EXPECT_NE(screenLine(150), qRgb(255, 255, 255));
+    EXPECT_EQ(screenLine(80), qRgb(255, 255, 255));
+    root.OnLButtonUp(0, CPoint(50, 150));
+    EXPECT_EQ(screenLine(150), qRgb(255, 255, 255));
     EXPECT_EQ(a.Placed(), CRect(0, 0, 100, 150));
     EXPECT_EQ(GetCapture(), nullptr);
     RECT clip;
@@ -397,4 +412,99 @@ TEST_F(SplitTest, PaintedLayoutShowsTheSeparators)
     // The thin separator of the stack, as thick as its width.
     EXPECT_EQ(dc.GetPixel(200, 100), CStyle::GetColor("分隔", "分隔线"));
     EXPECT_EQ(dc.GetPixel(200, 101), CStyle::GetColor("分隔", "分隔线"));
+}
+
+namespace {
+
+// A pane that paints itself in one colour, and a host that paints its tree's
+// separators, as real windows on the layer.
+class ColourPane : public CWnd {
+public:
+    COLORREF colour = 0;
+
+protected:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(client, colour);
+    }
+};
+
+class SplitHost : public CWnd {
+public:
+    CSplit* tree = nullptr;
+
+protected:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        if (tree)
+            tree->OnPaint(&dc);
+    }
+    void OnSize(UINT type, int cx, int cy) override
+    {
+        if (tree) {
+            CRect rect(0, 0, cx, cy);
+            tree->RecalcLayout(rect);
+        }
+    }
+};
+
+}
+
+TEST(SplitWindows, GrabbedLayoutShowsTheSeparators)
+{
+    TempFolder home;
+    setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
+    CSystem::TOutRes records[] = {{"FONTCOLOR", 114, "fcconfig.XML", CSystem::GetConfigDir(), 1},
+                                  {"FONTCOLOR", 115, "经典风格.XML", CSystem::GetConfigDir(), 1}};
+    ASSERT_TRUE(CSystem::ReleaseRes(records, 2, FindEmbeddedModule("Engine")));
+    CStyle::SetStyle("经典风格", 0, 1);
+    unsetenv(core::process::kHomeVariable);
+
+    SplitHost host;
+    ASSERT_TRUE(host.CreateEx(0, "SplitHost", "", WS_POPUP, CRect(0, 0, 300, 201), nullptr, 0));
+    ColourPane panes[3];
+    const COLORREF colours[] = {RGB(40, 60, 160), RGB(30, 130, 60), RGB(150, 40, 40)};
+    for (int i = 0; i < 3; ++i) {
+        panes[i].colour = colours[i];
+        ASSERT_TRUE(panes[i].Create("ColourPane", "", WS_CHILD, CRect(0, 0, 1, 1), &host, 10 + i));
+    }
+    CSplit root, inner;
+    root.Initial(0x200);
+    root.SetScale(30);
+    root.SetWidth(8);
+    root.SetColor("分隔栏", "背景", "分隔线", "边框线");
+    inner.Initial(0x201);
+    inner.SetWidth(2);
+    inner.SetItem(0, &panes[1]);
+    inner.SetItem(1, &panes[2]);
+    root.SetItem(0, &panes[0]);
+    root.SetItem(1, &inner);
+    root.SetParent(&host);
+    host.tree = &root;
+    root.ShowWindow(TRUE);
+    CRect rect(0, 0, 300, 201);
+    root.RecalcLayout(rect);
+    host.ShowWindow(SW_SHOW);
+
+    const std::string path = "split-windows.png";
+    ASSERT_TRUE(CTestHooks::Grab(&host, path));
+    QImage picture(QString::fromStdString(path));
+    ASSERT_EQ(picture.size(), QSize(300, 201));
+    auto at = [&](int x, int y) {
+        QRgb p = picture.pixel(x, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    EXPECT_EQ(at(45, 100), colours[0]);
+    EXPECT_EQ(at(89, 100), colours[0]);
+    EXPECT_EQ(at(96, 10), CStyle::GetColor("分隔栏", "背景"));    // the bar, 90-97
+    EXPECT_EQ(at(92, 100), CStyle::GetColor("分隔栏", "边框线"));  // its grip
+    EXPECT_EQ(at(98, 50), colours[1]);
+    EXPECT_EQ(at(200, 100), CStyle::GetColor("分隔", "分隔线"));   // the stack's separator, 100-101
+    EXPECT_EQ(at(200, 101), CStyle::GetColor("分隔", "分隔线"));
+    EXPECT_EQ(at(200, 102), colours[2]);
+    host.tree = nullptr;
 }

@@ -1,17 +1,15 @@
+#include "platform/qt/QtPlatform.h"
+
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
-#include <clocale>
 #include <cstdlib>
 
-// The window tests run headless: Qt draws off screen, and the numbers and
-// times the system formats follow the C locale as they do in the program.
+// The view tests run headless: Qt draws off screen. The layer is started as
+// the program starts it (a widget for every window, the C locale).
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    std::setlocale(LC_ALL, "C");
+    CQtPlatform::Initialize(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

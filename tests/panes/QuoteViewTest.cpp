@@ -6,10 +6,15 @@
 #include "engine/Split.h"
 #include "engine/Style.h"
 #include "engine/System.h"
+#include "platform/core/Cursor.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/Process.h"
 #include "platform/core/Rect.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Font.h"
+#include "platform/qt/TestHooks.h"
+
+#include <QImage>
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualLoopScope.h"
 
@@ -324,6 +329,33 @@ TEST_F(QuoteViewPaintTest, PlaceholderShowsItsNameInTheMiddle)
     EXPECT_NEAR((inked.top + inked.bottom) / 2.0, 30, 4);
 }
 
+// What a person would see: a pane on screen, grabbed with its frame.
+TEST_F(QuoteViewPaintTest, PaneOnScreenShowsTheLookOfTheScheme)
+{
+    frame.ShowWindow(SW_SHOW);
+    auto* named = MakePane<CDefaultView>(&frame);
+    named->SetName("资讯");
+    named->SetWindowPos(nullptr, 0, 0, 200, 100, SWP_SHOWWINDOW);
+    LinePane* lined = MakePane<LinePane>(&frame);
+    lined->SetWindowPos(nullptr, 200, 0, 200, 100, SWP_SHOWWINDOW);
+
+    const std::string png = home.File("panes.png");
+    ASSERT_TRUE(CTestHooks::Grab(&frame, png));
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    auto at = [&](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    EXPECT_EQ(at(5, 5), background);
+    EXPECT_EQ(at(300, 50), background);
+    EXPECT_EQ(at(210, 0), border) << "the line OnDraw drew with the border pen";
+    int inked = 0;
+    for (int x = 60; x < 140; ++x)
+        inked += at(x, 50) != background;
+    EXPECT_GT(inked, 0) << "the placeholder's name in its middle";
+}
+
 TEST_F(QuoteViewPaintTest, SmallestSizeIsTwentyPixelsScaled)
 {
     CQuoteView* pane = MakePane(&frame);
@@ -409,6 +441,53 @@ TEST_F(QuoteViewSplitTest, MinimumSizeIsTheTreesWhenThereIsOne)
     EXPECT_EQ(fromPane.ptMinTrackSize.y, fromTree.ptMinTrackSize.y);
     // Two panes of at least 20 side by side.
     EXPECT_GE(fromPane.ptMinTrackSize.x, 2 * CStyle::_DpiAdj(20));
+}
+
+}
+
+namespace {
+
+// A frame that records the presses that reach it.
+class PressFrame : public CWnd {
+public:
+    void OnLButtonDown(UINT, CPoint point) override { presses.push_back(point); }
+    std::vector<CPoint> presses;
+};
+
+// A press on a pane's border while the parent's separator shows its resize
+// cursor belongs to the parent: it is handed over just outside the pane.
+TEST(QuoteViewEdgeTest, PressOnTheBorderGoesToTheParentsSeparator)
+{
+    VirtualLoopScope time;
+    PressFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 300, 100), nullptr, 0));
+    auto* pane = new CQuoteView;
+    ASSERT_TRUE(pane->Create(WS_CHILD, &frame));
+    pane->SetWindowPos(nullptr, 50, 0, 100, 100, SWP_SHOWWINDOW);
+
+    struct Case {
+        int cursor;
+        CPoint press;
+        std::vector<CPoint> expected;
+    };
+    const Case cases[] = {
+        { IDC_SIZEWE, CPoint(0, 50), { CPoint(49, 50) } },
+        { IDC_SIZEWE, CPoint(99, 50), { CPoint(150, 50) } },
+        { IDC_SIZENS, CPoint(40, 0), { CPoint(90, -1) } },
+        { IDC_SIZEWE, CPoint(50, 50), {} },
+        { IDC_ARROW, CPoint(0, 50), {} },
+    };
+    for (const Case& c : cases) {
+        frame.presses.clear();
+        ::SetCursor(::LoadCursor(nullptr, c.cursor));
+        pane->SendMessage(WM_LBUTTONDOWN, 0, LPARAM(MAKELONG(WORD(c.press.x), WORD(c.press.y))));
+        core::MessageQueue::Instance().DispatchPending();
+        ASSERT_EQ(frame.presses.size(), c.expected.size()) << c.press.x << "," << c.press.y;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(frame.presses[i].x, c.expected[i].x);
+            EXPECT_EQ(frame.presses[i].y, c.expected[i].y);
+        }
+    }
 }
 
 }

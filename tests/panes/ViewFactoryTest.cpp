@@ -2,12 +2,17 @@
 
 #include "engine/Command.h"
 #include "engine/DefaultView.h"
+#include "engine/DialogView.h"
 #include "engine/QuoteView.h"
+#include "engine/TradeView.h"
 #include "platform/core/Rect.h"
+#include "platform/qt/DialogTemplates.h"
+#include "platform/qt/TestHooks.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -129,6 +134,109 @@ TEST_F(ViewFactoryTest, PaneWithoutAParentWindowIsNotLeftBehind)
     CWnd unattached;
     EXPECT_EQ(CViewFactory::CreateSubView("无父窗口", &unattached, nullptr), nullptr);
     EXPECT_EQ(CViewFactory::CreateSubView("也没有", nullptr, nullptr), nullptr);
+}
+
+}
+
+namespace {
+
+enum : UINT {
+    VIEW_TEMPLATE = 13200,
+};
+
+struct Told {
+    void* sender;
+    bool hadWindow;
+    std::string name;
+};
+std::vector<Told> g_told;
+
+class RegisteredTradeView : public CTradeView {
+    DECLARE_DYNCREATE(RegisteredTradeView)
+public:
+    RegisteredTradeView()
+        : CTradeView(VIEW_TEMPLATE)
+    {
+    }
+    int CreateView(CWnd* parent) override { return Create(VIEW_TEMPLATE, parent); }
+    int OnCommandEx(void* sender, CCommand* command) override
+    {
+        g_told.push_back({ sender, GetSafeHwnd() != nullptr, command->m_name });
+        return 1;
+    }
+};
+IMPLEMENT_DYNCREATE(RegisteredTradeView, CTradeView)
+
+class RegisteredDialog : public CDialogView {
+    DECLARE_DYNCREATE(RegisteredDialog)
+public:
+    RegisteredDialog()
+        : CDialogView(VIEW_TEMPLATE, nullptr)
+    {
+    }
+    void ProcessCommand(CWnd* sender, CCommand* command) override
+    {
+        CDialogView::ProcessCommand(sender, command);
+        g_told.push_back({ sender, GetSafeHwnd() != nullptr, command ? command->m_name : "" });
+    }
+};
+IMPLEMENT_DYNCREATE(RegisteredDialog, CDialogView)
+
+class ViewFactoryDialogTest : public ViewFactoryTest {
+protected:
+    void SetUp() override
+    {
+        ViewFactoryTest::SetUp();
+        g_told.clear();
+        CTestHooks::Reset();
+        m_before = AfxGetResourceHandle();
+        HINSTANCE module = CDialogTemplates::RegisterModule("ViewFactoryTest.dll");
+        CDialogTemplates::Register(module, CDialogTemplate(VIEW_TEMPLATE, 120, 60, "宋体", 9, WS_POPUP, "视图"));
+        AfxSetResourceHandle(module);
+    }
+    void TearDown() override
+    {
+        AfxSetResourceHandle(m_before);
+        CTestHooks::Reset();
+    }
+    HINSTANCE m_before = nullptr;
+};
+
+TEST_F(ViewFactoryDialogTest, TradeViewIsCreatedThenToldWithTheParentAsSender)
+{
+    CViewFactory::RegisterView("期货交易", RUNTIME_CLASS(RegisteredTradeView), 0);
+    CCommand command("账号", CCmdVal(), "");
+    std::unique_ptr<CWnd> view(CViewFactory::CreateSubView("期货交易", &frame, &command));
+    ASSERT_NE(dynamic_cast<RegisteredTradeView*>(view.get()), nullptr);
+    ASSERT_EQ(g_told.size(), 1u);
+    EXPECT_EQ(g_told[0].sender, &frame);
+    EXPECT_TRUE(g_told[0].hadWindow);
+    EXPECT_EQ(g_told[0].name, "账号");
+
+    // Without a command it is only created.
+    std::unique_ptr<CWnd> quiet(CViewFactory::CreateSubView("期货交易", &frame, nullptr));
+    EXPECT_NE(quiet, nullptr);
+    EXPECT_EQ(g_told.size(), 1u);
+}
+
+TEST_F(ViewFactoryDialogTest, DialogRunsModallyWithTemplateZeroAndModelessOtherwise)
+{
+    CViewFactory::RegisterView("交易解锁", RUNTIME_CLASS(RegisteredDialog), 0);
+    CTestHooks::QueueModalAnswer(IDOK);
+    CCommand command("解锁", CCmdVal(), "");
+    EXPECT_EQ(CViewFactory::CreateSubView("交易解锁", &frame, &command), nullptr);
+    ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+    ASSERT_EQ(g_told.size(), 1u);
+    EXPECT_EQ(g_told[0].sender, &frame);
+    EXPECT_FALSE(g_told[0].hadWindow) << "told before it runs";
+
+    CViewFactory::RegisterView("条件单", RUNTIME_CLASS(RegisteredDialog), VIEW_TEMPLATE);
+    std::unique_ptr<CWnd> dialog(CViewFactory::CreateSubView("条件单", &frame, &command));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->GetStyle() & WS_VISIBLE);
+    ASSERT_EQ(g_told.size(), 2u);
+    EXPECT_TRUE(g_told[1].hadWindow);
+    EXPECT_EQ(static_cast<RegisteredDialog*>(dialog.get())->GetSender(), &frame);
 }
 
 }

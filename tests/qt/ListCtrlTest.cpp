@@ -1,0 +1,181 @@
+#include "platform/qt/ListCtrl.h"
+#include "platform/qt/TestHooks.h"
+
+#include "platform/core/WinApi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kList = 12100;
+
+// A window holding a list, recording what the list tells it and answering
+// a virtual list's cells.
+class Holder : public CWnd {
+public:
+    struct Notice {
+        UINT code;
+        int item;
+        int subItem;
+    };
+    std::vector<Notice> notices;
+    int virtualRows = 0;
+
+    Holder() { CreateEx(0, nullptr, "holder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0); }
+
+    int Count(UINT code) const
+    {
+        int n = 0;
+        for (const Notice& notice : notices)
+            n += notice.code == code;
+        return n;
+    }
+
+protected:
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
+    {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->code == LVN_GETDISPINFO) {
+            auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
+            if (info->item.iItem >= virtualRows) {
+                *result = -1;
+                return TRUE;
+            }
+            std::snprintf(info->item.pszText, size_t(info->item.cchTextMax), "第%d行%d列", info->item.iItem,
+                          info->item.iSubItem);
+            *result = 0;
+            return TRUE;
+        }
+        auto* list = reinterpret_cast<NMLISTVIEW*>(lParam);
+        notices.push_back(Notice{header->code, list->iItem, list->iSubItem});
+        *result = 0;
+        return TRUE;
+    }
+};
+
+void FillColumns(CListCtrl& list)
+{
+    list.InsertColumn(0, "合约", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "买卖", LVCFMT_LEFT, 60);
+    list.InsertColumn(2, "数量", LVCFMT_RIGHT, 60);
+}
+
+} // namespace
+
+TEST(ListCtrl, RowsCellsAndColumnsReadBack)
+{
+    Holder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_VISIBLE, RECT{0, 0, 300, 200},
+                            &holder, kList));
+    FillColumns(list);
+    EXPECT_EQ(list.GetColumnCount(), 3);
+    EXPECT_EQ(list.GetColumnText(2), "数量");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.InsertItem(i, ("CL200" + std::to_string(i)).c_str()), i);
+        list.SetItemText(i, 1, i % 2 ? "卖出" : "买入");
+        list.SetItemText(i, 2, std::to_string(i + 1).c_str());
+        list.SetItemData(i, DWORD_PTR(100 + i));
+    }
+    EXPECT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItemText(1, 1), "卖出");
+    EXPECT_EQ(list.GetItemText(2, 0), "CL2002");
+    EXPECT_EQ(list.GetItemText(7, 0), "");
+    EXPECT_EQ(list.GetItemData(2), DWORD_PTR(102));
+
+    // A narrow buffer gets a cut, terminated text.
+    char small[4];
+    EXPECT_EQ(list.GetItemText(0, 0, small, sizeof small), 3);
+    EXPECT_STREQ(small, "CL2");
+
+    list.SetColumnWidth(2, 0);
+    EXPECT_EQ(list.GetColumnWidth(2), 0);
+    list.DeleteColumn(0);
+    EXPECT_EQ(list.GetItemText(0, 0), "买入");  // the cells moved with their columns
+    EXPECT_TRUE(list.DeleteItem(0));
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemData(0), DWORD_PTR(101));
+    list.DeleteAllItems();
+    EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST(ListCtrl, ClicksSelectAndTicksReachTheParent)
+{
+    Holder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE, RECT{0, 0, 300, 200}, &holder, kList));
+    FillColumns(list);
+    for (int i = 0; i < 4; ++i)
+        list.InsertItem(i, "IF2401");
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    EXPECT_EQ(list.GetExtendedStyle(), DWORD(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT));
+
+    CTestHooks::TickRow(&list, 1, true);
+    list.SetCheck(3, TRUE);
+    EXPECT_FALSE(list.GetCheck(0));
+    EXPECT_TRUE(list.GetCheck(1));
+    EXPECT_TRUE(list.GetCheck(3));
+    EXPECT_EQ(holder.Count(LVN_ITEMCHANGED), 2);
+    CTestHooks::TickRow(&list, 1, false);
+    EXPECT_FALSE(list.GetCheck(1));
+
+    holder.notices.clear();
+    CTestHooks::PickCell(&list, 2, 1);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_EQ(list.GetNextItem(2, LVNI_SELECTED), -1);
+    EXPECT_EQ(list.GetSelectionMark(), 2);
+    ASSERT_EQ(holder.Count(NM_CLICK), 1);
+    auto click = std::find_if(holder.notices.begin(), holder.notices.end(),
+                              [](const Holder::Notice& n) { return n.code == NM_CLICK; });
+    EXPECT_EQ(click->item, 2);
+    EXPECT_EQ(click->subItem, 1);
+    EXPECT_GE(holder.Count(LVN_ITEMCHANGED), 1);
+
+    // Single selection: picking another row moves it.
+    CTestHooks::PickCell(&list, 0);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+    list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
+
+    // A cell's rectangle lies right of the first column, in the row's band.
+    RECT row, cell;
+    ASSERT_TRUE(list.GetItemRect(2, &row));
+    ASSERT_TRUE(list.GetSubItemRect(2, 1, LVIR_BOUNDS, cell));
+    EXPECT_EQ(cell.left, row.left + list.GetColumnWidth(0));
+    EXPECT_EQ(cell.right - cell.left, list.GetColumnWidth(1));
+    EXPECT_EQ(cell.top, row.top);
+    EXPECT_FALSE(list.GetSubItemRect(2, 9, LVIR_BOUNDS, cell));
+
+    CTestHooks::DoubleClickCell(&list, 1);
+    EXPECT_EQ(holder.Count(NM_DBLCLK), 1);
+    CTestHooks::ClickHeader(&list, 2);
+    ASSERT_EQ(holder.Count(LVN_COLUMNCLICK), 1);
+    EXPECT_EQ(holder.notices.back().subItem, 2);
+}
+
+TEST(ListCtrl, VirtualListsAskTheParentForCells)
+{
+    Holder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | WS_VISIBLE, RECT{0, 0, 300, 200},
+                            &holder, kList));
+    FillColumns(list);
+    holder.virtualRows = 1000;
+    list.SetItemCount(1000);
+    EXPECT_EQ(list.GetItemCount(), 1000);
+    EXPECT_EQ(list.GetItemText(999, 2), "第999行2列");
+    EXPECT_EQ(list.GetItemText(1000, 0), "");  // past the end
+    EXPECT_EQ(list.InsertItem(0, "x"), -1);     // rows come only from the count
+
+    CTestHooks::PickCell(&list, 5);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 5);
+    // A new count keeps the selection where it still fits.
+    list.SetItemCount(2000);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 5);
+    list.SetItemCount(3);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1);
+    EXPECT_TRUE(list.RedrawItems(0, 2));
+}
