@@ -2,9 +2,8 @@
 
 #include "engine/Proxy.h"
 #include "engine/ServerSite.h"
+#include "engine/UserSecret.h"
 #include "platform/core/WinApi.h"
-
-#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,13 +15,6 @@ namespace {
 constexpr size_t kReceiveChunk = 64 * 1024;
 // Bytes read and dropped per notification while a failed proxy attempt winds down.
 constexpr size_t kDiscardChunk = 1024;
-
-void Wipe(std::string& secret)
-{
-    if (!secret.empty())
-        OPENSSL_cleanse(secret.data(), secret.size());
-    secret.clear();
-}
 
 } // namespace
 
@@ -37,8 +29,8 @@ CBaseSessionEx::~CBaseSessionEx()
 {
     *m_alive = false;
     StopConnectTimer();
-    Wipe(m_proxyUser);
-    Wipe(m_proxyPassword);
+    CUserSecret::Wipe(m_proxyUser);
+    CUserSecret::Wipe(m_proxyPassword);
     Close();
 }
 
@@ -53,8 +45,8 @@ bool CBaseSessionEx::ConnectSite(const CServerSite& site, const CProxy* proxy)
         m_proxyType = proxy->m_type;
         m_proxyAddress = proxy->m_address;
         m_proxyPort = proxy->m_port;
-        Wipe(m_proxyUser);
-        Wipe(m_proxyPassword);
+        CUserSecret::Wipe(m_proxyUser);
+        CUserSecret::Wipe(m_proxyPassword);
         if (proxy->HasCredentials()) {
             m_proxyUser = proxy->m_userName;
             m_proxyPassword = proxy->m_password;
@@ -117,8 +109,8 @@ void CBaseSessionEx::FailAttempt(const std::string& reason)
 {
     m_failed = 1;
     m_failReason = reason;
-    Wipe(m_proxyUser);
-    Wipe(m_proxyPassword);
+    CUserSecret::Wipe(m_proxyUser);
+    CUserSecret::Wipe(m_proxyPassword);
     Close();
     FinishAttempt();
 }
@@ -158,7 +150,7 @@ void CBaseSessionEx::OnConnect(int errorCode)
     }
     if (!out.empty() && Send(out.data(), int(out.size())) != int(out.size()))
         FailAttempt("could not send the proxy request");
-    Wipe(out);
+    CUserSecret::Wipe(out);
 }
 
 void CBaseSessionEx::OnReceive(int errorCode)
@@ -181,12 +173,12 @@ void CBaseSessionEx::ReceiveHandshake()
     if (state == CProxyHandshake::eWaiting) {
         if (!out.empty() && Send(out.data(), int(out.size())) != int(out.size()))
             FailAttempt("could not send to the proxy");
-        Wipe(out);
+        CUserSecret::Wipe(out);
         return;
     }
-    Wipe(out);
-    Wipe(m_proxyUser);
-    Wipe(m_proxyPassword);
+    CUserSecret::Wipe(out);
+    CUserSecret::Wipe(m_proxyUser);
+    CUserSecret::Wipe(m_proxyPassword);
     if (state == CProxyHandshake::eFailed) {
         FailAttempt(m_handshake.Error());
         return;

@@ -67,3 +67,11 @@ bool CGbkJsonReader::Parse(const char* text, size_t length, Json::Value& root)
     root.swap(value);
     return true;
 }
+
+std::string CGbkJsonReader::StringMember(const Json::Value& object, const char* name)
+{
+    if (!object.isObject())
+        return std::string();
+    const Json::Value& v = object[name];
+    return v.isString() ? v.asString() : std::string();
+}

@@ -6,8 +6,6 @@
 
 #include "platform/core/File.h"
 
-#include <openssl/crypto.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,8 +36,7 @@ void RestrictFile(const std::string& path)
 
 CProxy::~CProxy()
 {
-    if (!m_password.empty())
-        OPENSSL_cleanse(m_password.data(), m_password.size());
+    CUserSecret::Wipe(m_password);
 }
 
 void CProxy::Read()
@@ -53,7 +50,7 @@ void CProxy::Read()
         m_userName = xml.GetKeyValue(kKey, kSection, "UserName", std::string());
         std::string stored = xml.GetKeyValue(kKey, kSection, "Password", std::string());
         m_password = CUserSecret::Unprotect(stored);
-        OPENSSL_cleanse(stored.data(), stored.size());
+        CUserSecret::Wipe(stored);
     } else {
         m_userName.clear();
         m_password.clear();

@@ -1,6 +1,7 @@
 #include "engine/ProxyHandshake.h"
 
 #include "engine/Base64Coding.h"
+#include "engine/UserSecret.h"
 
 #include <arpa/inet.h>
 #include <openssl/crypto.h>
@@ -51,21 +52,14 @@ std::string Base64OneLine(const std::string& bytes)
     return text;
 }
 
-void Wipe(std::string& secret)
-{
-    if (!secret.empty())
-        OPENSSL_cleanse(secret.data(), secret.size());
-    secret.clear();
-}
-
 } // namespace
 
 CProxyHandshake::EState CProxyHandshake::Fail(const std::string& why)
 {
     m_state = eFailed;
     m_error = why;
-    Wipe(m_user);
-    Wipe(m_password);
+    CUserSecret::Wipe(m_user);
+    CUserSecret::Wipe(m_password);
     return m_state;
 }
 
@@ -92,7 +86,7 @@ CProxyHandshake::EState CProxyHandshake::Start(int type, const std::string& host
         if (type == eHttpWithCredentials) {
             std::string pair = user + ":" + password;
             out += "Proxy-Authorization: Basic " + Base64OneLine(pair) + "\r\n\r\n";
-            Wipe(pair);
+            CUserSecret::Wipe(pair);
         } else {
             out += "Accept: */*\r\nContent-Type: text/html\r\nProxy-Connection: Keep-Alive\r\n"
                    "Proxy-Authorization: Basic *\r\nContent-length: 0\r\n\r\n";
@@ -189,12 +183,12 @@ CProxyHandshake::EState CProxyHandshake::StepSocks(std::string& out)
                 out += m_user;
                 out.push_back(char(m_password.size()));
                 out += m_password;
-                Wipe(m_user);
-                Wipe(m_password);
+                CUserSecret::Wipe(m_user);
+                CUserSecret::Wipe(m_password);
                 m_step = eSocksAuth;
             } else if (method == kSocksNoAuth) {
-                Wipe(m_user);
-                Wipe(m_password);
+                CUserSecret::Wipe(m_user);
+                CUserSecret::Wipe(m_password);
                 if (!BuildSocksConnect(out))
                     return m_state;
                 m_step = eSocksConnect;

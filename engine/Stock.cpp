@@ -15,8 +15,9 @@
 
 namespace {
 
-// Values within this distance of zero count as zero on the quote board.
-constexpr double kNearZero = 0.000001;
+using stockvalue::IsPositive;
+using stockvalue::IsZero;
+using stockvalue::kNearZero;
 // Order ratios need the two sides to differ by more than this.
 constexpr double kOrderDifference = 0.00000001;
 // Defaults of an unbound security.
@@ -52,16 +53,6 @@ enum EFinance {
 };
 // The first finance values are dates, kept as integers.
 constexpr int kFinIntegerValues = 3;
-
-bool IsZero(double x)
-{
-    return std::fabs(x - kNearZero) <= kNearZero;
-}
-
-bool IsPositive(double x)
-{
-    return x > kNearZero;
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Block.h"
+#include "engine/StockImpl.h"
 #include "engine/StockRecords.h"
 #include "engine/Style.h"
 
@@ -63,7 +64,8 @@ constexpr int kRateMarket = 74;
 constexpr const char* kHkdCnyCode = "M0000187";
 constexpr float kDefaultHkdCny = 0.85f;
 
-constexpr double kNearZero = 0.000001;
+using stockvalue::IsPositive;
+using stockvalue::IsZero;
 constexpr double kTenThousand = 10000.0;
 constexpr double kHundredMillion = 100000000.0;
 constexpr double kTrillion = 1000000000000.0;
@@ -77,16 +79,6 @@ constexpr int kSignedFinance[] = {1003, 1044, 1045, 1049, 1050, 1053, 1054, 1055
 constexpr int kFinanceDates = 1002;
 // Decimals a price is ever shown with.
 constexpr int kMaxDecimals = 20;
-
-bool IsZero(double x)
-{
-    return std::fabs(x - kNearZero) <= kNearZero;
-}
-
-bool IsPositive(double x)
-{
-    return x > kNearZero;
-}
 
 bool In(int field, int first, int last)
 {

@@ -2,8 +2,7 @@
 
 namespace {
 
-// Values within this distance of zero count as zero throughout the quote board.
-constexpr double kNearZero = 0.000001;
+using stockvalue::kNearZero;
 // Limit prices at or above this are a server's placeholder, not a price.
 constexpr float kLimitPriceCeiling = 1000000.0f;
 

@@ -7,6 +7,8 @@
 #include "engine/StockRecords.h"
 #include "platform/core/Types.h"
 
+#include <cmath>
+
 class CMarketImpl;
 
 class CStockImpl {
@@ -22,3 +24,20 @@ public:
     // Applies a pushed live report to this security's report.
     void ApplyReport(const SStockReport& pushed);
 };
+
+// How the quote board tells zero and positive values; shared by the files
+// that make up CStock and its entry.
+namespace stockvalue {
+// Values within this distance of zero count as zero throughout the quote board.
+constexpr double kNearZero = 0.000001;
+// Zero as the board tests it: from 0 up to twice the distance; a negative
+// value is not zero.
+inline bool IsZero(double x)
+{
+    return std::fabs(x - kNearZero) <= kNearZero;
+}
+inline bool IsPositive(double x)
+{
+    return x > kNearZero;
+}
+} // namespace stockvalue

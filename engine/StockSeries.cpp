@@ -36,8 +36,8 @@ constexpr int kLastSecond = 59;
 constexpr int kMonthsPerQuarter = 3;
 constexpr int kMonthsPerHalfYear = 6;
 constexpr int kDecember = 12;
-// Values within this distance of zero count as zero.
-constexpr double kNearZero = 0.000001;
+using stockvalue::IsPositive;
+using stockvalue::IsZero;
 
 // Record layouts of the cache files.
 constexpr size_t kMinuteHeader = 8;
@@ -46,16 +46,6 @@ constexpr size_t kDetailRecord = 33;
 constexpr size_t kKLineRecord = 44;
 // The static record's marks that the series are stored locally.
 constexpr uint8_t kDetailStored = 1;
-
-bool IsPositive(double x)
-{
-    return x > kNearZero;
-}
-
-bool IsZero(double x)
-{
-    return std::abs(x - kNearZero) <= kNearZero;
-}
 
 CTimeEx AddSeconds(const CTimeEx& time, INT64 seconds)
 {

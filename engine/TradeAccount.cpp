@@ -1,5 +1,7 @@
 #include "engine/TradeAccount.h"
 
+#include "engine/GbkJsonReader.h"
+
 #include <json/json.h>
 
 #include <cstdlib>
@@ -51,14 +53,6 @@ void GetList(const Lists& store, const RecordKey& key, std::vector<std::string>&
     auto it = store.find(key);
     if (it != store.end())
         out = it->second;
-}
-
-std::string Member(const Json::Value& object, const char* name)
-{
-    if (!object.isObject())
-        return std::string();
-    const Json::Value& v = object[name];
-    return v.isString() ? v.asString() : std::string();
 }
 
 } // namespace
@@ -117,9 +111,8 @@ void CTradeAccount::SetMAData(const std::string& key, const std::string& json) c
 {
     std::vector<tagMonitor> list;
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (reader->parse(json.data(), json.data() + json.size(), &root, nullptr)) {
+    // Names in the list are GBK: a trail byte 0x5C is no escape.
+    if (CGbkJsonReader::Parse(json.data(), json.size(), root)) {
         // An answer that is not a success changes nothing. A missing or
         // non-text errno is outside the protocol and counts as a failure.
         const Json::Value& code = root.isObject() ? root["errno"] : Json::Value::nullSingleton();
@@ -129,9 +122,9 @@ void CTradeAccount::SetMAData(const std::string& key, const std::string& json) c
         const Json::Value& items = body.isObject() ? body["list"] : Json::Value::nullSingleton();
         if (items.isArray() || items.isObject()) {
             for (const Json::Value& item : items) {
-                list.push_back({Member(item, "account_id"), Member(item, "sub_account_id"),
-                                Member(item, "sub_account"), Member(item, "sub_name"),
-                                Member(item, "group_name")});
+                auto member = [&item](const char* name) { return CGbkJsonReader::StringMember(item, name); };
+                list.push_back({member("account_id"), member("sub_account_id"), member("sub_account"),
+                                member("sub_name"), member("group_name")});
             }
         }
     }

@@ -1,8 +1,7 @@
 #include "engine/TradeLoginRequest.h"
 
 #include "engine/TradeComm.h"
-
-#include <openssl/crypto.h>
+#include "engine/UserSecret.h"
 
 const char* const CTradeLoginRequest::kName = "交易登入";
 
@@ -19,7 +18,5 @@ CTradeLoginRequest::~CTradeLoginRequest()
 
 void CTradeLoginRequest::ForgetPassword()
 {
-    if (!m_password.empty())
-        OPENSSL_cleanse(m_password.data(), m_password.size());
-    m_password.clear();
+    CUserSecret::Wipe(m_password);
 }

@@ -7,10 +7,9 @@
 #include "engine/ServerSetting.h"
 #include "engine/TradeRequest.h"
 #include "engine/TradeSession.h"
+#include "engine/UserSecret.h"
 #include "platform/core/Process.h"
 #include "platform/core/WinApi.h"
-
-#include <openssl/crypto.h>
 
 #include <cstring>
 
@@ -33,13 +32,6 @@ bool StartsWith(const char* data, uint32_t length, const char* prefix)
     return length >= n && std::memcmp(data, prefix, n) == 0;
 }
 
-void Wipe(std::string& secret)
-{
-    if (!secret.empty())
-        OPENSSL_cleanse(secret.data(), secret.size());
-    secret.clear();
-}
-
 const char* PushKey(int kind)
 {
     switch (kind) {
@@ -53,14 +45,6 @@ const char* PushKey(int kind)
     case 9: return "push_addloss";
     default: return nullptr;
     }
-}
-
-std::string Member(const Json::Value& object, const char* name)
-{
-    if (!object.isObject())
-        return std::string();
-    const Json::Value& v = object[name];
-    return v.isString() ? v.asString() : std::string();
 }
 
 // Releases a request once the callbacks that use it are done.
@@ -93,7 +77,7 @@ CTradeServer::~CTradeServer()
     for (CTradeRequest* listener : m_listeners)
         listener->Release();
     m_listeners.clear();
-    Wipe(m_loginPassword);
+    CUserSecret::Wipe(m_loginPassword);
 }
 
 std::string CTradeServer::ServerNameOf(int accountType)
@@ -229,7 +213,7 @@ void CTradeServer::Login(const std::string& password)
     Close();
     if (alive.expired())
         return;
-    Wipe(m_loginPassword);
+    CUserSecret::Wipe(m_loginPassword);
     m_loginPassword = LoginPassword(m_account.m_type, password);
     m_loggedIn = false;
     m_outstandingId = 0;
@@ -317,10 +301,10 @@ void CTradeServer::OnTimer()
 void CTradeServer::SendLogin()
 {
     std::string text = LoginText(m_account, m_loginPassword, core::process::MacAddress());
-    Wipe(m_loginPassword);
+    CUserSecret::Wipe(m_loginPassword);
     if (!text.empty())
         Send(text);
-    Wipe(text);
+    CUserSecret::Wipe(text);
 }
 
 bool CTradeServer::Send(const std::string& text)
@@ -361,8 +345,8 @@ void CTradeServer::HandleLoginAnswer(const char* data, uint32_t length)
         FailLogin("登入失败");
         return;
     }
-    if (Member(root, "errno") != "0") {
-        FailLogin(Member(root, "message"));
+    if (CGbkJsonReader::StringMember(root, "errno") != "0") {
+        FailLogin(CGbkJsonReader::StringMember(root, "message"));
         return;
     }
     const Json::Value& body = root["body"];
@@ -378,7 +362,7 @@ void CTradeServer::HandleLoginAnswer(const char* data, uint32_t length)
     default: break;
     }
     for (const char* name : members)
-        m_account.SetData(name, Member(body, name));
+        m_account.SetData(name, CGbkJsonReader::StringMember(body, name));
     m_state = eConnected;
     m_stateText = "登入成功";
     OnConnectResult(0);
@@ -394,7 +378,7 @@ void CTradeServer::FailLogin(const std::string& text)
         m_active->Close();
         m_active->m_state = CBaseSessionEx::eClosed;
     }
-    Wipe(m_loginPassword);
+    CUserSecret::Wipe(m_loginPassword);
     std::weak_ptr<bool> alive = m_alive;
     OnConnectResult(1);
     if (!alive.expired())

@@ -103,6 +103,13 @@ struct KeyBuffer {
 
 } // namespace
 
+void CUserSecret::Wipe(std::string& secret)
+{
+    if (!secret.empty())
+        OPENSSL_cleanse(secret.data(), secret.size());
+    secret.clear();
+}
+
 std::string CUserSecret::KeyPath()
 {
     std::string folder = KeyFolder();

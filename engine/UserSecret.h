@@ -23,4 +23,8 @@ public:
 
     // Where the key lives.
     static std::string KeyPath();
+
+    // Overwrites a secret held in memory (in a way the optimiser keeps) and
+    // empties it, so that freed memory never holds it.
+    static void Wipe(std::string& secret);
 };

@@ -28,35 +28,39 @@ MessageQueue& MessageQueue::Instance()
     return *queue;
 }
 
-void MessageQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+MessageQueue::Entry MessageQueue::MakeEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Entry e;
     e.msg.hwnd = hwnd;
     e.msg.message = message;
     e.msg.wParam = wParam;
     e.msg.lParam = lParam;
-    e.msg.time = DWORD(EventLoop::Current().NowMs());
-    {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(e);
-    }
-    EventLoop::Current().Wakeup();
+    return e;
 }
 
-LRESULT MessageQueue::SendFromThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+void MessageQueue::Enqueue(Entry e)
 {
-    Entry e;
-    e.msg.hwnd = hwnd;
-    e.msg.message = message;
-    e.msg.wParam = wParam;
-    e.msg.lParam = lParam;
-    e.sent = std::make_shared<SentCall>();
-    const std::shared_ptr<SentCall> call = e.sent;
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(e));
     }
+    // A loop run by someone else (Qt's) learns this way that there is work.
     EventLoop::Current().Wakeup();
+}
+
+void MessageQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Entry e = MakeEntry(hwnd, message, wParam, lParam);
+    e.msg.time = DWORD(EventLoop::Current().NowMs());
+    Enqueue(std::move(e));
+}
+
+LRESULT MessageQueue::SendFromThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Entry e = MakeEntry(hwnd, message, wParam, lParam);
+    e.sent = std::make_shared<SentCall>();
+    const std::shared_ptr<SentCall> call = e.sent;
+    Enqueue(std::move(e));
     std::unique_lock wait(call->mutex);
     call->done.wait(wait, [&] { return call->finished; });
     return call->result;
@@ -98,19 +102,10 @@ void MessageQueue::DeliverSent()
 
 void MessageQueue::PostTimer(HWND hwnd, UINT_PTR id, TIMERPROC proc, uint64_t serial)
 {
-    Entry e;
-    e.msg.hwnd = hwnd;
-    e.msg.message = WM_TIMER;
-    e.msg.wParam = id;
-    e.msg.lParam = reinterpret_cast<LPARAM>(proc);
+    Entry e = MakeEntry(hwnd, WM_TIMER, id, reinterpret_cast<LPARAM>(proc));
     e.msg.time = DWORD(EventLoop::Current().NowMs());
     e.timerSerial = serial;
-    {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(e);
-    }
-    // A loop run by someone else (Qt's) learns this way that there is work.
-    EventLoop::Current().Wakeup();
+    Enqueue(std::move(e));
 }
 
 bool MessageQueue::Take(Entry& out)

@@ -85,6 +85,9 @@ private:
         std::shared_ptr<SentCall> sent;
     };
     MessageQueue() = default;
+    static Entry MakeEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Appends the entry and wakes the loop.
+    void Enqueue(Entry e);
     bool Take(Entry& out);
     // Delivers the messages other threads are waiting on.
     void DeliverSent();

@@ -192,6 +192,7 @@ constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;
 constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
 constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
 constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
 constexpr UINT LVIF_TEXT = 0x0001;
@@ -214,6 +215,8 @@ constexpr int LVCFMT_CENTER = 0x0002;
 constexpr int LVSCW_AUTOSIZE = -1;
 constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 constexpr UINT LVHT_ONITEM = 0x000E;
+constexpr int LVIR_BOUNDS = 0;
+constexpr int LVIR_LABEL = 2;
 // The state image of a row with check boxes: 1 unticked, 2 ticked.
 constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
 constexpr UINT LVN_ITEMCHANGING = UINT(-100);

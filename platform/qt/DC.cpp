@@ -505,6 +505,8 @@ BOOL CDC::TextOut(int x, int y, const char* text, int length)
     if (!text || length < 0)
         return FALSE;
     const DCState& s = *m_state;
+    if (!qtbridge::FontFaces::CanRender())
+        return s.valid && s.target ? TRUE : FALSE;  // nothing can draw text yet
     QString str = qtbridge::GbkText::ToQString(text, size_t(length));
     QFont font = CurrentFont(s);
     QFontMetrics metrics(font);
@@ -545,6 +547,14 @@ int CDC::DrawText(const char* text, int length, RECT* rect, UINT format)
     if (length < 0)
         length = int(std::strlen(text));
     const DCState& s = *m_state;
+    if (!qtbridge::FontFaces::CanRender()) {
+        QSize size = qtbridge::FontFaces::FixedExtent(s.logFont, std::string(text, size_t(length)));
+        if (format & DT_CALCRECT) {
+            rect->right = rect->left + size.width();
+            rect->bottom = rect->top + size.height();
+        }
+        return length ? size.height() : 0;
+    }
     QString str = qtbridge::GbkText::ToQString(text, size_t(length));
     if (format & DT_SINGLELINE)
         str.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -606,6 +616,10 @@ SIZE CDC::GetTextExtent(const char* text, int length) const
 {
     if (!text || length < 0)
         return SIZE();
+    if (!qtbridge::FontFaces::CanRender()) {
+        QSize size = qtbridge::FontFaces::FixedExtent(m_state->logFont, std::string(text, size_t(length)));
+        return SIZE{size.width(), size.height()};
+    }
     QFontMetrics metrics(CurrentFont(*m_state));
     QString str = qtbridge::GbkText::ToQString(text, size_t(length));
     return SIZE{metrics.horizontalAdvance(str), metrics.height()};
@@ -615,6 +629,14 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
 {
     if (!tm)
         return FALSE;
+    if (!qtbridge::FontFaces::CanRender()) {
+        QSize size = qtbridge::FontFaces::FixedExtent(m_state->logFont, "W");
+        *tm = TEXTMETRIC();
+        tm->tmHeight = tm->tmAscent = size.height();
+        tm->tmAveCharWidth = size.width();
+        tm->tmMaxCharWidth = 2 * size.width();
+        return TRUE;
+    }
     QFont font = CurrentFont(*m_state);
     QFontMetrics metrics(font);
     tm->tmHeight = metrics.height();
@@ -641,14 +663,18 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSour
     if (!src.valid || !src.target || width <= 0 || height <= 0)
         return FALSE;
     QRect from(QPoint(xSource, ySource) + src.origin, QSize(sourceWidth, sourceHeight));
-    // Copy first: the source may be this very surface.
-    QImage copy = src.target->image.copy(from);
+    // A copy within one surface reads a copy of its source first.
+    const bool sameSurface = src.target == m_state->target;
+    QImage copy = sameSurface ? src.target->image.copy(from) : QImage();
     QPainter painter;
     if (!DCAccess::Begin(*this, painter))
         return FALSE;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     QRect to(x, y, width, height);
-    painter.drawImage(to, copy);
+    if (sameSurface)
+        painter.drawImage(to, copy);
+    else
+        painter.drawImage(to, src.target->image, from);
     painter.end();
     DCAccess::Touch(*this, to);
     return TRUE;

@@ -1,5 +1,6 @@
 #include "platform/qt/DialogTemplate.h"
 
+#include "platform/qt/ControlStyles.h"
 #include "platform/qt/FontFaces.h"
 
 #include <QFontMetricsF>
@@ -62,6 +63,11 @@ SIZE MeasureBaseUnits(const std::string& face, int pointSize)
     LOGFONT lf;
     lf.lfHeight = -PixelHeight(pointSize);
     lf.SetFaceName(face.c_str());
+    if (!qtbridge::FontFaces::CanRender()) {
+        // A fixed-pitch CJK face: half the height wide.
+        int pixels = PixelHeight(pointSize);
+        return SIZE{std::max(1, pixels / 2), std::max(1, pixels)};
+    }
     QFontMetricsF metrics(qtbridge::FontFaces::ToQFont(lf));
     static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     qreal width = metrics.horizontalAdvance(letters);
@@ -71,6 +77,77 @@ SIZE MeasureBaseUnits(const std::string& face, int pointSize)
 }
 
 } // namespace
+
+TDialogItem TDialogItem::Control(UINT id, const std::string& text, const std::string& kind, DWORD style, int x,
+                                 int y, int cx, int cy, DWORD exStyle)
+{
+    TDialogItem item;
+    item.id = id;
+    item.kind = kind;
+    item.text = text;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    item.style = style;
+    item.exStyle = exStyle;
+    return item;
+}
+
+TDialogItem TDialogItem::LText(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, text, WC_STATIC, SS_LEFT | WS_GROUP | more, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::CText(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, text, WC_STATIC, SS_CENTER | WS_GROUP | more, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::RText(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, text, WC_STATIC, SS_RIGHT | WS_GROUP | more, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::EditText(UINT id, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, "", WC_EDIT, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | more, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::PushButton(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, text, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP | more, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::DefPushButton(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, text, WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP | more, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::CheckBox(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, text, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP | more, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::RadioButton(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, text, WC_BUTTON, BS_AUTORADIOBUTTON | more, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::GroupBox(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, text, WC_BUTTON, BS_GROUPBOX | more, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::ComboBox(UINT id, int x, int y, int cx, int cy, DWORD style)
+{
+    return Control(id, "", WC_COMBOBOX, style | WS_VSCROLL | WS_TABSTOP, x, y, cx, cy);
+}
+
+TDialogItem TDialogItem::ListBox(UINT id, int x, int y, int cx, int cy, DWORD more)
+{
+    return Control(id, "", WC_LISTBOX, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | more, x, y, cx, cy);
+}
 
 CDialogTemplate::CDialogTemplate(UINT id_, int cx_, int cy_, const std::string& face_, int pointSize_,
                                  DWORD style_, const std::string& caption_)

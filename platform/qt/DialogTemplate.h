@@ -26,6 +26,24 @@ struct TDialogItem {
     DWORD style = 0;
     DWORD exStyle = 0;
     bool hidden = false;
+
+    // Controls with the styles the resource statements of the same names
+    // give by default; `more` adds style bits.
+    static TDialogItem LText(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more = 0);
+    static TDialogItem CText(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more = 0);
+    static TDialogItem RText(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more = 0);
+    static TDialogItem EditText(UINT id, int x, int y, int cx, int cy, DWORD more = 0);
+    static TDialogItem PushButton(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more = 0);
+    static TDialogItem DefPushButton(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more = 0);
+    static TDialogItem CheckBox(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more = 0);
+    static TDialogItem RadioButton(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more = 0);
+    static TDialogItem GroupBox(UINT id, const std::string& text, int x, int y, int cx, int cy, DWORD more = 0);
+    // `style` picks the kind: CBS_DROPDOWNLIST or CBS_DROPDOWN, and more.
+    static TDialogItem ComboBox(UINT id, int x, int y, int cx, int cy, DWORD style);
+    static TDialogItem ListBox(UINT id, int x, int y, int cx, int cy, DWORD more = 0);
+    // Any window class with exactly the style given.
+    static TDialogItem Control(UINT id, const std::string& text, const std::string& kind, DWORD style, int x, int y,
+                               int cx, int cy, DWORD exStyle = 0);
 };
 
 class CDialogTemplate {

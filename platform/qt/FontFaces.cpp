@@ -3,6 +3,7 @@
 #include "platform/qt/GbkText.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -43,6 +44,8 @@ bool IsMapped(const std::string& face)
 // Cell height (ascent + descent) per pixel of character height.
 qreal CellRatio(const QString& family)
 {
+    if (!FontFaces::CanRender())
+        return 1.0;
     static QHash<QString, qreal> ratios;
     auto it = ratios.find(family);
     if (it != ratios.end())
@@ -59,9 +62,31 @@ qreal CellRatio(const QString& family)
 
 } // namespace
 
+bool FontFaces::CanRender()
+{
+    return QGuiApplication::instance() != nullptr;
+}
+
+QSize FontFaces::FixedExtent(const LOGFONT& font, const std::string& text)
+{
+    int pixels = font.lfHeight ? std::abs(int(font.lfHeight)) : kDefaultPixelHeight;
+    int width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((unsigned char)text[i] >= 0x80 && i + 1 < text.size()) {
+            width += pixels;
+            ++i;
+        } else {
+            width += pixels / 2;
+        }
+    }
+    return QSize(width, pixels);
+}
+
 QString FontFaces::CjkFamily()
 {
     static QString family;
+    if (!CanRender())
+        return QString::fromUtf8(kCjkFamilies[0]);
     if (family.isEmpty()) {
         const QStringList installed = QFontDatabase::families();
         for (const char* candidate : kCjkFamilies) {
@@ -78,22 +103,28 @@ QString FontFaces::CjkFamily()
 
 QString FontFaces::FamilyFor(const std::string& face)
 {
-    if (IsMapped(face))
+    if (IsMapped(face) || !CanRender())
         return CjkFamily();
+    // Other faces are looked up once each: the installed list is long.
+    static QHash<QByteArray, QString> resolved;
+    QByteArray key(face.data(), qsizetype(face.size()));
+    auto it = resolved.find(key);
+    if (it != resolved.end())
+        return *it;
     QString name = GbkText::ToQString(face).trimmed();
-    if (name.isEmpty())
-        return CjkFamily();
-    if (QFontDatabase::families().contains(name, Qt::CaseInsensitive))
-        return name;
-    return CjkFamily();
+    QString family = !name.isEmpty() && QFontDatabase::families().contains(name, Qt::CaseInsensitive) ? name : CjkFamily();
+    resolved.insert(key, family);
+    return family;
 }
 
 bool FontFaces::Exists(const std::string& face)
 {
     if (face.empty())
         return false;
-    return IsMapped(face)
-        || QFontDatabase::families().contains(GbkText::ToQString(face), Qt::CaseSensitive);
+    if (IsMapped(face))
+        return true;
+    return CanRender()
+        && QFontDatabase::families().contains(GbkText::ToQString(face), Qt::CaseSensitive);
 }
 
 std::vector<std::string> FontFaces::Names()
@@ -101,6 +132,8 @@ std::vector<std::string> FontFaces::Names()
     std::vector<std::string> names;
     for (const char* mapped : kMappedFaces)
         names.push_back(mapped);
+    if (!CanRender())
+        return names;
     for (const QString& family : QFontDatabase::families()) {
         std::string name = GbkText::FromQString(family);
         if (name.find('?') == std::string::npos)

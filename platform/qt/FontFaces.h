@@ -9,6 +9,7 @@
 #include "platform/qt/GdiDefs.h"
 
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,13 @@ public:
     static QFont ToQFont(const LOGFONT& font);
     // The installed CJK family every mapped face resolves to.
     static QString CjkFamily();
+    // Qt can measure and draw text only once a GUI application exists;
+    // without one (tools, tests of logic) only the mapped faces are known and
+    // text is measured by FixedExtent.
+    static bool CanRender();
+    // The extent of GBK text in a fixed-pitch CJK face of the logical font's
+    // height: a double-byte character is square, a single byte half as wide.
+    static QSize FixedExtent(const LOGFONT& font, const std::string& text);
 };
 
 } // namespace qtbridge

@@ -60,6 +60,13 @@ public:
     int GetTopIndex() const { return int(SendMessage(LVM_GETTOPINDEX)); }
     int GetCountPerPage() const { return int(SendMessage(LVM_GETCOUNTPERPAGE)); }
     BOOL GetItemRect(int item, RECT* rect, UINT code = 0) const;
+    // A cell's rectangle in client coordinates, for an editor over it.
+    BOOL GetSubItemRect(int item, int subItem, int area, RECT& rect) const
+    {
+        rect.top = subItem;
+        rect.left = area;
+        return BOOL(SendMessage(LVM_GETSUBITEMRECT, WPARAM(item), LPARAM(&rect)));
+    }
     int HitTest(LVHITTESTINFO* info) const { return int(SendMessage(LVM_HITTEST, 0, LPARAM(info))); }
     BOOL SetBkColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETBKCOLOR, 0, LPARAM(colour))); }
     BOOL SetTextColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETTEXTCOLOR, 0, LPARAM(colour))); }

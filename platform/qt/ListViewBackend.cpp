@@ -567,6 +567,20 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         result = TRUE;
         return true;
     }
+    case LVM_GETSUBITEMRECT: {
+        // rect->top names the column; the cell comes back in client
+        // coordinates (where an editor placed over it goes).
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        int columnIndex = rect ? int(rect->top) : -1;
+        if (!rect || index < 0 || index >= RowCount() || columnIndex < 0 || columnIndex >= ColumnCount()) {
+            result = FALSE;
+            return true;
+        }
+        QRect r = m_view->visualRect(m_model->index(index, columnIndex)).translated(m_view->viewport()->pos());
+        *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        result = TRUE;
+        return true;
+    }
     case LVM_HITTEST: {
         auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
         if (!hit) {

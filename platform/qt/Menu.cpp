@@ -143,7 +143,8 @@ void Fill(QMenu& target, const CMenu& source)
             Fill(*sub, *entry.popup);
             continue;
         }
-        QAction* action = target.addAction(text.replace(QLatin1Char('\t'), QLatin1Char('\t')));
+        // Qt shows what follows a tab as the key column, as the original does.
+        QAction* action = target.addAction(text);
         action->setData(entry.id);
         action->setCheckable(entry.flags & MF_CHECKED);
         action->setChecked(entry.flags & MF_CHECKED);

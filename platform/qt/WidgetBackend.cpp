@@ -101,6 +101,10 @@ HWND WidgetBackend::HwndOf(const QObject* object)
             if (core::WindowManager::Instance().IsWindow(hwnd))
                 return hwnd;
         }
+        // A window of Qt's own (a message box, a file dialog, a drop-down
+        // list) belongs to no window of the system, whoever owns it.
+        if (object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow())
+            return nullptr;
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "platform/qt/WindowWidget.h"
 
 #include "platform/qt/InputMethod.h"
+#include "platform/qt/TestHooks.h"
 #include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/Cursor.h"
@@ -8,10 +9,13 @@
 #include "platform/core/WindowManager.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace qtbridge {
 
@@ -78,8 +82,21 @@ void WindowWidget::Mouse(QMouseEvent* event, UINT clientMessage, UINT ncMessage)
         return;
     HWND hwnd = m_backend->Hwnd();
     QPoint local = event->position().toPoint();
-    QPoint client = local - m_backend->ClientOffset();
     QPoint screen = event->globalPosition().toPoint();
+    // While the pointer is confined (a splitter drag), it never leaves the
+    // rectangle.
+    RECT clip;
+    if (::GetClipCursor(&clip)) {
+        QPoint inside(std::clamp<int>(screen.x(), clip.left, clip.right - 1),
+                      std::clamp<int>(screen.y(), clip.top, clip.bottom - 1));
+        if (inside != screen) {
+            local += inside - screen;
+            screen = inside;
+            if (!CTestHooks::Headless())
+                QCursor::setPos(screen);
+        }
+    }
+    QPoint client = local - m_backend->ClientOffset();
     WPARAM keys = MouseKeys(event->buttons(), event->modifiers());
 
     HWND capture = ::GetCapture();

@@ -124,14 +124,20 @@ protected:
         return true;
     }
 
-    // Logs the account in and waits for the outcome; the login's last errno.
-    int LogIn(const CTradeAccount& account, const std::string& password = "secret")
+    // Commits a login of the account without waiting for it.
+    void CommitLogin(const CTradeAccount& account, const std::string& password)
     {
         auto* login = new CTradeLoginRequest;
         login->m_account = account;
         login->m_password = password;
-        size_t before = logins.answers.size();
         logins.CommitRequest(login);
+    }
+
+    // Logs the account in and waits for the outcome; the login's last errno.
+    int LogIn(const CTradeAccount& account, const std::string& password = "secret")
+    {
+        size_t before = logins.answers.size();
+        CommitLogin(account, password);
         RunUntil([&] {
             return logins.answers.size() > before && logins.answers.back().errNo != 1;
         });
@@ -190,10 +196,7 @@ TEST_F(TradeConnectionTest, OneRequestInFlightAndAnswersInOrder)
 {
     const CTradeAccount account = Account(6, "9001");
     futures.SetLoginDelay(200);
-    auto* login = new CTradeLoginRequest;
-    login->m_account = account;
-    login->m_password = "pw";
-    logins.CommitRequest(login);
+    CommitLogin(account, "pw");
     // The login is on its way but not answered: requests wait for it.
     ASSERT_TRUE(RunUntil([&] { return futures.ReceivedOf(TestTradeServer::Kind::Login).size() == 1; }));
     Recorder window;
@@ -349,10 +352,7 @@ TEST_F(TradeConnectionTest, RequestsQueuedBeforeARefusedLoginAreAnswered)
     futures.SetLoginMode(TestTradeServer::LoginMode::Refuse);
     futures.SetLoginDelay(200);
     const CTradeAccount account = Account(6, "9009");
-    auto* login = new CTradeLoginRequest;
-    login->m_account = account;
-    login->m_password = "pw";
-    logins.CommitRequest(login);
+    CommitLogin(account, "pw");
     ASSERT_TRUE(RunUntil([&] { return futures.ReceivedOf(TestTradeServer::Kind::Login).size() == 1; }));
     Recorder window;
     window.CommitRequest(new CommandRequest(account, "Query", "{}"));

@@ -82,6 +82,14 @@ TEST(TradeAccountTest, MonitorListFromServerAnswers)
     EXPECT_EQ(out[1].m_accountId, "A");
     EXPECT_EQ(out[1].m_subName, ""); // not a text
 
+    // A GBK name whose last trail byte is 0x5C, a backslash, is read whole.
+    const std::string name = "\xCD\xF5\xD5\x5C";
+    a.SetMAData("subs", "{\"errno\":\"0\",\"body\":{\"list\":[{\"sub_name\":\"" + name + "\",\"group_name\":\"G\"}]}}");
+    a.GetMAData("subs", out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].m_subName, name);
+    EXPECT_EQ(out[0].m_groupName, "G");
+
     struct Case {
         const char* name;
         const char* answer;

@@ -150,10 +150,11 @@ TEST_F(QuoteServerTest, EnvelopeSurvivesOneByteWrites)
     auto client = LoggedIn();
     server.SetEnvelope(true);
     server.SetSplitWrites(1, 0);
+    const int before = server.PiecesWritten();
     client->Send(MarketListRequest(600));
     std::string envelope;
     ASSERT_TRUE(client->Receive(envelope));
-    EXPECT_GT(client->LastReads(), 1);
+    EXPECT_EQ(server.PiecesWritten() - before, int(4 + envelope.size()));   // a write per byte, prefix too
     ASSERT_EQ(uint8_t(envelope[0]), kEnvelope);
     uint32_t raw = ByteReader(envelope).U32(3), packed = ByteReader(envelope).U32(7);
     ASSERT_EQ(envelope.size(), 11 + packed);

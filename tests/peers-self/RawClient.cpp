@@ -53,7 +53,6 @@ bool RawClient::Fill(size_t n, int timeoutMs)
         ssize_t got = recv(m_fd, buffer, sizeof buffer, 0);
         if (got <= 0)
             return false;
-        ++m_reads;
         m_in.append(buffer, size_t(got));
     }
     return true;
@@ -61,7 +60,6 @@ bool RawClient::Fill(size_t n, int timeoutMs)
 
 bool RawClient::Receive(std::string& body, int timeoutMs)
 {
-    m_reads = 0;
     if (!Fill(4, timeoutMs))
         return false;
     uint32_t length = ByteReader(m_in).U32(0);

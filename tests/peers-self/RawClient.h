@@ -21,13 +21,10 @@ public:
     bool ReceiveRaw(std::string& bytes, size_t n, int timeoutMs = 2000);
     // True when the server closed the connection within the time.
     bool Closed(int timeoutMs = 2000);
-    // How many reads it took to gather the last packet.
-    int LastReads() const { return m_reads; }
 
 private:
     bool Fill(size_t n, int timeoutMs);
 
     int m_fd = -1;
     std::string m_in;
-    int m_reads = 0;
 };

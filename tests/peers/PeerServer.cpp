@@ -152,6 +152,12 @@ int PeerServer::AcceptedCount() const
     return m_accepted;
 }
 
+int PeerServer::PiecesWritten() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_piecesWritten;
+}
+
 std::vector<std::string> PeerServer::Errors() const
 {
     std::lock_guard lock(m_mutex);
@@ -349,6 +355,7 @@ void PeerServer::WriteTo(int id)
             return;
         bool last = p.closeAfter;
         c.out.pop_front();
+        ++m_piecesWritten;
         c.lastPieceAt = now;
         if (last) {
             CloseLocked(id);

@@ -54,6 +54,10 @@ public:
 
     int ConnectionCount() const;
     int AcceptedCount() const;
+    // How many pieces have gone out whole, over all connections; with split
+    // writes, one per piece. What a client reads per call depends on timing,
+    // so this is how a test sees the split.
+    int PiecesWritten() const;
     // What the server found wrong in what clients sent; empty when they
     // spoke the protocol.
     std::vector<std::string> Errors() const;
@@ -112,6 +116,7 @@ private:
     std::map<int, Connection> m_connections;
     int m_nextId = 1;
     int m_accepted = 0;
+    int m_piecesWritten = 0;
     size_t m_splitBytes = 0;
     int m_splitGapMs = 1;
     int m_closeAfter = 0;

@@ -1,3 +1,4 @@
+#include "platform/qt/ControlStyles.h"
 #include "platform/qt/DialogTemplates.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +87,32 @@ TEST(DialogTemplate, EachModuleFindsItsOwnTemplates)
     AfxSetResourceHandle(cfd);
     EXPECT_EQ(AfxGetResourceHandle(), cfd);
     AfxSetResourceHandle(before);
+}
+
+TEST(DialogTemplate, ItemBuildersGiveTheUsualStyles)
+{
+    struct Case {
+        TDialogItem item;
+        const char* kind;
+        DWORD style;
+    };
+    const Case cases[] = {
+        {TDialogItem::LText(1, "数量", 0, 0, 10, 8), "Static", SS_LEFT | WS_GROUP},
+        {TDialogItem::RText(2, "价格", 0, 0, 10, 8, SS_NOPREFIX), "Static", SS_RIGHT | WS_GROUP | SS_NOPREFIX},
+        {TDialogItem::EditText(3, 0, 0, 40, 12, ES_NUMBER), "Edit",
+         ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | ES_NUMBER},
+        {TDialogItem::DefPushButton(4, "确定", 0, 0, 40, 14), "Button", BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {TDialogItem::CheckBox(5, "可撤", 0, 0, 40, 10), "Button", BS_AUTOCHECKBOX | WS_TABSTOP},
+        {TDialogItem::RadioButton(6, "买入", 0, 0, 40, 10, WS_GROUP), "Button", BS_AUTORADIOBUTTON | WS_GROUP},
+        {TDialogItem::ComboBox(7, 0, 0, 40, 80, CBS_DROPDOWNLIST), "ComboBox",
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+        {TDialogItem::Control(8, "", "SysListView32", LVS_REPORT, 0, 0, 100, 50), "SysListView32", LVS_REPORT},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.item.id);
+        EXPECT_EQ(k.item.kind, k.kind);
+        EXPECT_EQ(k.item.style, k.style);
+    }
+    EXPECT_EQ(cases[0].item.text, "数量");
+    EXPECT_EQ(cases[2].item.cx, 40);
 }

@@ -54,3 +54,13 @@ TEST(Font, LongFaceNamesAreCutToTheFaceField)
     lf.SetFaceName("0123456789012345678901234567890123456789");
     EXPECT_EQ(std::string(lf.lfFaceName).size(), size_t(LF_FACESIZE - 1));
 }
+
+TEST(Font, WithoutAGuiTextIsMeasuredAsAFixedPitchFace)
+{
+    LOGFONT lf;
+    lf.lfHeight = -12;
+    QSize size = FontFaces::FixedExtent(lf, "字A1");
+    EXPECT_EQ(size, QSize(12 + 6 + 6, 12));
+    lf.lfHeight = 0;
+    EXPECT_EQ(FontFaces::FixedExtent(lf, ""), QSize(0, 12));
+}

@@ -140,6 +140,15 @@ TEST(ListCtrl, ClicksSelectAndTicksReachTheParent)
     list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
 
+    // A cell's rectangle lies right of the first column, in the row's band.
+    RECT row, cell;
+    ASSERT_TRUE(list.GetItemRect(2, &row));
+    ASSERT_TRUE(list.GetSubItemRect(2, 1, LVIR_BOUNDS, cell));
+    EXPECT_EQ(cell.left, row.left + list.GetColumnWidth(0));
+    EXPECT_EQ(cell.right - cell.left, list.GetColumnWidth(1));
+    EXPECT_EQ(cell.top, row.top);
+    EXPECT_FALSE(list.GetSubItemRect(2, 9, LVIR_BOUNDS, cell));
+
     CTestHooks::DoubleClickCell(&list, 1);
     EXPECT_EQ(holder.Count(NM_DBLCLK), 1);
     CTestHooks::ClickHeader(&list, 2);

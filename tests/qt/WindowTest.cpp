@@ -5,12 +5,14 @@
 #include "platform/qt/ScreenOverlay.h"
 #include "platform/qt/TestHooks.h"
 #include "platform/qt/WindowDC.h"
+#include "platform/qt/WidgetBackend.h"
 
 #include "tests/support/TempFolder.h"
 
 #include "platform/core/WinApi.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -157,4 +159,74 @@ TEST(Window, ScreenLinesDrawnTwiceVanish)
     screen.MoveTo(100, 0);
     screen.LineTo(100, 300);
     EXPECT_EQ(qtbridge::ScreenOverlay::Pixel(QPoint(100, 150)), qRgb(255, 255, 255));
+}
+
+namespace {
+
+// A borderless frame that draws its own 3-pixel edge, as the main frame does.
+class Framed : public CWnd {
+public:
+    Framed() { CreateEx(0, nullptr, "framed", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 60}, nullptr, 0); }
+
+protected:
+    void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) override
+    {
+        RECT& r = params->rgrc[0];
+        r.left += 3;
+        r.top += 3;
+        r.right -= 3;
+        r.bottom -= 3;
+    }
+    void OnNcPaint() override
+    {
+        CWindowDC dc(this);
+        RECT window;
+        GetWindowRect(&window);
+        RECT client;
+        GetClientRect(&client);
+        dc.ExcludeClipRect(3, 3, 3 + client.right, 3 + client.bottom);
+        dc.FillSolidRect(0, 0, window.right - window.left, window.bottom - window.top, kBlue);
+    }
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        RECT rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(rc, kRed);
+    }
+};
+
+} // namespace
+
+TEST(Window, ABorderlessFramePaintsItsEdgeAroundTheClientArea)
+{
+    TempFolder folder;
+    Framed frame;
+    RECT client;
+    frame.GetClientRect(&client);
+    EXPECT_EQ(client.right, 94);
+    Pane child(&frame);
+    child.MoveWindow(0, 0, 10, 10);
+    child.ShowWindow(SW_HIDE);
+    QImage shot = GrabOf(frame, folder);
+    ASSERT_EQ(shot.size(), QSize(100, 60));
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(0, 0, 255));
+    EXPECT_EQ(shot.pixelColor(2, 30), QColor(0, 0, 255));
+    EXPECT_EQ(shot.pixelColor(3, 3), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(96, 56), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(97, 57), QColor(0, 0, 255));
+
+    // A child at client (0, 0) sits inside the edge.
+    QWidget* widget = qtbridge::WidgetBackend::Of(child.GetSafeHwnd())->Widget();
+    EXPECT_EQ(widget->pos(), QPoint(3, 3));
+}
+
+TEST(Window, QtsOwnWindowsBelongToNoWindowOfTheSystem)
+{
+    Pane pane;
+    QWidget* widget = qtbridge::WidgetBackend::Of(pane.GetSafeHwnd())->Widget();
+    QWidget inside(widget);
+    QWidget box(widget, Qt::Dialog);  // as a message box owned by the pane
+    EXPECT_EQ(qtbridge::WidgetBackend::HwndOf(&inside), pane.GetSafeHwnd());
+    EXPECT_EQ(qtbridge::WidgetBackend::HwndOf(&box), nullptr);
 }
