@@ -663,14 +663,18 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSour
     if (!src.valid || !src.target || width <= 0 || height <= 0)
         return FALSE;
     QRect from(QPoint(xSource, ySource) + src.origin, QSize(sourceWidth, sourceHeight));
-    // Copy first: the source may be this very surface.
-    QImage copy = src.target->image.copy(from);
+    // A copy within one surface reads a copy of its source first.
+    const bool sameSurface = src.target == m_state->target;
+    QImage copy = sameSurface ? src.target->image.copy(from) : QImage();
     QPainter painter;
     if (!DCAccess::Begin(*this, painter))
         return FALSE;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     QRect to(x, y, width, height);
-    painter.drawImage(to, copy);
+    if (sameSurface)
+        painter.drawImage(to, copy);
+    else
+        painter.drawImage(to, src.target->image, from);
     painter.end();
     DCAccess::Touch(*this, to);
     return TRUE;

@@ -10,6 +10,7 @@
 #include "engine/RequestProcessor.h"
 #include "engine/ServerSetting.h"
 #include "engine/TradeComm.h"
+#include "engine/TradeLoginRequest.h"
 #include "engine/XMLFile.h"
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
@@ -30,11 +31,13 @@ namespace {
 
 constexpr int32_t kTradeDate = 20261216;
 
-// A notice subscriber counting what it hears.
+// Counts the notices and the answers it hears.
 class Listener : public CRequestDelegate {
 public:
     void OnReply(CRequest*) override { ++heard; }
+    void OnResponse(CRequest*) override { ++answered; }
     int heard = 0;
+    int answered = 0;
 };
 
 struct DefaultFile {
@@ -136,6 +139,14 @@ TEST_F(EngineTest, StartsInOrderAndStopsLeavingNoTimerAndTheWatchLists)
     CEngine::Release();
 
     EXPECT_EQ(core::TimerTable::Instance().Count(), timersBefore);
+    // The trade manager would start a login on its next tick; none comes.
+    Listener late;
+    auto* login = new CTradeLoginRequest;
+    login->m_account = CTradeAccount(CTradeAccount::EType(6), CTradeAccount::ECashType(1), "880001");
+    late.CommitRequest(login);
+    scope.Advance(1000);
+    EXPECT_EQ(late.answered, 0);
+    EXPECT_EQ(CTradeComm::GetInstance()->GetServerCount(), 0);
     EXPECT_EQ(CQuoteComm::GetInstance()->GetServer(), nullptr);
     EXPECT_TRUE(CQuoteStore::GetInstance().GetMarkets().empty());
     // The quote link went with the server.

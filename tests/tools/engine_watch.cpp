@@ -41,6 +41,9 @@
 #include <iostream>
 #include <string>
 
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 // Longest the loop waits in one pass, so that an interrupt is seen quickly.
@@ -60,6 +63,24 @@ void OnSignal(int)
 std::string Out(const std::string& gbk)
 {
     return core::gbk::ToUtf8(gbk);
+}
+
+// One line of standard input; typed at a terminal, it is not echoed.
+void ReadPassword(std::string& password)
+{
+    termios saved {};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fprintf(stderr, "password: ");
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::getline(std::cin, password);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fprintf(stderr, "\n");
+    }
 }
 
 struct Options {
@@ -205,7 +226,7 @@ private:
         if (const char* value = std::getenv(kPasswordVariable))
             password = value;
         else
-            std::getline(std::cin, password);
+            ReadPassword(password);
         auto* login = new CTradeLoginRequest;
         login->m_account = m_options.account;
         login->m_password = password;
