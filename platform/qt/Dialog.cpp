@@ -31,13 +31,6 @@ namespace {
 // Styles a modal dialog's window always has.
 constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
-bool IsClass(HWND hwnd, const char* name)
-{
-    char buffer[64];
-    ::GetClassName(hwnd, buffer, int(sizeof buffer));
-    return strcasecmp(buffer, name) == 0;
-}
-
 LRESULT DialogCodeOf(HWND hwnd)
 {
     return ::SendMessage(hwnd, WM_GETDLGCODE, 0, 0);

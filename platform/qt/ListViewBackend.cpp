@@ -117,6 +117,13 @@ bool ListViewBackend::OwnerData() const
     return m_listStyle & LVS_OWNERDATA;
 }
 
+void ListViewBackend::ApplyFont(QWidget* widget, HFONT font)
+{
+    ControlBackend::ApplyFont(widget, font);
+    // Rows follow the height of the font.
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + kRowPadding);
+}
+
 LRESULT ListViewBackend::DialogCode() const
 {
     return DLGC_WANTARROWS | DLGC_WANTCHARS;

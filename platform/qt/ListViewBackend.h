@@ -48,6 +48,7 @@ public:
 
 protected:
     LRESULT DialogCode() const override;
+    void ApplyFont(QWidget* widget, HFONT font) override;
 
 private:
     friend class ListModel;

@@ -45,7 +45,7 @@ unsigned Readiness(int fd, unsigned events)
         return 0;
     unsigned ready = 0;
     if (p.revents & (POLLIN | POLLHUP))
-        ready |= (events & core::FdRead) ? core::FdRead : 0;
+        ready |= (events & core::FdRead) ? unsigned(core::FdRead) : 0u;
     if (p.revents & POLLOUT)
         ready |= core::FdWrite;
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL))

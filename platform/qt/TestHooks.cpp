@@ -372,7 +372,7 @@ void CTestHooks::TypeText(const std::string& text)
         QWidget* target = FocusWidget();
         if (!target)
             return;
-        int key = ch.isLetterOrNumber() && ch.unicode() < 0x80 ? ch.toUpper().unicode() : Qt::Key_unknown;
+        int key = ch.isLetterOrNumber() && ch.unicode() < 0x80 ? int(ch.toUpper().unicode()) : int(Qt::Key_unknown);
         SendKey(target, QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
         SendKey(target, QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
     }

@@ -7,6 +7,7 @@
 #include "engine/TradeLoginRequest.h"
 #include "engine/TradeLogoutRequest.h"
 #include "engine/TradeServer.h"
+#include "engine/TradeSession.h"
 #include "engine/XMLFile.h"
 #include "platform/core/Process.h"
 #include "platform/core/WinApi.h"
@@ -266,10 +267,17 @@ TEST_F(TradeConnectionTest, HeartbeatAfterTwentyFiveIdleSeconds)
 {
     const CTradeAccount account = Account(3, "9003");
     ASSERT_EQ(LogIn(account), 0);
-    scope.Advance(24000);
+    // Idle time counts from the login's send; waiting for its answer moved the
+    // clock by however long the server took, so the test counts from there too.
+    const CTradeServer* server = comm->FindServer(account);
+    ASSERT_TRUE(server && server->ActiveSession());
+    const DWORD sinceLogin = GetTickCount() - server->ActiveSession()->m_lastSendTick;
+    ASSERT_LT(sinceLogin, 24000u) << "the login's answer took longer than the idle time the test needs";
+    scope.Advance(24000 - sinceLogin);
     Recorder window;
     window.CommitRequest(new CommandRequest(account, "Query", "{}")); // sent at 24 s
-    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 1; }));
+    // Sent at once; its answer is awaited with the clock standing still.
+    ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
     scope.Advance(2000);
     RunUntil([] { return false; }, 50);
     EXPECT_EQ(futures.HeartbeatCount(), 0); // the request postponed it
