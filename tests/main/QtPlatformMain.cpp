@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
-// The window tests run headless: Qt draws off screen. The layer is started
-// as the program starts it, C locale included.
+// The main of the window tests. They run headless, Qt drawing off screen,
+// and the layer is started as the program starts it (a widget for every
+// window, the C locale) before any window is made.
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
