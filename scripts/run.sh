@@ -23,6 +23,11 @@ if [ ! -e "$ORVEL_HOME/config/Server.xml" ] || [ -e "$marker" ]; then
     touch "$marker"
     "$bin/test_servers" --home "$ORVEL_HOME" &
     pids+=($!)
+    # The servers write the server list once they listen; wait for it.
+    for _ in $(seq 50); do
+        [ -e "$ORVEL_HOME/config/Server.xml" ] && break
+        sleep 0.1
+    done
 fi
 
 "$bin/Orvel" "$@"
