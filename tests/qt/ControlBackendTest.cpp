@@ -137,6 +137,10 @@ TEST_F(ControlBackendTest, LengthLimitBindsTypingOnly)
     EXPECT_EQ(Text(kLong), "123456");
     field->SetWindowText("1234567890");
     EXPECT_EQ(Text(kLong), "1234567890");
+    field->LimitText(4);
+    EXPECT_EQ(Text(kLong), "1234567890");
+    CTestHooks::TypeText("x");
+    EXPECT_EQ(Text(kLong), "1234567890");
 }
 
 TEST_F(ControlBackendTest, RadioGroupsKeepOneCheckAndClicksReachTheParent)
