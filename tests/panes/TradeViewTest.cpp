@@ -134,6 +134,13 @@ TEST_F(TradeViewTest, PopUpOfADestroyedViewIsFreedAndNeverShown)
     pane.reset();
     Flush();
     EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+
+    // A view without a window cannot post: the record is freed at once.
+    Pane windowless;
+    windowless.PopMessage("提示", "未连接", MB_OK);
+    EXPECT_EQ(windowless.GetPendingPopCount(), 0u);
+    Flush();
+    EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
 }
 
 TEST_F(TradeViewTest, EnterAndArrowsMoveBetweenFields)
