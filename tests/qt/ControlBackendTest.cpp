@@ -30,6 +30,7 @@ enum : UINT {
     kConfirm = 12409,
     kAccounts = 12410,
     kDate = 12411,
+    kFunds = 12412,
 };
 
 // A settings form with one control of each kind the trade pages use.
@@ -46,7 +47,8 @@ void RegisterForm(HINSTANCE module)
         .Add({kStop, "Button", "止损", 100, 34, 50, 12, BS_AUTORADIOBUTTON})
         .Add({kConfirm, "Button", "下单确认", 100, 50, 60, 12, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP})
         .Add({kAccounts, "ListBox", "", 100, 66, 80, 50, LBS_NOTIFY | WS_BORDER | WS_TABSTOP})
-        .Add({kDate, "SysDateTimePick32", "", 100, 120, 80, 12, WS_TABSTOP});
+        .Add({kDate, "SysDateTimePick32", "", 100, 120, 80, 12, WS_TABSTOP})
+        .Add({kFunds, "RichEdit20A", "", 6, 110, 80, 60, ES_MULTILINE | ES_READONLY | WS_VSCROLL});
     CDialogTemplates::Register(module, form);
 }
 
@@ -125,6 +127,14 @@ TEST_F(ControlBackendTest, EditStylesShapeWhatTheUserTypes)
     notes->SetWindowText("第一行\r\n第二行");
     EXPECT_EQ(Text(kNotes), "第一行\r\n第二行");
     EXPECT_EQ(notes->GetLineCount(), 2);
+
+    // The funds table's rich edit: plain read-only text under its own class.
+    CWnd* funds = form.GetDlgItem(kFunds);
+    EXPECT_EQ(funds->GetClassName(), "RichEdit20A");
+    funds->SetWindowText("币种  人民币\r\n权益  1000.00");
+    EXPECT_EQ(Text(kFunds), "币种  人民币\r\n权益  1000.00");
+    TypeInto(kFunds, "x");
+    EXPECT_EQ(Text(kFunds), "币种  人民币\r\n权益  1000.00");
 }
 
 // The limit holds what the user types; the program may still set more.
