@@ -407,7 +407,8 @@ TEST_F(SplitTest, PaintedLayoutShowsTheSeparators)
     for (int i = 0; i < 3; ++i)
         dc.FillSolidRect(panes[i]->Placed(), paneColours[i]);
     root.OnPaint(&dc);
-    bitmap.SavePng("split-layout.png");
+    TempFolder pictures;
+    ASSERT_TRUE(bitmap.SavePng(pictures.File("split-layout.png")));
 
     // Left pane 0-89 (30 % of 300), the bar 90-97, the stack from 98.
     EXPECT_EQ(a.Placed(), CRect(0, 0, 90, 201));
@@ -496,7 +497,8 @@ TEST(SplitWindows, GrabbedLayoutShowsTheSeparators)
     root.RecalcLayout(rect);
     host.ShowWindow(SW_SHOW);
 
-    const std::string path = "split-windows.png";
+    TempFolder pictures;
+    const std::string path = pictures.File("split-windows.png");
     ASSERT_TRUE(CTestHooks::Grab(&host, path));
     QImage picture(QString::fromStdString(path));
     ASSERT_EQ(picture.size(), QSize(300, 201));
