@@ -67,6 +67,25 @@ bool ExistingReadOnly(const std::string& native)
     return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ModeReadOnly(st.st_mode);
 }
 
+// Opens a file, never a folder (that fails with EISDIR); -1 on failure. The
+// size is that of what was opened, 0 when it cannot be told.
+int OpenNotFolder(const std::string& native, int flags, off_t* size = nullptr)
+{
+    const int fd = ::open(native.c_str(), flags, kNewFileMode);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    if (size)
+        *size = known ? st.st_size : 0;
+    return fd;
+}
+
 bool WriteAll(int fd, const char* data, size_t size)
 {
     while (size) {
@@ -244,17 +263,12 @@ BOOL IsFolder(std::string_view path)
 BOOL ReadFile(std::string_view path, std::string& data)
 {
     data.clear();
-    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    off_t size = 0;
+    const int fd = OpenNotFolder(ResolvePath(path), O_RDONLY | O_CLOEXEC, &size);
     if (fd < 0)
         return FALSE;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return FALSE;
-    }
-    if (st.st_size > 0)
-        data.reserve(size_t(st.st_size));
+    if (size > 0)
+        data.reserve(size_t(size));
     char buf[kChunk];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -412,15 +426,9 @@ FILE* Open(std::string_view path, const char* mode)
         errno = EACCES;
         return nullptr;
     }
-    const int fd = ::open(native.c_str(), flags, kNewFileMode);
+    const int fd = OpenNotFolder(native, flags);
     if (fd < 0)
         return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return nullptr;
-    }
     // The stdio mode for fdopen: the access part only.
     std::string access(1, mode[0]);
     if (plus)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -89,6 +90,16 @@ TEST(File, OpensCaseInsensitivelyAndCreatesWithTheSpellingGiven)
     std::string data = "stale";
     EXPECT_FALSE(file::ReadFile(tmp.Path() + "/config/missing.xml", data));
     EXPECT_EQ(data, "");
+
+    // A folder is no file, whatever the mode.
+    errno = 0;
+    EXPECT_FALSE(file::ReadFile(tmp.Path() + "/config", data));
+    EXPECT_EQ(errno, EISDIR);
+    for (const char* mode : {"r", "rb", "r+"}) {
+        errno = 0;
+        EXPECT_EQ(file::Open(tmp.Path() + "/config", mode), nullptr) << mode;
+        EXPECT_EQ(errno, EISDIR) << mode;
+    }
 }
 
 TEST(File, AtomicReplaceKeepsTheOriginalWhenTheWriteFails)

@@ -36,7 +36,8 @@ public:
 
     // Knobs, applied to packets queued from now on.
     // Every packet goes out in pieces of `bytes` (0: whole), with `gapMs`
-    // between pieces so that they reach the client as separate reads.
+    // between pieces so that they usually reach the client as separate reads
+    // (a client that runs late still finds several at once).
     void SetSplitWrites(size_t bytes, int gapMs = 1);
     // Each connection is closed once it has been sent k packets (0: never).
     void SetCloseAfterPackets(int k);
