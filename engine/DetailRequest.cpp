@@ -53,14 +53,13 @@ bool CDetailRequest::ReadAnswer(const SRequest* answer, unsigned length, std::ve
     if (!answer || length < kRecordsOffset)
         return false;
     details.clear();
-    const char* bytes = AnswerBytes(answer);
-    size_t count = RecordsInAnswer(ReadLE<uint32_t>(bytes + kCountOffset), length, kRecordsOffset, kRecordSize);
+    size_t count =
+        RecordsInAnswer(ReadLE<uint32_t>(AnswerBytes(answer) + kCountOffset), length, kRecordsOffset, kRecordSize);
     details.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const char* at = bytes + kRecordsOffset + kRecordSize * i;
-        details.push_back(MakeDetail(PacketTime(ReadLE<int32_t>(at), ReadLE<int32_t>(at + 4)), ReadLE<float>(at + 8),
-                                     ReadLE<float>(at + 12), ReadLE<float>(at + 16), ReadLE<uint32_t>(at + 20),
-                                     ReadLE<float>(at + 24)));
+        const char* at = AnswerRecord(answer, kRecordsOffset, kRecordSize, i);
+        details.push_back(MakeDetail(ReadPacketTime(at), ReadLE<float>(at + 8), ReadLE<float>(at + 12),
+                                     ReadLE<float>(at + 16), ReadLE<uint32_t>(at + 20), ReadLE<float>(at + 24)));
     }
     return true;
 }
@@ -95,10 +94,10 @@ void CDetailRequest::OnReport(CQuoteServer*, std::map<CStock, SStockReport*>& re
 {
     if (!m_answered)
         return;
-    auto it = reports.find(m_stock);
-    if (it == reports.end() || !it->second)
+    const SStockReport* found = PushFor(reports, m_stock);
+    if (!found)
         return;
-    const SStockReport& push = *it->second;
+    const SStockReport& push = *found;
     // A push that did not trade repeats the last total.
     if (!m_details.empty() && float(push.volume) == m_details.back().m_values[kVolume])
         return;

@@ -137,13 +137,12 @@ bool CKLineRequest::ReadBars(const SRequest* answer, unsigned length)
 {
     if (length < kRecordsOffset)
         return false;
-    const char* bytes = AnswerBytes(answer);
-    size_t count = RecordsInAnswer(ReadLE<uint16_t>(bytes + kCountOffset), length, kRecordsOffset, kRecordSize);
+    size_t count = RecordsInAnswer(ReadLE<uint16_t>(AnswerBytes(answer) + kCountOffset), length, kRecordsOffset, kRecordSize);
     std::vector<CKLine> bars(count);
     for (size_t i = 0; i < count; ++i) {
-        const char* at = bytes + kRecordsOffset + kRecordSize * i;
+        const char* at = AnswerRecord(answer, kRecordsOffset, kRecordSize, i);
         CKLine& bar = bars[i];
-        bar.m_time = PacketTime(ReadLE<int32_t>(at), ReadLE<int32_t>(at + 4));
+        bar.m_time = ReadPacketTime(at);
         bar.m_open = ReadLE<float>(at + 8);
         bar.m_high = ReadLE<float>(at + 12);
         bar.m_low = ReadLE<float>(at + 16);
@@ -179,10 +178,10 @@ void CKLineRequest::OnReport(CQuoteServer*, std::map<CStock, SStockReport*>& rep
 {
     if (!m_answered)
         return;
-    auto it = reports.find(m_stock);
-    if (it == reports.end() || !it->second)
+    const SStockReport* found = PushFor(reports, m_stock);
+    if (!found)
         return;
-    const SStockReport& push = *it->second;
+    const SStockReport& push = *found;
     CTimeEx time = PacketTime(push.date, push.time);
     float price = push.last;
     float volume = push.volume - m_lastVolume;

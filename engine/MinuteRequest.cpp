@@ -57,9 +57,9 @@ void CMinuteRequest::OnResult(CQuoteServer*, SRequest* answer, unsigned length)
     size_t count = RecordsInAnswer(ReadLE<uint16_t>(bytes + kCountOffset), length, kRecordsOffset, kRecordSize);
     m_minutes.assign(count, TMinuteData());
     for (size_t i = 0; i < count; ++i) {
-        const char* at = bytes + kRecordsOffset + kRecordSize * i;
+        const char* at = AnswerRecord(answer, kRecordsOffset, kRecordSize, i);
         TMinuteData& minute = m_minutes[i];
-        minute.m_time = PacketTime(ReadLE<int32_t>(at), ReadLE<int32_t>(at + 4));
+        minute.m_time = ReadPacketTime(at);
         minute.m_price = ReadLE<float>(at + 8);
         minute.m_volume = ReadLE<float>(at + 12);
         minute.m_amount = ReadLE<float>(at + 16);
@@ -78,10 +78,10 @@ void CMinuteRequest::OnReport(CQuoteServer*, std::map<CStock, SStockReport*>& re
 {
     if (!m_answered)
         return;
-    auto it = reports.find(m_stock);
-    if (it == reports.end() || !it->second)
+    const SStockReport* found = PushFor(reports, m_stock);
+    if (!found)
         return;
-    const SStockReport& push = *it->second;
+    const SStockReport& push = *found;
     // The push's time as the minute of the trading day that holds it.
     CTimeEx minute;
     if (m_stock.GetImpl())

@@ -41,15 +41,14 @@ void CPowerRequest::OnResult(CQuoteServer* server, SRequest* answer, unsigned le
 {
     if (!answer || length < kRecordsOffset || !m_stock.GetImpl())
         return;
-    const char* bytes = AnswerBytes(answer);
-    size_t count = ReadLE<uint16_t>(bytes + kCountOffset);
+    size_t count = ReadLE<uint16_t>(AnswerBytes(answer) + kCountOffset);
     if (RecordsInAnswer(count, length, kRecordsOffset, kRecordSize) < count)
         return;
     m_answered = true;
     m_list.clear();
     for (size_t i = 0; i < count; ++i) {
         // The events' values lead the record; the rest is not ours to read.
-        const char* at = bytes + kRecordsOffset + kRecordSize * i;
+        const char* at = AnswerRecord(answer, kRecordsOffset, kRecordSize, i);
         CCQRecordEx record;
         int32_t* values[] = {&record.m_flag, &record.m_splitA, &record.m_splitB, &record.m_dividend,
                              &record.m_valueC, &record.m_baseD};

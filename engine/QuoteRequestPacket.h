@@ -2,17 +2,20 @@
 
 // Pieces shared by the quote requests' packets and answers: the 11-byte
 // stock key, the header every answer starts with, record counts checked
-// against the bytes that carry them, and dates and times as they travel.
+// against the bytes that carry them, dates and times as they travel, and
+// the live push that concerns one security.
 
 #include "engine/LittleEndian.h"
 #include "engine/QuoteRequest.h"
 #include "engine/Stock.h"
+#include "engine/StockRecords.h"
 #include "engine/TimeEx.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 namespace QuoteRequest {
 
@@ -58,6 +61,27 @@ inline CTimeEx PacketTime(int32_t date, int32_t time)
 inline const char* AnswerBytes(const SRequest* answer)
 {
     return reinterpret_cast<const char*>(answer);
+}
+
+// Record `index` of an answer whose records of `recordSize` bytes begin at
+// `offset`; the caller has bounded the index with RecordsInAnswer.
+inline const char* AnswerRecord(const SRequest* answer, size_t offset, size_t recordSize, size_t index)
+{
+    return AnswerBytes(answer) + offset + recordSize * index;
+}
+
+// The packet date and time that lead a record, eight bytes at `at`.
+inline CTimeEx ReadPacketTime(const char* at)
+{
+    return PacketTime(ReadLE<int32_t>(at), ReadLE<int32_t>(at + 4));
+}
+
+// The push for `stock` among a round of live reports; null when the round
+// has none for it.
+inline const SStockReport* PushFor(const std::map<CStock, SStockReport*>& reports, const CStock& stock)
+{
+    auto it = reports.find(stock);
+    return it == reports.end() ? nullptr : it->second;
 }
 
 } // namespace QuoteRequest

@@ -28,6 +28,13 @@ const char* const BACKGROUND_ITEM = "背景";
 const char* const UNDRAWN_TEXT = "本功能没实现";
 constexpr int UNDRAWN_TEXT_POS = 16;
 
+// A key message's lParam from the handler's arguments: the repeat count in
+// the low word, scan code and flags in the high word.
+LPARAM KeyData(UINT repeat, UINT flags)
+{
+    return LPARAM(MAKELONG(WORD(repeat), WORD(flags)));
+}
+
 // A star's inner points lie at this share of its radius.
 constexpr double STAR_INNER_RATIO = 0.393;
 constexpr double RADIANS_PER_DEGREE = 0.017453292519943278;
@@ -228,27 +235,23 @@ void CQuoteView::OnPaint()
 
 void CQuoteView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_KEYDOWN, key, LPARAM(MAKELONG(WORD(repeat), WORD(flags))));
+    PassToParent(WM_KEYDOWN, key, KeyData(repeat, flags));
 }
 
 void CQuoteView::OnKeyUp(UINT key, UINT repeat, UINT flags)
 {
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_KEYUP, key, LPARAM(MAKELONG(WORD(repeat), WORD(flags))));
+    PassToParent(WM_KEYUP, key, KeyData(repeat, flags));
 }
 
 void CQuoteView::OnChar(UINT ch, UINT repeat, UINT flags)
 {
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_CHAR, ch, LPARAM(MAKELONG(WORD(repeat), WORD(flags))));
+    PassToParent(WM_CHAR, ch, KeyData(repeat, flags));
 }
 
 void CQuoteView::OnSysKeyDown(UINT key, UINT repeat, UINT flags)
 {
     // Alt combinations reach the parent as plain key-downs.
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_KEYDOWN, key, LPARAM(MAKELONG(WORD(repeat), WORD(flags))));
+    PassToParent(WM_KEYDOWN, key, KeyData(repeat, flags));
     Default();
 }
 
@@ -387,15 +390,8 @@ void CQuoteView::SetSplit(CSplit* tree)
     if (m_split && m_visible)
         m_split->ShowWindow(SW_HIDE);
     m_split = tree;
-    if (!m_split)
-        return;
-    m_split->SetParent(this);
-    if (m_visible) {
-        CRect client;
-        GetClientRect(&client);
-        m_split->RecalcLayout(client);
-        m_split->ShowWindow(SW_SHOW);
-    }
+    if (m_split)
+        m_split->PlaceIn(this, m_visible);
 }
 
 void CQuoteView::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)

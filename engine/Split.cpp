@@ -157,6 +157,17 @@ void CSplit::ShowWindow(int show)
     }
 }
 
+void CSplit::PlaceIn(CWnd* host, bool show)
+{
+    SetParent(host);
+    if (!show || !host)
+        return;
+    CRect client;
+    host->GetClientRect(&client);
+    RecalcLayout(client);
+    ShowWindow(SW_SHOW);
+}
+
 void CSplit::RecalcLayout(CRect& rect)
 {
     m_rect = rect;

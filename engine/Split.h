@@ -68,6 +68,9 @@ public:
     void SetParent(CWnd* parent);
 
     void ShowWindow(int show);
+    // Makes the client area of `host` the tree's home; when `show`, lays the
+    // tree out in all of it and shows it.
+    void PlaceIn(CWnd* host, bool show);
     // A new rectangle: the size is worked out again, then the halves laid out.
     void RecalcLayout(CRect& rect);
     // Lays the halves out in the current rectangle.

@@ -242,15 +242,8 @@ void CTradeView::SetSplit(CSplit* tree)
     if (m_split && m_visible)
         m_split->ShowWindow(SW_HIDE);
     m_split = tree;
-    if (!m_split)
-        return;
-    m_split->SetParent(this);
-    if (m_visible) {
-        CRect client;
-        GetClientRect(&client);
-        m_split->RecalcLayout(client);
-        m_split->ShowWindow(SW_SHOW);
-    }
+    if (m_split)
+        m_split->PlaceIn(this, m_visible);
 }
 
 void CTradeView::OnShowWindow(BOOL show, UINT status)

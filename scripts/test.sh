@@ -15,7 +15,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j "${ORVEL_JOBS:-$(nproc)}" --timeout 300)
 
 if [ "${ORVEL_SKIP_BENCH:-0}" != 1 ]; then
-    scripts/build.sh release
+    # Only what the benchmarks and the run command need: the tests ran above.
+    scripts/build.sh release --target engine_bench Orvel test_servers
     if [ -x build/release/bin/engine_bench ]; then
         build/release/bin/engine_bench --benchmark_min_time=0.05
     fi

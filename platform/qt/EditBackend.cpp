@@ -11,6 +11,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <climits>
+
 namespace qtbridge {
 
 namespace {
@@ -42,6 +45,7 @@ private:
 
 EditBackend::EditBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend(hwnd, cs)
 {
+    m_limit = kDefaultLimit;
     QWidget* parent = ParentWidgetFor(cs.hwndParent);
     if (cs.style & ES_MULTILINE) {
         m_multi = new QPlainTextEdit(parent);
@@ -52,7 +56,6 @@ EditBackend::EditBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend(hwn
         AdoptControl(m_multi, cs);
     } else {
         m_line = new QLineEdit(parent);
-        m_line->setMaxLength(kDefaultLimit);
         AdoptControl(m_line, cs);
     }
     Connect(cs);
@@ -61,6 +64,7 @@ EditBackend::EditBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend(hwn
 
 EditBackend::EditBackend(HWND hwnd, const CREATESTRUCT& cs, QLineEdit* field) : ControlBackend(hwnd, cs)
 {
+    m_limit = kDefaultLimit;
     m_line = field;
     m_ownsWidget = false;
     AdoptControl(field, cs);
@@ -85,6 +89,7 @@ void EditBackend::Connect(const CREATESTRUCT& cs)
             }
         });
         QObject::connect(m_line, &QLineEdit::textChanged, [this](const QString&) {
+            ApplyLimit();
             Command(EN_UPDATE);
             Command(EN_CHANGE);
         });
@@ -152,6 +157,14 @@ UINT EditBackend::ColourMessage() const
     return (m_editStyle & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
 }
 
+// The limit binds typing only: text the program set, or had before the
+// limit came, stays whole, and typing resumes once it is below the limit.
+void EditBackend::ApplyLimit()
+{
+    if (m_line)
+        m_line->setMaxLength(std::max(m_limit, int(m_line->text().size())));
+}
+
 QString EditBackend::Text() const
 {
     return m_line ? m_line->text() : m_multi ? m_multi->toPlainText() : QString();
@@ -162,7 +175,9 @@ void EditBackend::SetText(const std::string& text)
     QString value = GbkText::ToQString(text);
     m_quiet = true;
     if (m_line) {
+        m_line->setMaxLength(std::max(m_limit, int(value.size())));
         m_line->setText(value);
+        ApplyLimit();
     } else if (m_multi) {
         value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         m_multi->setPlainText(value);
@@ -238,12 +253,12 @@ bool EditBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         result = TRUE;
         return true;
     case EM_LIMITTEXT:
-        if (m_line)
-            m_line->setMaxLength(wParam ? int(wParam) : kDefaultLimit);
+        m_limit = wParam ? int(std::min<WPARAM>(wParam, INT_MAX)) : kDefaultLimit;
+        ApplyLimit();
         result = 0;
         return true;
     case EM_GETLIMITTEXT:
-        result = m_line ? m_line->maxLength() : kDefaultLimit;
+        result = m_limit;
         return true;
     case EM_SETREADONLY: {
         DWORD style = Style();

@@ -35,12 +35,14 @@ private:
     void Connect(const CREATESTRUCT& cs);
     void ApplyStyle(DWORD style);
     void FocusChanged(bool in);
+    void ApplyLimit();
     QString Text() const;
 
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
     bool m_ownsWidget = true;
     DWORD m_editStyle = 0;
+    int m_limit = 0; // what the user may type; the program may set more
 };
 
 } // namespace qtbridge

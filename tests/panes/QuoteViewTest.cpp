@@ -15,6 +15,7 @@
 #include "platform/qt/TestHooks.h"
 
 #include <QImage>
+#include "tests/support/ResourceRecord.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualLoopScope.h"
 
@@ -239,8 +240,8 @@ protected:
         setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
         const std::string config = CSystem::GetConfigDir();
         CSystem::TOutRes records[] = {
-            Record("FONTCOLOR", 114, "fcconfig.XML", config),
-            Record("FONTCOLOR", 115, "经典风格.XML", config),
+            ResourceRecord("FONTCOLOR", 114, "fcconfig.XML", config),
+            ResourceRecord("FONTCOLOR", 115, "经典风格.XML", config),
         };
         ASSERT_TRUE(CSystem::ReleaseRes(records, 2, FindEmbeddedModule("Engine")));
         CStyle::Initial();
@@ -250,17 +251,6 @@ protected:
         ASSERT_NE(background, border);
     }
     void TearDown() override { unsetenv(core::process::kHomeVariable); }
-
-    static CSystem::TOutRes Record(const char* type, WORD id, const char* name, const std::string& folder)
-    {
-        CSystem::TOutRes record {};
-        std::strncpy(record.type, type, sizeof(record.type) - 1);
-        record.id = id;
-        std::strncpy(record.fileName, name, sizeof(record.fileName) - 1);
-        record.folder = folder;
-        record.overwrite = 1;
-        return record;
-    }
 
     // An image to paint into, filled with a colour no scheme uses.
     struct Canvas {

@@ -24,6 +24,7 @@ enum : UINT {
     PRICE = 13102,
     SIDE = 13103,
     SELL = 13104,
+    MARKET = 13105,
 };
 
 void RegisterPane(HINSTANCE module)
@@ -32,7 +33,8 @@ void RegisterPane(HINSTANCE module)
     pane.Add({ QUANTITY, "Edit", "1", 6, 6, 60, 12, WS_BORDER | WS_TABSTOP })
         .Add({ PRICE, "Edit", "", 6, 22, 60, 12, WS_BORDER | WS_TABSTOP })
         .Add({ SIDE, "ComboBox", "", 6, 38, 60, 80, CBS_DROPDOWN | WS_TABSTOP })
-        .Add({ SELL, "Button", "卖出", 6, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP });
+        .Add({ SELL, "Button", "卖出", 6, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP })
+        .Add({ MARKET, "ComboBox", "", 70, 60, 60, 80, CBS_DROPDOWNLIST | WS_TABSTOP });
     CDialogTemplates::Register(module, pane);
 }
 
@@ -134,6 +136,13 @@ TEST_F(TradeViewTest, PopUpOfADestroyedViewIsFreedAndNeverShown)
     pane.reset();
     Flush();
     EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+
+    // A view without a window cannot post: the record is freed at once.
+    Pane windowless;
+    windowless.PopMessage("提示", "未连接", MB_OK);
+    EXPECT_EQ(windowless.GetPendingPopCount(), 0u);
+    Flush();
+    EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
 }
 
 TEST_F(TradeViewTest, EnterAndArrowsMoveBetweenFields)
@@ -172,9 +181,12 @@ TEST_F(TradeViewTest, ArrowsStayInAComboFieldThatOffersAChoice)
 
     combo->AddString("买入");
     combo->AddString("卖出");
+    combo->SetCurSel(0);
     field->SetFocus();
     CTestHooks::TypeKey(VK_DOWN);
     EXPECT_EQ(::GetFocus(), field->GetSafeHwnd());
+    EXPECT_EQ(combo->GetCurSel(), 1) << "the arrow steps through the list";
+    EXPECT_EQ(CTestHooks::GetText(field), "卖出");
 
     // One item equal to the field's text: nothing to choose, the arrows move on.
     combo->ResetContent();
@@ -182,6 +194,14 @@ TEST_F(TradeViewTest, ArrowsStayInAComboFieldThatOffersAChoice)
     field->SetWindowText("买入");
     field->SetFocus();
     CTestHooks::TypeKey(VK_DOWN);
+    EXPECT_EQ(::GetFocus(), Item(SELL)->GetSafeHwnd());
+    // A drop-down list has no field: the focus is the combo box itself, and
+    // the arrows move between controls even while it offers a choice.
+    auto* market = static_cast<CComboBox*>(Item(MARKET));
+    market->AddString("上期所");
+    market->AddString("大商所");
+    market->SetFocus();
+    CTestHooks::TypeKey(VK_UP);
     EXPECT_EQ(::GetFocus(), Item(SELL)->GetSafeHwnd());
 }
 

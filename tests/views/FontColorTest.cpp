@@ -5,6 +5,7 @@
 
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
+#include "tests/support/ResourceRecord.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -40,26 +41,15 @@ protected:
         config = CSystem::GetConfigDir();
         const EmbeddedModule* engine = FindEmbeddedModule("Engine");
         CSystem::TOutRes records[] = {
-            Record("FONTCOLOR", 114, "fcconfig.XML"),
-            Record("FONTCOLOR", 115, "经典风格.XML"),
-            Record("FONTCOLOR", 115, "经典风格backup.XML"),
+            ResourceRecord("FONTCOLOR", 114, "fcconfig.XML", config),
+            ResourceRecord("FONTCOLOR", 115, "经典风格.XML", config),
+            ResourceRecord("FONTCOLOR", 115, "经典风格backup.XML", config),
         };
         ASSERT_TRUE(CSystem::ReleaseRes(records, 3, engine));
         CStyle::Initial();
         CStyle::SetStyle("经典风格", 0, 1);
     }
     void TearDown() override { unsetenv(core::process::kHomeVariable); }
-
-    CSystem::TOutRes Record(const char* type, WORD id, const char* name)
-    {
-        CSystem::TOutRes record{};
-        std::strncpy(record.type, type, sizeof(record.type) - 1);
-        record.id = id;
-        std::strncpy(record.fileName, name, sizeof(record.fileName) - 1);
-        record.folder = config;
-        record.overwrite = 1;
-        return record;
-    }
 
     TempFolder home;
     std::string config;

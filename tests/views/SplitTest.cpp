@@ -3,6 +3,7 @@
 #include "engine/Style.h"
 #include "engine/System.h"
 #include "platform/core/Process.h"
+#include "tests/support/ResourceRecord.h"
 #include "tests/support/TempFolder.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/PaintDC.h"
@@ -24,6 +25,21 @@
 #include <ostream>
 
 namespace {
+
+// Loads the classic colour scheme from Engine's default files, written out
+// to `home` taken as the program folder for the while.
+bool UseClassicScheme(const TempFolder& home)
+{
+    setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
+    const std::string config = CSystem::GetConfigDir();
+    CSystem::TOutRes records[] = {ResourceRecord("FONTCOLOR", 114, "fcconfig.XML", config),
+                                  ResourceRecord("FONTCOLOR", 115, "经典风格.XML", config)};
+    bool released = CSystem::ReleaseRes(records, 2, FindEmbeddedModule("Engine"));
+    if (released)
+        CStyle::SetStyle("经典风格", 0, 1);
+    unsetenv(core::process::kHomeVariable);
+    return released;
+}
 
 // A pane with a minimum tracking size that counts the WM_SIZE it gets.
 class Pane : public CWnd {
@@ -365,12 +381,7 @@ TEST_F(SplitTest, PaintedLayoutShowsTheSeparators)
 {
     // The default scheme's colours, from a program folder of its own.
     TempFolder home;
-    setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
-    CSystem::TOutRes records[] = {{"FONTCOLOR", 114, "fcconfig.XML", CSystem::GetConfigDir(), 1},
-                                  {"FONTCOLOR", 115, "经典风格.XML", CSystem::GetConfigDir(), 1}};
-    ASSERT_TRUE(CSystem::ReleaseRes(records, 2, FindEmbeddedModule("Engine")));
-    CStyle::SetStyle("经典风格", 0, 1);
-    unsetenv(core::process::kHomeVariable);
+    ASSERT_TRUE(UseClassicScheme(home));
     ASSERT_NE(CStyle::GetColor("分隔栏", "背景"), CStyle::GetColor("分隔栏", "边框线"));
 
     CSplit root, inner;
@@ -396,7 +407,8 @@ TEST_F(SplitTest, PaintedLayoutShowsTheSeparators)
     for (int i = 0; i < 3; ++i)
         dc.FillSolidRect(panes[i]->Placed(), paneColours[i]);
     root.OnPaint(&dc);
-    bitmap.SavePng("split-layout.png");
+    TempFolder pictures;
+    ASSERT_TRUE(bitmap.SavePng(pictures.File("split-layout.png")));
 
     // Left pane 0-89 (30 % of 300), the bar 90-97, the stack from 98.
     EXPECT_EQ(a.Placed(), CRect(0, 0, 90, 201));
@@ -457,12 +469,7 @@ protected:
 TEST(SplitWindows, GrabbedLayoutShowsTheSeparators)
 {
     TempFolder home;
-    setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
-    CSystem::TOutRes records[] = {{"FONTCOLOR", 114, "fcconfig.XML", CSystem::GetConfigDir(), 1},
-                                  {"FONTCOLOR", 115, "经典风格.XML", CSystem::GetConfigDir(), 1}};
-    ASSERT_TRUE(CSystem::ReleaseRes(records, 2, FindEmbeddedModule("Engine")));
-    CStyle::SetStyle("经典风格", 0, 1);
-    unsetenv(core::process::kHomeVariable);
+    ASSERT_TRUE(UseClassicScheme(home));
 
     SplitHost host;
     ASSERT_TRUE(host.CreateEx(0, "SplitHost", "", WS_POPUP, CRect(0, 0, 300, 201), nullptr, 0));
@@ -490,7 +497,8 @@ TEST(SplitWindows, GrabbedLayoutShowsTheSeparators)
     root.RecalcLayout(rect);
     host.ShowWindow(SW_SHOW);
 
-    const std::string path = "split-windows.png";
+    TempFolder pictures;
+    const std::string path = pictures.File("split-windows.png");
     ASSERT_TRUE(CTestHooks::Grab(&host, path));
     QImage picture(QString::fromStdString(path));
     ASSERT_EQ(picture.size(), QSize(300, 201));

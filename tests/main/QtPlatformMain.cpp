@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
-// Panes and dialogs are tested as the program runs them: the Qt layer is
-// started (off screen, C locale) before any window is made.
+// The main of the window tests. They run headless, Qt drawing off screen,
+// and the layer is started as the program starts it (a widget for every
+// window, the C locale) before any window is made.
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,0 +1,208 @@
+#include "platform/qt/Button.h"
+#include "platform/qt/ControlStyles.h"
+#include "platform/qt/DateTimeCtrl.h"
+#include "platform/qt/Dialog.h"
+#include "platform/qt/DialogTemplates.h"
+#include "platform/qt/Edit.h"
+#include "platform/qt/ListBox.h"
+#include "platform/qt/TestHooks.h"
+
+#include "platform/core/WinApi.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum : UINT {
+    kForm = 12400,
+    kUpper = 12401,
+    kReadOnly = 12402,
+    kSecret = 12403,
+    kNotes = 12404,
+    kLong = 12405,
+    kMarket = 12406,
+    kLimit = 12407,
+    kStop = 12408,
+    kConfirm = 12409,
+    kAccounts = 12410,
+    kDate = 12411,
+    kFunds = 12412,
+};
+
+// A settings form with one control of each kind the trade pages use.
+void RegisterForm(HINSTANCE module)
+{
+    CDialogTemplate form(kForm, 240, 200, "宋体", 9, WS_POPUP, "");
+    form.Add({kUpper, "Edit", "", 6, 6, 80, 12, ES_UPPERCASE | WS_BORDER | WS_TABSTOP})
+        .Add({kReadOnly, "Edit", "只读", 6, 22, 80, 12, ES_READONLY | WS_BORDER | WS_TABSTOP})
+        .Add({kSecret, "Edit", "", 6, 38, 80, 12, ES_PASSWORD | WS_BORDER | WS_TABSTOP})
+        .Add({kNotes, "Edit", "", 6, 54, 80, 36, ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP})
+        .Add({kLong, "Edit", "", 6, 94, 80, 12, WS_BORDER | WS_TABSTOP})
+        .Add({kMarket, "Button", "市价", 100, 6, 50, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP})
+        .Add({kLimit, "Button", "限价", 100, 20, 50, 12, BS_AUTORADIOBUTTON})
+        .Add({kStop, "Button", "止损", 100, 34, 50, 12, BS_AUTORADIOBUTTON})
+        .Add({kConfirm, "Button", "下单确认", 100, 50, 60, 12, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP})
+        .Add({kAccounts, "ListBox", "", 100, 66, 80, 50, LBS_NOTIFY | WS_BORDER | WS_TABSTOP})
+        .Add({kDate, "SysDateTimePick32", "", 100, 120, 80, 12, WS_TABSTOP})
+        .Add({kFunds, "RichEdit20A", "", 6, 110, 80, 60, ES_MULTILINE | ES_READONLY | WS_VSCROLL});
+    CDialogTemplates::Register(module, form);
+}
+
+class Form : public CDialog {
+public:
+    Form() : CDialog(kForm) {}
+    std::vector<std::pair<UINT, WORD>> commands;
+
+    bool Notified(UINT id, WORD code) const
+    {
+        for (const auto& c : commands)
+            if (c.first == id && c.second == code)
+                return true;
+        return false;
+    }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    void OnOK() override {}
+    void OnCancel() override {}
+};
+
+class ControlBackendTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CTestHooks::Reset();
+        m_before = AfxGetResourceHandle();
+        HINSTANCE module = CDialogTemplates::RegisterModule("ControlBackendTest.dll");
+        RegisterForm(module);
+        AfxSetResourceHandle(module);
+        ASSERT_TRUE(form.Create(kForm, nullptr));
+        form.ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        form.DestroyWindow();
+        AfxSetResourceHandle(m_before);
+        CTestHooks::Reset();
+    }
+
+    void TypeInto(UINT id, const std::string& text)
+    {
+        form.GetDlgItem(int(id))->SetFocus();
+        CTestHooks::TypeText(text);
+    }
+    std::string Text(UINT id) { return CTestHooks::GetText(form.GetDlgItem(int(id))); }
+
+    HINSTANCE m_before = nullptr;
+    Form form;
+};
+
+} // namespace
+
+TEST_F(ControlBackendTest, EditStylesShapeWhatTheUserTypes)
+{
+    TypeInto(kUpper, "if2409");
+    EXPECT_EQ(Text(kUpper), "IF2409");
+
+    TypeInto(kReadOnly, "x");
+    EXPECT_EQ(Text(kReadOnly), "只读");
+    auto* readOnly = static_cast<CEdit*>(form.GetDlgItem(kReadOnly));
+    readOnly->SetReadOnly(FALSE);
+    TypeInto(kReadOnly, "x");
+    EXPECT_EQ(Text(kReadOnly), "只读x");
+
+    // A password field hides what it shows, not what the program reads.
+    TypeInto(kSecret, "a1b2");
+    EXPECT_EQ(Text(kSecret), "a1b2");
+
+    auto* notes = static_cast<CEdit*>(form.GetDlgItem(kNotes));
+    notes->SetWindowText("第一行\r\n第二行");
+    EXPECT_EQ(Text(kNotes), "第一行\r\n第二行");
+    EXPECT_EQ(notes->GetLineCount(), 2);
+
+    // The funds table's rich edit: plain read-only text under its own class.
+    CWnd* funds = form.GetDlgItem(kFunds);
+    EXPECT_EQ(funds->GetClassName(), "RichEdit20A");
+    funds->SetWindowText("币种  人民币\r\n权益  1000.00");
+    EXPECT_EQ(Text(kFunds), "币种  人民币\r\n权益  1000.00");
+    TypeInto(kFunds, "x");
+    EXPECT_EQ(Text(kFunds), "币种  人民币\r\n权益  1000.00");
+}
+
+// The limit holds what the user types; the program may still set more.
+TEST_F(ControlBackendTest, LengthLimitBindsTypingOnly)
+{
+    auto* field = static_cast<CEdit*>(form.GetDlgItem(kLong));
+    field->LimitText(6);
+    EXPECT_EQ(field->GetLimitText(), 6u);
+    TypeInto(kLong, "12345678");
+    EXPECT_EQ(Text(kLong), "123456");
+    field->SetWindowText("1234567890");
+    EXPECT_EQ(Text(kLong), "1234567890");
+    field->LimitText(4);
+    EXPECT_EQ(Text(kLong), "1234567890");
+    CTestHooks::TypeText("x");
+    EXPECT_EQ(Text(kLong), "1234567890");
+}
+
+TEST_F(ControlBackendTest, RadioGroupsKeepOneCheckAndClicksReachTheParent)
+{
+    auto check = [&](UINT id) { return static_cast<CButton*>(form.GetDlgItem(int(id)))->GetCheck(); };
+    CTestHooks::Click(form.GetDlgItem(kLimit));
+    CTestHooks::Click(form.GetDlgItem(kStop));
+    EXPECT_EQ(check(kMarket), BST_UNCHECKED);
+    EXPECT_EQ(check(kLimit), BST_UNCHECKED);
+    EXPECT_EQ(check(kStop), BST_CHECKED);
+    EXPECT_EQ(form.GetCheckedRadioButton(kMarket, kStop), int(kStop));
+    EXPECT_TRUE(form.Notified(kStop, BN_CLICKED));
+
+    // The check box starts the next group: the radios leave it alone.
+    CTestHooks::Click(form.GetDlgItem(kConfirm));
+    EXPECT_EQ(check(kConfirm), BST_CHECKED);
+    CTestHooks::Click(form.GetDlgItem(kMarket));
+    EXPECT_EQ(check(kConfirm), BST_CHECKED);
+    EXPECT_EQ(check(kStop), BST_UNCHECKED);
+    CTestHooks::Click(form.GetDlgItem(kConfirm));
+    EXPECT_EQ(check(kConfirm), BST_UNCHECKED);
+}
+
+// Only the user's choice is announced; the program's own is not.
+TEST_F(ControlBackendTest, ListBoxAnnouncesTheUsersChoiceOnly)
+{
+    auto* list = static_cast<CListBox*>(form.GetDlgItem(kAccounts));
+    list->AddString("期货账户");
+    list->AddString("股票账户");
+    list->SetCurSel(0);
+    EXPECT_FALSE(form.Notified(kAccounts, LBN_SELCHANGE));
+
+    list->SetFocus();
+    CTestHooks::TypeKey(VK_DOWN);
+    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_TRUE(form.Notified(kAccounts, LBN_SELCHANGE));
+    std::string text;
+    list->GetText(1, text);
+    EXPECT_EQ(text, "股票账户");
+}
+
+TEST_F(ControlBackendTest, DatePickerKeepsTheDateItIsGiven)
+{
+    auto* picker = static_cast<CDateTimeCtrl*>(form.GetDlgItem(kDate));
+    SYSTEMTIME day{};
+    day.wYear = 2024;
+    day.wMonth = 2;
+    day.wDay = 29;
+    ASSERT_TRUE(picker->SetTime(&day));
+    SYSTEMTIME back{};
+    EXPECT_EQ(picker->GetTime(&back), DWORD(GDT_VALID));
+    EXPECT_EQ(back.wYear, 2024);
+    EXPECT_EQ(back.wMonth, 2);
+    EXPECT_EQ(back.wDay, 29);
+}
