@@ -105,9 +105,10 @@ struct LOGFONT {
 
     void SetFaceName(const char* face)
     {
+        // A longer name is cut to the field, which keeps its terminator.
         std::memset(lfFaceName, 0, sizeof lfFaceName);
         if (face)
-            std::strncpy(lfFaceName, face, LF_FACESIZE - 1);
+            std::memcpy(lfFaceName, face, strnlen(face, LF_FACESIZE - 1));
     }
 };
 using LOGFONTA = LOGFONT;

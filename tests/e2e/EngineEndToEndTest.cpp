@@ -1,6 +1,5 @@
 #include "engine/AlterRequest.h"
 #include "engine/Engine.h"
-#include "engine/JsonBody.h"
 #include "engine/KLineRequest.h"
 #include "engine/MarketImpl.h"
 #include "engine/Proxy.h"
@@ -20,6 +19,7 @@
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/peers/TestTradeServer.h"
 #include "tests/proxy/ProxyProcess.h"
+#include "tests/support/AccountQueryRequest.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualLoopScope.h"
@@ -48,25 +48,6 @@ struct RouteCase {
     const char* name;
 };
 
-// A futures command carrying the account's login fields; keeps its answer.
-class QueryRequest : public CTradeRequest {
-public:
-    explicit QueryRequest(const std::string& word)
-    {
-        m_account = kFutures;
-        m_name = word;
-        m_kind = CTradeServer::ServerNameOf(kFutures.m_type);
-    }
-    void OnRequest() override
-    {
-        CJsonBody body;
-        body.Text("account_id", m_account.m_id).Text("session_id", m_account.GetData("session_id"));
-        Request(m_name, body.Str());
-    }
-    void OnResponse(char* text, int length) override { m_text.assign(text, size_t(length)); }
-    std::string m_text;
-};
-
 // Stands for the windows: counts notices and quote replies, keeps trade
 // answers.
 class Window : public CRequestDelegate {
@@ -85,7 +66,7 @@ public:
             return;
         answers.push_back(trade->m_name);
         errnos.push_back(trade->m_errno);
-        if (auto* query = dynamic_cast<QueryRequest*>(request))
+        if (auto* query = dynamic_cast<AccountQueryRequest*>(request))
             texts.push_back(query->m_text);
         else
             texts.push_back(trade->m_message);
@@ -171,7 +152,7 @@ protected:
     std::string Query(int* errNo = nullptr)
     {
         const size_t before = window.answers.size();
-        window.CommitRequest(new QueryRequest("QueryMoney"));
+        window.CommitRequest(new AccountQueryRequest(kFutures, "QueryMoney"));
         if (!PumpUntil([&] { return window.answers.size() > before; }, kStepMs))
             return "(no answer)";
         if (errNo)

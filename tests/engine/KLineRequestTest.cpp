@@ -1,8 +1,8 @@
 #include "engine/KLineRequest.h"
 
 #include "engine/StockRecords.h"
-#include "tests/engine/MarketFixture.h"
 #include "tests/engine/QuoteAnswerHelpers.h"
+#include "tests/engine/StockRequestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,23 +53,7 @@ SStockReport Push(int32_t time, float last, float volume)
     return push;
 }
 
-class KLineRequestTest : public MarketFixture {
-protected:
-    void SetUp() override
-    {
-        MarketFixture::SetUp();
-        Init(ThreeStocks(0));
-        request.m_stock = CStock(0, "600000");
-        request.m_delegate = &owner;
-    }
-    void Report(SStockReport push)
-    {
-        std::map<CStock, SStockReport*> reports{{request.m_stock, &push}};
-        request.OnReport(nullptr, reports);
-    }
-    CKLineRequest request;
-    ReplyCounter owner;
-};
+class KLineRequestTest : public StockRequestFixture<CKLineRequest> {};
 
 TEST_F(KLineRequestTest, PeriodZeroAsksForTicksOthersForBars)
 {

@@ -4,8 +4,8 @@
 #include "engine/KLineRequest.h"
 #include "engine/QuoteServer.h"
 #include "engine/StockRecords.h"
-#include "tests/engine/MarketFixture.h"
 #include "tests/engine/QuoteAnswerHelpers.h"
+#include "tests/engine/StockRequestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,23 +40,7 @@ SStockReport Push(int32_t time, float last, float volume)
     return push;
 }
 
-class MinuteRequestTest : public MarketFixture {
-protected:
-    void SetUp() override
-    {
-        MarketFixture::SetUp();
-        Init(ThreeStocks(0));
-        request.m_stock = CStock(0, "600000");
-        request.m_delegate = &owner;
-    }
-    void Report(SStockReport& push)
-    {
-        std::map<CStock, SStockReport*> reports{{CStock(0, "600000"), &push}};
-        request.OnReport(nullptr, reports);
-    }
-    CMinuteRequest request;
-    ReplyCounter owner;
-};
+class MinuteRequestTest : public StockRequestFixture<CMinuteRequest> {};
 
 TEST_F(MinuteRequestTest, PacketSendsTheLow16BitsOfTheSecondSelectionSignExtended)
 {

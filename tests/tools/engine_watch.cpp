@@ -15,7 +15,6 @@
 
 #include "engine/AlterRequest.h"
 #include "engine/Engine.h"
-#include "engine/JsonBody.h"
 #include "engine/MarketImpl.h"
 #include "engine/QuoteComm.h"
 #include "engine/QuoteServer.h"
@@ -29,6 +28,7 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Process.h"
 #include "platform/core/Str.h"
+#include "tests/support/AccountQueryRequest.h"
 
 #include <QGuiApplication>
 
@@ -125,25 +125,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return !options.home.empty() && options.seconds >= 0;
 }
 
-// A trade command with the account's login fields and nothing else.
-class QueryRequest : public CTradeRequest {
-public:
-    QueryRequest(const CTradeAccount& account, const std::string& word)
-    {
-        m_account = account;
-        m_name = word;
-        m_kind = CTradeServer::ServerNameOf(account.m_type);
-    }
-    void OnRequest() override
-    {
-        CJsonBody body;
-        body.Text("account_id", m_account.m_id).Text("session_id", m_account.GetData("session_id"));
-        Request(m_name, body.Str());
-    }
-    void OnResponse(char* text, int length) override { m_text.assign(text, size_t(length)); }
-    std::string m_text;
-};
-
 // Hears everything and prints it.
 class Watcher : public CRequestDelegate {
 public:
@@ -170,7 +151,7 @@ public:
         auto* trade = static_cast<CTradeRequest*>(request);
         // A successful answer goes to the request's own parser unread, so a
         // query shows what came rather than the pre-parsed code.
-        if (auto* query = dynamic_cast<QueryRequest*>(request); query && !query->m_text.empty())
+        if (auto* query = dynamic_cast<AccountQueryRequest*>(request); query && !query->m_text.empty())
             std::printf("trade answer %s: %s\n", Out(trade->m_name).c_str(), Out(query->m_text).c_str());
         else
             std::printf("trade answer %s: errno %d %s\n", Out(trade->m_name).c_str(), trade->m_errno,
@@ -237,11 +218,11 @@ private:
     void OnLoggedIn()
     {
         // Pushes come here while this listener stands.
-        auto* listener = new QueryRequest(m_options.account, "PushListener");
+        auto* listener = new AccountQueryRequest(m_options.account, "PushListener");
         listener->m_oneShot = false;
         CommitRequest(listener);
         if (!m_options.query.empty())
-            CommitRequest(new QueryRequest(m_options.account, m_options.query));
+            CommitRequest(new AccountQueryRequest(m_options.account, m_options.query));
     }
 
     const Options& m_options;
