@@ -137,7 +137,8 @@ bool CKLineRequest::ReadBars(const SRequest* answer, unsigned length)
 {
     if (length < kRecordsOffset)
         return false;
-    size_t count = RecordsInAnswer(ReadLE<uint16_t>(AnswerBytes(answer) + kCountOffset), length, kRecordsOffset, kRecordSize);
+    size_t count =
+        RecordsInAnswer(ReadLE<uint16_t>(AnswerBytes(answer) + kCountOffset), length, kRecordsOffset, kRecordSize);
     std::vector<CKLine> bars(count);
     for (size_t i = 0; i < count; ++i) {
         const char* at = AnswerRecord(answer, kRecordsOffset, kRecordSize, i);
