@@ -21,6 +21,10 @@ constexpr int kIvSize = Aes::kBlockSize;
 constexpr mode_t kFolderMode = 0700;    // the key's folder: the user alone
 constexpr mode_t kKeyMode = 0600;       // the key file: the user alone
 constexpr mode_t kGroupOrOtherBits = 077;
+// Zero bytes sealed ahead of every secret: padding alone lets about one value
+// in 256 decrypt "successfully" under another key, so a lost or replaced key
+// would hand out garbage as the password; this block makes that 2^-128.
+constexpr size_t kCheckSize = Aes::kBlockSize;
 
 std::string KeyFolder()
 {
@@ -131,13 +135,19 @@ std::string CUserSecret::Protect(const std::string& plain)
     Aes aes;
     unsigned char iv[kIvSize];
     unsigned cipherSize = 0;
+    std::string checked(kCheckSize, '\0');
+    checked += plain;
     if (!aes.GenerateRandom(iv, kIvSize) || !aes.SetKeyWithIv(key.bytes, kKeySize, iv, kIvSize)
-        || !aes.MaxCipherTextSize(unsigned(plain.size()), cipherSize))
+        || !aes.MaxCipherTextSize(unsigned(checked.size()), cipherSize)) {
+        CUserSecret::Wipe(checked);
         return std::string();
+    }
     CByteArray sealed(kIvSize + cipherSize);
     std::copy(iv, iv + kIvSize, sealed.begin());
-    if (!aes.Encrypt(reinterpret_cast<const unsigned char*>(plain.data()), unsigned(plain.size()),
-                     sealed.data() + kIvSize, cipherSize))
+    bool encrypted = aes.Encrypt(reinterpret_cast<const unsigned char*>(checked.data()), unsigned(checked.size()),
+                                 sealed.data() + kIvSize, cipherSize);
+    CUserSecret::Wipe(checked);
+    if (!encrypted)
         return std::string();
     sealed.resize(kIvSize + cipherSize);
     std::string text;
@@ -164,10 +174,12 @@ std::string CUserSecret::Unprotect(const std::string& stored)
     std::string plain(sealed.size() - kIvSize, '\0');
     unsigned plainSize = unsigned(plain.size());
     if (!aes.Decrypt(sealed.data() + kIvSize, unsigned(sealed.size() - kIvSize),
-                     reinterpret_cast<unsigned char*>(plain.data()), plainSize)) {
+                     reinterpret_cast<unsigned char*>(plain.data()), plainSize)
+        || plainSize < kCheckSize || plain.find_first_not_of('\0') < kCheckSize) {
         OPENSSL_cleanse(plain.data(), plain.size());
         return std::string();
     }
-    plain.resize(plainSize);
-    return plain;
+    std::string secret = plain.substr(kCheckSize, plainSize - kCheckSize);
+    OPENSSL_cleanse(plain.data(), plain.size());
+    return secret;
 }

@@ -228,7 +228,10 @@ TEST_F(TradeConnectionTest, OneRequestInFlightAndAnswersInOrder)
 
 TEST_F(TradeConnectionTest, PushesReachTheListenerOrTheAccountsStore)
 {
-    const CTradeAccount account = Account(6, "9002");
+    // The account stores keep what they got for the life of the process, so
+    // every run of this test logs in an account of its own.
+    static int run = 0;
+    const CTradeAccount account = Account(6, "9002" + std::to_string(++run));
     ASSERT_EQ(LogIn(account), 0);
     futures.SendPush(2, R"({"order_id":"1"})");
     futures.SendPush(6, R"({"ignored":1})");
@@ -261,6 +264,19 @@ TEST_F(TradeConnectionTest, PushesReachTheListenerOrTheAccountsStore)
         return !matches.empty();
     }));
     EXPECT_EQ(matches, std::vector<std::string>{R"({"match_id":"M2"})"});
+
+    // Cancelling a listener by its id takes it off the server as well.
+    Recorder view;
+    auto* listener = new CommandRequest(account, "PushInsert", "{}");
+    listener->m_oneShot = false;
+    view.CancelRequest(view.CommitRequest(listener));
+    futures.SendPush(4, R"({"warn":"W1"})");
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(RunUntil([&] {
+        account.GetFData("push_warn", warnings);
+        return !warnings.empty();
+    }));
+    EXPECT_TRUE(view.pushes.empty());
 }
 
 TEST_F(TradeConnectionTest, HeartbeatAfterTwentyFiveIdleSeconds)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -52,4 +53,15 @@ TEST_F(UserSecretTest, DamagedValuesAndKeysGiveNothing)
     EXPECT_EQ(CUserSecret::Protect("new"), "");
     chmod(CUserSecret::KeyPath().c_str(), 0600);
     EXPECT_EQ(CUserSecret::Unprotect(stored), "secret");
+
+    // Under a lost key nothing decrypts, not even the one value in about 256
+    // whose garbage happens to end in valid padding.
+    std::vector<std::string> sealed;
+    for (int i = 0; i < 2000; ++i)
+        sealed.push_back(CUserSecret::Protect("pw" + std::to_string(i)));
+    std::filesystem::remove(CUserSecret::KeyPath());
+    int garbage = 0;
+    for (const std::string& value : sealed)
+        garbage += !CUserSecret::Unprotect(value).empty();
+    EXPECT_EQ(garbage, 0);
 }
