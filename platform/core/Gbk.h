@@ -29,8 +29,7 @@ std::string ToUtf8(std::string_view gbk);
 std::u16string ToUtf16(std::string_view gbk);
 
 // Encoding: Unicode to GBK, the euro sign to 0x80. Characters outside GBK
-// become '?'; invalid UTF-8
-// bytes and unpaired surrogates become '?' too.
+// become '?'; invalid UTF-8 bytes and unpaired surrogates become '?' too.
 std::string FromUtf8(std::string_view utf8);
 std::string FromUtf16(std::u16string_view utf16);
 
