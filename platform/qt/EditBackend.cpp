@@ -76,7 +76,8 @@ void EditBackend::Connect(const CREATESTRUCT& cs)
 {
     ApplyStyle(DWORD(cs.style));
     QWidget* w = m_line ? static_cast<QWidget*>(m_line) : static_cast<QWidget*>(m_multi);
-    w->installEventFilter(new FocusNotifier(w, [this](bool in) { FocusChanged(in); }));
+    m_focusNotifier = new FocusNotifier(w, [this](bool in) { FocusChanged(in); });
+    w->installEventFilter(m_focusNotifier);
     if (m_line) {
         QObject::connect(m_line, &QLineEdit::textEdited, [this](const QString& text) {
             if (m_editStyle & ES_UPPERCASE) {
@@ -139,6 +140,7 @@ void EditBackend::SetGeometry(const RECT& windowRect, const RECT& clientRect)
 
 EditBackend::~EditBackend()
 {
+    delete m_focusNotifier.data();
     if (!m_ownsWidget)
         ReleaseWidget();
 }

@@ -7,6 +7,8 @@
 
 #include "platform/qt/ControlBackend.h"
 
+#include <QPointer>
+
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -41,6 +43,9 @@ private:
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
     bool m_ownsWidget = true;
+    // Goes with this backend: the widget itself is deleted later and may
+    // still see focus changes meanwhile.
+    QPointer<QObject> m_focusNotifier;
     DWORD m_editStyle = 0;
     int m_limit = 0; // what the user may type; the program may set more
 };

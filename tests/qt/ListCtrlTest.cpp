@@ -340,4 +340,14 @@ TEST(ListCtrl, CellEditorsWriteTheirTextBackAndTellTheParent)
     EXPECT_EQ(holder.messages[2].message, CellHolder::kEndMessage);
     EXPECT_EQ(list.GetItemText(0, 2), "5");
     EXPECT_EQ(holder.Count(LVN_ENDCELLEDIT), 2);
+
+    // Rows deleted under an open editor take it away unwritten; one still
+    // open when the list goes goes with it.
+    ASSERT_NE(list.EditCell(1, 1), nullptr);
+    list.DeleteItem(1);
+    EXPECT_EQ(list.GetCellEditor(), nullptr);
+    EXPECT_EQ(holder.Count(LVN_ENDCELLEDIT), 2);
+    ASSERT_NE(list.EditCell(0, 1, LvCellEditor::Spin), nullptr);
+    list.DestroyWindow();
+    CTestHooks::Pump(20);
 }
