@@ -277,6 +277,52 @@ struct NMLVDISPINFO {
     LVITEM item;
 };
 
+struct NMUPDOWN;
+
+// This layer's own list messages, above the common ones, for what the
+// original's lists did through their header control and in-place editors.
+// wParam: the header's tick; lParam: TRUE ticks or unticks every row too.
+constexpr UINT LVM_SETHEADERCHECK = LVM_FIRST + 0xF0;
+constexpr UINT LVM_GETHEADERCHECK = LVM_FIRST + 0xF1;
+// wParam: the row; lParam: an LVCELLEDIT. Answers the editor's window.
+constexpr UINT LVM_EDITCELL = LVM_FIRST + 0xF2;
+// wParam: TRUE writes the editor's text into the cell.
+constexpr UINT LVM_ENDCELLEDIT = LVM_FIRST + 0xF3;
+// wParam, lParam: int* for the row and column last edited (-1 before any).
+// Answers the open editor's window, or null.
+constexpr UINT LVM_GETEDITCELL = LVM_FIRST + 0xF4;
+// wParam, lParam: the messages sent to the parent instead of LVN_CELLSPIN
+// and LVN_ENDCELLEDIT (0 keeps the notification), each with the editor's
+// window in wParam and the NMUPDOWN (spin) or null (end) in lParam.
+constexpr UINT LVM_SETCELLEDITMESSAGES = LVM_FIRST + 0xF5;
+// wParam: the column; lParam: the LVCELLEDIT a click on its cells opens,
+// or null for none.
+constexpr UINT LVM_SETCOLUMNEDITOR = LVM_FIRST + 0xF6;
+// A press on a cell's spin button; nonzero from the parent refuses it.
+constexpr UINT LVN_CELLSPIN = UINT(-190);
+// The editing of a cell ended, its text written back.
+constexpr UINT LVN_ENDCELLEDIT = UINT(-191);
+
+// How a cell is edited in place.
+enum class LvCellEditor { Edit, ComboBox, Spin };
+
+struct LVCELLEDIT {
+    int iSubItem = 0;
+    LvCellEditor editor = LvCellEditor::Edit;
+    // The choices of a combo box editor.
+    const char* const* choices = nullptr;
+    int choiceCount = 0;
+};
+
+// LVN_CELLSPIN and LVN_ENDCELLEDIT.
+struct NMLVCELLEDIT {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+    HWND hwndEditor = nullptr;
+    NMUPDOWN* updown = nullptr;
+};
+
 struct LVHITTESTINFO {
     POINT pt;
     UINT flags = 0;

@@ -121,3 +121,54 @@ BOOL CListCtrl::GetItemRect(int item, RECT* rect, UINT code) const
     rect->left = LONG(code);
     return BOOL(SendMessage(LVM_GETITEMRECT, WPARAM(item), LPARAM(rect)));
 }
+
+namespace {
+
+// An LVCELLEDIT over `choices`, whose pointers live as long as `pointers`.
+LVCELLEDIT CellEdit(int subItem, LvCellEditor editor, const std::vector<std::string>& choices,
+                    std::vector<const char*>& pointers)
+{
+    for (const std::string& choice : choices)
+        pointers.push_back(choice.c_str());
+    LVCELLEDIT edit;
+    edit.iSubItem = subItem;
+    edit.editor = editor;
+    edit.choices = pointers.data();
+    edit.choiceCount = int(pointers.size());
+    return edit;
+}
+
+} // namespace
+
+CWnd* CListCtrl::EditCell(int item, int subItem, LvCellEditor editor, const std::vector<std::string>& choices)
+{
+    std::vector<const char*> pointers;
+    LVCELLEDIT edit = CellEdit(subItem, editor, choices, pointers);
+    return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_EDITCELL, WPARAM(item), LPARAM(&edit))));
+}
+
+void CListCtrl::SetColumnEditor(int column, LvCellEditor editor, const std::vector<std::string>& choices)
+{
+    std::vector<const char*> pointers;
+    LVCELLEDIT edit = CellEdit(column, editor, choices, pointers);
+    SendMessage(LVM_SETCOLUMNEDITOR, WPARAM(column), LPARAM(&edit));
+}
+
+CWnd* CListCtrl::GetCellEditor() const
+{
+    return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCELL)));
+}
+
+int CListCtrl::GetEditItem() const
+{
+    int item = -1;
+    SendMessage(LVM_GETEDITCELL, WPARAM(&item));
+    return item;
+}
+
+int CListCtrl::GetEditSubItem() const
+{
+    int subItem = -1;
+    SendMessage(LVM_GETEDITCELL, 0, LPARAM(&subItem));
+    return subItem;
+}

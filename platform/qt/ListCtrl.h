@@ -7,6 +7,7 @@
 #include "platform/qt/ControlWnd.h"
 
 #include <string>
+#include <vector>
 
 class CListCtrl : public CControlWnd {
 public:
@@ -68,6 +69,32 @@ public:
         return BOOL(SendMessage(LVM_GETSUBITEMRECT, WPARAM(item), LPARAM(&rect)));
     }
     int HitTest(LVHITTESTINFO* info) const { return int(SendMessage(LVM_HITTEST, 0, LPARAM(info))); }
+
+    // The header's check box of a list with check boxes: ticking it ticks
+    // every row (each row's change reaches the parent as a click's does);
+    // it shows ticked while every row is. `rowsToo` FALSE sets the mark
+    // alone.
+    BOOL GetHeaderCheck() const { return BOOL(SendMessage(LVM_GETHEADERCHECK)); }
+    void SetHeaderCheck(BOOL check, BOOL rowsToo = TRUE) { SendMessage(LVM_SETHEADERCHECK, WPARAM(check), LPARAM(rowsToo)); }
+
+    // In-place editing: an editor over a cell; Enter, a choice or the focus
+    // leaving writes the text back and the parent gets LVN_ENDCELLEDIT,
+    // each spin press LVN_CELLSPIN (see SetCellEditMessages); Esc drops it.
+    CWnd* EditCell(int item, int subItem, LvCellEditor editor = LvCellEditor::Edit,
+                   const std::vector<std::string>& choices = {});
+    // A click on a cell of `column` opens `editor` over it.
+    void SetColumnEditor(int column, LvCellEditor editor, const std::vector<std::string>& choices = {});
+    void ClearColumnEditor(int column) { SendMessage(LVM_SETCOLUMNEDITOR, WPARAM(column)); }
+    void EndCellEdit(BOOL keep = TRUE) { SendMessage(LVM_ENDCELLEDIT, WPARAM(keep)); }
+    // The open editor (null for none) and the cell last edited.
+    CWnd* GetCellEditor() const;
+    int GetEditItem() const;
+    int GetEditSubItem() const;
+    // Messages sent to the parent instead of the notifications: `spin`
+    // with the editor's window and the NMUPDOWN, `end` with the editor's
+    // window; 0 keeps the notification.
+    void SetCellEditMessages(UINT spin, UINT end) { SendMessage(LVM_SETCELLEDITMESSAGES, WPARAM(spin), LPARAM(end)); }
+
     BOOL SetBkColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETBKCOLOR, 0, LPARAM(colour))); }
     BOOL SetTextColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETTEXTCOLOR, 0, LPARAM(colour))); }
     BOOL SetTextBkColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETTEXTBKCOLOR, 0, LPARAM(colour))); }

@@ -5,6 +5,12 @@
 
 #include "platform/qt/ControlMessages.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 namespace qtbridge {
 
 namespace {
@@ -16,6 +22,22 @@ Qt::Alignment AlignmentOf(int format)
     case LVCFMT_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
     default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
+}
+
+// The header's check box, drawn as the style draws a row's.
+QPixmap HeaderBox(bool checked)
+{
+    QStyle* style = QApplication::style();
+    int width = style->pixelMetric(QStyle::PM_IndicatorWidth);
+    int height = style->pixelMetric(QStyle::PM_IndicatorHeight);
+    QPixmap box(width, height);
+    box.fill(Qt::transparent);
+    QPainter painter(&box);
+    QStyleOptionButton option;
+    option.rect = QRect(0, 0, width, height);
+    option.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+    return box;
 }
 
 } // namespace
@@ -74,6 +96,8 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
         return GbkText::ToQString(m_owner->ColumnAt(section).text);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(AlignmentOf(m_owner->ColumnAt(section).format));
+    if (role == Qt::DecorationRole && section == 0 && m_owner->HasCheckBoxes())
+        return HeaderBox(m_owner->HeaderChecked());
     return QVariant();
 }
 

@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 
 #include <cstring>
@@ -26,6 +27,35 @@ constexpr int kRowPadding = 4;
 constexpr int kStateImageShift = 12;
 constexpr UINT kUnchecked = 1;
 constexpr UINT kChecked = 2;
+// Pixels around the header's check box that still count as a hit on it.
+constexpr int kHeaderBoxMargin = 4;
+
+// Ticks or unticks every row when the header's check box is pressed; the
+// press does not go on to become a column click.
+class HeaderBoxWatcher : public QObject {
+public:
+    HeaderBoxWatcher(QObject* parent, std::function<bool(QPoint)> hit, std::function<void()> toggle)
+        : QObject(parent), m_hit(std::move(hit)), m_toggle(std::move(toggle)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && m_hit(mouse->position().toPoint())) {
+                if (type == QEvent::MouseButtonPress)
+                    m_toggle();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QPoint)> m_hit;
+    std::function<void()> m_toggle;
+};
 
 // Turns presses in the list into the notifications the parent expects.
 class ClickWatcher : public QObject {
@@ -108,9 +138,16 @@ ListViewBackend::ListViewBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBac
     });
     m_view->viewport()->installEventFilter(
         new ClickWatcher(m_view, [this](UINT code, QPoint p) { MouseNotify(code, p); }));
+    m_view->horizontalHeader()->viewport()->installEventFilter(new HeaderBoxWatcher(
+        m_view, [this](QPoint p) { return HeaderBoxAt(p); },
+        [this] { SetHeaderCheck(!m_headerChecked, true); }));
+    m_cellEditor = std::make_unique<ListCellEditor>(hwnd);
 }
 
-ListViewBackend::~ListViewBackend() = default;
+ListViewBackend::~ListViewBackend()
+{
+    m_cellEditor.reset();
+}
 
 bool ListViewBackend::OwnerData() const
 {
@@ -227,6 +264,8 @@ void ListViewBackend::SetState(int row, UINT state, UINT mask)
         m_model->Changed(row, row);
         if ((before & LVIS_STATEIMAGEMASK) != image)
             ItemChanged(row, before & LVIS_STATEIMAGEMASK, image);
+        if (!m_checkingAll)
+            SyncHeaderCheck();
     }
     QItemSelectionModel* selection = m_view->selectionModel();
     QModelIndex index = m_model->index(row, 0);
@@ -238,6 +277,116 @@ void ListViewBackend::SetState(int row, UINT state, UINT mask)
     }
     if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
         selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void ListViewBackend::SyncHeaderCheck()
+{
+    bool all = HasCheckBoxes() && RowCount() > 0;
+    for (int row = 0; all && row < RowCount(); ++row)
+        all = IsChecked(row);
+    if (all != m_headerChecked) {
+        m_headerChecked = all;
+        m_model->HeaderChanged();
+    }
+}
+
+void ListViewBackend::SetHeaderCheck(bool checked, bool rowsToo)
+{
+    if (rowsToo && HasCheckBoxes()) {
+        HWND hwnd = Hwnd();
+        m_checkingAll = true;
+        for (int row = 0; row < RowCount() && ::IsWindow(hwnd); ++row)
+            SetChecked(row, checked);
+        if (!::IsWindow(hwnd))
+            return;
+        m_checkingAll = false;
+    }
+    m_headerChecked = checked && HasCheckBoxes();
+    m_model->HeaderChanged();
+}
+
+bool ListViewBackend::HeaderBoxAt(QPoint headerPoint) const
+{
+    QHeaderView* header = m_view->horizontalHeader();
+    if (!HasCheckBoxes() || ColumnCount() == 0 || header->logicalIndexAt(headerPoint) != 0)
+        return false;
+    int boxWidth = m_view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view);
+    return headerPoint.x() - header->sectionViewportPosition(0) < boxWidth + 2 * kHeaderBoxMargin;
+}
+
+HWND ListViewBackend::EditCell(int row, int column, const ListCellEditor::Kind& kind)
+{
+    if (OwnerData() || row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()
+        || m_view->isColumnHidden(column))
+        return nullptr;
+    m_view->scrollTo(m_model->index(row, column));
+    QRect r = m_view->visualRect(m_model->index(row, column)).translated(m_view->viewport()->pos());
+    RECT cell{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return m_cellEditor->Open(row, column, cell, kind, CellText(row, column));
+}
+
+HWND ListViewBackend::EditCell(int row, const LVCELLEDIT& edit)
+{
+    ListCellEditor::Kind kind;
+    kind.editor = edit.editor;
+    for (int i = 0; edit.choices && i < edit.choiceCount; ++i)
+        kind.choices.emplace_back(edit.choices[i] ? edit.choices[i] : "");
+    return EditCell(row, edit.iSubItem, kind);
+}
+
+bool ListViewBackend::HandleCellMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case LVM_SETHEADERCHECK:
+        SetHeaderCheck(wParam != 0, lParam != 0);
+        result = TRUE;
+        return true;
+    case LVM_GETHEADERCHECK:
+        result = m_headerChecked;
+        return true;
+    case LVM_EDITCELL: {
+        auto* edit = reinterpret_cast<const LVCELLEDIT*>(lParam);
+        result = LRESULT(edit ? EditCell(int(wParam), *edit) : nullptr);
+        return true;
+    }
+    case LVM_ENDCELLEDIT:
+        m_cellEditor->End(wParam != 0);
+        result = TRUE;
+        return true;
+    case LVM_GETEDITCELL:
+        if (auto* row = reinterpret_cast<int*>(wParam))
+            *row = m_cellEditor->Row();
+        if (auto* column = reinterpret_cast<int*>(lParam))
+            *column = m_cellEditor->Column();
+        result = LRESULT(m_cellEditor->EditorWindow());
+        return true;
+    case LVM_SETCELLEDITMESSAGES:
+        m_cellEditor->SetMessages(UINT(wParam), UINT(lParam));
+        result = TRUE;
+        return true;
+    case LVM_SETCOLUMNEDITOR: {
+        auto* edit = reinterpret_cast<const LVCELLEDIT*>(lParam);
+        int column = int(wParam);
+        if (!edit) {
+            m_columnEditors.erase(column);
+        } else {
+            ListCellEditor::Kind kind;
+            kind.editor = edit->editor;
+            for (int i = 0; edit->choices && i < edit->choiceCount; ++i)
+                kind.choices.emplace_back(edit->choices[i] ? edit->choices[i] : "");
+            m_columnEditors[column] = std::move(kind);
+        }
+        result = TRUE;
+        return true;
+    }
+    case WM_COMMAND:
+        result = 0;
+        return m_cellEditor->HandleCommand(wParam, lParam);
+    case WM_NOTIFY:
+        return lParam && m_cellEditor->HandleNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+    default:
+        return false;
+    }
 }
 
 void ListViewBackend::ItemChanged(int row, UINT oldState, UINT newState)
@@ -262,7 +411,14 @@ void ListViewBackend::MouseNotify(UINT code, QPoint viewportPoint)
     info.iSubItem = index.isValid() ? index.column() : 0;
     QPoint client = m_view->viewport()->mapTo(m_view, viewportPoint);
     info.ptAction = POINT{client.x(), client.y()};
+    HWND hwnd = Hwnd();
     Notify(info.hdr, code);
+    // A click on a cell of a column with an editor opens it.
+    if (code == NM_CLICK && index.isValid() && ::IsWindow(hwnd)) {
+        auto editor = m_columnEditors.find(index.column());
+        if (editor != m_columnEditors.end())
+            EditCell(index.row(), index.column(), editor->second);
+    }
 }
 
 int ListViewBackend::InsertItem(const LVITEM& item)
@@ -283,6 +439,7 @@ int ListViewBackend::InsertItem(const LVITEM& item)
     if (m_mark >= row)
         ++m_mark;
     m_model->EndInsertRow();
+    SyncHeaderCheck();
     if ((item.mask & LVIF_STATE) && (item.stateMask & (LVIS_SELECTED | LVIS_FOCUSED)))
         SetState(row, item.state, item.stateMask & (LVIS_SELECTED | LVIS_FOCUSED));
     return row;
@@ -304,6 +461,8 @@ int ListViewBackend::NextItem(int start, UINT flags) const
 
 bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (HandleCellMessage(message, wParam, lParam, result))
+        return true;
     auto* item = reinterpret_cast<LVITEM*>(lParam);
     auto* column = reinterpret_cast<LVCOLUMN*>(lParam);
     int index = int(wParam);
@@ -449,6 +608,8 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             result = FALSE;
             return true;
         }
+        if (m_cellEditor->Row() == index)
+            m_cellEditor->End(false);
         m_model->BeginRemoveRow(index);
         m_rows.erase(m_rows.begin() + index);
         if (m_mark == index)
@@ -456,15 +617,18 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         else if (m_mark > index)
             --m_mark;
         m_model->EndRemoveRow();
+        SyncHeaderCheck();
         result = TRUE;
         return true;
     case LVM_DELETEALLITEMS:
+        m_cellEditor->End(false);
         m_model->BeginReset();
         m_rows.clear();
         m_ownerCount = 0;
         m_ownerStates.clear();
         m_mark = -1;
         m_model->EndReset();
+        SyncHeaderCheck();
         result = TRUE;
         return true;
     case LVM_GETITEMCOUNT:
@@ -541,6 +705,7 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         DWORD old = m_exStyle;
         m_exStyle = (m_exStyle & ~mask) | (DWORD(lParam) & mask);
         ApplyListStyle();
+        SyncHeaderCheck();
         m_model->Changed(0, RowCount() - 1);
         result = LRESULT(old);
         return true;

@@ -9,7 +9,10 @@
 
 #include "platform/qt/ControlBackend.h"
 
+#include "platform/qt/ListCellEditor.h"
+
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,7 @@ public:
     bool HasCheckBoxes() const;
     bool IsChecked(int row) const;
     void SetChecked(int row, bool checked);
+    bool HeaderChecked() const { return m_headerChecked; }
 
 protected:
     LRESULT DialogCode() const override;
@@ -61,6 +65,13 @@ private:
     int InsertItem(const struct LVITEM& item);
     void ApplyListStyle();
     int NextItem(int start, UINT flags) const;
+    // The header's tick follows the rows: ticked when every row is.
+    void SyncHeaderCheck();
+    void SetHeaderCheck(bool checked, bool rowsToo);
+    bool HeaderBoxAt(QPoint headerPoint) const;
+    HWND EditCell(int row, const LVCELLEDIT& edit);
+    HWND EditCell(int row, int column, const ListCellEditor::Kind& kind);
+    bool HandleCellMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     QTableView* m_view = nullptr;
     ListModel* m_model = nullptr;
@@ -71,6 +82,11 @@ private:
     int m_ownerCount = 0;
     std::map<int, UINT> m_ownerStates;
     int m_mark = -1;
+    bool m_headerChecked = false;
+    // Set while every row is ticked at once, so the header waits for all.
+    bool m_checkingAll = false;
+    std::unique_ptr<ListCellEditor> m_cellEditor;
+    std::map<int, ListCellEditor::Kind> m_columnEditors;
 };
 
 } // namespace qtbridge

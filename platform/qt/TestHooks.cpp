@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
@@ -322,6 +323,17 @@ void CTestHooks::ClickHeader(CWnd* list, int column)
         return;
     QHeaderView* header = view->horizontalHeader();
     int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    SendClick(header->viewport(), QPoint(x, header->height() / 2), false);
+}
+
+void CTestHooks::ClickHeaderCheck(CWnd* list)
+{
+    QTableView* view = TableOf(list);
+    if (!view)
+        return;
+    QHeaderView* header = view->horizontalHeader();
+    // The box sits at the start of the first column's heading.
+    int x = header->sectionViewportPosition(0) + 2 + view->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2;
     SendClick(header->viewport(), QPoint(x, header->height() / 2), false);
 }
 

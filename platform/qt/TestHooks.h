@@ -66,6 +66,8 @@ public:
     static void TickRow(CWnd* list, int row, bool ticked);
     // A click on a column heading.
     static void ClickHeader(CWnd* list, int column);
+    // A click on the check box of the first column's heading.
+    static void ClickHeaderCheck(CWnd* list);
     // A user's choice in a combo box (CBN_SELCHANGE, CBN_SELENDOK).
     static void ChooseItem(CWnd* combo, int index);
     // Presses and releases a key at the focus window (modifiers held).

@@ -1,10 +1,12 @@
 #include "platform/qt/ListCtrl.h"
 #include "platform/qt/TestHooks.h"
+#include "platform/qt/UpDownBackend.h"
 
 #include "platform/core/WinApi.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -54,6 +56,45 @@ protected:
         return TRUE;
     }
 };
+
+// A parent that also takes the cell editors' notices as its own messages
+// and steps a quantity cell by its spin.
+class CellHolder : public Holder {
+public:
+    static constexpr UINT kSpinMessage = 0x3BD6;
+    static constexpr UINT kEndMessage = 0x3BD7;
+    struct Message {
+        UINT message;
+        HWND editor;
+        int delta;
+    };
+    std::vector<Message> messages;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != kSpinMessage && message != kEndMessage)
+            return Holder::WindowProc(message, wParam, lParam);
+        auto* updown = reinterpret_cast<NMUPDOWN*>(lParam);
+        messages.push_back(Message{message, HWND(wParam), updown ? updown->iDelta : 0});
+        if (updown) {
+            char text[32] = {};
+            ::GetWindowText(HWND(wParam), text, sizeof text);
+            ::SetWindowText(HWND(wParam), std::to_string(std::atoi(text) - updown->iDelta).c_str());
+        }
+        return 0;
+    }
+};
+
+// Pumps the loop until `done` or a deadline.
+template <class Done>
+bool PumpUntil(Done done)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        CTestHooks::Pump(10);
+    return done();
+}
 
 void FillColumns(CListCtrl& list)
 {
@@ -178,4 +219,125 @@ TEST(ListCtrl, VirtualListsAskTheParentForCells)
     list.SetItemCount(3);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1);
     EXPECT_TRUE(list.RedrawItems(0, 2));
+}
+
+TEST(ListCtrl, TheHeaderCheckTicksEveryRowAndFollowsThem)
+{
+    Holder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE, RECT{0, 0, 300, 200}, &holder, kList));
+    FillColumns(list);
+    for (int i = 0; i < 3; ++i)
+        list.InsertItem(i, "IF2401");
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES);
+    EXPECT_FALSE(list.GetHeaderCheck());
+
+    // A click on the header's box ticks every row, each heard as a tick.
+    CTestHooks::ClickHeaderCheck(&list);
+    EXPECT_TRUE(list.GetHeaderCheck());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(list.GetCheck(i)) << i;
+    EXPECT_EQ(holder.Count(LVN_ITEMCHANGED), 3);
+    EXPECT_EQ(holder.Count(LVN_COLUMNCLICK), 0);
+
+    // The box shows the rows: one cleared or a new unticked row clears it.
+    CTestHooks::TickRow(&list, 1, false);
+    EXPECT_FALSE(list.GetHeaderCheck());
+    CTestHooks::TickRow(&list, 1, true);
+    EXPECT_TRUE(list.GetHeaderCheck());
+    list.InsertItem(3, "IF2402");
+    EXPECT_FALSE(list.GetHeaderCheck());
+    CTestHooks::ClickHeaderCheck(&list);
+    EXPECT_TRUE(list.GetCheck(3));
+    CTestHooks::ClickHeaderCheck(&list);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(list.GetCheck(i)) << i;
+
+    // The mark alone, and every row from code.
+    list.SetHeaderCheck(TRUE);
+    EXPECT_TRUE(list.GetCheck(2));
+    list.SetHeaderCheck(FALSE, FALSE);
+    EXPECT_FALSE(list.GetHeaderCheck());
+    EXPECT_TRUE(list.GetCheck(2));
+    list.DeleteAllItems();
+    EXPECT_FALSE(list.GetHeaderCheck());
+
+    // The rest of the heading is still a column click.
+    CTestHooks::ClickHeader(&list, 1);
+    EXPECT_EQ(holder.Count(LVN_COLUMNCLICK), 1);
+}
+
+TEST(ListCtrl, CellEditorsWriteTheirTextBackAndTellTheParent)
+{
+    CellHolder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE, RECT{0, 0, 300, 200}, &holder, kList));
+    FillColumns(list);
+    list.InsertColumn(3, "有效期", LVCFMT_LEFT, 60);
+    for (int i = 0; i < 2; ++i) {
+        list.InsertItem(i, "CL1906");
+        list.SetItemText(i, 2, "3");
+        list.SetItemText(i, 3, "当日");
+    }
+
+    // An edit over the cell: Enter keeps the text, Esc drops it.
+    CWnd* edit = list.EditCell(1, 2);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(CTestHooks::GetText(edit), "3");
+    EXPECT_EQ(CWnd::GetFocus(), edit);
+    RECT cell, over;
+    list.GetSubItemRect(1, 2, LVIR_BOUNDS, cell);
+    edit->GetWindowRect(&over);
+    list.ScreenToClient(&over);
+    EXPECT_EQ(over.left, cell.left);
+    EXPECT_EQ(over.top, cell.top);
+    CTestHooks::SetText(edit, "7");
+    CTestHooks::TypeKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return holder.Count(LVN_ENDCELLEDIT) == 1; }));
+    EXPECT_EQ(list.GetItemText(1, 2), "7");
+    EXPECT_EQ(list.GetCellEditor(), nullptr);
+    EXPECT_EQ(list.GetEditItem(), 1);
+    EXPECT_EQ(list.GetEditSubItem(), 2);
+    auto end = std::find_if(holder.notices.begin(), holder.notices.end(),
+                            [](const Holder::Notice& n) { return n.code == LVN_ENDCELLEDIT; });
+    EXPECT_EQ(end->item, 1);
+    EXPECT_EQ(end->subItem, 2);
+
+    edit = list.EditCell(0, 2);
+    ASSERT_NE(edit, nullptr);
+    CTestHooks::SetText(edit, "9");
+    CTestHooks::TypeKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return list.GetCellEditor() == nullptr; }));
+    EXPECT_EQ(list.GetItemText(0, 2), "3");
+    EXPECT_EQ(holder.Count(LVN_ENDCELLEDIT), 1);
+
+    // A click on a choice column opens its combo box; a choice ends it.
+    list.SetColumnEditor(3, LvCellEditor::ComboBox, {"当日", "永久"});
+    CTestHooks::PickCell(&list, 0, 3);
+    CWnd* combo = list.GetCellEditor();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(CTestHooks::GetText(combo), "当日");
+    CTestHooks::ChooseItem(combo, 1);
+    ASSERT_TRUE(PumpUntil([&] { return holder.Count(LVN_ENDCELLEDIT) == 2; }));
+    EXPECT_EQ(list.GetItemText(0, 3), "永久");
+
+    // A spin press reaches the parent with the editor, here as the
+    // messages the list was told to use; the focus leaving ends it.
+    list.SetCellEditMessages(CellHolder::kSpinMessage, CellHolder::kEndMessage);
+    edit = list.EditCell(0, 2, LvCellEditor::Spin);
+    ASSERT_NE(edit, nullptr);
+    auto* spin = static_cast<qtbridge::UpDownBackend*>(
+        qtbridge::WidgetBackend::Of(::GetWindow(edit->GetSafeHwnd(), GW_HWNDNEXT)));
+    ASSERT_NE(spin, nullptr);
+    spin->Step(true);
+    spin->Step(true);
+    ASSERT_EQ(holder.messages.size(), 2u);
+    EXPECT_EQ(holder.messages[0].message, CellHolder::kSpinMessage);
+    EXPECT_EQ(holder.messages[0].editor, edit->GetSafeHwnd());
+    EXPECT_EQ(CTestHooks::GetText(edit), "5");
+    holder.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return holder.messages.size() == 3; }));
+    EXPECT_EQ(holder.messages[2].message, CellHolder::kEndMessage);
+    EXPECT_EQ(list.GetItemText(0, 2), "5");
+    EXPECT_EQ(holder.Count(LVN_ENDCELLEDIT), 2);
 }
