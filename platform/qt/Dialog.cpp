@@ -42,6 +42,38 @@ bool IsTabStop(HWND hwnd)
     return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
+// A nested child dialog whose controls join its parent's tab order.
+bool IsControlParent(HWND hwnd)
+{
+    return (::GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+           && (::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD);
+}
+
+// The controls under `parent` in tab order: creation order, with the
+// controls of a nested control parent in its place (a hidden or disabled
+// one adds none).
+void CollectControls(HWND parent, std::vector<HWND>& controls)
+{
+    for (HWND h = ::GetWindow(parent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsControlParent(h)) {
+            controls.push_back(h);
+            continue;
+        }
+        DWORD style = DWORD(::GetWindowLong(h, GWL_STYLE));
+        if ((style & WS_VISIBLE) && !(style & WS_DISABLED))
+            CollectControls(h, controls);
+    }
+}
+
+// `from`, or the ancestor of it that is one of `controls` (the focus may
+// be inside a control, as in a combo box's edit field).
+HWND ControlOf(HWND from, const std::vector<HWND>& controls)
+{
+    while (from && std::find(controls.begin(), controls.end(), from) == controls.end())
+        from = ::GetParent(from);
+    return from;
+}
+
 CWnd* NewControl(const std::string& kind)
 {
     const char* k = kind.c_str();
@@ -108,7 +140,10 @@ BOOL CDialog::Build(const CDialogTemplate& dialog, CWnd* parent, bool modal)
         while (::GetParent(parentHwnd) && (::GetWindowLong(parentHwnd, GWL_STYLE) & WS_CHILD))
             parentHwnd = ::GetParent(parentHwnd);
     }
-    if (!CreateEx(dialog.exStyle, WC_DIALOG, dialog.caption.c_str(), style, rect.left, rect.top,
+    // A child dialog is a control parent: Tab and the arrows step through
+    // its controls as through its parent's.
+    DWORD exStyle = dialog.exStyle | ((style & WS_CHILD) ? WS_EX_CONTROLPARENT : 0);
+    if (!CreateEx(exStyle, WC_DIALOG, dialog.caption.c_str(), style, rect.left, rect.top,
                   rect.right - rect.left, rect.bottom - rect.top, parentHwnd, 0))
         return FALSE;
 
@@ -133,9 +168,9 @@ BOOL CDialog::Build(const CDialogTemplate& dialog, CWnd* parent, bool modal)
         if (!m_hWnd)
             return FALSE;
     }
-    HWND first = NextTabStop(nullptr, false);
+    HWND first = NextTabStop(m_hWnd, nullptr, false);
     if (SendMessage(WM_INITDIALOG, WPARAM(first), 0) && m_hWnd) {
-        if (HWND focus = NextTabStop(nullptr, false))
+        if (HWND focus = NextTabStop(m_hWnd, nullptr, false))
             FocusControl(focus, true);
     }
     if (m_hWnd && (dialog.style & WS_VISIBLE) && !modal)
@@ -231,7 +266,7 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NEXTDLGCTL:
         if (LOWORD(uintptr_t(lParam)))
             FocusControl(reinterpret_cast<HWND>(wParam), false);
-        else if (HWND next = NextTabStop(::GetFocus(), wParam != 0))
+        else if (HWND next = NextTabStop(NavigationRoot(), ::GetFocus(), wParam != 0))
             FocusControl(next, true);
         return 0;
     case DM_GETDEFID:
@@ -311,19 +346,25 @@ void CDialog::SetDefID(UINT id)
     }
 }
 
-HWND CDialog::NextTabStop(HWND from, bool backwards) const
+HWND CDialog::NavigationRoot() const
 {
+    HWND root = m_hWnd;
+    while (root && IsControlParent(root) && ::GetParent(root))
+        root = ::GetParent(root);
+    return root;
+}
+
+HWND CDialog::NextTabStop(HWND root, HWND from, bool backwards) const
+{
+    std::vector<HWND> controls;
+    CollectControls(root, controls);
     std::vector<HWND> stops;
-    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    for (HWND h : controls)
         if (IsTabStop(h))
             stops.push_back(h);
     if (stops.empty())
         return nullptr;
-    // The control holding the focus may be inside a child (a combo box's
-    // edit field): count from the dialog's own child.
-    while (from && ::GetParent(from) && ::GetParent(from) != m_hWnd)
-        from = ::GetParent(from);
-    auto it = std::find(stops.begin(), stops.end(), from);
+    auto it = std::find(stops.begin(), stops.end(), ControlOf(from, controls));
     if (it == stops.end())
         return backwards ? stops.back() : stops.front();
     size_t i = size_t(it - stops.begin());
@@ -333,25 +374,23 @@ HWND CDialog::NextTabStop(HWND from, bool backwards) const
 
 HWND CDialog::NextInGroup(HWND from, bool backwards) const
 {
-    while (from && ::GetParent(from) && ::GetParent(from) != m_hWnd)
-        from = ::GetParent(from);
-    if (!from)
+    std::vector<HWND> controls;
+    CollectControls(NavigationRoot(), controls);
+    from = ControlOf(from, controls);
+    auto at = std::find(controls.begin(), controls.end(), from);
+    if (at == controls.end())
         return nullptr;
     // The group: from the nearest WS_GROUP control before, up to the next.
-    HWND first = from;
-    while (!(::GetWindowLong(first, GWL_STYLE) & WS_GROUP)) {
-        HWND previous = ::GetWindow(first, GW_HWNDPREV);
-        if (!previous)
-            break;
-        first = previous;
-    }
+    auto first = at;
+    while (first != controls.begin() && !(::GetWindowLong(*first, GWL_STYLE) & WS_GROUP))
+        --first;
     std::vector<HWND> group;
-    for (HWND h = first; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        if (h != first && (::GetWindowLong(h, GWL_STYLE) & WS_GROUP))
+    for (auto h = first; h != controls.end(); ++h) {
+        if (h != first && (::GetWindowLong(*h, GWL_STYLE) & WS_GROUP))
             break;
-        DWORD style = DWORD(::GetWindowLong(h, GWL_STYLE));
-        if ((style & WS_VISIBLE) && !(style & WS_DISABLED) && !(DialogCodeOf(h) & DLGC_STATIC))
-            group.push_back(h);
+        DWORD style = DWORD(::GetWindowLong(*h, GWL_STYLE));
+        if ((style & WS_VISIBLE) && !(style & WS_DISABLED) && !(DialogCodeOf(*h) & DLGC_STATIC))
+            group.push_back(*h);
     }
     auto it = std::find(group.begin(), group.end(), from);
     if (group.size() < 2 || it == group.end())
@@ -414,7 +453,7 @@ BOOL CDialog::IsDialogMessage(MSG* msg)
     case VK_TAB:
         if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
             return FALSE;
-        if (HWND next = NextTabStop(focus, ::GetKeyState(VK_SHIFT) < 0))
+        if (HWND next = NextTabStop(NavigationRoot(), focus, ::GetKeyState(VK_SHIFT) < 0))
             FocusControl(next, true);
         return TRUE;
     case VK_RETURN: {

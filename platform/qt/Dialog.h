@@ -85,7 +85,10 @@ protected:
 
 private:
     BOOL Build(const CDialogTemplate& dialog, CWnd* parent, bool modal);
-    HWND NextTabStop(HWND from, bool backwards) const;
+    // The window whose controls Tab and the arrows walk: this dialog, or
+    // for a dialog nested as a control parent, the outermost one holding it.
+    HWND NavigationRoot() const;
+    HWND NextTabStop(HWND root, HWND from, bool backwards) const;
     HWND NextInGroup(HWND from, bool backwards) const;
     void FocusControl(HWND control, bool selectText);
 

@@ -34,6 +34,11 @@ enum : UINT {
     kReset = 12113,
     kModalDialog = 12200,
     kName = 12201,
+    kPage = 12300,
+    kPageAccount = 12301,
+    kPagePassword = 12302,
+    kPageFutures = 12303,
+    kPageStocks = 12304,
 };
 
 // An order ticket as the plug-ins define one.
@@ -54,6 +59,14 @@ void RegisterTemplates(HINSTANCE module)
         .Add({UINT(IDOK), "Button", "确定", 6, 30, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP})
         .Add({UINT(IDCANCEL), "Button", "取消", 60, 30, 40, 14, BS_PUSHBUTTON | WS_TABSTOP});
     CDialogTemplates::Register(module, modal);
+
+    // A page shown inside another dialog.
+    CDialogTemplate page(kPage, 120, 60, "宋体", 9, WS_CHILD, "");
+    page.Add({kPageAccount, "Edit", "", 6, 6, 80, 12, WS_BORDER | WS_TABSTOP})
+        .Add({kPagePassword, "Edit", "", 6, 22, 80, 12, WS_BORDER | WS_TABSTOP})
+        .Add({kPageFutures, "Button", "期货", 6, 38, 40, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP})
+        .Add({kPageStocks, "Button", "股票", 50, 38, 40, 12, BS_AUTORADIOBUTTON});
+    CDialogTemplates::Register(module, page);
 }
 
 // A ticket that records the commands its controls send and moves between
@@ -220,6 +233,40 @@ TEST_F(DialogTest, EnterAndArrowsMoveTheFocusThroughThePreTranslateWalk)
     CTestHooks::TypeKey(VK_RETURN);
     ASSERT_FALSE(ticket.commands.empty());
     EXPECT_EQ(ticket.commands.front(), (std::pair<UINT, WORD>(kSell, BN_CLICKED)));
+}
+
+TEST_F(DialogTest, TabAndArrowsStepThroughANestedPage)
+{
+    Ticket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    ticket.ShowWindow(SW_SHOW);
+    CDialog page(kPage);
+    ASSERT_TRUE(page.Create(kPage, &ticket));
+    page.SetWindowPos(nullptr, 0, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    page.ShowWindow(SW_SHOW);
+    auto item = [](CDialog& dialog, UINT id) { return dialog.GetDlgItem(id)->GetSafeHwnd(); };
+
+    // The page's controls follow the ticket's in creation order, both ways.
+    ticket.GetDlgItem(kSell)->SetFocus();
+    CTestHooks::TypeKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), item(page, kPageAccount));
+    CTestHooks::TypeKey(VK_DOWN);  // the ticket turns it into Tab
+    EXPECT_EQ(::GetFocus(), item(page, kPagePassword));
+    CTestHooks::TypeKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), item(page, kPageFutures));
+    CTestHooks::TypeKey(VK_RIGHT);  // within the page's radio group
+    EXPECT_EQ(::GetFocus(), item(page, kPageStocks));
+    EXPECT_EQ(page.IsDlgButtonChecked(kPageStocks), UINT(BST_CHECKED));
+    CTestHooks::TypeKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), item(ticket, kQuantity));
+    CTestHooks::TypeKey(VK_TAB, true);
+    EXPECT_EQ(::GetFocus(), item(page, kPageFutures));
+
+    // A hidden page is left out.
+    page.ShowWindow(SW_HIDE);
+    ticket.GetDlgItem(kSell)->SetFocus();
+    CTestHooks::TypeKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), item(ticket, kQuantity));
 }
 
 TEST_F(DialogTest, TypingReachesTheEditAndDigitsOnlyHolds)
