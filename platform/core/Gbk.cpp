@@ -41,16 +41,38 @@ private:
     iconv_t m_cd;
 };
 
-// How many source bytes to skip after an input the converter refused, and
-// what to write instead.
-using SkipFn = size_t (*)(const char* p, size_t left);
+// The euro sign: one byte in the system's code page (936), which iconv's GBK
+// and GB18030 tables lack.
+constexpr unsigned char kEuroGbk = 0x80;
+constexpr char16_t kEuro = u'\u20AC';
+constexpr char kEuroUtf8[] = "\xE2\x82\xAC";
 
-size_t SkipGbk(const char*, size_t)
+// How many source bytes to skip after an input the converter refused; it
+// may set what to write instead (else the caller's replacement is used).
+using SkipFn = size_t (*)(const char* p, size_t left, std::string_view& replacement);
+
+size_t SkipGbkToUtf8(const char* p, size_t, std::string_view& replacement)
 {
+    if (static_cast<unsigned char>(p[0]) == kEuroGbk)
+        replacement = kEuroUtf8;
     return 1; // resynchronise on the next byte
 }
 
-size_t SkipUtf8(const char* p, size_t left)
+size_t SkipGbkToUtf16(const char* p, size_t, std::string_view& replacement)
+{
+    static const char16_t euro = kEuro;
+    if (static_cast<unsigned char>(p[0]) == kEuroGbk)
+        replacement = std::string_view(reinterpret_cast<const char*>(&euro), sizeof euro);
+    return 1;
+}
+
+std::string_view EuroGbk()
+{
+    static const char euro = static_cast<char>(kEuroGbk);
+    return std::string_view(&euro, 1);
+}
+
+size_t SkipUtf8(const char* p, size_t left, std::string_view& replacement)
 {
     const auto c = static_cast<unsigned char>(p[0]);
     size_t n = c < 0xC2 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 1;
@@ -59,15 +81,19 @@ size_t SkipUtf8(const char* p, size_t left)
     for (size_t i = 1; i < n; ++i)
         if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80)
             return 1; // malformed: skip only the bad byte
+    if (n == 3 && std::memcmp(p, kEuroUtf8, 3) == 0)
+        replacement = EuroGbk();
     return n;
 }
 
-size_t SkipUtf16(const char* p, size_t left)
+size_t SkipUtf16(const char* p, size_t left, std::string_view& replacement)
 {
     char16_t unit;
     if (left < 2)
         return left;
     std::memcpy(&unit, p, 2);
+    if (unit == kEuro)
+        replacement = EuroGbk();
     if (unit >= 0xD800 && unit <= 0xDBFF && left >= 4) {
         char16_t next;
         std::memcpy(&next, p + 2, 2);
@@ -104,11 +130,12 @@ std::string Convert(Converter& conv, const char* in, size_t inLen, std::string_v
             continue;
         }
         // EILSEQ (not valid or not mappable) or EINVAL (cut short at the end).
-        if (out.size() - used < replacement.size())
-            out.resize(out.size() * 2);
-        out.replace(used, replacement.size(), replacement);
-        used += replacement.size();
-        const size_t n = errno == EINVAL ? srcLeft : skip(src, srcLeft);
+        std::string_view instead = replacement;
+        const size_t n = errno == EINVAL ? srcLeft : skip(src, srcLeft, instead);
+        if (out.size() - used < instead.size())
+            out.resize(out.size() * 2 + instead.size());
+        out.replace(used, instead.size(), instead);
+        used += instead.size();
         src += n;
         srcLeft -= n;
         if (srcLeft == 0)
@@ -148,14 +175,14 @@ bool IsFourByteDigit(unsigned char c) { return c >= 0x30 && c <= 0x39; }
 std::string ToUtf8(std::string_view gbk)
 {
     static constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
-    return Convert(GbkToUtf8(), gbk.data(), gbk.size(), kReplacementUtf8, SkipGbk);
+    return Convert(GbkToUtf8(), gbk.data(), gbk.size(), kReplacementUtf8, SkipGbkToUtf8);
 }
 
 std::u16string ToUtf16(std::string_view gbk)
 {
     const char16_t rep = kReplacementChar;
     const std::string bytes = Convert(GbkToUtf16(), gbk.data(), gbk.size(),
-                                      std::string_view(reinterpret_cast<const char*>(&rep), sizeof rep), SkipGbk);
+                                      std::string_view(reinterpret_cast<const char*>(&rep), sizeof rep), SkipGbkToUtf16);
     std::u16string out(bytes.size() / 2, u'\0');
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;

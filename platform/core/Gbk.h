@@ -22,13 +22,14 @@ constexpr char16_t kReplacementChar = 0xFFFD;
 // original platform's conversion does.
 constexpr char kDefaultChar = '?';
 
-// Decoding: GB18030 (a superset of GBK) to Unicode. Invalid bytes become
-// U+FFFD; nothing is dropped silently.
+// Decoding: GB18030 (a superset of GBK) to Unicode; the single byte 0x80 is
+// the euro sign, as in code page 936. Invalid bytes become U+FFFD; nothing is
+// dropped silently.
 std::string ToUtf8(std::string_view gbk);
 std::u16string ToUtf16(std::string_view gbk);
 
-// Encoding: Unicode to GBK. Characters outside GBK become '?'; invalid UTF-8
-// bytes and unpaired surrogates become '?' too.
+// Encoding: Unicode to GBK, the euro sign to 0x80. Characters outside GBK
+// become '?'; invalid UTF-8 bytes and unpaired surrogates become '?' too.
 std::string FromUtf8(std::string_view utf8);
 std::string FromUtf16(std::u16string_view utf16);
 

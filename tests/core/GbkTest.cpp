@@ -65,6 +65,19 @@ TEST(Gbk, BadInputIsReplacedNotDropped)
     EXPECT_EQ(gbk::FromUtf16(std::u16string(u"x") + char16_t(0xD800) + u"y"), "x?y");
 }
 
+TEST(Gbk, TheEuroSignIsTheSingleByte80)
+{
+    const std::string euro = "\x80";
+    EXPECT_EQ(gbk::ToUtf8("1" + euro + "5"), Utf8(u8"1\u20AC5"));
+    EXPECT_EQ(gbk::ToUtf16("1" + euro + "5"), u"1\u20AC5");
+    EXPECT_EQ(gbk::FromUtf8(Utf8(u8"1\u20AC5")), "1" + euro + "5");
+    EXPECT_EQ(gbk::FromUtf16(u"\u20AC\u20AC"), euro + euro);
+    // As a trail byte it stays part of its character.
+    const std::string trail = "\x81\x80";
+    EXPECT_EQ(gbk::ToUtf8(trail).find(Utf8(u8"\u20AC")), std::string::npos);
+    EXPECT_EQ(gbk::FromUtf8(gbk::ToUtf8(trail)), trail);
+}
+
 TEST(Gbk, CharacterWiseSearchSkipsTrailBytes)
 {
     const std::string path = "C:" + kBackslashTrail + "\\" + kBackslashTrail + "\\a";
