@@ -60,6 +60,10 @@ protected:
         std::filesystem::create_directories(home.File("config"));
         std::filesystem::create_directories(home.File("data"));
         CAlterRequestProcessor::GetInstance();
+        // An engine started earlier in this process left the program's own
+        // store listening for quote connections (the notice bus keeps its
+        // subscriptions for good); only the stores of these tests may answer.
+        CConfigStore::GetInstance().CancelAllRequest();
         CQuoteStore::GetInstance().SetFolders(home.File("data/"), home.File("config/"));
         for (const peers::PeerMarket& m : TestQuoteServer::SampleMarkets(kTradeDate))
             peer.AddMarket(m);
