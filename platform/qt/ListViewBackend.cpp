@@ -121,7 +121,8 @@ ListViewBackend::ListViewBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBac
     AdoptControl(m_view, cs);
     ApplyListStyle();
 
-    QObject::connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged,
+    m_watch = std::make_unique<QObject>();
+    QObject::connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, m_watch.get(),
                      [this](const QItemSelection& selected, const QItemSelection& deselected) {
                          for (const QModelIndex& i : deselected.indexes())
                              if (i.column() == 0)
@@ -130,23 +131,30 @@ ListViewBackend::ListViewBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBac
                              if (i.column() == 0)
                                  ItemChanged(i.row(), 0, LVIS_SELECTED);
                      });
-    QObject::connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, [this](int column) {
+    QObject::connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, m_watch.get(), [this](int column) {
         NMLISTVIEW info;
         info.iItem = -1;
         info.iSubItem = column;
         Notify(info.hdr, LVN_COLUMNCLICK);
     });
     m_view->viewport()->installEventFilter(
-        new ClickWatcher(m_view, [this](UINT code, QPoint p) { MouseNotify(code, p); }));
+        new ClickWatcher(m_watch.get(), [this](UINT code, QPoint p) { MouseNotify(code, p); }));
     m_view->horizontalHeader()->viewport()->installEventFilter(new HeaderBoxWatcher(
-        m_view, [this](QPoint p) { return HeaderBoxAt(p); },
+        m_watch.get(), [this](QPoint p) { return HeaderBoxAt(p); },
         [this] { SetHeaderCheck(!m_headerChecked, true); }));
     m_cellEditor = std::make_unique<ListCellEditor>(hwnd);
 }
 
 ListViewBackend::~ListViewBackend()
 {
+    m_watch.reset();
     m_cellEditor.reset();
+    // The model reads this backend: the view, still alive until the next
+    // loop turn, must not ask it for rows any more.
+    if (Widget()) {
+        m_view->setModel(nullptr);
+        delete m_model;
+    }
 }
 
 bool ListViewBackend::OwnerData() const

@@ -85,6 +85,10 @@ private:
     bool m_headerChecked = false;
     // Set while every row is ticked at once, so the header waits for all.
     bool m_checkingAll = false;
+    // Owns the view's watchers and is the context of its connections, so
+    // they go with this backend (as the model does): the view itself is
+    // deleted a loop turn later and may still see a click meanwhile.
+    std::unique_ptr<QObject> m_watch;
     std::unique_ptr<ListCellEditor> m_cellEditor;
     std::map<int, ListCellEditor::Kind> m_columnEditors;
 };

@@ -56,14 +56,20 @@ TreeBackend::TreeBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend(hwn
     m_tree->setExpandsOnDoubleClick(true);
     AdoptControl(m_tree, cs);
     SetStyle(DWORD(cs.style), DWORD(cs.dwExStyle));
-    QObject::connect(m_tree, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
+    m_watch = std::make_unique<QObject>();
+    QObject::connect(m_tree, &QTreeWidget::currentItemChanged, m_watch.get(), [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
         if (!m_quiet && now != m_selected)
             Select(now, TVC_BYMOUSE);
     });
-    m_tree->viewport()->installEventFilter(new TreeClicks(m_tree, [this](UINT code, QPoint) {
+    m_tree->viewport()->installEventFilter(new TreeClicks(m_watch.get(), [this](UINT code, QPoint) {
         NMHDR header;
         Notify(header, code);
     }));
+}
+
+TreeBackend::~TreeBackend()
+{
+    m_watch.reset();
 }
 
 void TreeBackend::SetStyle(DWORD style, DWORD exStyle)

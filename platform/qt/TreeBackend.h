@@ -7,6 +7,8 @@
 
 #include "platform/qt/ControlBackend.h"
 
+#include <memory>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -15,6 +17,7 @@ namespace qtbridge {
 class TreeBackend : public ControlBackend {
 public:
     TreeBackend(HWND hwnd, const CREATESTRUCT& cs);
+    ~TreeBackend() override;
 
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void SetStyle(DWORD style, DWORD exStyle) override;
@@ -27,6 +30,10 @@ private:
     QTreeWidget* m_tree = nullptr;
     QTreeWidgetItem* m_selected = nullptr;
     int m_itemHeight = 0;
+    // Owns the tree's click watcher and is the context of its connection,
+    // so they go with this backend: the tree itself is deleted a loop turn
+    // later and may still see a click meanwhile.
+    std::unique_ptr<QObject> m_watch;
 };
 
 } // namespace qtbridge

@@ -1,10 +1,17 @@
 #include "platform/qt/ListCtrl.h"
 #include "platform/qt/TestHooks.h"
 #include "platform/qt/UpDownBackend.h"
+#include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/WinApi.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTableView>
 
 #include <chrono>
 #include <cstdio>
@@ -350,4 +357,31 @@ TEST(ListCtrl, CellEditorsWriteTheirTextBackAndTellTheParent)
     ASSERT_NE(list.EditCell(0, 1, LvCellEditor::Spin), nullptr);
     list.DestroyWindow();
     CTestHooks::Pump(20);
+}
+
+TEST(ListCtrl, MouseEventsReachingTheWidgetAfterTheListGoesAreDropped)
+{
+    // A parent that closes on a double click destroys the list while the
+    // button is down; the release still goes to the list's widget, which is
+    // deleted only on the next loop turn.
+    Holder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE, RECT{0, 0, 300, 200}, &holder, kList));
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES);
+    FillColumns(list);
+    list.InsertItem(0, "CL1906");
+    auto* view = qobject_cast<QTableView*>(qtbridge::WidgetBackend::Of(list.GetSafeHwnd())->Widget());
+    ASSERT_NE(view, nullptr);
+    QPointer<QWidget> rows = view->viewport();
+    QPointer<QWidget> header = view->horizontalHeader()->viewport();
+    list.DestroyWindow();
+    ASSERT_FALSE(rows.isNull());
+    ASSERT_FALSE(header.isNull());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &release);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(header, &press);
+    EXPECT_EQ(holder.Count(NM_CLICK), 0);
 }

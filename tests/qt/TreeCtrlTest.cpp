@@ -1,8 +1,15 @@
 #include "platform/qt/TreeCtrl.h"
 
+#include "platform/qt/WidgetBackend.h"
+
 #include "NoticeHolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
 
 TEST(TreeCtrl, ItemsWalkAndSelectionNotifies)
 {
@@ -45,4 +52,24 @@ TEST(TreeCtrl, ItemsWalkAndSelectionNotifies)
     EXPECT_EQ(tree.GetItemText(items[1]), "");  // a deleted handle reads nothing
     tree.DeleteAllItems();
     EXPECT_EQ(tree.GetCount(), 0u);
+}
+
+TEST(TreeCtrl, ClicksReachingTheWidgetAfterTheTreeGoesAreDropped)
+{
+    // A parent that closes on a double click destroys the tree while the
+    // button is down; the release still goes to the tree's widget, which is
+    // deleted only on the next loop turn.
+    NoticeHolder holder;
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_VISIBLE, RECT{0, 0, 120, 200}, &holder, 12001));
+    tree.InsertItem("交易");
+    auto* area = qobject_cast<QAbstractScrollArea*>(qtbridge::WidgetBackend::Of(tree.GetSafeHwnd())->Widget());
+    ASSERT_NE(area, nullptr);
+    QPointer<QWidget> viewport = area->viewport();
+    tree.DestroyWindow();
+    ASSERT_FALSE(viewport.isNull());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+    EXPECT_EQ(holder.Count(NM_CLICK), 0);
 }
