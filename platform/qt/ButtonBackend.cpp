@@ -75,7 +75,8 @@ ButtonBackend::ButtonBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend
     }
     m_button->setFocusPolicy(Qt::StrongFocus);
     AdoptControl(m_button, cs);
-    QObject::connect(m_button, &QAbstractButton::clicked, [this](bool) { Clicked(); });
+    m_watch = std::make_unique<QObject>();
+    QObject::connect(m_button, &QAbstractButton::clicked, m_watch.get(), [this](bool) { Clicked(); });
 }
 
 LRESULT ButtonBackend::DialogCode() const

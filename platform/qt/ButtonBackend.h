@@ -7,6 +7,8 @@
 
 #include "platform/qt/ControlBackend.h"
 
+#include <memory>
+
 class QAbstractButton;
 
 namespace qtbridge {
@@ -32,6 +34,10 @@ private:
     QAbstractButton* m_button = nullptr;
     DWORD m_kind = 0;
     int m_check = 0;  // unchecked
+    // The context of the widget's connections, so they go with this
+    // backend: the widget itself is deleted a loop turn later and a release
+    // or a repeat may still click it meanwhile.
+    std::unique_ptr<QObject> m_watch;
 };
 
 } // namespace qtbridge

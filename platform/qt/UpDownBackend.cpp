@@ -27,8 +27,9 @@ UpDownBackend::UpDownBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         layout->addWidget(b);
     }
-    QObject::connect(up, &QToolButton::clicked, [this] { Step(true); });
-    QObject::connect(down, &QToolButton::clicked, [this] { Step(false); });
+    m_watch = std::make_unique<QObject>();
+    QObject::connect(up, &QToolButton::clicked, m_watch.get(), [this] { Step(true); });
+    QObject::connect(down, &QToolButton::clicked, m_watch.get(), [this] { Step(false); });
     host->setFocusPolicy(Qt::NoFocus);
     AdoptControl(host, cs);
     if ((m_upDownStyle & UDS_AUTOBUDDY))

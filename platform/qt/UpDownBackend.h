@@ -7,6 +7,8 @@
 
 #include "platform/qt/ControlBackend.h"
 
+#include <memory>
+
 namespace qtbridge {
 
 class UpDownBackend : public ControlBackend {
@@ -23,6 +25,10 @@ private:
     int m_pos = 0;
     HWND m_buddy = nullptr;
     DWORD m_upDownStyle = 0;
+    // The context of the widget's connections, so they go with this
+    // backend: the widget itself is deleted a loop turn later and a release
+    // or a repeat may still click it meanwhile.
+    std::unique_ptr<QObject> m_watch;
 };
 
 } // namespace qtbridge

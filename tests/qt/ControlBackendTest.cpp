@@ -5,11 +5,20 @@
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/ListBox.h"
+#include "platform/qt/SpinButtonCtrl.h"
 #include "platform/qt/TestHooks.h"
+#include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/WinApi.h"
 
+#include "NoticeHolder.h"
+
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
 
 #include <string>
 #include <utility>
@@ -205,4 +214,35 @@ TEST_F(ControlBackendTest, DatePickerKeepsTheDateItIsGiven)
     EXPECT_EQ(back.wYear, 2024);
     EXPECT_EQ(back.wMonth, 2);
     EXPECT_EQ(back.wDay, 29);
+}
+
+// A window closing while the user holds a button down (a quote or a timer
+// closed it) leaves the widget to the next loop turn; the release, or an
+// arrow's repeat, still clicks it and must not reach the gone control.
+TEST(ButtonsAfterTheyGo, ReleasesAndRepeatsAreDropped)
+{
+    NoticeHolder holder;
+    CButton button;
+    ASSERT_TRUE(button.Create("确定", BS_PUSHBUTTON | WS_VISIBLE, RECT{0, 0, 80, 24}, &holder, 1));
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.Create(WS_VISIBLE, RECT{0, 30, 16, 60}, &holder, 2));
+    QList<QPointer<QAbstractButton>> pressed;
+    pressed.append(qobject_cast<QAbstractButton*>(qtbridge::WidgetBackend::Of(button.GetSafeHwnd())->Widget()));
+    for (QAbstractButton* arrow : qtbridge::WidgetBackend::Of(spin.GetSafeHwnd())->Widget()->findChildren<QAbstractButton*>())
+        pressed.append(arrow);
+    ASSERT_EQ(pressed.size(), 3);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    for (QAbstractButton* b : pressed)
+        QCoreApplication::sendEvent(b, &press);
+    button.DestroyWindow();
+    spin.DestroyWindow();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    for (QAbstractButton* b : pressed) {
+        ASSERT_FALSE(b == nullptr);
+        QCoreApplication::sendEvent(b, &release);
+    }
+    EXPECT_TRUE(holder.commands.empty());
+    EXPECT_TRUE(holder.steps.empty());
 }
