@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-scripts/build.sh release
+scripts/build.sh release --target Orvel test_servers
 
 bin=build/release/bin
 export ORVEL_HOME="${ORVEL_HOME:-$PWD/build/release/home}"
