@@ -3,18 +3,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/InstructionCounter.h"
 #include "engine/BaseSessionEx.h"
 #include "engine/ServerSite.h"
 #include "platform/core/PollEventLoop.h"
 
 #include <arpa/inet.h>
-#include <linux/perf_event.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,49 +24,6 @@ namespace {
 
 // Packets per measured batch.
 constexpr int kBatch = 2000;
-
-// User-mode instructions retired by this thread, where the system lets us
-// count them (not in every container).
-class InstructionCounter {
-public:
-    InstructionCounter()
-    {
-        perf_event_attr attr {};
-        attr.type = PERF_TYPE_HARDWARE;
-        attr.size = sizeof attr;
-        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
-        attr.disabled = 1;
-        attr.exclude_kernel = 1;
-        attr.exclude_hv = 1;
-        m_fd = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
-    }
-    ~InstructionCounter()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    bool Available() const { return m_fd >= 0; }
-    void Start()
-    {
-        if (m_fd >= 0) {
-            ioctl(m_fd, PERF_EVENT_IOC_RESET, 0);
-            ioctl(m_fd, PERF_EVENT_IOC_ENABLE, 0);
-        }
-    }
-    uint64_t Stop()
-    {
-        uint64_t value = 0;
-        if (m_fd >= 0) {
-            ioctl(m_fd, PERF_EVENT_IOC_DISABLE, 0);
-            if (read(m_fd, &value, sizeof value) != sizeof value)
-                value = 0;
-        }
-        return value;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 // A peer on 127.0.0.1 that, once a client connects, either writes framed
 // packets as fast as the client takes them or reads and drops everything.
@@ -170,17 +125,16 @@ void BM_SessionReceive(benchmark::State& state)
         install.loop.ProcessEvents(10);
 
     InstructionCounter counter;
-    uint64_t instructions = 0;
     int64_t total = 0;
     for (auto _ : state) {
         int64_t target = session.packets + kBatch;
         counter.Start();
         while (session.packets < target)
             install.loop.ProcessEvents(10);
-        instructions += counter.Stop();
+        counter.Stop();
         total += kBatch;
     }
-    Report(state, total, instructions, counter.Available(), session.packets);
+    Report(state, total, counter.Count(), counter.Available(), session.packets);
 }
 
 void BM_SessionSend(benchmark::State& state)
@@ -193,7 +147,6 @@ void BM_SessionSend(benchmark::State& state)
     const std::string body(size, '\x5A');
 
     InstructionCounter counter;
-    uint64_t instructions = 0;
     int64_t total = 0;
     for (auto _ : state) {
         counter.Start();
@@ -201,10 +154,10 @@ void BM_SessionSend(benchmark::State& state)
             session.SendPacket(body.data(), int(body.size()));
         while (session.PendingBytes() > 0)
             install.loop.ProcessEvents(10);
-        instructions += counter.Stop();
+        counter.Stop();
         total += kBatch;
     }
-    Report(state, total, instructions, counter.Available(), total);
+    Report(state, total, counter.Count(), counter.Available(), total);
 }
 
 } // namespace
