@@ -21,7 +21,7 @@
 #include "tests/proxy/ProxyProcess.h"
 #include "tests/support/AccountQueryRequest.h"
 #include "tests/support/Pump.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
@@ -87,10 +87,6 @@ class EngineEndToEndTest : public ::testing::TestWithParam<RouteCase> {
 protected:
     void SetUp() override
     {
-        setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
-        setenv("XDG_DATA_HOME", home.File("userdata").c_str(), 1);
-        std::filesystem::create_directories(home.File("config"));
-        std::filesystem::create_directories(home.File("data"));
 
         // Two markets: a stock market and a futures market.
         for (const peers::PeerMarket& m : peers::TestQuoteServer::SampleMarkets(kTradeDate)) {
@@ -129,8 +125,6 @@ protected:
         EXPECT_TRUE(trades.Errors().empty()) << trades.Errors().front();
         quotes.Stop();
         trades.Stop();
-        unsetenv(core::process::kHomeVariable);
-        unsetenv("XDG_DATA_HOME");
     }
 
     static CQuoteServer* Quote() { return CQuoteComm::GetInstance()->GetServer(); }
@@ -161,7 +155,7 @@ protected:
     }
 
     VirtualLoopScope scope;
-    TempFolder home;
+    ProgramHome home;
     peers::TestQuoteServer quotes;
     peers::TestTradeServer trades;
     std::unique_ptr<ProxyProcess> proxy;

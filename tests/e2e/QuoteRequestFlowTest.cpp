@@ -14,7 +14,7 @@
 #include "platform/core/File.h"
 #include "tests/peers/QuoteAnswers.h"
 #include "tests/peers/TestQuoteServer.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
@@ -56,9 +56,6 @@ protected:
     void SetUp() override
     {
         scope.Loop().SetAutoAdvance(false);
-        setenv("ORVEL_HOME", home.Path().c_str(), 1);
-        std::filesystem::create_directories(home.File("config"));
-        std::filesystem::create_directories(home.File("data"));
         CAlterRequestProcessor::GetInstance();
         // An engine started earlier in this process left the program's own
         // store listening for quote connections (the notice bus keeps its
@@ -79,7 +76,6 @@ protected:
         for (CRequest* request : kept)
             request->Release();
         CQuoteStore::GetInstance().Release();
-        unsetenv("ORVEL_HOME");
         EXPECT_TRUE(peer.Errors().empty()) << peer.Errors().front();
     }
 
@@ -116,7 +112,7 @@ protected:
     static constexpr int kPassWaitMs = 5;
 
     VirtualLoopScope scope;
-    TempFolder home;
+    ProgramHome home;
     TestQuoteServer peer;
     Owner owner;
     std::unique_ptr<CQuoteServer> quote;

@@ -4,7 +4,7 @@
 #include "engine/RequestDelegate.h"
 #include "engine/QuoteServer.h"
 #include "engine/ServerSite.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +25,7 @@ public:
 TEST(QuoteCommTest, TickRunsTheServerAndNothingWorksWithoutOne)
 {
     VirtualLoopScope scope;
-    TempFolder home;
-    setenv("ORVEL_HOME", home.Path().c_str(), 1);
-    std::filesystem::create_directories(home.File("config"));
+    ProgramHome home;
     CQuoteComm* comm = CQuoteComm::GetInstance();
     CServerSite site("kept", "10.0.0.1", 1, false);
 
@@ -50,5 +48,4 @@ TEST(QuoteCommTest, TickRunsTheServerAndNothingWorksWithoutOne)
     comm->Delete();
     EXPECT_EQ(comm->GetServer(), nullptr);
     EXPECT_EQ(comm->GetConnectedStateMsg(), "");
-    unsetenv("ORVEL_HOME");
 }

@@ -11,7 +11,7 @@
 #include "tests/peers/QuotePackets.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/support/VirtualLoopScope.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ProgramHome.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +99,6 @@ protected:
     void SetUp() override
     {
         scope.Loop().SetAutoAdvance(false);
-        setenv("ORVEL_HOME", home.Path().c_str(), 1);
-        std::filesystem::create_directories(home.File("config"));
-        std::filesystem::create_directories(home.File("data"));
         CQuoteStore::GetInstance().SetFolders(home.File("data/"), home.File("config/"));
         AddMarkets(peer);
         ASSERT_TRUE(peer.Start());
@@ -111,7 +108,6 @@ protected:
     {
         quote.reset();
         CQuoteStore::GetInstance().Release();
-        unsetenv("ORVEL_HOME");
     }
 
     static void AddMarkets(TestQuoteServer& server)
@@ -163,7 +159,7 @@ protected:
     static constexpr int kPassWaitMs = 5;
 
     VirtualLoopScope scope;
-    TempFolder home;
+    ProgramHome home;
     TestQuoteServer peer;
     CRequestDelegate owner;
     std::unique_ptr<CQuoteServer> quote;

@@ -17,7 +17,7 @@
 #include "platform/core/TimerTable.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/support/Pump.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
@@ -62,22 +62,13 @@ std::string Embedded(const DefaultFile& f)
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
-        setenv("XDG_DATA_HOME", home.File("userdata").c_str(), 1);
-        std::filesystem::create_directories(home.File("config"));
-        std::filesystem::create_directories(home.File("data"));
-    }
     void TearDown() override
     {
         CEngine::Release();
-        unsetenv(core::process::kHomeVariable);
-        unsetenv("XDG_DATA_HOME");
     }
 
     VirtualLoopScope scope;
-    TempFolder home;
+    ProgramHome home;
 };
 
 } // namespace
