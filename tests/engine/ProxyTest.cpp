@@ -3,7 +3,7 @@
 #include "engine/UserSecret.h"
 #include "engine/XMLFile.h"
 #include "platform/core/Process.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ProgramHome.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +17,6 @@ namespace {
 
 class ProxyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
-        setenv("XDG_DATA_HOME", home.File("userdata").c_str(), 1);
-        std::filesystem::create_directories(home.File("config"));
-    }
-    void TearDown() override
-    {
-        unsetenv(core::process::kHomeVariable);
-        unsetenv("XDG_DATA_HOME");
-    }
-
     std::string ProxyXml() { return home.File("config") + "/Proxy.xml"; }
     std::string FileText(const std::string& path)
     {
@@ -49,7 +37,7 @@ protected:
         return st.st_mode & 0777;
     }
 
-    TempFolder home;
+    ProgramHome home;
 };
 
 CProxy Make(int type)

@@ -2,7 +2,7 @@
 
 #include "engine/XMLFile.h"
 #include "platform/core/Process.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ProgramHome.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,6 @@ const char* const kSection = CServerSetting::kQuoteSection;
 
 class ServerSettingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv(core::process::kHomeVariable, home.Path().c_str(), 1);
-        std::filesystem::create_directories(home.File("config"));
-    }
-    void TearDown() override { unsetenv(core::process::kHomeVariable); }
-
     std::string Config(const char* name) { return home.File("config") + "/" + name; }
 
     void AddSite(const char* file, const char* section, const char* name, const char* ip, const char* port)
@@ -39,7 +32,7 @@ protected:
         return names;
     }
 
-    TempFolder home;
+    ProgramHome home;
 };
 
 } // namespace
