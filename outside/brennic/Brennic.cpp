@@ -1,0 +1,5 @@
+#include "outside/brennic/Brennic.h"
+
+void CBrennic::Initial() {}
+
+void CBrennic::Release() {}

@@ -1,0 +1,17 @@
+#pragma once
+
+// Codes the futures trade servers put on the wire, as data only. The trade
+// controls' dictionary turns them into texts; the test trade server includes
+// this header too, so both speak the same codes.
+namespace wire {
+
+// "order_state" / "OrderState" of a futures order.
+namespace futures_order_state {
+inline constexpr const char* kCancelled = "9"; // final: cancelled in full
+inline constexpr const char* kFailed = "A";    // final: the order failed
+inline constexpr const char* kFilled = "B";    // final: filled in full
+// Still working, so cancellable: "2" to "5".
+inline constexpr const char* kCancellable[] = {"2", "3", "4", "5"};
+} // namespace futures_order_state
+
+} // namespace wire
