@@ -16,13 +16,12 @@ constexpr float kOpenInterest = 50000.0f;
 struct MarketInfo {
     uint8_t id;
     const char* name;
-    int8_t timeZone;
 };
 const MarketInfo kMarkets[] = {
-    {100, "港交所期货", 8},
-    {103, "纽约期货", -5},
-    {106, "纽约商品", -5},
-    {107, "新加坡", 8},
+    {100, "港交所期货"},
+    {103, "纽约期货"},
+    {106, "纽约商品"},
+    {107, "新加坡"},
 };
 
 struct Row {
@@ -118,7 +117,6 @@ std::vector<PeerMarket> FuturesContracts::Markets(const std::vector<FuturesContr
         PeerMarket m;
         m.id = info.id;
         m.name = info.name;
-        m.timeZone = info.timeZone;
         m.tradeDate = tradeDate;
         // Round the clock, so the sample prices tick whenever someone looks.
         m.periods = {PeerPeriod{tradeDate, 0, tradeDate, 235959}};
