@@ -19,7 +19,9 @@ void FuturesServerFixture::SetUp()
     // The account stores live for the whole process: each test its own ids.
     static int run = 0;
     ++run;
-    futuresAccount = CTradeAccount(EType(6), ECashType(1), "F\"\\" + peers::TestTradeServer::kNameWithTrail5C + std::to_string(run));
+    futuresId = "F\"\\" + peers::TestTradeServer::kNameWithTrail5C + std::to_string(run);
+    Configure();
+    futuresAccount = CTradeAccount(EType(6), ECashType(1), futuresId);
     cfdAccount = CTradeAccount(EType(4), ECashType(1), "X" + std::to_string(run));
 
     scope.Loop().SetAutoAdvance(false);
@@ -35,7 +37,7 @@ void FuturesServerFixture::SetUp()
     for (const CTradeAccount& account : {futuresAccount, cfdAccount}) {
         auto* login = new CTradeLoginRequest;
         login->m_account = account;
-        login->m_password = "pw";
+        login->m_password = password;
         logins.CommitRequest(login);
         ASSERT_TRUE(RunUntil([&] { return !logins.answers.empty() && logins.answers.back().errNo != 1; }));
         ASSERT_EQ(logins.answers.back().errNo, 0);

@@ -35,6 +35,9 @@ class FuturesServerFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Called before the server starts: may add books and change the futures
+    // account's id and password.
+    virtual void Configure() {}
 
     // Runs the trade tick and the sockets until done() or a real deadline.
     bool RunUntil(const std::function<bool()>& done, int realMs = 5000);
@@ -50,6 +53,8 @@ protected:
     VirtualLoopScope scope;
     ProgramHome home;
     peers::TestTradeServer server;
+    std::string futuresId;        // default: a fresh id with '"', '\\' and a trail byte 0x5C
+    std::string password = "pw"; // as typed
     CTradeAccount futuresAccount;
     CTradeAccount cfdAccount;
     AnswerRecorder window;
