@@ -397,6 +397,7 @@ bool CHalvaneCache::LoadHolds(const std::string& text)
         rows.push_back(std::move(row));
     }
     m_rawHolds = std::move(rows);
+    m_holdsIndexed = false;
     MergeHolds();
     return true;
 }
@@ -523,11 +524,15 @@ void CHalvaneCache::WriteLog(const std::string& line)
     if (!m_logFile)
         return;
     const std::time_t now = COrderLog::Now();
-    std::string day = COrderLog::Stamp(now, "%Y%m%d");
-    if (day != m_logDay)
-        FlushLog();
-    m_logDay = std::move(day);
-    m_logLines += COrderLog::Stamp(now, "%Y-%m-%d %H:%M:%S");
+    if (now != m_stampTime) {
+        std::string day = COrderLog::Stamp(now, "%Y%m%d");
+        if (day != m_logDay)
+            FlushLog();
+        m_logDay = std::move(day);
+        m_stamp = COrderLog::Stamp(now, "%Y-%m-%d %H:%M:%S");
+        m_stampTime = now;
+    }
+    m_logLines += m_stamp;
     m_logLines += line;
     m_logLines += "\r\n";
     // A tick writes its lines in one go at its end.

@@ -5,6 +5,7 @@
 #include "platform/core/Messages.h"
 #include "trade/futures/CacheRecords.h"
 
+#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -154,6 +155,9 @@ private:
     void SumBase(TMoneyRecord& base) const;
     // The lookup tables of the tick, rebuilt when the lists were reloaded.
     void IndexLists();
+    // The raw positions of a contract, in list order.
+    const std::vector<size_t>& HoldsOf(const std::string& commodity, const std::string& contract);
+    void EraseHold(size_t index);
 
     void WriteLog(const std::string& line);
     void FlushLog();
@@ -177,11 +181,16 @@ private:
     std::unordered_map<std::string, size_t> m_orderIndex;
     std::unordered_set<std::string> m_matchNumbers;
     bool m_indexed = false;
+    // Raw positions by commodity and contract; rebuilt after a removal.
+    std::unordered_map<std::string, std::vector<size_t>> m_holdIndex;
+    bool m_holdsIndexed = false;
     // The tick changed raw positions: merge them once at its end.
     bool m_holdsDirty = false;
 
     // Log lines of the tick running, written in one go at its end.
     bool m_inTick = false;
+    std::time_t m_stampTime = -1; // the second m_stamp and m_logDay show
+    std::string m_stamp;
     std::string m_logDay;
     std::string m_logLines;
 };

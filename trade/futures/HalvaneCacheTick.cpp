@@ -29,9 +29,12 @@ bool IsFinal(const std::string& state)
     return state == order::kCancelled || state == order::kFailed || state == order::kFilled;
 }
 
-bool SameContract(const THoldRecord& hold, const std::string& commodity, const std::string& contract)
+std::string ContractKey(const std::string& commodity, const std::string& contract)
 {
-    return hold.CommodityNo == commodity && hold.ContractNo == contract;
+    std::string key = commodity;
+    key += '\0';
+    key += contract;
+    return key;
 }
 
 // The member's text when the push has it; the value stays otherwise.
@@ -134,14 +137,34 @@ int CHalvaneCache::ApplyMoney(const CJsonNode& push)
     return flags;
 }
 
+const std::vector<size_t>& CHalvaneCache::HoldsOf(const std::string& commodity, const std::string& contract)
+{
+    if (!m_holdsIndexed) {
+        m_holdIndex.clear();
+        for (size_t i = 0; i < m_rawHolds.size(); ++i)
+            m_holdIndex[ContractKey(m_rawHolds[i].CommodityNo, m_rawHolds[i].ContractNo)].push_back(i);
+        m_holdsIndexed = true;
+    }
+    static const std::vector<size_t> kNone;
+    auto it = m_holdIndex.find(ContractKey(commodity, contract));
+    return it == m_holdIndex.end() ? kNone : it->second;
+}
+
+void CHalvaneCache::EraseHold(size_t index)
+{
+    m_rawHolds.erase(m_rawHolds.begin() + std::ptrdiff_t(index));
+    m_holdsIndexed = false;
+}
+
 bool CHalvaneCache::Freeze(const TOrderRecord& order, int volume, int sign)
 {
     int remaining = volume;
     bool changed = false;
-    for (THoldRecord& hold : m_rawHolds) {
+    for (size_t index : HoldsOf(order.CommodityNo, order.ContractNo)) {
         if (remaining < 1)
             break;
-        if (!SameContract(hold, order.CommodityNo, order.ContractNo) || hold.Direct == order.Direct)
+        THoldRecord& hold = m_rawHolds[index];
+        if (hold.Direct == order.Direct)
             continue;
         // Freezing takes what is not frozen yet, releasing what is frozen;
         // neither goes below 0 or beyond the volume.
@@ -248,32 +271,34 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
         hold.Decimals = deal.Decimal + m_flavour->cache.holdExtraDecimals;
         if (m_flavour->cache.holdAmount)
             hold.Amount = vol * hold.TradePrice;
+        if (m_holdsIndexed)
+            m_holdIndex[ContractKey(hold.CommodityNo, hold.ContractNo)].push_back(m_rawHolds.size());
         m_rawHolds.push_back(std::move(hold));
     } else if (deal.Offset == "C") {
         // First the volume close orders froze for this deal, then plain
-        // volume; frozen volume never goes below 0.
+        // volume; frozen volume never goes below 0. Positions closed out
+        // are removed once both passes are done.
+        std::vector<size_t> closed;
+        const std::vector<size_t>& holds = HoldsOf(deal.CommodityNo, deal.ContractNo);
         for (int pass = 0; pass < 2 && vol > 0; ++pass) {
-            for (size_t i = 0; i < m_rawHolds.size() && vol > 0;) {
-                THoldRecord& hold = m_rawHolds[i];
-                if (!SameContract(hold, deal.CommodityNo, deal.ContractNo) || hold.Direct == deal.Direct) {
-                    ++i;
+            for (size_t i = 0; i < holds.size() && vol > 0; ++i) {
+                THoldRecord& hold = m_rawHolds[holds[i]];
+                if (hold.Direct == deal.Direct || hold.TradeVol < 1)
                     continue;
-                }
                 const int from = pass == 0 ? std::min(hold.FrozenVol, hold.TradeVol) : hold.TradeVol;
                 const int take = std::min(from, vol);
-                if (take < 1) {
-                    ++i;
+                if (take < 1)
                     continue;
-                }
                 hold.TradeVol -= take;
                 hold.FrozenVol = std::max(0, hold.FrozenVol - take);
                 vol -= take;
                 if (hold.TradeVol < 1)
-                    m_rawHolds.erase(m_rawHolds.begin() + std::ptrdiff_t(i));
-                else
-                    ++i;
+                    closed.push_back(holds[i]);
             }
         }
+        std::sort(closed.begin(), closed.end());
+        for (auto it = closed.rbegin(); it != closed.rend(); ++it)
+            EraseHold(*it);
     }
     m_holdsDirty = true;
     if (!deal.MatchNo.empty())
