@@ -3,6 +3,7 @@
 #include "engine/Command.h"
 #include "engine/MinuteRequest.h"
 #include "engine/Style.h"
+#include "engine/TimeEx.h"
 #include "platform/core/Rect.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Pen.h"
@@ -26,6 +27,9 @@ const char* const kFlatItem = "平盘文本";
 const char* const kFallItem = "下跌文本";
 const char* const kTextItem = "普通文本";
 const char* const kGridItem = "横坐标线";
+const char* const kDefaultGroup = "默认";
+const char* const kDefaultTextItem = "文本";
+const char* const kVolumeItem = "成交量";
 
 const char* const kShowMinutes = "分时图";
 const char* const kSetStock = "设置品种";
@@ -45,6 +49,16 @@ constexpr double kAverageInHandsFactor = 5.0;
 COLORREF ChartColour(const char* item)
 {
     return CStyle::GetColor(kChartGroup, item);
+}
+
+// A line in the frame's colour would vanish into the frame and the grid:
+// such a scheme entry gives way to a colour that stands out.
+COLORREF LineColour(const char* item, const char* group, const char* fallback)
+{
+    COLORREF colour = ChartColour(item);
+    if (colour == ChartColour(kFrameItem))
+        colour = CStyle::GetColor(group, fallback);
+    return colour;
 }
 
 COLORREF ChangeColour(double value, double reference)
@@ -156,6 +170,16 @@ std::string CMinuteChartView::TitleText() const
     return text;
 }
 
+COLORREF CMinuteChartView::PriceLineColour()
+{
+    return LineColour(kPriceLineItem, kDefaultGroup, kDefaultTextItem);
+}
+
+COLORREF CMinuteChartView::AverageLineColour()
+{
+    return LineColour(kAverageLineItem, kChartGroup, kVolumeItem);
+}
+
 void CMinuteChartView::OnDraw(CDC& dc)
 {
     CRect client;
@@ -175,8 +199,9 @@ void CMinuteChartView::DrawChart(CDC& dc, const RECT& area)
     CRect title(whole.left + padding, whole.top, whole.right, whole.top + lineHeight + padding);
     dc.SetTextColor(ChartColour(kTextItem));
     dc.DrawText(TitleText(), &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    // The time scale takes a line under the chart.
     CRect chart(whole.left + CStyle::_DpiAdj(kScaleWidth), title.bottom,
-                whole.right - padding, whole.bottom - padding);
+                whole.right - padding, whole.bottom - padding - lineHeight);
     if (chart.Width() <= 2 || chart.Height() <= 2)
         return;
 
@@ -248,6 +273,19 @@ void CMinuteChartView::DrawChart(CDC& dc, const RECT& area)
     label(prevClose - range, chart.bottom);
 
     const int slots = std::max(2, m_stock.GetMinuteCount());
+    dc.SetTextColor(ChartColour(kScaleTextItem));
+    auto timeLabel = [&](int offset, UINT align) {
+        CTimeEx time = m_stock.GetTimeByOffset(offset);
+        if (time.GetTime64() == 0)
+            return;
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d:%02d", time.GetHour() % 100, time.GetMinute() % 100);
+        CRect cell(chart.left, chart.bottom, chart.right, chart.bottom + lineHeight);
+        dc.DrawText(text, &cell, align | DT_TOP | DT_SINGLELINE);
+    };
+    timeLabel(0, DT_LEFT);
+    timeLabel(slots / 2, DT_CENTER);
+    timeLabel(slots - 1, DT_RIGHT);
     auto xOf = [&](size_t index) {
         return chart.left + 1 + int(double(index) * (chart.Width() - 3) / double(slots - 1));
     };
@@ -268,7 +306,7 @@ void CMinuteChartView::DrawChart(CDC& dc, const RECT& area)
         }
         dc.SelectObject(&framePen);
     };
-    drawLine(ChartColour(kAverageLineItem), [&](size_t i) { return averages[i]; });
-    drawLine(ChartColour(kPriceLineItem), [&](size_t i) { return double(minutes[i].m_price); });
+    drawLine(AverageLineColour(), [&](size_t i) { return averages[i]; });
+    drawLine(PriceLineColour(), [&](size_t i) { return double(minutes[i].m_price); });
     dc.SelectObject(oldPen);
 }

@@ -36,6 +36,9 @@ public:
     // Cancels the minute request until the next RequestData.
     void StopData();
     void DrawChart(CDC& dc, const RECT& area);
+    // The colours of the price line and of its average.
+    static COLORREF PriceLineColour();
+    static COLORREF AverageLineColour();
 
 protected:
     void OnShowWindow(BOOL show, UINT status) override;

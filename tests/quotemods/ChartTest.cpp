@@ -46,7 +46,7 @@ TEST_F(ChartTest, DrawsTheMinuteLineAndFollowsAPush)
     ASSERT_TRUE(CTestHooks::Grab(chart, path));
     QImage drawn(QString::fromStdString(path));
     // One pixel or more per minute of the price line.
-    EXPECT_GE(CountColour(drawn, CStyle::GetColor("分析", "分时线")), int(answered));
+    EXPECT_GE(CountColour(drawn, CMinuteChartView::PriceLineColour()), int(answered));
 
     peers::TestQuoteServer& peer = QuoteModsEnvironment::Get().Peer();
     peer.SetReportTime(0, 140000);
