@@ -14,6 +14,7 @@
 #include "platform/qt/Pen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -75,10 +76,11 @@ bool CategoryStocks(const std::string& category, std::vector<CStock>& stocks)
         CBlock(CBlockStore::kWatchBlock).GetStockList(stocks, 1);
         return true;
     }
-    std::string list = StartsWith(category, kWatchPrefix) ? category.substr(strlen(kWatchPrefix)) : category;
-    CBlock block(list);
-    if (block.IsAvailable() && block.GetParentName() == CBlockStore::kWatchBlock) {
-        block.GetStockList(stocks, 0);
+    if (StartsWith(category, kWatchPrefix)) {
+        CBlock list(category.substr(strlen(kWatchPrefix)));
+        if (!list.IsAvailable())
+            return false;
+        list.GetStockList(stocks, 1);
         return true;
     }
     std::vector<CMarket> markets;
@@ -89,6 +91,8 @@ bool CategoryStocks(const std::string& category, std::vector<CStock>& stocks)
             return true;
         }
     }
+    // Any other block of the tree by its name.
+    CBlock block(category);
     if (block.IsAvailable()) {
         block.GetStockList(stocks, 1);
         return true;

@@ -85,6 +85,8 @@ TEST_F(QuoteListTest, CategoryPicksWatchListOrMarketAndBecomesTheSet)
         {"", 5, 0},              // the first market that has securities
         {"没有这个分类", 5, 0},
         {"自选", 0, -1},          // the watch lists, empty in a new program folder
+        {"自选.默认自选", 0, -1},
+        {"自选.没有这个自选", 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
