@@ -50,9 +50,12 @@ TEST_F(ChartTest, DrawsTheMinuteLineAndFollowsAPush)
 
     peers::TestQuoteServer& peer = QuoteModsEnvironment::Get().Peer();
     peer.SetReportTime(0, 140000);
-    peer.UpdateQuote(0, "600000", [](peers::PeerQuote& q) { q.last = 7.70f; });
-    peer.PushChanged();
-    EXPECT_TRUE(Pump([&] { return chart->GetMinuteCount() == answered + 1; }));
+    // Pushed until the chart's subscription, sent after its question, is in.
+    EXPECT_TRUE(Pump([&] {
+        peer.UpdateQuote(0, "600000", [](peers::PeerQuote& q) { q.last = 7.70f; });
+        peer.PushChanged();
+        return chart->GetMinuteCount() == answered + 1;
+    }));
 
     // 设置品种 moves the chart to another security.
     CCommand other("设置品种", CCmdVal(), "");

@@ -158,3 +158,28 @@ TEST_F(DialogsTest, QuoteLinkIsAnnouncedOnceAndTheMissingListChangesNothing)
 }
 
 }
+
+namespace {
+
+TEST_F(DialogsTest, DisconnectAndConnectActOnTheQuoteConnection)
+{
+    CQuoteLinkWatcher* watcher = CLumeth::GetLinkWatcher();
+    const int announced = watcher->GetAnnouncements();
+    auto* dialog = dynamic_cast<CCommDialog*>(CViewFactory::CreateSubView("通讯", &host, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetDlgItemText(kCommSite), "本机");
+
+    CTestHooks::Click(dialog->GetDlgItem(kCommClose));
+    EXPECT_TRUE(Pump([&] { return dialog->GetDlgItemText(kCommSite).empty(); }));
+    EXPECT_NE(dialog->GetDlgItemText(kCommState), "已连接");
+
+    // Connected again: the state follows the notices, and the new
+    // connection is announced once more.
+    CTestHooks::Click(dialog->GetDlgItem(kCommConnect));
+    EXPECT_TRUE(Pump([&] { return dialog->GetDlgItemText(kCommSite) == "本机"; }, 10000));
+    EXPECT_EQ(dialog->GetDlgItemText(kCommState), "已连接");
+    EXPECT_EQ(watcher->GetAnnouncements(), announced + 1);
+    delete dialog;
+}
+
+}

@@ -108,8 +108,8 @@ TEST_F(QuoteListTest, CategoryPicksWatchListOrMarketAndBecomesTheSet)
 
 TEST_F(QuoteListTest, ShowsPricesAndAPushedChangeAtTheNextRedraw)
 {
-    ASSERT_TRUE(Pump([&] { return Subscribed().size() == 5; }));
     const CStock pingan(0, "601318");
+    ASSERT_TRUE(Pump([&] { return pingan.NewPrice() > 0; }));
     std::string text;
     COLORREF colour = 0;
     ASSERT_TRUE(pingan.GetFieldStrValue(4, text, colour));
@@ -118,9 +118,14 @@ TEST_F(QuoteListTest, ShowsPricesAndAPushedChangeAtTheNextRedraw)
     const std::string before = QuoteModsEnvironment::Get().Home().File("before.png");
     const std::string after = QuoteModsEnvironment::Get().Home().File("after.png");
     ASSERT_TRUE(CTestHooks::Grab(list, before));
-    QuoteModsEnvironment::Get().Peer().UpdateQuote(0, "601318", [](peers::PeerQuote& q) { q.last = 46.05f; });
-    ASSERT_GT(QuoteModsEnvironment::Get().Peer().PushChanged(), 0);
-    ASSERT_TRUE(Pump([&] { return pingan.NewPrice() > 46.0f; }));
+    // Pushed until the list's subscription (which may still be on its way
+    // after a reconnection) has it.
+    peers::TestQuoteServer& peer = QuoteModsEnvironment::Get().Peer();
+    ASSERT_TRUE(Pump([&] {
+        peer.UpdateQuote(0, "601318", [](peers::PeerQuote& q) { q.last = 46.05f; });
+        peer.PushChanged();
+        return pingan.NewPrice() > 46.0f;
+    }));
     ASSERT_TRUE(pingan.GetFieldStrValue(4, text, colour));
     EXPECT_EQ(text, "46.05");
     ASSERT_TRUE(CTestHooks::Grab(list, after));
