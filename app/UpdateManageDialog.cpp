@@ -320,7 +320,7 @@ void CUpdateManageDialog::Start(CWnd* owner)
 
 void CUpdateManageDialog::Stop()
 {
-    m_stop = 1;
+    RequestStop();
     if (m_worker.joinable())
         m_worker.join();
 }

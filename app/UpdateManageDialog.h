@@ -49,8 +49,10 @@ public:
     // Creates the dialog hidden, owned by the main frame, creates the update
     // folder and starts the worker and the show timer.
     void Start(CWnd* owner);
-    // Sets the stop flag and waits for the worker. Every wait in the worker
-    // ends within the transfer time-outs, pauses within 250 ms.
+    // Sets the stop flag (any thread); the worker gives up at its next look.
+    void RequestStop() { m_stop = 1; }
+    // Sets the stop flag and waits for the worker. A transfer ends within
+    // 250 ms of the flag, a pause between attempts too.
     void Stop();
     int GetState() const { return m_state.load(); }
     bool IsWorkerRunning() const { return m_worker.joinable() && !m_workerDone.load(); }

@@ -19,6 +19,14 @@ namespace {
 constexpr int kStartLimitMs = 15000;
 // Between two connection attempts while it starts.
 constexpr int kRetryMs = 20;
+// python3 -m http.server with its output silenced.
+constexpr const char* kQuietServer =
+    "import os, runpy, sys\n"
+    "null = os.open(os.devnull, os.O_WRONLY)\n"
+    "os.dup2(null, 1)\n"
+    "os.dup2(null, 2)\n"
+    "sys.argv[0] = 'http.server'\n"
+    "runpy.run_module('http.server', run_name='__main__', alter_sys=True)\n";
 
 bool Answers(int port)
 {
@@ -39,8 +47,10 @@ bool Answers(int port)
 HttpServerProcess::HttpServerProcess(const std::string& folder)
 {
     m_port = LoopbackPeer::FreePort();
-    m_pid = core::process::StartProcess({"python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
-                                         folder, std::to_string(m_port)});
+    // http.server run as "-m" runs it, with its request log sent to /dev/null
+    // so test output stays readable.
+    m_pid = core::process::StartProcess({"python3", "-c", kQuietServer, "--bind", "127.0.0.1", "--directory", folder,
+                                         std::to_string(m_port)});
     if (m_pid <= 0)
         return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
