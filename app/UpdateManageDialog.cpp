@@ -75,7 +75,6 @@ constexpr int kVersionSettleMs = 500;
 // Limits on an archive: entries, unpacked bytes, downloaded bytes.
 constexpr uint64_t kMaxEntries = 10000;
 constexpr uint64_t kMaxUnpackedBytes = 512ull * 1024 * 1024;
-constexpr int64_t kMaxDownloadBytes = int64_t(kMaxUnpackedBytes) + 64ll * 1024 * 1024;
 // Modes of unpacked files: only the updater is a program.
 constexpr mode_t kFileMode = 0644;
 constexpr mode_t kProgramMode = 0755;
@@ -256,6 +255,11 @@ void RemoveFileQuietly(const std::string& path)
 
 } // namespace
 
+// An archive may be a little larger than what it unpacks to (stored entries
+// and the directory); a version file or a signature is small.
+const int64_t CUpdateManageDialog::kMaxArchiveBytes = int64_t(kMaxUnpackedBytes) + 64ll * 1024 * 1024;
+const int64_t CUpdateManageDialog::kMaxSmallFileBytes = 1024 * 1024;
+
 CUpdateManageDialog* CUpdateManageDialog::GetInstance()
 {
     if (!s_instance)
@@ -418,7 +422,7 @@ void CUpdateManageDialog::ClearFolder(const std::string& path)
 }
 
 bool CUpdateManageDialog::DownloadFile(const CHttpDownloader& site, const std::string& path,
-                                       const std::string& folder, const std::atomic<int>* stop)
+                                       const std::string& folder, const std::atomic<int>* stop, int64_t maxBytes)
 {
     if (site.port <= 0 || site.port > 0xFFFF || !IsSafeHost(site.host))
         return false;
@@ -445,7 +449,7 @@ bool CUpdateManageDialog::DownloadFile(const CHttpDownloader& site, const std::s
     int64_t written = 0;
     const core::http::TResult result = core::http::Get(url, options, [&](const char* data, size_t size) {
         written += int64_t(size);
-        return written <= kMaxDownloadBytes && WriteAll(out.Get(), data, size);
+        return written <= maxBytes && WriteAll(out.Get(), data, size);
     });
     const int fd = out.Get();
     out.Release();
@@ -585,7 +589,7 @@ void CUpdateManageDialog::UpdateWorkerProc()
     const std::string archivePath = m_serverFolder + "/" + kArchiveFile;
     bool downloaded = false;
     for (int attempt = 0; attempt < kArchiveAttempts && !downloaded; ++attempt) {
-        downloaded = DownloadFile(m_site, archivePath, folder, &m_stop);
+        downloaded = DownloadFile(m_site, archivePath, folder, &m_stop, kMaxArchiveBytes);
         if (downloaded)
             break;
         for (int i = 0; i < kRetryPauses; ++i) {

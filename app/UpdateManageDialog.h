@@ -61,11 +61,16 @@ public:
     static std::string UpdateFolder();
 
     // The steps of the worker, usable on their own.
+    // The most an archive download may bring, and a version or signature file.
+    static const int64_t kMaxArchiveBytes;
+    static const int64_t kMaxSmallFileBytes;
+
     // Downloads the file at `path` on the site into `folder` under the last
-    // part of the path. Only a status 200 answer of the announced length
-    // counts; it goes to a temporary name first. The stop flag ends it.
+    // part of the path. Only a status 200 answer of the announced length, at
+    // most maxBytes, counts; it goes to a temporary name first. The stop flag
+    // ends it.
     static bool DownloadFile(const CHttpDownloader& site, const std::string& path, const std::string& folder,
-                             const std::atomic<int>* stop = nullptr);
+                             const std::atomic<int>* stop = nullptr, int64_t maxBytes = kMaxSmallFileBytes);
     // Unpacks the archive into the update folder after checking every entry.
     // 1: unpacked; 0: the archive could not be opened; -1: refused or failed
     // part way (the reason, without outside text, goes to `reason`).

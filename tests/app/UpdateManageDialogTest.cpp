@@ -310,6 +310,9 @@ TEST_F(UpdateTest, FailedOrUntrustedDownloadsInstallNothing)
     } cases[] = {
         {"no version file", [&] { fs::remove(served.File("futures_rb_wd/Kestrin.ini")); }, "下载配置文件失败"},
         {"short version file", [&] { UseSite(shortSite.Port()); }, "下载配置文件失败"},
+        {"oversized version file",
+         [&] { Publish("Kestrin.ini", VersionFile("2.0") + ";" + std::string(2 << 20, 'x') + "\r\n", ESig::Good); },
+         "下载配置文件失败"},
         {"version unsigned", [&] { Publish("Kestrin.ini", VersionFile("2.0"), ESig::None); }, "配置文件签名校验失败"},
         {"version signed by another key", [&] { Publish("Kestrin.ini", VersionFile("2.0"), ESig::Bad); },
          "配置文件签名校验失败"},
