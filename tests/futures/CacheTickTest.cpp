@@ -398,3 +398,45 @@ TEST_F(CacheTickTest, RefreshReplaysTheStoredPushesWithoutDuplicates)
 }
 
 } // namespace
+
+namespace {
+
+// Pushes with values of the wrong kind, nulls and over-long texts are read
+// as text; none crashes or spoils a list.
+TEST_F(CacheTickTest, OddPushValues)
+{
+    MakeCache();
+    cache->LoadMoney(ListAnswer(Money("USD", "7", "700")));
+    cache->LoadHolds(ListAnswer(Hold("B", 5, 0)));
+    const std::string longText(200000, 'y');
+    cache->QueuePush(CHalvaneCache::ePushMoney, R"({"CurrencyNo":"USD","CurAvailable":701.5,"Rate":null})");
+    cache->QueuePush(CHalvaneCache::ePushOrder,
+                     R"({"OrderId":"X1","CommodityNo":"CL","ContractNo":1906,"Direct":"S","Offset":"C",)"
+                     R"("OrderVol":2,"OrderState":{"a":1},"Remark":")" + longText + R"(","OrderPrice":")" + longText + R"("})");
+    cache->QueuePush(CHalvaneCache::ePushOrder, R"({"OrderId":"X1","OrderState":"9","MatchVol":"-5"})");
+    cache->QueuePush(CHalvaneCache::ePushMatch,
+                     R"({"MatchNo":null,"CommodityNo":"CL","ContractNo":"1906","Direct":"S","Offset":"C",)"
+                     R"("MatchVol":"99999999999","Name":")" + longText + R"("})");
+    cache->QueuePush(CHalvaneCache::ePushAddLoss, R"({"LossId":["L1"],"Trigger":3})");
+    cache->QueuePush(CHalvaneCache::ePushCondState, R"({"CondId":null,"Trigger":"2"})");
+    Tick();
+    EXPECT_EQ(owner.calls, std::vector<int> {kMoney | kOrders | kMatches | kHolds | kConds});
+    EXPECT_DOUBLE_EQ(MoneyRow(*cache, 0).Available, 701.5);
+    EXPECT_EQ(MoneyRow(*cache, 0).TradeRate, "");
+    ASSERT_EQ(cache->Orders().size(), 1u);
+    EXPECT_EQ(cache->Orders()[0].Remark, longText);
+    EXPECT_EQ(cache->Orders()[0].ContractNo, "1906");
+    // The order froze 2; a matched volume below the row's changes nothing;
+    // the deal takes the frozen 2, then the rest of the position.
+    EXPECT_TRUE(cache->RawHolds().empty());
+    ASSERT_EQ(cache->Matches().size(), 1u);
+    std::vector<TCondRecord> losses;
+    cache->GetStopLossList(losses);
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_EQ(losses[0].State, "3");
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_GT(lines[1].size(), longText.size());
+}
+
+} // namespace
