@@ -3,7 +3,6 @@
 #include "app/FloatView.h"
 #include "engine/Command.h"
 #include "engine/TradeComm.h"
-#include "engine/TradeView.h"
 #include "platform/core/Rect.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"

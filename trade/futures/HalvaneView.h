@@ -5,7 +5,7 @@
 
 namespace halvane {
 
-// The futures account's trade view as the trade area sees it: it adopts
+// A futures account's trade view as the trade area sees it: it adopts
 // its account on "账号", watches the account's link, asks its parent for a
 // new login when the link is lost, logs the account out on "退出账号" and
 // shows who is logged in.

@@ -5,10 +5,10 @@
 
 namespace mirrel {
 
-// The mainland stock sub-account account's trade view as the trade area sees it: it adopts
-// its account on "账号", watches the account's link, asks its parent for a
-// new login when the link is lost, logs the account out on "退出账号" and
-// shows who is logged in.
+// A mainland stock sub-account's trade view as the trade area sees it: it
+// adopts its account on "账号", watches the account's link, asks its parent
+// for a new login when the link is lost, logs the account out on "退出账号"
+// and shows who is logged in.
 class MIRREL_EXPORT CMirrelView : public CTradeView {
     DECLARE_DYNCREATE(CMirrelView)
 public:
