@@ -1,6 +1,6 @@
 #include "app/TradeMainView.h"
 #include "engine/Command.h"
-#include "engine/QuoteView.h"
+#include "engine/AlterRequestProcessor.h"
 #include "engine/ServerSetting.h"
 #include "engine/TradeComm.h"
 #include "engine/TradeLoginRequest.h"
@@ -9,6 +9,8 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Rect.h"
 #include "platform/qt/TestHooks.h"
+#include "outside/lumeth/TradeHomePage.h"
+#include "outside/lumeth/TradeToolbar.h"
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/TestTradeServer.h"
@@ -66,35 +68,6 @@ protected:
     }
 };
 
-// The outside module's toolbar, as far as the area needs it: it shows the
-// last 标题 and sends its buttons' commands.
-class Toolbar : public CQuoteView {
-    DECLARE_DYNCREATE(Toolbar)
-public:
-    Toolbar() { last = this; }
-    ~Toolbar() override
-    {
-        if (last == this)
-            last = nullptr;
-    }
-    int OnCommandEx(void* sender, CCommand* command) override
-    {
-        if (command->m_name == "标题")
-            title = command->m_value.GetText();
-        return CQuoteView::OnCommandEx(sender, command);
-    }
-    void Press(const std::string& name, const CTradeAccount& account = CTradeAccount())
-    {
-        CCommand command(name, CCmdVal(), "");
-        command.m_account = account;
-        SendCommand(GetParent(), &command);
-    }
-    std::string title;
-    static Toolbar* last;
-};
-Toolbar* Toolbar::last = nullptr;
-IMPLEMENT_DYNCREATE(Toolbar, CQuoteView)
-
 // The login, answered as a person would: the first login of the queue logs
 // its account in with its password (and the area gets the account once it
 // has), or is cancelled. Each login notes the account it was preset with.
@@ -139,7 +112,9 @@ protected:
         }
         ASSERT_EQ(xml.SaveFile(), 1);
         comm->Create();
-        CViewFactory::RegisterView("交易工具栏", RUNTIME_CLASS(Toolbar), 0);
+        CAlterRequestProcessor::GetInstance();
+        CViewFactory::RegisterView(CTradeToolbar::kViewName, RUNTIME_CLASS(CTradeToolbar), 0);
+        CViewFactory::RegisterView(CTradeHomePage::kViewName, RUNTIME_CLASS(CTradeHomePage), 0);
         halvane::CHalvane::Initial();
         corvex::CCorvex::Initial();
         mirrel::CMirrel::Initial();
@@ -201,7 +176,7 @@ protected:
     LoginArea* MakeArea()
     {
         frame = std::make_unique<Recorder>();
-        auto* area = new LoginArea;
+        area = new LoginArea;
         area->fixture = this;
         EXPECT_TRUE(area->Create(WS_CHILD, frame.get()));
         area->MoveWindow(0, 500, 1200, 400);
@@ -209,7 +184,19 @@ protected:
         return area;
     }
 
+    // The toolbar, used as a person uses it.
+    CTradeToolbar* Bar() const { return dynamic_cast<CTradeToolbar*>(area->GetToolbar()); }
+    void Press(UINT button) { CTestHooks::Click(&Bar()->GetButton(button)); }
+    void Choose(const CTradeAccount& account)
+    {
+        const auto& accounts = Bar()->GetAccounts();
+        for (size_t i = 0; i < accounts.size(); ++i)
+            if (accounts[i] == account)
+                CTestHooks::ChooseItem(CTestHooks::FindControl(Bar(), CTradeToolbar::kAccounts), int(i));
+    }
+
     friend class LoginArea;
+    LoginArea* area = nullptr;
     std::deque<LoginAnswer> answers;
     Lines presets;
 
@@ -243,14 +230,15 @@ std::string PageText(CWnd* view, UINT id)
 
 TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
 {
-    LoginArea* area = MakeArea();
+    MakeArea();
+    ASSERT_NE(Bar(), nullptr);
     const CTradeAccount futuresAccount = Account(6, "F80001");
     const CTradeAccount cfdAccount = Account(4, "C70001");
 
     answers.push_back({true, futuresAccount, "futures1"});
-    Toolbar::last->Press("登入新账号");
+    Press(CTradeToolbar::kLogin);
     answers.push_back({true, cfdAccount, "cfd-pass"});
-    Toolbar::last->Press("登入新账号");
+    Press(CTradeToolbar::kLogin);
     ASSERT_EQ(area->GetAccountViews().size(), 2u);
     CWnd* futuresView = area->GetAccountViews()[0].view;
     CWnd* cfdView = area->GetAccountViews()[1].view;
@@ -260,10 +248,10 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     EXPECT_EQ(presets, (Lines{"", ""}));
 
     // Back to the futures account from the toolbar: no login, its view again.
-    Toolbar::last->Press("切换当前账号", futuresAccount);
+    Choose(futuresAccount);
     EXPECT_EQ(presets.size(), 2u);
     EXPECT_EQ(area->GetCurrentView(), futuresView);
-    EXPECT_EQ(Toolbar::last->title, "期货测试甲");
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试甲");
     EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_ACCOUNT), "账号：F80001");
     EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_CLIENT), "客户：期货测试甲");
     EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
@@ -285,23 +273,23 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     // In again, and out from the toolbar until the area hides.
     area->SetVisible(true);
     answers.push_back({true, Account(6, "F80002"), "futures2"});
-    Toolbar::last->Press("登入新账号");
+    Press(CTradeToolbar::kLogin);
     answers.push_back({true, cfdAccount, "cfd-pass"});
-    Toolbar::last->Press("登入新账号");
+    Press(CTradeToolbar::kLogin);
     ASSERT_EQ(area->GetAccountViews().size(), 2u);
-    Toolbar::last->Press("退出当前账号");
+    Press(CTradeToolbar::kLogout);
     core::MessageQueue::Instance().DispatchPending();
     EXPECT_FALSE(comm->IsInServerList(cfdAccount));
     EXPECT_TRUE(area->IsVisible());
     comm->GetCurAccount(current);
     EXPECT_TRUE(current == Account(6, "F80002"));
-    EXPECT_EQ(Toolbar::last->title, "期货测试乙");
-    Toolbar::last->Press("退出当前账号");
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试乙");
+    Press(CTradeToolbar::kLogout);
     core::MessageQueue::Instance().DispatchPending();
     EXPECT_EQ(comm->GetServerCount(), 0);
     EXPECT_TRUE(area->GetAccountViews().empty());
     EXPECT_FALSE(area->IsVisible());
-    EXPECT_EQ(Toolbar::last->title, "您好！请登入账号");
+    EXPECT_EQ(Bar()->GetTitle(), "您好！请登入账号");
 }
 
 TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)

@@ -1,12 +1,14 @@
 #include "app/FloatView.h"
 #include "app/TradeMainView.h"
 #include "engine/Command.h"
-#include "engine/QuoteView.h"
+#include "engine/Engine.h"
 #include "engine/TradeComm.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Rect.h"
-#include "platform/qt/DC.h"
 #include "platform/qt/TestHooks.h"
+#include "tests/support/ProgramHome.h"
+#include "outside/lumeth/TradeHomePage.h"
+#include "outside/lumeth/TradeToolbar.h"
 #include "trade/futures/Halvane.h"
 
 #include <QImage>
@@ -18,42 +20,17 @@
 
 namespace {
 
-// The pictures land in ORVEL_SCREENS (default: a "screens" folder in the
-// working folder) for a person to look at.
+// The pictures land in ORVEL_SCREENS_DIR or ORVEL_SCREENS (default: a
+// "screens" folder in the working folder) for a person to look at.
 std::string ScreenFile(const std::string& name)
 {
-    const char* folder = std::getenv("ORVEL_SCREENS");
+    const char* folder = std::getenv("ORVEL_SCREENS_DIR");
+    if (!folder || !*folder)
+        folder = std::getenv("ORVEL_SCREENS");
     const std::string dir = folder && *folder ? folder : "screens";
     std::filesystem::create_directories(dir);
     return dir + "/" + name;
 }
-
-// The outside module's toolbar and home page, drawn plainly: the toolbar's
-// last 标题 at the left, the home page's name in its middle.
-class ScreenToolbar : public CQuoteView {
-    DECLARE_DYNCREATE(ScreenToolbar)
-public:
-    int OnCommandEx(void* sender, CCommand* command) override
-    {
-        if (command->m_name == "标题") {
-            m_title = command->m_value.GetText();
-            Invalidate();
-        }
-        return CQuoteView::OnCommandEx(sender, command);
-    }
-    void OnDraw(CDC& dc) override { dc.TextOut(6, 5, m_title); }
-
-private:
-    std::string m_title;
-};
-IMPLEMENT_DYNCREATE(ScreenToolbar, CQuoteView)
-
-class ScreenHomePage : public CQuoteView {
-    DECLARE_DYNCREATE(ScreenHomePage)
-public:
-    void OnDraw(CDC& dc) override { dc.TextOut(20, 20, "交易主页"); }
-};
-IMPLEMENT_DYNCREATE(ScreenHomePage, CQuoteView)
 
 class Frame : public CWnd {
 public:
@@ -78,8 +55,11 @@ QImage Grab(CWnd* window, const std::string& name)
 TEST(TradeAreaScreen, TheAreaWithAFuturesAccountAndItsFloatWindow)
 {
     CTestHooks::Reset();
-    CViewFactory::RegisterView("交易工具栏", RUNTIME_CLASS(ScreenToolbar), 0);
-    CViewFactory::RegisterView("交易主页", RUNTIME_CLASS(ScreenHomePage), 0);
+    // Engine gives the windows their colours and fonts.
+    ProgramHome programHome;
+    CEngine::Initial();
+    CViewFactory::RegisterView(CTradeToolbar::kViewName, RUNTIME_CLASS(CTradeToolbar), 0);
+    CViewFactory::RegisterView(CTradeHomePage::kViewName, RUNTIME_CLASS(CTradeHomePage), 0);
     halvane::CHalvane::Initial();
     // What a login leaves for the account.
     const CTradeAccount account(CTradeAccount::EType(6), CTradeAccount::ECashType(0), "F80001");
@@ -110,4 +90,5 @@ TEST(TradeAreaScreen, TheAreaWithAFuturesAccountAndItsFloatWindow)
     frame.DestroyWindow();
     core::MessageQueue::Instance().DispatchPending();
     CTradeComm::GetInstance()->SetCurAccount(CTradeAccount());
+    CEngine::Release();
 }
