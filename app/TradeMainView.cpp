@@ -114,6 +114,7 @@ int CTradeMainView::OnCreate(CREATESTRUCT* cs)
 
 void CTradeMainView::OnDestroy()
 {
+    *m_alive = false;
     // Children are destroyed after this: the views go first, while the
     // pointers are still good.
     for (const TAccountView& entry : m_views)
@@ -284,7 +285,8 @@ bool CTradeMainView::LogoutAll()
 {
     if (m_views.empty())
         return true;
-    if (::MessageBox(m_hWnd, kLogoutAllQuestion, kLogoutAllCaption, MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
+    const std::shared_ptr<bool> alive = m_alive;
+    if (::MessageBox(m_hWnd, kLogoutAllQuestion, kLogoutAllCaption, MB_ICONQUESTION | MB_OKCANCEL) != IDOK || !*alive)
         return false;
     CTradeComm::GetInstance()->SetCurAccount(CTradeAccount());
     while (!m_views.empty())
@@ -321,10 +323,14 @@ void CTradeMainView::RetireViews()
     retired.swap(m_retired);
     for (CWnd* view : retired)
         DestroyOwned(view);
-    while (!m_relogins.empty() && m_hWnd) {
+    const std::shared_ptr<bool> alive = m_alive;
+    while (!m_relogins.empty()) {
         const CTradeAccount account = m_relogins.front();
         m_relogins.pop_front();
-        if (!LoginAndSwitch(account))
+        const bool switched = LoginAndSwitch(account);
+        if (!*alive)
+            return;
+        if (!switched)
             SwitchAccount(FirstLoggedIn());
     }
 }
@@ -341,7 +347,8 @@ CTradeAccount CTradeMainView::FirstLoggedIn() const
 bool CTradeMainView::LoginAndSwitch(const CTradeAccount& preset)
 {
     CTradeAccount account = preset;
-    if (!RunLogin(account) || !m_hWnd)
+    const std::shared_ptr<bool> alive = m_alive;
+    if (!RunLogin(account) || !*alive)
         return false;
     SwitchAccount(account);
     return true;
@@ -456,6 +463,7 @@ int CTradeMainView::OnCommandEx(void* sender, CCommand* command)
 {
     if (!command)
         return 0;
+    const std::shared_ptr<bool> alive = m_alive;
     auto* from = static_cast<CWnd*>(sender);
     const std::string& name = command->m_name;
 
@@ -483,5 +491,7 @@ int CTradeMainView::OnCommandEx(void* sender, CCommand* command)
         if (OnDockParentCommand(command))
             return 1;
     }
+    if (!*alive)
+        return 1;
     return CQuoteView::OnCommandEx(sender, command);
 }

@@ -4,6 +4,7 @@
 #include "engine/TradeAccount.h"
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 class CFloatView;
@@ -110,4 +111,7 @@ private:
     // Set while function keys are handed to the account views, whose own
     // pre-translation hands them back here.
     bool m_inFunctionKey = false;
+    // False once the window is destroyed: the login runs a modal loop in
+    // which the frame, and the area with it, may go.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -193,6 +193,8 @@ bool ScriptedArea::RunLogin(CTradeAccount& account)
         return false;
     const Answer answer = answers.front();
     answers.pop_front();
+    if (answer.during)
+        answer.during(); // may delete this area: nothing of it is used after
     if (answer.ok)
         account = answer.account;
     return answer.ok;

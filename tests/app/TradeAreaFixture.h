@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ public:
     struct Answer {
         bool ok;
         CTradeAccount account;
+        // Runs while the login is open (it may destroy the frame).
+        std::function<void()> during = {};
     };
     std::deque<Answer> answers;
 

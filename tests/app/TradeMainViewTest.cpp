@@ -382,3 +382,28 @@ TEST_F(TradeAreaTest, FloatingUnsplitOpensMaximisedAndTheFloatWindowFollowsTheAr
     EXPECT_TRUE(floatView->PreTranslateMessage(&key));
     EXPECT_EQ(Journal::Lines(), Lines{"F1:key114"});
 }
+
+TEST_F(TradeAreaTest, TheFrameMayCloseWhileTheLoginIsOpen)
+{
+    area->SwitchAccount(Account(6, "F1"));
+    area->answers.push_back({false, {}, [this] {
+                                 delete frame;
+                                 frame = nullptr;
+                             }});
+    AccountView::Of("F1")->PostMessage(AccountView::WM_RELOGIN, 0, 0);
+    Flush();
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_EQ(Journal::With("login:"), Lines{"login:F1"});
+    EXPECT_EQ(AccountView::Of("F1"), nullptr);
+
+    // The same for a login from the toolbar.
+    frame = new Frame;
+    area = new ScriptedArea;
+    ASSERT_TRUE(area->Create(WS_CHILD, frame));
+    area->answers.push_back({true, Account(6, "F2"), [this] {
+                                 delete frame;
+                                 frame = nullptr;
+                             }});
+    Toolbar::Last()->Press("登入新账号");
+    EXPECT_EQ(frame, nullptr);
+}
