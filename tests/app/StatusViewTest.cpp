@@ -4,6 +4,7 @@
 #include "app/StatusView.h"
 
 #include "tests/app/AppFixture.h"
+#include "tests/peers/TestQuoteServer.h"
 #include "tests/support/MarketInitAnswer.h"
 #include "tests/support/PrintRect.h"
 #include "tests/support/Pump.h"
@@ -14,7 +15,10 @@
 #include "engine/QuoteServer.h"
 #include "engine/QuoteStore.h"
 #include "engine/RequestProcessor.h"
+#include "engine/ServerSetting.h"
+#include "engine/XMLFile.h"
 #include "engine/StockNowRequestEx.h"
+#include "platform/qt/Bitmap.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Font.h"
 
@@ -178,6 +182,38 @@ TEST_F(StatusViewTest, HeightAndWidthsFollowTheFontAndTheIndicatorText)
     EXPECT_EQ(Place(indicator).Width(), wide);
     EXPECT_EQ(Place(status->GetIndexBar()).left, wide);
     EXPECT_EQ(Place(status->GetNoticeBar()), clock) << "the clock keeps its width";
+}
+
+// Connected, the indicator names the site and its signal turns green.
+TEST_F(StatusViewTest, IndicatorNamesTheConnectedSite)
+{
+    peers::TestQuoteServer quotes;
+    ASSERT_TRUE(quotes.Start());
+    {
+        CXMLFile xml(CSystem::GetConfigDir() + "Server.xml", 1);
+        xml.SetKey("127.0.0.1", "本机行情", CServerSetting::kQuoteSection, "IP");
+        xml.SetKey(int(quotes.Port()), "本机行情", CServerSetting::kQuoteSection, "PORT");
+        ASSERT_EQ(xml.SaveFile(), 1);
+    }
+    CStatusView* status = MakeStatus();
+    CConnectBar* indicator = status->GetConnectBar();
+    CQuoteComm* comm = CQuoteComm::GetInstance();
+    comm->Create();
+    comm->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return indicator->GetText() == "本机行情"; }, 5000)) << indicator->GetText();
+    const int wide = int(std::string("本机行情").size() + 1) * TextUnit().cx / 2 + 20;
+    EXPECT_EQ(Place(indicator).Width(), wide);
+
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    const CRect place = Place(indicator);
+    bitmap.CreateCompatibleBitmap(&dc, place.Width(), place.Height());
+    dc.SelectObject(&bitmap);
+    indicator->DrawBuffered(&dc, CRect(0, 0, place.Width(), place.Height()));
+    EXPECT_EQ(dc.GetPixel(16, TextUnit().cy - 1), CStyle::GetColor("状态栏", "有信号"));
+    comm->Delete();
+    quotes.Stop();
 }
 
 TEST_F(StatusViewTest, IndexBarFollowsItsIndexesWhileShown)
