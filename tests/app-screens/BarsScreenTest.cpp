@@ -6,10 +6,15 @@
 #include "app/TitleView.h"
 
 #include "tests/app/AppFixture.h"
+#include "tests/peers/TestQuoteServer.h"
 #include "tests/support/MarketInitAnswer.h"
+#include "tests/support/Pump.h"
 
 #include "engine/AlterRequestProcessor.h"
+#include "engine/QuoteComm.h"
 #include "engine/QuoteStore.h"
+#include "engine/ServerSetting.h"
+#include "engine/XMLFile.h"
 #include "platform/qt/Dialog.h"
 
 #include <QImage>
@@ -102,14 +107,40 @@ TEST_F(BarsScreenTest, TitleBarShowsLogoMenuAndButtons)
     Grab(title, "title-bar-menu-hover.png");
 }
 
+// Connected to a test quote server that moves both indexes, as a trader
+// sees the bar during the session.
 TEST_F(BarsScreenTest, StatusBarShowsIndicatorIndexesAndClock)
 {
+    CQuoteStore::GetInstance().Release();
+    CQuoteStore::GetInstance().SetFolders(CSystem::GetDataDir(), CSystem::GetConfigDir());
+    peers::TestQuoteServer quotes;
+    for (const peers::PeerMarket& market : peers::TestQuoteServer::SampleMarkets(20240315))
+        if (market.id == 0 || market.id == 1)
+            quotes.AddMarket(market);
+    ASSERT_TRUE(quotes.Start());
+    {
+        CXMLFile xml(CSystem::GetConfigDir() + "Server.xml", 1);
+        xml.SetKey("127.0.0.1", "本机行情", CServerSetting::kQuoteSection, "IP");
+        xml.SetKey(int(quotes.Port()), "本机行情", CServerSetting::kQuoteSection, "PORT");
+        ASSERT_EQ(xml.SaveFile(), 1);
+    }
+    CQuoteComm* comm = CQuoteComm::GetInstance();
+    comm->Create();
+    comm->Connect();
+    ASSERT_TRUE(PumpUntil([] { return CStock(1, "399001").IsAvailable() && CStock(0, "000001").IsAvailable(); }, 5000));
+
     auto* status = new CStatusView;
     ASSERT_TRUE(status->Create(WS_CHILD, &frame));
     MINMAXINFO info {};
     status->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     status->MoveWindow(0, 0, 900, info.ptMinTrackSize.y, TRUE);
     status->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return quotes.Subscription().size() == 2; }, 5000));
+    quotes.UpdateQuote(0, "000001", [](peers::PeerQuote& q) { q.last = 3232.5f; q.amount = 4.1e11f; });
+    quotes.UpdateQuote(1, "399001", [](peers::PeerQuote& q) { q.last = 10380.25f; q.amount = 5.3e11f; });
+    quotes.PushChanged();
+    ASSERT_TRUE(PumpUntil([] { return CStock(1, "399001").NewPrice() > 10000.0f && CStock(0, "000001").NewPrice() > 3230.0f; }, 5000));
+    PumpUntil([] { return false; }, 100);
 
     QImage image = Grab(status, "status-bar.png");
     ASSERT_EQ(image.height(), info.ptMinTrackSize.y);
@@ -121,6 +152,9 @@ TEST_F(BarsScreenTest, StatusBarShowsIndicatorIndexesAndClock)
         status->ScreenToClient(&r);
         EXPECT_GT(Inked(image, QRect(r.left, r.top, r.Width(), r.Height()), background), 10);
     }
+    status->DestroyWindow();
+    comm->Delete();
+    quotes.Stop();
 }
 
 TEST_F(BarsScreenTest, AboutBox)
