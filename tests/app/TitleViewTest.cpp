@@ -286,3 +286,28 @@ TEST_F(TitleViewTest, CaptionAndLogoMaximiseRestoreAndDrag)
 }
 
 } // namespace
+
+namespace {
+
+// Command ids 0x2000 + n pick the n-th colour scheme, and the three after
+// the schemes pick the font size of the current one.
+TEST_F(TitleViewTest, SchemeCommandsPickTheSchemeOrTheFontSize)
+{
+    CTitleView* title = MakeTitle();
+    std::vector<std::string> names;
+    CStyle::GetStyles(names);
+    ASSERT_FALSE(names.empty());
+    const std::string current = CStyle::GetCurStyleName();
+    for (int size : {2, 1, 0}) {
+        title->SendMessage(WM_COMMAND, WPARAM(0x2000 + names.size() + size));
+        EXPECT_EQ(CStyle::GetFontSize(), size);
+        EXPECT_EQ(CStyle::GetCurStyleName(), current);
+    }
+    title->SendMessage(WM_COMMAND, WPARAM(0x2000 + names.size() + 2));
+    title->SendMessage(WM_COMMAND, WPARAM(0x2000));
+    EXPECT_EQ(CStyle::GetCurStyleName(), names[0]);
+    EXPECT_EQ(CStyle::GetFontSize(), 2) << "a scheme keeps the font size";
+    EXPECT_TRUE(frame.commands.empty());
+}
+
+} // namespace
