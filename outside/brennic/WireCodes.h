@@ -15,3 +15,14 @@ inline constexpr const char* kCancellable[] = {"2", "3", "4", "5"};
 } // namespace futures_order_state
 
 } // namespace wire
+
+namespace wire {
+
+// Time stamps of futures orders, deals, conditional and stop-loss orders
+// ("InsertDateTime", "MatchDateTime", "InsertTime", "deal_time"): local time,
+// strftime form; 19 characters, the date in the first 10.
+namespace futures_time {
+inline constexpr const char* kDateTime = "%Y-%m-%d %H:%M:%S";
+} // namespace futures_time
+
+} // namespace wire
