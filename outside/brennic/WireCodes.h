@@ -7,6 +7,14 @@ namespace wire {
 
 // "order_state" / "OrderState" of a futures order.
 namespace futures_order_state {
+inline constexpr const char* kSubmitted = "1";        // sent, not yet accepted
+inline constexpr const char* kAccepted = "2";         // accepted by the server
+inline constexpr const char* kQueued = "3";           // queued at the exchange
+inline constexpr const char* kPartFilled = "4";       // partly filled, rest working
+inline constexpr const char* kSuspended = "5";        // held back, still working
+inline constexpr const char* kCancelling = "6";       // a cancel is under way
+inline constexpr const char* kPartCancelled = "7";    // final: partly filled, rest cancelled
+inline constexpr const char* kExpired = "8";          // final: validity ran out
 inline constexpr const char* kCancelled = "9"; // final: cancelled in full
 inline constexpr const char* kFailed = "A";    // final: the order failed
 inline constexpr const char* kFilled = "B";    // final: filled in full
