@@ -2,6 +2,9 @@
 
 #include "tests/peers/PeerJson.h"
 
+// The one header shared with the client: wire codes, data only.
+#include "outside/brennic/WireCodes.h"
+
 #include <algorithm>
 
 namespace peers {
@@ -26,6 +29,16 @@ std::string Member(const char* key, const std::string& value)
 
 // "王誠": the GBK bytes CD F5 D5 5C.
 const std::string TestTradeServer::kNameWithTrail5C = "\xCD\xF5\xD5\x5C";
+
+std::string TestTradeServer::FuturesOrderPush(const std::string& orderId, const char* state)
+{
+    return "{\"CommodityNo\":\"CL\",\"ContractNo\":\"1906\",\"OrderType\":\"2\",\"Direct\":\"B\","
+           "\"Offset\":\"O\",\"OrderPrice\":\"55.10\",\"OrderVol\":\"1\",\"OrderId\":"
+        + PeerJson::Quote(orderId) + ",\"SystemNo\":\"S1\",\"InsertDateTime\":\"20190604102030\","
+        + "\"OrderState\":" + PeerJson::Quote(state ? state : wire::futures_order_state::kAccepted)
+        + ",\"MatchPrice\":\"0\",\"MatchVol\":\"0\",\"ErrorText\":\"\",\"Remark\":\"\","
+          "\"Decimal\":2,\"Name\":\"原油\"}";
+}
 
 TestTradeServer::TestTradeServer() : m_refusal("账号或密码错误"), m_clientName("测试客户") {}
 

@@ -40,6 +40,12 @@ public:
     // A GBK name whose second character has the trail byte 0x5C ("\").
     static const std::string kNameWithTrail5C;
 
+    // The futures server's order push ("push_order"): the JSON of a working
+    // buy order of one lot that has moved to `state`, one of the wire's
+    // order states (outside/brennic/WireCodes.h), to send with SendPush.
+    static constexpr uint8_t kOrderPushKind = 2;
+    static std::string FuturesOrderPush(const std::string& orderId, const char* state);
+
     TestTradeServer();
     ~TestTradeServer() override;
 
