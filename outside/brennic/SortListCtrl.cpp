@@ -3,6 +3,30 @@
 #include "platform/core/WinApi.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The text as a number when the whole of it is one.
+bool AsNumber(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end && *end == '\0';
+}
+
+// Numbers by value (quantities, prices), other texts by their bytes.
+bool Less(const std::string& a, const std::string& b)
+{
+    double x = 0, y = 0;
+    if (AsNumber(a, x) && AsNumber(b, y))
+        return x < y;
+    return a < b;
+}
+
+} // namespace
 
 void CSortListCtrl::Prepare()
 {
@@ -114,8 +138,8 @@ void CSortListCtrl::SortBy(int column)
     }
     const bool ascending = m_ascending;
     std::stable_sort(rows.begin(), rows.end(), [column, ascending](const TRow& a, const TRow& b) {
-        return ascending ? a.texts[size_t(column)] < b.texts[size_t(column)]
-                         : b.texts[size_t(column)] < a.texts[size_t(column)];
+        return ascending ? Less(a.texts[size_t(column)], b.texts[size_t(column)])
+                         : Less(b.texts[size_t(column)], a.texts[size_t(column)]);
     });
     for (int row = 0; row < count; ++row) {
         for (int c = 0; c < columns; ++c)

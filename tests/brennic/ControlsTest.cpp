@@ -254,6 +254,11 @@ TEST(SortListCtrlTest, CellsEditedInPlaceTellTheParent)
     EXPECT_EQ(list.GetItemText(0, 1), "4");
     CTestHooks::ClickHeader(&list, 0);
     EXPECT_EQ(list.GetItemText(0, 0), "10:20:30");
+    // Quantities sort by value, not by their characters.
+    list.SetItemText(0, 1, std::string("10"));
+    CTestHooks::ClickHeader(&list, 1);
+    EXPECT_EQ(list.GetItemText(0, 1), "4");
+    EXPECT_EQ(list.GetItemText(1, 1), "10");
 
     list.DeleteItem(0);
     EXPECT_EQ(list.GetItemCount(), 1);
