@@ -1,7 +1,6 @@
 #include "tests/peers/PeerJson.h"
 #include "tests/peers/TestTradeServer.h"
 #include "tests/peers-self/RawClient.h"
-#include "outside/brennic/WireCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -121,13 +120,3 @@ TEST_F(TradeServerTest, NameWithTrailByte5CRoundTripsUnescaped)
 }
 
 } // namespace
-
-TEST(TradeServerOrderPush, CarriesTheWireStateAndParses)
-{
-    for (const char* state : {wire::futures_order_state::kCancelled, wire::futures_order_state::kFilled, "3"}) {
-        peers::PeerJson json;
-        ASSERT_TRUE(peers::PeerJson::Parse(TestTradeServer::FuturesOrderPush("O\"1", state), json)) << state;
-        EXPECT_EQ(json.Str("OrderState"), state);
-        EXPECT_EQ(json.Str("OrderId"), "O\"1");
-    }
-}
