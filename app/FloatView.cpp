@@ -1,5 +1,6 @@
 #include "app/FloatView.h"
 
+#include "app/ProgramIcon.h"
 #include "app/TradeMainView.h"
 #include "engine/Command.h"
 #include "platform/core/Rect.h"
@@ -34,6 +35,8 @@ int CFloatView::OnCreate(CREATESTRUCT* cs)
 {
     if (CQuoteView::OnCreate(cs) == -1)
         return -1;
+    if (HICON icon = LoadProgramIcon())
+        SetIcon(icon, TRUE);
     SetWindowText(kCaption);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/FloatView.h"
 #include "engine/Command.h"
 #include "engine/TradeComm.h"
+#include "outside/brennic/TradeLoginDlg.h"
 #include "platform/core/Rect.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
@@ -354,9 +355,14 @@ bool CTradeMainView::LoginAndSwitch(const CTradeAccount& preset)
     return true;
 }
 
-bool CTradeMainView::RunLogin(CTradeAccount&)
+bool CTradeMainView::RunLogin(CTradeAccount& account)
 {
-    return false;
+    CTradeLoginDlg dialog(this);
+    dialog.m_account = account;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    account = dialog.m_account;
+    return true;
 }
 
 bool CTradeMainView::OnWindowCommand(const std::string& name)

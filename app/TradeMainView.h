@@ -54,10 +54,6 @@ public:
     static const char* ViewNameOf(int accountType);
 
 protected:
-    // Runs the trade login with the account preset (the empty account: none)
-    // and, on success, leaves the account that logged in there.
-    virtual bool RunLogin(CTradeAccount& account);
-
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -89,6 +85,10 @@ private:
     // Login with the account preset; on OK the area switches to the account
     // that logged in. Returns whether it did.
     bool LoginAndSwitch(const CTradeAccount& preset);
+    // Runs the trade login with the account preset (the empty account: none)
+    // and, on success, leaves the account that logged in there. The area
+    // may be gone when it returns.
+    bool RunLogin(CTradeAccount& account);
     void RetireViews();
     static void DestroyOwned(CWnd* window);
     int Send(CWnd* window, const char* name, const std::string& value = std::string());

@@ -9,6 +9,9 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Rect.h"
 #include "platform/qt/TestHooks.h"
+#include "outside/brennic/Brennic.h"
+#include "outside/brennic/JyDict.h"
+#include "outside/brennic/TradeLoginDlg.h"
 #include "outside/lumeth/TradeHomePage.h"
 #include "outside/lumeth/TradeToolbar.h"
 #include "tests/peers/FuturesBook.h"
@@ -68,25 +71,6 @@ protected:
     }
 };
 
-// The login, answered as a person would: the first login of the queue logs
-// its account in with its password (and the area gets the account once it
-// has), or is cancelled. Each login notes the account it was preset with.
-struct LoginAnswer {
-    bool ok;
-    CTradeAccount account;
-    std::string password;
-};
-
-class TradeAreaEndToEnd;
-
-class LoginArea : public CTradeMainView {
-public:
-    TradeAreaEndToEnd* fixture = nullptr;
-
-protected:
-    bool RunLogin(CTradeAccount& account) override;
-};
-
 class TradeAreaEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,6 +103,7 @@ protected:
         corvex::CCorvex::Initial();
         mirrel::CMirrel::Initial();
         sablon::CSablon::Initial();
+        CBrennic::Initial();
     }
     void TearDown() override
     {
@@ -172,12 +157,37 @@ protected:
         return futures;
     }
 
+    // The next trade login, answered as a person does: the type picked, id
+    // and password typed, OK pressed, and the dialog left to end itself once
+    // the account has logged in; or Cancel. Each notes the account it was
+    // preset with.
+    void QueueLogin(const CTradeAccount& account, const std::string& password)
+    {
+        CTestHooks::QueueModalAnswer(IDCANCEL, [=, this](CDialog& dialog) {
+            presets.push_back(static_cast<CTradeLoginDlg&>(dialog).m_account.m_id);
+            const int rows[] = {0, 0, 3, 0, 1, 2, 0}; // dialog rows of types 2, 4, 5 and 6
+            CTestHooks::ChooseItem(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_TYPE), rows[account.m_type]);
+            CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_ACCOUNT), account.m_id);
+            CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_PASSWORD), password);
+            // OK as its key does: the toolbar button that opened the dialog
+            // still holds the mouse.
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            CWnd* state = CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_STATE);
+            EXPECT_TRUE(RunUntil([&] { return CTestHooks::GetText(state) == "登入成功"; }));
+        });
+    }
+    void QueueCancel()
+    {
+        CTestHooks::QueueModalAnswer(IDCANCEL, [this](CDialog& dialog) {
+            presets.push_back(static_cast<CTradeLoginDlg&>(dialog).m_account.m_id);
+        });
+    }
+
     // A frame with the trade area docked in its lower part.
-    LoginArea* MakeArea()
+    CTradeMainView* MakeArea()
     {
         frame = std::make_unique<Recorder>();
-        area = new LoginArea;
-        area->fixture = this;
+        area = new CTradeMainView;
         EXPECT_TRUE(area->Create(WS_CHILD, frame.get()));
         area->MoveWindow(0, 500, 1200, 400);
         area->ShowWindow(SW_SHOW);
@@ -195,9 +205,7 @@ protected:
                 CTestHooks::ChooseItem(CTestHooks::FindControl(Bar(), CTradeToolbar::kAccounts), int(i));
     }
 
-    friend class LoginArea;
-    LoginArea* area = nullptr;
-    std::deque<LoginAnswer> answers;
+    CTradeMainView* area = nullptr;
     Lines presets;
 
     VirtualLoopScope scope;
@@ -206,19 +214,6 @@ protected:
     CTradeComm* comm = CTradeComm::GetInstance();
     std::unique_ptr<Recorder> frame;
 };
-
-bool LoginArea::RunLogin(CTradeAccount& account)
-{
-    fixture->presets.push_back(account.m_id);
-    if (fixture->answers.empty())
-        return false;
-    const LoginAnswer answer = fixture->answers.front();
-    fixture->answers.pop_front();
-    if (!answer.ok || fixture->LogIn(answer.account, answer.password) != 0)
-        return false;
-    account = answer.account;
-    return true;
-}
 
 std::string PageText(CWnd* view, UINT id)
 {
@@ -235,9 +230,9 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     const CTradeAccount futuresAccount = Account(6, "F80001");
     const CTradeAccount cfdAccount = Account(4, "C70001");
 
-    answers.push_back({true, futuresAccount, "futures1"});
+    QueueLogin(futuresAccount, "futures1");
     Press(CTradeToolbar::kLogin);
-    answers.push_back({true, cfdAccount, "cfd-pass"});
+    QueueLogin(cfdAccount, "cfd-pass");
     Press(CTradeToolbar::kLogin);
     ASSERT_EQ(area->GetAccountViews().size(), 2u);
     CWnd* futuresView = area->GetAccountViews()[0].view;
@@ -258,6 +253,7 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
 
     // Both links drop: the current view asks for a new login with its
     // account; the other view goes without a dialog.
+    QueueCancel();
     futures.SendLinkDrop(802);
     cfd.SendLinkDrop(802);
     ASSERT_TRUE(RunUntil([&] { return area->GetAccountViews().empty() && !presets.empty() && presets.size() == 3; }));
@@ -272,9 +268,9 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
 
     // In again, and out from the toolbar until the area hides.
     area->SetVisible(true);
-    answers.push_back({true, Account(6, "F80002"), "futures2"});
+    QueueLogin(Account(6, "F80002"), "futures2");
     Press(CTradeToolbar::kLogin);
-    answers.push_back({true, cfdAccount, "cfd-pass"});
+    QueueLogin(cfdAccount, "cfd-pass");
     Press(CTradeToolbar::kLogin);
     ASSERT_EQ(area->GetAccountViews().size(), 2u);
     Press(CTradeToolbar::kLogout);
@@ -314,12 +310,16 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         const CTradeAccount account = Account(c.type, c.id);
         ASSERT_EQ(LogIn(account, c.password), 0);
         Recorder parent;
+        CTradeAccount().SetData("screen", "");
         CCommand start("账号", CCmdVal(), "");
         start.m_account = account;
         auto* view = dynamic_cast<CTradeView*>(CViewFactory::CreateSubView(c.viewName, &parent, &start, 0));
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(view->m_account == account);
+        // The futures view leaves the screen's shape for its windows.
+        EXPECT_EQ(CTradeAccount().GetData("screen"),
+                  c.type == 6 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
         // Every first view has the same page.
         EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_ACCOUNT), std::string("账号：") + c.id);
         EXPECT_NE(PageText(view, halvane::CHalvaneView::IDC_CLIENT), "客户：");

@@ -1,6 +1,8 @@
 #include "tests/app/TradeAreaFixture.h"
 
 #include "engine/TradeComm.h"
+#include "outside/brennic/Brennic.h"
+#include "outside/brennic/TradeLoginDlg.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/DialogTemplates.h"
@@ -186,18 +188,22 @@ void AccountView::RegisterAll()
     CViewFactory::RegisterView("交易主页", RUNTIME_CLASS(HomePage), 0);
 }
 
-bool ScriptedArea::RunLogin(CTradeAccount& account)
+void QueueLogin(bool ok, const CTradeAccount& account, std::function<void()> during)
 {
-    Journal::Add("login:" + account.m_id);
-    if (answers.empty())
-        return false;
-    const Answer answer = answers.front();
-    answers.pop_front();
-    if (answer.during)
-        answer.during(); // may delete this area: nothing of it is used after
-    if (answer.ok)
-        account = answer.account;
-    return answer.ok;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [=](CDialog& dialog) {
+        auto* login = dynamic_cast<CTradeLoginDlg*>(&dialog);
+        ASSERT_NE(login, nullptr);
+        Journal::Add("login:" + login->m_account.m_id);
+        if (during) {
+            during();
+            return;
+        }
+        if (!ok)
+            return;
+        // As the dialog leaves it once the account has logged in.
+        login->m_account = account;
+        dialog.EndDialog(IDOK);
+    });
 }
 
 void TradeAreaTest::SetUp()
@@ -205,8 +211,9 @@ void TradeAreaTest::SetUp()
     CTestHooks::Reset();
     Journal::Clear();
     AccountView::RegisterAll();
+    CBrennic::Initial();
     frame = new Frame;
-    area = new ScriptedArea;
+    area = new CTradeMainView;
     ASSERT_TRUE(area->Create(WS_CHILD, frame));
     area->MoveWindow(0, 500, 1200, 400);
     area->ShowWindow(SW_SHOW);

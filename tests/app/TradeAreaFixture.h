@@ -86,21 +86,10 @@ public:
     int answersSeen = 0;
 };
 
-// The area with the login scripted: each login takes the next answer (none
-// left: Cancel) and notes "login:<preset id>".
-class ScriptedArea : public CTradeMainView {
-public:
-    struct Answer {
-        bool ok;
-        CTradeAccount account;
-        // Runs while the login is open (it may destroy the frame).
-        std::function<void()> during = {};
-    };
-    std::deque<Answer> answers;
-
-protected:
-    bool RunLogin(CTradeAccount& account) override;
-};
+// Answers the next trade login: it notes "login:<preset id>", runs
+// `during` while the dialog is open (it may destroy the frame), and ends
+// with the account as logged in, or cancelled.
+void QueueLogin(bool ok, const CTradeAccount& account = CTradeAccount(), std::function<void()> during = {});
 
 CTradeAccount Account(int type, const std::string& id);
 
@@ -114,7 +103,7 @@ protected:
     static void Flush();
 
     Frame* frame = nullptr;
-    ScriptedArea* area = nullptr;
+    CTradeMainView* area = nullptr;
 };
 
 } // namespace tradearea

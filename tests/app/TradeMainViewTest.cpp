@@ -132,10 +132,9 @@ TEST_F(TradeAreaTest, ReloginFromTheCurrentViewGoesAfterItsHandlerAndOpensTheLog
     area->SwitchAccount(Account(6, "F1"));
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok);
-        if (ok) {
+        if (ok)
             area->SwitchAccount(Account(6, "F1"));
-            area->answers.push_back({true, Account(6, "F2")});
-        }
+        QueueLogin(ok, Account(6, "F2"));
         Journal::Clear();
         AccountView* view = AccountView::Of("F1");
         ASSERT_NE(view, nullptr);
@@ -223,12 +222,13 @@ TEST_F(TradeAreaTest, ShowFromTheFrameLogsInFirstOrToggles)
 {
     Journal::Clear();
     CCommand show("显示", CCmdVal(), "");
+    QueueLogin(false);
     CCommand::SendTo(area, frame, &show);
     EXPECT_EQ(Journal::Lines(), Lines{"login:"});
     EXPECT_FALSE(area->IsVisible());
     EXPECT_TRUE(frame->commands.empty());
 
-    area->answers.push_back({true, Account(5, "M1")});
+    QueueLogin(true, Account(5, "M1"));
     CCommand::SendTo(area, frame, &show);
     EXPECT_NE(AccountView::Of("M1"), nullptr);
     EXPECT_TRUE(area->IsVisible());
@@ -255,9 +255,9 @@ TEST_F(TradeAreaTest, ToolbarCommands)
 
     // Logins: a new one without a preset, a switch to an account that is
     // not logged in with it.
-    area->answers.push_back({true, Account(6, "F1")});
+    QueueLogin(true, Account(6, "F1"));
     Toolbar::Last()->Press("登入新账号");
-    area->answers.push_back({false, {}});
+    QueueLogin(false);
     Toolbar::Last()->Press("切换当前账号", Account(4, "C9"));
     EXPECT_EQ(Journal::With("login:"), (Lines{"login:", "login:C9"}));
     EXPECT_EQ(area->GetCurrentView(), AccountView::Of("F1"));
@@ -386,10 +386,10 @@ TEST_F(TradeAreaTest, FloatingUnsplitOpensMaximisedAndTheFloatWindowFollowsTheAr
 TEST_F(TradeAreaTest, TheFrameMayCloseWhileTheLoginIsOpen)
 {
     area->SwitchAccount(Account(6, "F1"));
-    area->answers.push_back({false, {}, [this] {
-                                 delete frame;
-                                 frame = nullptr;
-                             }});
+    QueueLogin(false, {}, [this] {
+        delete frame;
+        frame = nullptr;
+    });
     AccountView::Of("F1")->PostMessage(AccountView::WM_RELOGIN, 0, 0);
     Flush();
     EXPECT_EQ(frame, nullptr);
@@ -398,12 +398,12 @@ TEST_F(TradeAreaTest, TheFrameMayCloseWhileTheLoginIsOpen)
 
     // The same for a login from the toolbar.
     frame = new Frame;
-    area = new ScriptedArea;
+    area = new CTradeMainView;
     ASSERT_TRUE(area->Create(WS_CHILD, frame));
-    area->answers.push_back({true, Account(6, "F2"), [this] {
-                                 delete frame;
-                                 frame = nullptr;
-                             }});
+    QueueLogin(true, Account(6, "F2"), [this] {
+        delete frame;
+        frame = nullptr;
+    });
     Toolbar::Last()->Press("登入新账号");
     EXPECT_EQ(frame, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "engine/Command.h"
 #include "engine/TradeLogoutRequest.h"
 #include "engine/TradeStatusRequest.h"
+#include "outside/brennic/JyDict.h"
 #include "platform/qt/DialogTemplates.h"
 
 namespace halvane {
@@ -15,6 +16,10 @@ const char* const kShowCommand = "显示窗口";
 const char* const kLogoutCommand = "退出账号";
 const char* const kReloginCommand = "重新登入账号";
 const char* const kTitleCommand = "标题";
+
+// Where the trade windows read the screen's shape back, under the empty
+// account.
+const char* const kScreenKey = "screen";
 
 // The page: who is logged in.
 const char* const kAccountLabel = "账号：";
@@ -57,6 +62,13 @@ int CHalvaneView::CreateView(CWnd* parent)
 {
     ResourceScope scope(CHalvane::kModuleName);
     return Create(IDD, parent);
+}
+
+BOOL CHalvaneView::OnInitDialog()
+{
+    CTradeView::OnInitDialog();
+    CTradeAccount().SetData(kScreenKey, std::to_string(CJyDict::GetSystemMetricsEx()));
+    return TRUE;
 }
 
 int CHalvaneView::OnCommandEx(void* sender, CCommand* command)

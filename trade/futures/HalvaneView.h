@@ -32,6 +32,8 @@ public:
     int OnCommandEx(void* sender, CCommand* command) override;
     void OnResponse(CRequest* request) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Stores the screen's shape for the trade windows ("screen").
+    BOOL OnInitDialog() override;
 
 private:
     void ShowAccount();
