@@ -76,6 +76,8 @@ public:
     void SetFocus() override;
     void SetCapture(bool captured) override;
     void SetZOrder(HWND insertAfter) override;
+    // A top-level window shows its big icon, else its small one.
+    void SetIcon(HICON icon, bool big) override;
     void Invalidate(const RECT* rect, bool erase) override;
     void Update() override;
     void BeginSystemMoveSize(UINT command) override;
@@ -87,6 +89,8 @@ protected:
     // Lets go of a widget owned elsewhere without deleting it.
     void ReleaseWidget();
     bool IsTopLevel() const { return !(m_style & WS_CHILD); }
+    // SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_RESTORE for a window's style.
+    static int ShowStateOf(DWORD style);
     // True while this layer itself moves the widget, so Qt's echo is not
     // reported back to the core.
     bool m_applying = false;
