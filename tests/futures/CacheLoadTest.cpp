@@ -4,7 +4,6 @@
 
 #include "tests/futures/CacheFixture.h"
 #include "platform/core/Str.h"
-#include "trade/futures/CacheDict.h"
 
 #include <cmath>
 
@@ -73,7 +72,8 @@ TEST_F(CacheLoadTest, MoneyRatiosOnTheBaseRowOnly)
     }
     EXPECT_EQ(rows[1].TradeRate, "7.1");
     EXPECT_DOUBLE_EQ(rows[1].Deposit, 300);
-    EXPECT_EQ(rows[2].CurrencyName, CCacheDict::CurrencyName("HKD"));
+    EXPECT_EQ(rows[2].CurrencyName, "港币");
+    EXPECT_EQ(rows[0].CurrencyName, "基币");
 
     // A Base row without equity or senior amount has ratios of 0, not a
     // division by zero.

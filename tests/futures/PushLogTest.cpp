@@ -2,7 +2,6 @@
 // trade controls library's dictionary.
 
 #include "tests/futures/CacheFixture.h"
-#include "trade/futures/CacheDict.h"
 #include "trade/futures/PushLog.h"
 
 using namespace futures;
@@ -10,10 +9,10 @@ using namespace futures;
 namespace {
 
 // What the library's futures dictionary says.
-const std::string kUsdName = CCacheDict::CurrencyName("USD");
-const std::string kCancelledText = CCacheDict::OrderStatus("9");
-const std::string kOrderTime = CCacheDict::TimeOfDay("2019-06-08 09:30:05");
-const std::string kMatchTime = CCacheDict::TimeOfDay("2019-06-08 09:31:00");
+const std::string kUsdName = "美元";
+const std::string kCancelledText = "完全撤单";
+const std::string kOrderTime = "09:30:05";
+const std::string kMatchTime = "09:31:00";
 
 using PushLogTest = CacheFixture;
 
