@@ -21,6 +21,7 @@ const TFlavour& TFlavour::Futures()
         true, true,
         eEntrustFutures, "1", "2",
         true,
+        {"SystemNo", true, true, 2, true},
     };
     return flavour;
 }
@@ -33,6 +34,7 @@ const TFlavour& TFlavour::Cfd()
         false, false,
         eEntrustCfd, "2", "1",
         false,
+        {"OrderNo", false, false, 0, false},
     };
     return flavour;
 }

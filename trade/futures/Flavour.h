@@ -37,6 +37,18 @@ struct TFlavour {
     // side and open/close codes.
     bool settlementCodeTexts;
 
+    // How the account cache reads the build's answers and pushes.
+    struct TCacheForm {
+        const char* orderSystemNo; // member an order's system number comes in
+        bool matchSystemNo;        // deals carry "SystemNo" and "AddOne"
+        bool holdAmount;           // positions keep their amount (volume × price)
+        int holdExtraDecimals;     // added to a position's "Decimal" for display
+        // Conditional and stop-loss pushes name their contract by "Commodity"
+        // followed by "Contract"; otherwise by "Contract" alone.
+        bool pushCodeWithCommodity;
+    };
+    TCacheForm cache;
+
     static const TFlavour& Futures();
     static const TFlavour& Cfd();
     // The flavour of the plug-in this copy of the code is linked into: set by
