@@ -280,7 +280,7 @@ TEST_F(ParamFixture, CommodityGroupsComeFromTheFuturesBlockDirectlyAndOneLevelDo
 TEST_F(ParamFixture, OverpriceLoadGivesEachCommodityItsOwnSteps)
 {
     using R = CJyFuturesOverpricedWnd::TRecord;
-    const std::vector<R> records = {{"g", "CL"}, {"g", "C"}, {"g", "NG"}, {"g", "QM"}};
+    const std::vector<R> records = {{"g", "CL", "1", "-1"}, {"g", "C", "1", "-1"}, {"g", "NG", "1", "-1"}, {"g", "QM", "1", "-1"}};
     const struct {
         const char* commodity;
         int record;
