@@ -11,8 +11,39 @@
 #include "trade/futures/Flavour.h"
 #include "trade/futures/ParamTemplates.h"
 
+#include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
+
+// 港交所 (HSI, MHI) directly under 期货; under 外盘 the groups CME能源 (CL in
+// two months, NG, QM) and CME金属 (GC, and CL again), and a block of another
+// type; an index block of another type directly. The quote and block stores
+// must already point at the data folder.
+inline void BuildFuturesMarket(const std::string& dataDir)
+{
+    std::ofstream(dataDir + "market.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
+           "<R><港交所 MarketClass=\"100-0X0600\" ClassType=\"0X0600\"/>"
+           "<外盘><CME能源 MarketClass=\"103-0X0600\" ClassType=\"0X0600\"/>"
+           "<CME金属 MarketClass=\"106-0X0600\" ClassType=\"0X0600\"/>"
+           "<外汇指数 MarketClass=\"109-0X0600\" ClassType=\"0X0700\"/></外盘>"
+           "<指数 MarketClass=\"109-0X0600\" ClassType=\"0X0100\"/></R>";
+    CBlockStore::GetInstance().ReadMarketFile();
+    const std::pair<uint8_t, std::vector<std::string>> markets[] = {
+        {100, {"HSI06", "MHI06"}}, {103, {"CL06", "CL07", "NG06", "QM06"}}, {106, {"GC06", "CL08"}}, {109, {"DX06"}}};
+    for (const auto& [id, codes] : markets) {
+        MarketInitAnswer answer;
+        answer.market = id;
+        answer.name = "期货" + std::to_string(id);
+        answer.AddStockExchangeDay();
+        for (const std::string& code : codes)
+            answer.stocks.push_back({code, code, 0x0600, 2, 0, 1, 0, 0});
+        std::string bytes = answer.Build();
+        CQuoteStore::GetInstance().ApplyInitAnswer(bytes.data(), bytes.size());
+    }
+}
 
 // The settings tabs on a market database whose "期货" block holds groups
 // directly and one level down, with a fake futures server that keeps what
@@ -37,34 +68,7 @@ protected:
         BlockFixture::TearDown();
     }
 
-    // 港交所 (HSI, MHI) directly under 期货; under 外盘 the groups CME能源
-    // (CL in two months, NG, QM) and CME金属 (GC, and CL again), and a
-    // block of another type; an index block of another type directly.
-    void BuildMarket()
-    {
-        Spit(m_dataDir + "market.xml",
-             "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
-             "<R><港交所 MarketClass=\"100-0X0600\" ClassType=\"0X0600\"/>"
-             "<外盘><CME能源 MarketClass=\"103-0X0600\" ClassType=\"0X0600\"/>"
-             "<CME金属 MarketClass=\"106-0X0600\" ClassType=\"0X0600\"/>"
-             "<外汇指数 MarketClass=\"109-0X0600\" ClassType=\"0X0700\"/></外盘>"
-             "<指数 MarketClass=\"109-0X0600\" ClassType=\"0X0100\"/></R>");
-        Blocks().ReadMarketFile();
-        Market(100, {"HSI06", "MHI06"});
-        Market(103, {"CL06", "CL07", "NG06", "QM06"});
-        Market(106, {"GC06", "CL08"});
-        Market(109, {"DX06"});
-    }
-    void Market(uint8_t id, const std::vector<std::string>& codes)
-    {
-        MarketInitAnswer answer;
-        answer.market = id;
-        answer.name = "期货" + std::to_string(id);
-        answer.AddStockExchangeDay();
-        for (const std::string& code : codes)
-            answer.stocks.push_back({code, code, 0x0600, 2, 0, 1, 0, 0});
-        Init(answer);
-    }
+    void BuildMarket() { BuildFuturesMarket(m_dataDir); }
 
     // Makes a page of the tab as the dialog does, shown in a frame.
     template <class Tab>
