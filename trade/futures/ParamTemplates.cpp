@@ -34,6 +34,8 @@ CDialogTemplate Dialog(const TFlavour& flavour)
     return dialog;
 }
 
+// The two deviation check boxes start a little left of the labels so that
+// their text fits before the edits with the face that draws them.
 CDialogTemplate SettingTab(UINT id)
 {
     CDialogTemplate tab(id, 249, 137, "MS Shell Dlg", 9, WS_CHILD);
@@ -42,10 +44,10 @@ CDialogTemplate SettingTab(UINT id)
         .Add(T::LText(kLabel, "交易二次确认：", 11, 35, 50, 9))
         .Add(T::RadioButton(IDC_SET_CONFIRM_YES, "需要", 62, 34, 32, 10, WS_GROUP | WS_TABSTOP))
         .Add(T::RadioButton(IDC_SET_CONFIRM_NO, "不需要", 98, 34, 40, 10))
-        .Add(T::CheckBox(IDC_SET_POINT_CHECK, "手动下单价格偏离市价", 11, 58, 79, 10, WS_GROUP))
+        .Add(T::CheckBox(IDC_SET_POINT_CHECK, "手动下单价格偏离市价", 8, 58, 82, 10, WS_GROUP))
         .Add(T::EditText(IDC_SET_POINT_VALUE, 90, 57, 30, 14, ES_NUMBER))
         .Add(T::LText(kLabel, "个点位，进行提示确认。", 123, 60, 90, 9))
-        .Add(T::CheckBox(IDC_SET_PERCENT_CHECK, "手动下单价格偏离市价", 11, 79, 79, 10))
+        .Add(T::CheckBox(IDC_SET_PERCENT_CHECK, "手动下单价格偏离市价", 8, 79, 82, 10))
         .Add(T::EditText(IDC_SET_PERCENT_VALUE, 90, 78, 30, 14, ES_NUMBER))
         .Add(T::LText(kLabel, "%，进行提示确认。", 123, 81, 90, 9))
         .Add(T::LText(kLabel, "持仓线是否显示：", 11, 100, 56, 9))
@@ -109,12 +111,12 @@ CDialogTemplate OverpricedTab(UINT id)
         .Add(T::Control(IDC_OVER_LIST, "", WC_LISTVIEW,
                         LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 94, 42, 251, 142))
         .Add(T::PushButton(IDC_OVER_APPLY, "修改", 305, 21, 50, 17))
-        .Add(T::LText(kLabel, "买超价点位：", 103, 26, 46, 10))
+        .Add(T::LText(kLabel, "买超价点位：", 101, 26, 48, 10))
         .Add(T::LText(IDC_OVER_GROUP, "", 11, 26, 34, 10))
-        .Add(T::LText(IDC_OVER_NAME, "", 46, 26, 56, 10))
+        .Add(T::LText(IDC_OVER_NAME, "", 46, 26, 55, 10))
         .Add(T::EditText(IDC_OVER_BUY, 149, 24, 40, 14, WS_DISABLED))
         .Add(Spin(IDC_OVER_BUY_SPIN, 189, 24, 14))
-        .Add(T::LText(kLabel, "卖超价点位：", 203, 26, 45, 10))
+        .Add(T::LText(kLabel, "卖超价点位：", 200, 26, 48, 10))
         .Add(T::EditText(IDC_OVER_SELL, 248, 24, 40, 14, WS_DISABLED))
         .Add(Spin(IDC_OVER_SELL_SPIN, 288, 24, 14));
     TDialogItem spare = T::ListBox(IDC_OVER_SPARE, 5, 187, 83, 20);
