@@ -86,6 +86,9 @@ TEST_F(ParamDlgTest, FourTabsWithTheirHintsAndEveryPageStarted)
         }
         EXPECT_EQ(server.Count<CStopLossSetRequest>(), 2u) << "choosing a tab starts its page again";
         EXPECT_STREQ(d.GetPage(0)->GetPageClassName(), "CJyHalvaneSettingWnd");
+        auto* hint = dynamic_cast<CStaticEx*>(Item(d, IDC_PARAM_HINT));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->GetShownColor(), COLORREF(255)) << "red";
     });
     ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u);
     EXPECT_EQ(CTestHooks::ModalDialogs()[0].templateId, 12056u);

@@ -388,6 +388,8 @@ TEST_F(ParamFixture, AutoStopLossShowsABuyAndASellRowPerCommodity)
     EXPECT_EQ(energy[2], "|||||");
     EXPECT_EQ(energy[5], "|||||");
     EXPECT_EQ(energy[7], "QM|小原油|卖|0|0|0");
+    CTestHooks::ClickHeader(list, 0);
+    EXPECT_EQ(Rows(list), energy) << "a heading click keeps the order";
 }
 
 TEST_F(ParamFixture, AutoStopLossRefusesAndSendsTheParsedDistances)

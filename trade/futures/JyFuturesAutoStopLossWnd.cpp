@@ -60,8 +60,9 @@ void CJyFuturesAutoStopLossWnd::OnInitialUpdate()
     CParamTab::OnInitialUpdate();
     if (m_groupFont.CreatePointFont(kGroupFontPoints, kGroupFontFace))
         m_groupList.SetFont(m_groupFont);
-    for (int i = 0; i < kColumnCount; ++i)
-        m_list.InsertColumn(i, kHeadings[i]);
+    m_list.SetHeadings(kHeadings, kColumnCount, LVCFMT_CENTER);
+    // Rows stay in the order of the commodities, each buy row before its sell row.
+    m_list.SetDefaultSort(0);
     if (CWnd* button = GetDlgItem(int(IDC_AUTO_APPLY))) {
         CRect rect;
         button->GetWindowRect(&rect);
@@ -133,17 +134,12 @@ void CJyFuturesAutoStopLossWnd::ShowGroup()
             continue;
         // An empty row between the pairs of a commodity's two sides.
         if (shown > 0 && shown % 2 == 0)
-            m_list.InsertItem(m_list.GetItemCount(), "");
+            m_list.AddItem(std::vector<std::string>());
         ++shown;
-        const int item = m_list.InsertItem(m_list.GetItemCount(), row.code.c_str());
-        m_list.SetItemText(item, kNameColumn, CFuturesTables::GetCommodityName(row.code).c_str());
-        m_list.SetItemText(item, kSideColumn, row.side == "B" ? kBuy : kSell);
-        m_list.SetItemText(item, kLossColumn, row.loss1.c_str());
-        m_list.SetItemText(item, kProfitColumn, row.loss2.c_str());
-        m_list.SetItemText(item, kFloatColumn, row.loss3.c_str());
+        m_list.AddItem(row.code, CFuturesTables::GetCommodityName(row.code), row.side == "B" ? kBuy : kSell, row.loss1,
+                       row.loss2, row.loss3);
     }
-    for (int i = 0; i < kColumnCount; ++i)
-        m_list.SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+    m_list.AutoSizeColumns();
 }
 
 void CJyFuturesAutoStopLossWnd::Fill(CWnd& control, const std::string& text)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/Block.h"
+#include "outside/brennic/SortListCtrl.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/Font.h"
 #include "platform/qt/ListBox.h"
-#include "platform/qt/ListCtrl.h"
 #include "platform/qt/Static.h"
 #include "trade/futures/ParamTab.h"
 
@@ -55,7 +55,7 @@ private:
     void Refuse(const char* text, CWnd* focus);
 
     CListBox m_groupList;
-    CListCtrl m_list;
+    CSortListCtrl m_list;
     CEdit m_loss, m_profit, m_float;
     CStatic m_name, m_side;
     CFont m_groupFont;

@@ -64,8 +64,7 @@ void CJyFuturesOverpricedWnd::OnInitialUpdate()
     for (const char* item : kBaseItems)
         m_base.AddString(item);
     m_base.SetCurSel(0);
-    for (int i = 0; i < kColumnCount; ++i)
-        m_list.InsertColumn(i, kHeadings[i]);
+    m_list.SetHeadings(kHeadings, kColumnCount, LVCFMT_CENTER);
     if (CWnd* button = GetDlgItem(int(IDC_OVER_APPLY))) {
         CRect rect;
         button->GetWindowRect(&rect);
@@ -152,13 +151,9 @@ void CJyFuturesOverpricedWnd::ShowGroup()
     for (const TRecord& record : m_records) {
         if (record.group != m_currentGroup)
             continue;
-        const int row = m_list.InsertItem(m_list.GetItemCount(), record.code.c_str());
-        m_list.SetItemText(row, kNameColumn, CFuturesTables::GetCommodityName(record.code).c_str());
-        m_list.SetItemText(row, kBuyColumn, record.buy.c_str());
-        m_list.SetItemText(row, kSellColumn, record.sell.c_str());
+        m_list.AddItem(record.code, CFuturesTables::GetCommodityName(record.code), record.buy, record.sell);
     }
-    for (int i = 0; i < kColumnCount; ++i)
-        m_list.SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+    m_list.AutoSizeColumns();
 }
 
 void CJyFuturesOverpricedWnd::ClearChoice()

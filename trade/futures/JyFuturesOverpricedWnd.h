@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/Block.h"
+#include "outside/brennic/SortListCtrl.h"
 #include "platform/qt/ComboBox.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/Font.h"
 #include "platform/qt/ListBox.h"
-#include "platform/qt/ListCtrl.h"
 #include "trade/futures/ParamTab.h"
 
 #include <string>
@@ -60,7 +60,7 @@ private:
 
     CComboBox m_base;
     CListBox m_groupList;
-    CListCtrl m_list;
+    CSortListCtrl m_list;
     CEdit m_buy, m_sell;
     CFont m_groupFont;
 

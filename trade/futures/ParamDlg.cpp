@@ -24,7 +24,7 @@ const char* const kResetQuestions[TFlavour::eTabCount] = {
 };
 const char* const kResetCaption = "确认";
 
-// The hint's text colour, normal and marked.
+// The hint's text colour, normal and marked: red.
 constexpr COLORREF kHintColor = 255;
 
 // Layout in pixels: margins of the hint, the buttons, the tab control and
@@ -138,6 +138,8 @@ BOOL CParamDlg::OnInitDialog()
     m_tab.SetCurSel(0);
 
 
+    m_hint.SetTextColor(kHintColor, kHintColor);
+
     GetClientRect(&m_rect);
     m_rect.DeflateRect(1, 1);
     MoveWindow(&m_rect);
@@ -152,7 +154,7 @@ BOOL CParamDlg::OnInitDialog()
     m_autoStopLoss.StartUp();
 
     CenterWindow();
-    m_hint.SetWindowText(HintText(0));
+    m_hint.SetWindowTextA(HintText(0), false);
     return TRUE;
 }
 
@@ -187,8 +189,8 @@ void CParamDlg::OnSize(UINT type, int cx, int cy)
 HBRUSH CParamDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     if (wnd && wnd->GetDlgCtrlID() == int(IDC_PARAM_HINT)) {
+        // The hint's own colour comes from the label.
         dc->SetBkMode(TRANSPARENT);
-        dc->SetTextColor(kHintColor);
         return m_nullBrush;
     }
     return CDialog::OnCtlColor(dc, wnd, ctlColor);
@@ -196,7 +198,7 @@ HBRUSH CParamDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 
 void CParamDlg::ShowPage(int index)
 {
-    m_hint.SetWindowText("");
+    m_hint.SetWindowTextA("", false);
     for (int i = 0; i < TFlavour::eTabCount; ++i)
         if (i != index)
             GetPage(i)->ShowWindow(SW_HIDE);
@@ -204,7 +206,7 @@ void CParamDlg::ShowPage(int index)
         page->ShowWindow(SW_SHOW);
         page->StartUp();
     }
-    m_hint.SetWindowText(HintText(index));
+    m_hint.SetWindowTextA(HintText(index), false);
 }
 
 BOOL CParamDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/TradeAccount.h"
+#include "outside/brennic/StaticEx.h"
 #include "platform/qt/Brush.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/Dialog.h"
-#include "platform/qt/Static.h"
 #include "platform/qt/TabCtrl.h"
 #include "trade/futures/Flavour.h"
 #include "trade/futures/JyFuturesAutoStopLossWnd.h"
@@ -66,7 +66,7 @@ private:
     CJyFuturesAutoStopLossWnd m_autoStopLoss;
     CButton m_reset;
     CButton m_ok;
-    CStatic m_hint;
+    CStaticEx m_hint;
     CBrush m_nullBrush;
 };
 
