@@ -173,6 +173,19 @@ TEST_F(ParamDlgTest, OkOnTheStopLossTabWaitsForASuccessfulAnswer)
               }),
               IDOK);
 
+    // Enter is "确定": the rules go out first, and not again while waiting.
+    EXPECT_EQ(Run([&](CParamDlg& d) {
+                  Select(d, 1);
+                  AnswerLoads();
+                  const int before = server.committed;
+                  d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                  d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                  EXPECT_EQ(server.committed, before + 1);
+                  server.Answer(server.Find<CStopLossSetRequest>("1"), FakeFuturesServer::Ok());
+                  Tick();
+              }),
+              IDOK);
+
     // A refused input or a failed answer gives "确定" back; a later load's
     // success does not close the dialog.
     EXPECT_EQ(Run([&](CParamDlg& d) {

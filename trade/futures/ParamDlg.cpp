@@ -238,6 +238,12 @@ BOOL CParamDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return CDialog::OnCommand(wParam, lParam);
 }
 
+void CParamDlg::OnOK()
+{
+    if (m_ok.GetSafeHwnd() && m_ok.IsWindowEnabled())
+        OnConfirm();
+}
+
 void CParamDlg::OnReset()
 {
     const int index = GetCurrentTab();

@@ -33,6 +33,8 @@ public:
     // Registers the build's templates and runs the dialog from its module.
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
+    // Enter does what "确定" does, never closing without the page's commit.
+    void OnOK() override;
 
     CParamTab* GetPage(int index);
     int GetCurrentTab() const;
