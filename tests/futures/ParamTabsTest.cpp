@@ -475,3 +475,33 @@ TEST_F(ParamFixture, AutoStopLossShowsAnErrorOnlyWhileVisible)
     Flush();
     EXPECT_EQ(CTestHooks::MessageBoxes().size(), 1u);
 }
+
+TEST_F(ParamFixture, OverpriceTakesNoStaleAnswerForItsChangeOrItsCommit)
+{
+    BuildMarket();
+    auto tab = MakeTab<CJyFuturesOverpricedWnd>();
+    CWnd* w = tab.get();
+    tab->StartUp();
+    auto* firstLoad = server.Find<COverpricedSetRequest>("0");
+    tab->StartUp();
+    server.Answer(server.Find<COverpricedSetRequest>("0"), FakeFuturesServer::Ok("{\"price_type\":\"0\",\"list\":[]}"));
+    CTestHooks::PickCell(CTestHooks::FindControl(w, IDC_OVER_LIST), 0);
+    Spin(w, IDC_OVER_BUY_SPIN, -1);
+    ASSERT_FALSE(tab->IsClean());
+
+    // The first reading's answer comes late: the change is still to be sent.
+    server.Answer(firstLoad, FakeFuturesServer::Ok("{\"price_type\":\"1\",\"list\":[{\"commodity\":\"HSI\","
+                                                   "\"loss1\":\"9\",\"loss2\":\"-9\"}]}"));
+    EXPECT_FALSE(tab->IsClean());
+    EXPECT_EQ(Text(w, IDC_OVER_BASE), "最新价");
+    EXPECT_EQ(tab->GetRecords()[0].buy, "1");
+
+    tab->Commit();
+    auto* apply = server.Find<COverpricedSetRequest>("1");
+    ASSERT_NE(apply, nullptr);
+    tab->StartUp(); // the user comes back to the tab while the change is out
+    server.Answer(apply, FakeFuturesServer::Error(-2, "超价设置失败"));
+    EXPECT_TRUE(tab->IsCommitAnswered());
+    EXPECT_FALSE(tab->IsCommitSucceeded());
+    EXPECT_TRUE(tab->IsClean());
+}
