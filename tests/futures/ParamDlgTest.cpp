@@ -86,6 +86,28 @@ TEST_F(ParamDlgTest, FourTabsWithTheirHintsAndEveryPageStarted)
         }
         EXPECT_EQ(server.Count<CStopLossSetRequest>(), 2u) << "choosing a tab starts its page again";
         EXPECT_STREQ(d.GetPage(0)->GetPageClassName(), "CJyHalvaneSettingWnd");
+        // Laid out from the bottom: the buttons, the hint beside them, the
+        // pages and the tab control above, nothing overlapping.
+        CRect client, ok, reset, hintRect, page, tabRect;
+        d.GetClientRect(&client);
+        auto place = [&](CWnd* wnd, CRect& rect) {
+            wnd->GetWindowRect(&rect);
+            d.ScreenToClient(&rect);
+        };
+        place(Item(d, IDC_PARAM_OK), ok);
+        place(Item(d, IDC_PARAM_RESET), reset);
+        place(Item(d, IDC_PARAM_HINT), hintRect);
+        place(d.GetPage(0), page);
+        place(Item(d, IDC_PARAM_TAB), tabRect);
+        EXPECT_EQ(ok.right, client.right - 23);
+        EXPECT_EQ(ok.bottom, client.bottom - 3);
+        EXPECT_EQ(reset.right, ok.left - 10);
+        EXPECT_EQ(hintRect.left, 10);
+        EXPECT_LE(hintRect.right, reset.left);
+        EXPECT_EQ(page.TopLeft(), CPoint(8, 26));
+        EXPECT_EQ(page.bottom, ok.top - 8);
+        EXPECT_EQ(tabRect.bottom, ok.top - 5);
+        EXPECT_EQ(page.Width(), client.Width() - 16);
         auto* hint = dynamic_cast<CStaticEx*>(Item(d, IDC_PARAM_HINT));
         ASSERT_NE(hint, nullptr);
         EXPECT_EQ(hint->GetShownColor(), COLORREF(255)) << "red";

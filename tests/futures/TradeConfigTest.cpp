@@ -69,4 +69,10 @@ TEST(TradeConfigTest, ValuesReadBackFromTheGbkFileAndMissingOnesTakeTheirDefault
     EXPECT_EQ(read.priceType, 0);
     EXPECT_TRUE(read.twiceConfirm);
     EXPECT_EQ(read.pointValue, "50");
+
+    // A file that is no XML reads as the defaults.
+    std::ofstream(path, std::ios::binary) << "<ROOT><交易界面><默认下单价格 PriceType=\"2\"";
+    read = CTradeConfig::Load(path);
+    EXPECT_EQ(read.priceType, 0);
+    EXPECT_TRUE(read.showHold);
 }

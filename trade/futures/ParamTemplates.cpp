@@ -28,7 +28,7 @@ CDialogTemplate Dialog(const TFlavour& flavour)
     CDialogTemplate dialog(flavour.paramDialog.dialog, 414, 259, "宋体", 9,
                            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "交易参数设置");
     dialog.Add(T::Control(IDC_PARAM_TAB, "", WC_TABCONTROL, WS_TABSTOP, 2, 2, 410, 236))
-        .Add(T::LText(IDC_PARAM_HINT, "", 5, 244, 285, 10))
+        .Add(T::LText(IDC_PARAM_HINT, "", 5, 244, 270, 10))
         .Add(T::PushButton(IDC_PARAM_RESET, "全部复位", 300, 241, 50, 14))
         .Add(T::DefPushButton(IDC_PARAM_OK, "确定", 356, 241, 50, 14));
     return dialog;
