@@ -239,6 +239,7 @@ TEST_F(ParamFixture, StopLossSpinsStepTheCountsNeverBelowOne)
         {IDC_LOSS_SPIN, IDC_LOSS_COUNT, "5", 1, "4"},
         {IDC_PROFIT_SPIN, IDC_PROFIT_COUNT, "9", -1, "10"},
         {IDC_PROFIT_SPIN, IDC_PROFIT_COUNT, "0", 1, "1"},
+        {IDC_PROFIT_SPIN, IDC_PROFIT_COUNT, "9999999999999", -1, "2147483647"},
     };
     for (const auto& s : steps) {
         SetText(w, s.edit, s.before);
@@ -424,6 +425,7 @@ TEST_F(ParamFixture, AutoStopLossRefusesAndSendsTheParsedDistances)
         const char *loss1, *loss2, *loss3;
     } sends[] = {
         {" 5abc ", "", "-3", "5", "0", "-3"},
+        {"99999999999", "+4", "-99999999999", "2147483647", "4", "-2147483648"},
         {"2", "7", "4", "2", "7", "4"},
     };
     for (const auto& s : sends) {

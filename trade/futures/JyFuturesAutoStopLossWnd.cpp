@@ -7,7 +7,6 @@
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/ParamTemplates.h"
 
-#include <cstdlib>
 
 namespace futures {
 
@@ -178,10 +177,11 @@ void CJyFuturesAutoStopLossWnd::Commit()
     }
     const std::string code = m_list.GetItemText(row, kCodeColumn);
     const std::string side = m_list.GetItemText(row, kSideColumn).find(kBuy) != std::string::npos ? "B" : "S";
-    // The distances go out as the integers their texts begin with.
-    const long loss = std::atol(TrimmedText(IDC_AUTO_LOSS).c_str());
-    const long floating = std::atol(TrimmedText(IDC_AUTO_FLOAT).c_str());
-    const long profit = std::atol(TrimmedText(IDC_AUTO_PROFIT).c_str());
+    // The distances go out as the integers their texts begin with, as atol
+    // reads them ("5abc" is 5, nothing is 0), held within int.
+    const int loss = LeadingInt(TrimmedText(IDC_AUTO_LOSS));
+    const int floating = LeadingInt(TrimmedText(IDC_AUTO_FLOAT));
+    const int profit = LeadingInt(TrimmedText(IDC_AUTO_PROFIT));
     if (floating > 0 && loss == 0) {
         Refuse(kNoLossSpread, &m_float);
         return;
@@ -233,9 +233,9 @@ void CJyFuturesAutoStopLossWnd::Step(CEdit& edit, int delta)
     m_nothingPending = false;
     char text[kSpinTextLimit + 1] = {};
     edit.GetWindowText(text, sizeof text);
-    const int value = std::atoi(text);
+    const int value = LeadingInt(text);
     // Up adds a step; down goes to 0 from 1 or below.
-    const int next = delta < 0 ? value + 1 : (value > 1 ? value - 1 : 0);
+    const int next = delta < 0 ? StepUp(value) : (value > 1 ? value - 1 : 0);
     Fill(edit, std::to_string(next));
 }
 

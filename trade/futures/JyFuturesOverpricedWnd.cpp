@@ -6,7 +6,6 @@
 #include "trade/futures/OverpricedSetRequest.h"
 #include "trade/futures/ParamTemplates.h"
 
-#include <cstdlib>
 
 namespace futures {
 
@@ -120,7 +119,7 @@ void CJyFuturesOverpricedWnd::OnResponse(CRequest* request)
         return;
     m_basePrice = answer->price_type;
     if (!m_basePrice.empty())
-        m_base.SetCurSel(std::atoi(m_basePrice.c_str()));
+        m_base.SetCurSel(LeadingInt(m_basePrice));
     if (answer->type == "0") {
         for (const TOverpricedSetting& setting : answer->settings) {
             const int index = FindRecord(m_records, setting.commodity);
@@ -172,8 +171,8 @@ void CJyFuturesOverpricedWnd::Commit()
     request->price_type = m_basePrice;
     if (m_list.GetNextItem(-1, LVNI_SELECTED) >= 0) {
         // The steps go out as the numbers the spins made; none means the default.
-        const int buy = std::atoi(TrimmedText(IDC_OVER_BUY).c_str());
-        const int sell = std::atoi(TrimmedText(IDC_OVER_SELL).c_str());
+        const int buy = LeadingInt(TrimmedText(IDC_OVER_BUY));
+        const int sell = LeadingInt(TrimmedText(IDC_OVER_SELL));
         request->commodity = CFuturesTables::GetCommodityCode(GetDlgItemText(int(IDC_OVER_NAME)));
         request->loss1 = buy == 0 ? kDefaultBuy : Format(buy);
         request->loss2 = sell == 0 ? kDefaultSell : Format(sell);
@@ -219,12 +218,12 @@ void CJyFuturesOverpricedWnd::Step(bool buy, int delta)
     CEdit& edit = buy ? m_buy : m_sell;
     char text[kSpinTextLimit + 1] = {};
     edit.GetWindowText(text, sizeof text);
-    const int value = std::atoi(text);
+    const int value = LeadingInt(text);
     int next;
     if (buy) // up adds a step; down never below 1
-        next = delta < 0 ? value + 1 : (value > 1 ? value - 1 : 1);
+        next = delta < 0 ? StepUp(value) : (value > 1 ? value - 1 : 1);
     else     // down takes a step; up never above -1
-        next = delta >= 0 ? value - 1 : (value < -1 ? value + 1 : -1);
+        next = delta >= 0 ? StepDown(value) : (value < -1 ? value + 1 : -1);
     edit.SetWindowText(Format(next).c_str());
 }
 

@@ -4,7 +4,6 @@
 #include "trade/futures/ParamTemplates.h"
 #include "trade/futures/StopLossSetRequest.h"
 
-#include <cstdlib>
 
 namespace futures {
 
@@ -88,9 +87,9 @@ void CJyFuturesStopLossWnd::Commit()
     }
     auto* request = new CStopLossSetRequest(Flavour().family);
     request->type = "1";
-    request->loss1 = std::atoi(loss.c_str());
+    request->loss1 = LeadingInt(loss);
     request->price1 = m_lossBasis.GetCurSel();
-    request->loss2 = std::atoi(profit.c_str());
+    request->loss2 = LeadingInt(profit);
     request->price2 = m_profitBasis.GetCurSel();
     request->order1 = m_lossOrder.GetCurSel();
     request->order2 = m_profitOrder.GetCurSel();
@@ -130,9 +129,9 @@ void CJyFuturesStopLossWnd::Step(CEdit& edit, int delta)
 {
     char text[kSpinTextLimit + 1] = {};
     edit.GetWindowText(text, sizeof text);
-    const int value = std::atoi(text);
+    const int value = LeadingInt(text);
     // Up adds one; down never goes below 1.
-    const int next = delta < 0 ? value + 1 : (value > 1 ? value - 1 : 1);
+    const int next = delta < 0 ? StepUp(value) : (value > 1 ? value - 1 : 1);
     edit.SetWindowText(std::to_string(next).c_str());
 }
 

@@ -3,6 +3,9 @@
 #include "engine/TradeRequest.h"
 #include "platform/qt/ControlMessages.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace futures {
 
 namespace {
@@ -73,6 +76,32 @@ bool CParamTab::TakeAnswer(CTradeRequest* request, bool& apply)
         apply = false;
     }
     return true;
+}
+
+int CParamTab::LeadingInt(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (IsBlank(text[i]) || text[i] == '\v' || text[i] == '\f'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
+                                     : std::numeric_limits<int>::max();
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(limit, value * 10 + (text[i] - '0'));
+    return int(negative ? -value : value);
+}
+
+int CParamTab::StepUp(int value)
+{
+    return value < std::numeric_limits<int>::max() ? value + 1 : value;
+}
+
+int CParamTab::StepDown(int value)
+{
+    return value > std::numeric_limits<int>::min() ? value - 1 : value;
 }
 
 std::string CParamTab::TrimmedText(UINT id) const

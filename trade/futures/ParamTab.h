@@ -54,6 +54,13 @@ protected:
     // server's message as "提示".
     bool TakeAnswer(CTradeRequest* request, bool& apply);
 
+    // The integer a text begins with, read as atoi reads it (blanks, a
+    // sign, digits; 0 for none) but held within int instead of overflowing.
+    static int LeadingInt(const std::string& text);
+    // One step up or down from a value, never past the ends of int.
+    static int StepUp(int value);
+    static int StepDown(int value);
+
     // Text of a control, trimmed of blanks.
     std::string TrimmedText(UINT id) const;
 
