@@ -136,8 +136,6 @@ BOOL CParamDlg::OnInitDialog()
     for (int i = 0; i < m_flavour.paramDialog.shownTabs && i < TFlavour::eTabCount; ++i)
         m_tab.InsertItem(i, kTabTexts[i]);
     m_tab.SetCurSel(0);
-
-
     m_hint.SetTextColor(kHintColor, kHintColor);
 
     GetClientRect(&m_rect);
