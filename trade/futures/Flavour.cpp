@@ -22,6 +22,9 @@ const TFlavour& TFlavour::Futures()
         eEntrustFutures, "1", "2",
         true,
         {"SystemNo", true, true, 2, true},
+        {12056, {12069, 12070, 12055, 12071},
+         {"CJyHalvaneSettingWnd", "CJyFuturesStopLossWnd", "CJyFuturesAutoStopLossWnd", "CJyFuturesOverpricedWnd"},
+         eTabCount},
     };
     return flavour;
 }
@@ -35,6 +38,11 @@ const TFlavour& TFlavour::Cfd()
         eEntrustCfd, "2", "1",
         false,
         {"OrderNo", false, false, 0, false},
+        // Only "交易界面" gets a tab item; the other pages are still made and
+        // started, so their reading requests go out.
+        {5062, {5074, 5075, 5061, 5076},
+         {"CJyCFDTradeSettingWnd", "CJyCFDStopLossWnd", "CJyCFDAutoStopLossWnd", "CJyCFDOverpricedWnd"},
+         1},
     };
     return flavour;
 }
