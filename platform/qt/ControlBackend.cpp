@@ -183,15 +183,9 @@ void ControlBackend::ApplyFont(QWidget* widget, HFONT font)
 
 void ControlBackend::Command(WORD code)
 {
-    // The control's own object hears the notification first; nonzero keeps
-    // it from the parent.
-    HWND hwnd = Hwnd();
-    const WPARAM wParam = MAKEWPARAM(int(Id()), code);
-    if (::SendMessage(hwnd, OCM_COMMAND, wParam, LPARAM(hwnd)) || !::IsWindow(hwnd))
-        return;
     HWND parent = Parent();
     if (parent)
-        ::SendMessage(parent, WM_COMMAND, wParam, LPARAM(hwnd));
+        ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(int(Id()), code), LPARAM(Hwnd()));
 }
 
 LRESULT ControlBackend::Notify(NMHDR& header, UINT code)

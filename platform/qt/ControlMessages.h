@@ -58,10 +58,6 @@ constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 constexpr LRESULT DLGC_STATIC = 0x0100;
 constexpr LRESULT DLGC_BUTTON = 0x2000;
 
-// A control's WM_COMMAND notification, offered to the control itself (same
-// parameters) before its parent gets it; a nonzero answer keeps it there.
-constexpr UINT OCM_COMMAND = 0x2111;
-
 // Buttons.
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;

@@ -1,5 +1,4 @@
 #include "platform/qt/Button.h"
-#include "platform/qt/ComboBox.h"
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DateTimeCtrl.h"
 #include "platform/qt/Dialog.h"
@@ -276,43 +275,4 @@ TEST(ButtonColours, PushButtonsDrawInTheirOwnColoursAndStayPushButtons)
     button.SetColours(nullptr);
     image = widget->grab().toImage();
     EXPECT_NE(image.pixelColor(4, image.height() / 2), QColor(200, 30, 30));
-}
-
-namespace {
-
-// A combo box that hears its own notifications and keeps CBN_EDITCHANGE.
-class OwnNoticeCombo : public CComboBox {
-public:
-    std::vector<WORD> heard;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == OCM_COMMAND) {
-            heard.push_back(HIWORD(wParam));
-            return HIWORD(wParam) == CBN_EDITCHANGE ? 1 : 0;
-        }
-        return CComboBox::WindowProc(message, wParam, lParam);
-    }
-};
-
-} // namespace
-
-TEST(ControlNotices, TheControlHearsItsNotificationBeforeTheParent)
-{
-    NoticeHolder holder;
-    OwnNoticeCombo combo;
-    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, RECT{10, 10, 150, 200}, &holder, 2024));
-    combo.AddString("00700 腾讯控股");
-    CTestHooks::ChooseItem(&combo, 0);
-    EXPECT_EQ(combo.heard, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELENDOK}));
-    EXPECT_EQ(holder.commands.size(), 2u);
-
-    combo.heard.clear();
-    holder.commands.clear();
-    combo.GetDlgItem(1001)->SetFocus();
-    CTestHooks::TypeText("7");
-    EXPECT_EQ(combo.heard, (std::vector<WORD>{CBN_EDITUPDATE, CBN_EDITCHANGE}));
-    // The control kept the change to itself.
-    EXPECT_EQ(holder.commands.size(), 1u);
 }
