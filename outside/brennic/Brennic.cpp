@@ -1,5 +1,27 @@
 #include "outside/brennic/Brennic.h"
 
-void CBrennic::Initial() {}
+#include "outside/brennic/JYMsgBox.h"
+#include "outside/brennic/KeyPadEx.h"
+#include "platform/qt/DialogTemplates.h"
+
+namespace {
+constexpr const char* kModuleName = "Brennic";
+}
+
+HINSTANCE CBrennic::Module()
+{
+    static HINSTANCE module = [] {
+        HINSTANCE handle = CDialogTemplates::RegisterModule(kModuleName);
+        CDialogTemplates::Register(handle, CJYMsgBox::Template());
+        CDialogTemplates::Register(handle, CKeyPadEx::Template());
+        return handle;
+    }();
+    return module;
+}
+
+void CBrennic::Initial()
+{
+    Module();
+}
 
 void CBrennic::Release() {}
