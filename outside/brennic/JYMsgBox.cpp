@@ -5,10 +5,14 @@
 #include "platform/qt/DC.h"
 #include "platform/qt/DialogTemplates.h"
 
+#include <algorithm>
+
 namespace {
-// Lines the box has room for; more are still shown, the text scrolls off.
+// The template's room for lines; the box is fitted to its lines at start.
 constexpr int kLineUnits = 8; // dialog units per line of 宋体 9
 constexpr int kRoomLines = 10;
+// The box is never smaller than this many lines.
+constexpr int kMinLines = 3;
 } // namespace
 
 CJYMsgBox::CJYMsgBox(CWnd* parent) : CDialog(IDD, parent) {}
@@ -54,6 +58,29 @@ BOOL CJYMsgBox::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_LINES, GetText().c_str());
+    // The box fits its lines: what follows them moves up or down.
+    CWnd* lines = GetDlgItem(IDC_LINES);
+    if (!lines)
+        return TRUE;
+    RECT area;
+    lines->GetWindowRect(&area);
+    ScreenToClient(&area);
+    const int lineHeight = Template().MapDialogRect(RECT{0, 0, 0, kLineUnits}).bottom;
+    const int shown = std::max<int>(int(m_lines.size()), kMinLines);
+    const int delta = shown * lineHeight - (area.bottom - area.top);
+    lines->MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top + delta);
+    for (int id : {int(IDC_QUESTION), int(IDOK), int(IDCANCEL)}) {
+        if (CWnd* item = GetDlgItem(id)) {
+            RECT r;
+            item->GetWindowRect(&r);
+            ScreenToClient(&r);
+            item->MoveWindow(r.left, r.top + delta, r.right - r.left, r.bottom - r.top);
+        }
+    }
+    RECT frame;
+    GetWindowRect(&frame);
+    MoveWindow(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top + delta);
+    CenterWindow();
     return TRUE;
 }
 
