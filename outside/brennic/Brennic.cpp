@@ -1,6 +1,7 @@
 #include "outside/brennic/Brennic.h"
 
 #include "outside/brennic/JYMsgBox.h"
+#include "outside/brennic/JyDispHQWnd.h"
 #include "outside/brennic/KeyPadEx.h"
 #include "platform/qt/DialogTemplates.h"
 
@@ -14,6 +15,7 @@ HINSTANCE CBrennic::Module()
         HINSTANCE handle = CDialogTemplates::RegisterModule(kModuleName);
         CDialogTemplates::Register(handle, CJYMsgBox::Template());
         CDialogTemplates::Register(handle, CKeyPadEx::Template());
+        CDialogTemplates::Register(handle, CJyDispHQWnd::Template());
         return handle;
     }();
     return module;
