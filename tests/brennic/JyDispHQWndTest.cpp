@@ -4,18 +4,12 @@
 
 #include "BrennicScreens.h"
 
-#include "engine/AlterRequestProcessor.h"
+#include "QuoteFixture.h"
+
 #include "engine/Command.h"
-#include "engine/ConfigStore.h"
-#include "engine/QuoteServer.h"
-#include "engine/QuoteStore.h"
-#include "engine/ServerSetting.h"
 #include "platform/core/File.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/TestHooks.h"
-#include "tests/peers/TestQuoteServer.h"
-#include "tests/support/ProgramHome.h"
-#include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +17,7 @@
 #include <functional>
 #include <memory>
 
-using peers::TestQuoteServer;
-
 namespace {
-
-constexpr int32_t kTradeDate = 20261216;
 
 // A stock page: holds the panel and records what it is told.
 class Page : public CWnd {
@@ -52,41 +42,12 @@ protected:
     }
 };
 
-class JyDispHQWndTest : public ::testing::Test {
+class JyDispHQWndTest : public QuoteFixture {
 protected:
-    void SetUp() override
-    {
-        scope.Loop().SetAutoAdvance(false);
-        CAlterRequestProcessor::GetInstance();
-        CConfigStore::GetInstance().CancelAllRequest();
-        CQuoteStore::GetInstance().SetFolders(home.File("data/"), home.File("config/"));
-        for (const peers::PeerMarket& m : TestQuoteServer::SampleMarkets(kTradeDate))
-            peer.AddMarket(m);
-        ASSERT_TRUE(peer.Start());
-        quote = std::make_unique<CQuoteServer>();
-        quote->Connect(CServerSite("site", "127.0.0.1", peer.Port(), false));
-        ASSERT_TRUE(Pump([&] { return quote->m_state == CServerState::eConnected
-                                      && CQuoteStore::GetInstance().GetMarkets().size() == 3; }));
-    }
     void TearDown() override
     {
         panel.reset();
-        quote.reset();
-        CQuoteStore::GetInstance().Release();
-        EXPECT_TRUE(peer.Errors().empty()) << peer.Errors().front();
-    }
-
-    bool Pump(const std::function<bool()>& condition, int realMs = 5000)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-        for (;;) {
-            quote->OnTimer();
-            if (condition())
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            scope.Loop().ProcessEvents(5);
-        }
+        QuoteFixture::TearDown();
     }
 
     void Switch(const CStock& stock)
@@ -104,10 +65,6 @@ protected:
         return n;
     }
 
-    VirtualLoopScope scope;
-    ProgramHome home;
-    TestQuoteServer peer;
-    std::unique_ptr<CQuoteServer> quote;
     Page page;
     std::unique_ptr<CJyDispHQWnd> panel = std::make_unique<CJyDispHQWnd>();
 };
