@@ -3,6 +3,7 @@
 #include "outside/brennic/JYMsgBox.h"
 #include "outside/brennic/JyDispHQWnd.h"
 #include "outside/brennic/KeyPadEx.h"
+#include "outside/brennic/TradeLoginDlg.h"
 #include "platform/qt/DialogTemplates.h"
 
 namespace {
@@ -13,6 +14,7 @@ HINSTANCE CBrennic::Module()
 {
     static HINSTANCE module = [] {
         HINSTANCE handle = CDialogTemplates::RegisterModule(kModuleName);
+        CDialogTemplates::Register(handle, CTradeLoginDlg::Template());
         CDialogTemplates::Register(handle, CJYMsgBox::Template());
         CDialogTemplates::Register(handle, CKeyPadEx::Template());
         CDialogTemplates::Register(handle, CJyDispHQWnd::Template());
