@@ -1,5 +1,6 @@
 // The dictionary's stock and Hong Kong tables.
 
+#include "outside/brennic/JyDict.h"
 #include "outside/brennic/StockDict.h"
 #include "outside/brennic/WireCodes.h"
 
@@ -67,4 +68,18 @@ TEST(StockDict, ToFormatGroupsTheWholePartOnly)
     for (const auto& [in, out] : cases)
         EXPECT_EQ(CStockDict::ToFormat(in, ','), out) << in;
     EXPECT_EQ(CStockDict::ToFormat("1234567", ' '), "1 234 567");
+}
+
+TEST(StockDict, TheTradeDictionaryGivesTheSameTexts)
+{
+    EXPECT_EQ(CJyDict::GetOrderSide(CJyDict::GetTradeSide(3)), "证券卖出");
+    EXPECT_EQ(CJyDict::GetOrderType(CJyDict::GetTradeType(6)), "限价盘");
+    EXPECT_EQ(CJyDict::GetMarketCode('H'), "hk");
+    EXPECT_EQ(CJyDict::GetMarketId(CJyDict::GetMarketNameEx(CJyDict::GetMarketName("us"))), '9');
+    EXPECT_EQ(CJyDict::GetCcyName("HKD"), "港币");
+    EXPECT_EQ(CJyDict::GetOrderStatus(wire::stock_order_status::kRejected), "废单");
+    EXPECT_EQ(CJyDict::GetPurchaseType(wire::ipo::kCash), "现金申购");
+    EXPECT_EQ(CJyDict::GetPurchaseStatus(wire::ipo::kWithdrawn), "已撤销");
+    EXPECT_DOUBLE_EQ(CJyDict::GetPriceUnit(10.0, 1), 0.02);
+    EXPECT_EQ(CJyDict::ToFormat("1234567.00", ','), "1,234,567.00");
 }
