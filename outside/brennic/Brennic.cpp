@@ -1,6 +1,7 @@
 #include "outside/brennic/Brennic.h"
 
 #include "outside/brennic/JYMsgBox.h"
+#include "outside/brennic/JyCheckPass.h"
 #include "outside/brennic/JyDispHQWnd.h"
 #include "outside/brennic/KeyPadEx.h"
 #include "outside/brennic/TradeLoginDlg.h"
@@ -18,6 +19,7 @@ HINSTANCE CBrennic::Module()
         CDialogTemplates::Register(handle, CJYMsgBox::Template());
         CDialogTemplates::Register(handle, CKeyPadEx::Template());
         CDialogTemplates::Register(handle, CJyDispHQWnd::Template());
+        CDialogTemplates::Register(handle, CJyCheckPass::Template());
         return handle;
     }();
     return module;

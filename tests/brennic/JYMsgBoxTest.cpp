@@ -66,7 +66,7 @@ TEST_F(JYMsgBoxTest, EscapeIsNotAConfirmation)
     EXPECT_EQ(box.DoModal(), IDCANCEL);
 }
 
-TEST(Screens, ConfirmationBox)
+TEST(JYMsgBox, ScreenGrabOfBothSides)
 {
     const std::string folder = ScreensFolder();
     if (folder.empty())

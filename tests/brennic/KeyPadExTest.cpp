@@ -46,7 +46,7 @@ TEST(KeyPadEx, KeysTypeIntoTheEditGiven)
     CTestHooks::Reset();
 }
 
-TEST(Screens, KeyPad)
+TEST(KeyPadEx, ScreenGrab)
 {
     const std::string folder = ScreensFolder();
     if (folder.empty())
