@@ -3,9 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "outside/brennic/SortKey.h"
-
-#include "platform/qt/ListCtrl.h"
+#include "outside/brennic/SortListCtrl.h"
 
 #include <string>
 #include <vector>
@@ -32,28 +30,19 @@ void BM_FillAndSortByNumber(benchmark::State& state)
     const auto rows = Rows();
     CWnd parent;
     parent.CreateEx(0, nullptr, "bench", WS_POPUP, RECT{0, 0, 800, 600}, nullptr, 0);
+    std::vector<std::string> headings;
+    for (int c = 0; c < kColumns; ++c)
+        headings.push_back("列" + std::to_string(c));
     for (auto _ : state) {
-        CListCtrl list;
+        CSortListCtrl list;
         list.Create(LVS_REPORT | WS_VISIBLE, RECT{0, 0, 780, 580}, &parent, 1);
-        for (int c = 0; c < kColumns; ++c)
-            list.InsertColumn(c, ("列" + std::to_string(c)).c_str());
-        for (int r = 0; r < kRows; ++r) {
-            list.InsertItem(r, rows[size_t(r)][0].c_str());
-            for (int c = 1; c < kColumns; ++c)
-                list.SetItemText(r, c, rows[size_t(r)][size_t(c)].c_str());
-        }
-        // Sort by the price column.
-        std::vector<std::string> cells;
-        for (int r = 0; r < kRows; ++r)
-            cells.push_back(list.GetItemText(r, 4));
-        const std::vector<int> order = CSortKey::Order(cells, true);
-        std::vector<std::vector<std::string>> texts(kRows);
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kColumns; ++c)
-                texts[size_t(r)].push_back(list.GetItemText(order[size_t(r)], c));
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kColumns; ++c)
-                list.SetItemText(r, c, texts[size_t(r)][size_t(c)].c_str());
+        list.SetHeadings(headings.data(), kColumns);
+        for (const auto& row : rows)
+            list.AddItem(row);
+        // By the price column, as a click on its heading does.
+        list.SetSortColumn(4);
+        list.SetSortingDir(1);
+        list.ReSort();
         list.DestroyWindow();
     }
 }
