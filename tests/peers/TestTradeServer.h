@@ -52,6 +52,8 @@ public:
     void AddAccount(const std::string& id, const std::string& passwordAsSent);
     void SetClientName(const std::string& gbk);
     void SetAnswerHeartbeats(bool answer);
+    // Every login is answered with exactly these bytes (empty: as the mode says).
+    void SetLoginAnswerText(const std::string& text);
 
     // Answer knobs. An answer is chosen in this order: a link drop asked for
     // the next request, a queued answer of the command word, the standing
@@ -112,6 +114,7 @@ private:
     LoginMode m_loginMode = LoginMode::Accept;
     std::string m_refusal;
     std::string m_clientName;
+    std::string m_loginAnswerText;
     int m_loginDelayMs = 0;
     int m_answerDelayMs = 0;
     bool m_answerHeartbeats = true;
