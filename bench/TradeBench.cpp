@@ -133,10 +133,13 @@ void BM_ParseOrderAnswer(benchmark::State& state)
 }
 
 // The same answer through jsoncpp's DOM, the reader used before: the
-// measurement the reader was chosen on.
+// measurement the reader was chosen on. jsoncpp takes a trail byte 0x5C for
+// an escape, so its copy has none.
 void BM_ParseOrderAnswerJsoncpp(benchmark::State& state)
 {
-    const std::string answer = OrderAnswer();
+    std::string answer = OrderAnswer();
+    for (size_t at; (at = answer.find("\xCD\xF5\xD5\x5C")) != std::string::npos;)
+        answer.replace(at, 4, "沪铜");
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::vector<OrderRecord> records;
