@@ -28,8 +28,7 @@ bool CServerListRequest::IsServerList(const std::string& path)
     if (!core::file::ReadFile(path, data))
         return false;
     TiXmlDocument document;
-    document.Parse(data.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (document.Error() || !document.FirstChildElement())
+    if (!CXMLFile::ParseText(document, data))
         return false;
 
     CXMLFile xml(path, 1);
