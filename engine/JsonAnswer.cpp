@@ -4,6 +4,8 @@
 // unvalidated, numbers stay the text the server wrote.
 #include <rapidjson/reader.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -232,8 +234,15 @@ int CJsonAnswer::Errno(int missing) const
     const CJsonNode code = (*this)["errno"];
     if (!code.IsString() && !code.IsNumber())
         return missing;
+    // Read as a decimal conversion reads it: blanks, a sign, the digits up
+    // to the first other character; no digits give 0. A number out of the
+    // int range is no code at all.
     const std::string text = code.Text();
     if (text.empty())
         return missing;
-    return std::atoi(text.c_str());
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return missing;
+    return int(value);
 }

@@ -80,7 +80,7 @@ public:
     CJsonNode operator[](const char* name) const { return Root()[name]; }
 
     // The answer's "errno" as a number: a digit string or a number member;
-    // `missing` when there is none or it is neither.
+    // `missing` when there is none, it is neither, or it is beyond an int.
     int Errno(int missing = -1) const;
 
 private:

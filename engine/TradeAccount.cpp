@@ -114,7 +114,7 @@ void CTradeAccount::SetMAData(const std::string& key, const std::string& json) c
         // An answer that is not a success changes nothing. A missing or
         // non-text errno is outside the protocol and counts as a failure.
         const CJsonNode code = answer["errno"];
-        if (!code.IsString() || std::atoi(code.Text().c_str()) != 0)
+        if (!code.IsString() || answer.Errno() != 0)
             return;
         const CJsonNode items = answer["body"]["list"];
         for (size_t i = 0, n = items.Size(); i < n; ++i) {

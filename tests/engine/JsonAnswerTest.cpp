@@ -36,6 +36,21 @@ TEST(JsonAnswer, RefusesWhatIsNotOneValueOrNestsTooDeep)
     EXPECT_TRUE(a.Parse(fine));
 }
 
+TEST(JsonAnswer, ErrnoAsADecimalConversionReadsIt)
+{
+    const std::pair<const char*, int> cases[] = {
+        {R"({"errno":"801"})", 801},   {R"({"errno":" -2x"})", -2}, {R"({"errno":"abc"})", 0},
+        {R"({"errno":12.9})", 12},     {R"({"errno":""})", -1},     {R"({"errno":true})", -1},
+        {R"({"errno":"99999999999999999999"})", -1}, // beyond an int: found in fuzzing
+        {R"({"errno":"-2147483649"})", -1},          {R"({"errno":"2147483647"})", 2147483647},
+    };
+    for (const auto& [text, expected] : cases) {
+        CJsonAnswer a;
+        ASSERT_TRUE(a.Parse(text)) << text;
+        EXPECT_EQ(a.Errno(), expected) << text;
+    }
+}
+
 TEST(JsonAnswer, KeepsGbkTrailBackslash)
 {
     CJsonAnswer a;

@@ -1,0 +1,26 @@
+#pragma once
+
+// A fuzz target's own program and data folders, made once per run, so that
+// nothing it writes lands in the user's folders.
+#include "platform/core/Process.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+inline const std::string& FuzzHome()
+{
+    static const std::string home = [] {
+        std::string folder = (std::filesystem::temp_directory_path() / "orvel-fuzz-XXXXXX").string();
+        if (!mkdtemp(folder.data()))
+            std::abort();
+        std::filesystem::create_directories(folder + "/config");
+        std::filesystem::create_directories(folder + "/data");
+        setenv(core::process::kHomeVariable, folder.c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder + "/userdata").c_str(), 1);
+        return folder;
+    }();
+    return home;
+}
