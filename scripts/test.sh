@@ -10,7 +10,8 @@ scripts/build.sh asan
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp:print_suppressions=0
+# The tests themselves get LeakSanitizer's options from CTest (tests/CMakeLists.txt).
+export LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp:print_suppressions=0:malloc_context_size=2
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j "${ORVEL_JOBS:-$(nproc)}" --timeout 300)
 
