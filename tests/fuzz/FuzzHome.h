@@ -1,7 +1,7 @@
 #pragma once
 
-// A fuzz target's own program and data folders, made once per run, so that
-// nothing it writes lands in the user's folders.
+// A fuzz target's own program and data folders, made once per run and
+// removed at its end, so that nothing it writes lands in the user's folders.
 #include "platform/core/Process.h"
 
 #include <cstdlib>
@@ -20,6 +20,10 @@ inline const std::string& FuzzHome()
         std::filesystem::create_directories(folder + "/data");
         setenv(core::process::kHomeVariable, folder.c_str(), 1);
         setenv("XDG_DATA_HOME", (folder + "/userdata").c_str(), 1);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(FuzzHome(), ignored);
+        });
         return folder;
     }();
     return home;
