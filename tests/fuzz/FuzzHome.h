@@ -12,7 +12,8 @@
 
 inline const std::string& FuzzHome()
 {
-    static const std::string home = [] {
+    // Never destroyed: the clean-up at exit still reads it.
+    static const std::string& home = *new std::string([] {
         std::string folder = (std::filesystem::temp_directory_path() / "orvel-fuzz-XXXXXX").string();
         if (!mkdtemp(folder.data()))
             std::abort();
@@ -25,6 +26,6 @@ inline const std::string& FuzzHome()
             std::filesystem::remove_all(FuzzHome(), ignored);
         });
         return folder;
-    }();
+    }());
     return home;
 }
