@@ -49,6 +49,28 @@ CJsonBody& CJsonBody::NumberText(const char* key, const std::string& value, cons
     return *this;
 }
 
+CJsonBody& CJsonBody::Object(const char* key, const CJsonBody& inner, const char* gap)
+{
+    Key(key, gap);
+    m_text += inner.Str();
+    m_ok = m_ok && inner.m_ok;
+    return *this;
+}
+
+CJsonBody& CJsonBody::Array(const char* key, const std::vector<CJsonBody>& items, const char* gap)
+{
+    Key(key, gap);
+    m_text += '[';
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i)
+            m_text += ',';
+        m_text += items[i].Str();
+        m_ok = m_ok && items[i].m_ok;
+    }
+    m_text += ']';
+    return *this;
+}
+
 void CJsonBody::Escape(const std::string& text, std::string& out)
 {
     out.reserve(out.size() + text.size());

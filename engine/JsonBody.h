@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Builds the JSON object of a trade request body in the exact member order
 // and spacing the trade servers expect: members are written in the order they
@@ -19,9 +20,14 @@ public:
     // JSON number is refused (Ok() turns false) and 0 is written instead.
     CJsonBody& NumberText(const char* key, const std::string& value, const char* gap = "");
 
+    // An object member: "key":{...} holding the members of inner.
+    CJsonBody& Object(const char* key, const CJsonBody& inner, const char* gap = "");
+    // An array member of objects: "key":[{...},{...}], elements in order.
+    CJsonBody& Array(const char* key, const std::vector<CJsonBody>& items, const char* gap = "");
+
     // The object, braces included.
     std::string Str() const { return m_text + "}"; }
-    // False when a member was refused.
+    // False when a member was refused, here or in a nested object.
     bool Ok() const { return m_ok; }
 
     // Appends the JSON escape of GBK text to out. A lead byte without a valid

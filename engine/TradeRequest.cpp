@@ -33,7 +33,13 @@ void CTradeRequest::Request(const std::string& path, const std::string& json)
     std::string text = PathPrefix(m_account.m_type) + path;
     text += "\n\n";
     text += json;
-    server->Send(text);
+    m_sent = server->Send(text) || m_sent;
+}
+
+void CTradeRequest::Decline(int errNo, const std::string& message)
+{
+    m_errno = errNo != 0 ? errNo : -1;
+    m_message = message;
 }
 
 void CTradeRequest::_OnResponse(char* text, int length)

@@ -23,7 +23,9 @@ public:
     ~CTradeRequest() override;
 
     // Builds its body and calls Request; called by the trade server that
-    // serves it.
+    // serves it. A request that sends nothing (it called Decline, or found
+    // nothing to send) is answered by the server at once with its errno and
+    // message, so the account's queue goes on.
     virtual void OnRequest() {}
     // The derived class's parser of an answer (length bytes, not terminated).
     virtual void OnResponse(char* text, int length) {}
@@ -34,6 +36,11 @@ public:
     // link. Does nothing unless a trade server is serving this request.
     void Request(const std::string& path, const std::string& json);
 
+    // Called from OnRequest instead of Request when the request holds nothing
+    // valid to send: nothing goes on the wire and the server answers it at
+    // once with this errno (made non-zero) and message.
+    void Decline(int errNo, const std::string& message);
+
     // "DMR/Sub/" and the like for account types 1-9, else an empty text.
     static std::string PathPrefix(int accountType);
 
@@ -42,4 +49,8 @@ public:
     int m_errno = -1;
     bool m_oneShot = true; // false: a push listener, kept and never sent
     int m_spare = -1;
+
+private:
+    friend class CTradeServer;
+    bool m_sent = false; // set by Request when the text went to the link
 };

@@ -11,6 +11,7 @@
 #include "platform/core/Process.h"
 #include "platform/core/WinApi.h"
 
+#include <algorithm>
 #include <cstring>
 
 const char* const CTradeServer::kFuturesServer = "期货交易";
@@ -444,13 +445,32 @@ void CTradeServer::HandleAnswer(const char* data, uint32_t length)
 
 void CTradeServer::SendNext()
 {
-    if (!m_loggedIn || m_outstandingId != 0 || m_queue.empty() || !m_active)
-        return;
-    CTradeRequest* request = m_queue.front();
-    m_outstandingId = request->GetID();
-    request->m_processor = this;
-    Hold hold(request);
-    request->OnRequest();
+    std::weak_ptr<bool> alive = m_alive;
+    while (m_loggedIn && m_outstandingId == 0 && !m_queue.empty() && m_active) {
+        CTradeRequest* request = m_queue.front();
+        const int id = request->GetID();
+        m_outstandingId = id;
+        request->m_processor = this;
+        request->m_sent = false;
+        Hold hold(request);
+        request->OnRequest();
+        if (alive.expired() || request->m_sent || m_outstandingId != id)
+            return;
+        // Nothing went out, so no answer will come: answer it now, out of
+        // the queue first, and go on with the next one.
+        m_outstandingId = 0;
+        auto it = std::find(m_queue.begin(), m_queue.end(), request);
+        if (it == m_queue.end())
+            continue; // replaced meanwhile; its reference is gone with it
+        m_queue.erase(it);
+        if (request->m_errno == 0)
+            request->m_errno = -1;
+        if (request->m_delegate)
+            request->m_delegate->OnResponse(request);
+        request->Release();
+        if (alive.expired())
+            return;
+    }
 }
 
 void CTradeServer::OnConnectResult(int failed)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release configuration and starts the
 # terminal. Where the program folder has no real server configured, the local
-# test quote and trade servers are started and the terminal is pointed at them.
+# test quote and trade servers are started (with the futures markets and the
+# sample futures accounts named in the README) and the terminal is pointed at
+# them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

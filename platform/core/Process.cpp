@@ -1,9 +1,11 @@
 #include "platform/core/Process.h"
+#include "platform/core/ProcessTestHook.h"
 
 #include "platform/core/File.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Str.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ifaddrs.h>
@@ -80,10 +82,25 @@ std::string ProgramDir()
 
 int CurrentProcessId() { return int(::getpid()); }
 
-int StartProcess(const std::vector<std::string>& argv)
+namespace {
+
+// What a spawn does besides starting the program.
+enum SpawnFlags : unsigned {
+    kSpawnPlain = 0,
+    kSpawnDetached = 1,  // own session, only the standard descriptors inherited
+};
+
+// The one road to posix_spawn: no shell, the argument vector as given (GBK
+// arguments converted to UTF-8), default signal handling in the child.
+int Spawn(const std::vector<std::string>& argv, unsigned flags, int* error)
 {
-    if (argv.empty() || argv[0].empty())
+    if (error)
+        *error = 0;
+    if (argv.empty() || argv[0].empty()) {
+        if (error)
+            *error = EINVAL;
         return -1;
+    }
     const bool isPath = argv[0].find('/') != std::string::npos || gbk::Find(argv[0], '\\') != std::string::npos;
     const std::string program = isPath ? file::ResolvePath(argv[0]) : argv[0];
 
@@ -106,12 +123,50 @@ int StartProcess(const std::vector<std::string>& argv)
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short attrFlags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (flags & kSpawnDetached) {
+        attrFlags |= POSIX_SPAWN_SETSID;
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    }
+    posix_spawnattr_setflags(&attr, attrFlags);
     pid_t pid = -1;
-    const int rc = isPath ? ::posix_spawn(&pid, program.c_str(), nullptr, &attr, raw.data(), environ)
-                          : ::posix_spawnp(&pid, program.c_str(), nullptr, &attr, raw.data(), environ);
+    const int rc = isPath ? ::posix_spawn(&pid, program.c_str(), &actions, &attr, raw.data(), environ)
+                          : ::posix_spawnp(&pid, program.c_str(), &actions, &attr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    return rc == 0 ? int(pid) : -1;
+    if (rc != 0) {
+        if (error)
+            *error = rc;
+        return -1;
+    }
+    return int(pid);
+}
+
+SpawnHook& InstalledSpawnHook()
+{
+    static SpawnHook hook;
+    return hook;
+}
+
+} // namespace
+
+int StartProcess(const std::vector<std::string>& argv)
+{
+    return Spawn(argv, kSpawnPlain, nullptr);
+}
+
+int SpawnDetached(const std::vector<std::string>& argv, int* error)
+{
+    if (const SpawnHook& hook = InstalledSpawnHook())
+        return hook(argv, error);
+    return Spawn(argv, kSpawnDetached, error);
+}
+
+void SetSpawnHook(SpawnHook hook)
+{
+    InstalledSpawnHook() = std::move(hook);
 }
 
 int WaitProcess(int pid)

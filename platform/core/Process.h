@@ -29,6 +29,12 @@ int CurrentProcessId();
 // be started. The child is not waited for; WaitProcess collects it.
 int StartProcess(const std::vector<std::string>& argv);
 
+// Starts a program that is to outlive this one: its own session, no
+// descriptor inherited but the standard three, the argument vector as
+// StartProcess passes it. Returns the process id, or -1 with the system's
+// error number in *error (when given). Not waited for.
+int SpawnDetached(const std::vector<std::string>& argv, int* error = nullptr);
+
 // Waits for a started process to end; its exit code, or -1 when it did not
 // exit normally or is not our child.
 int WaitProcess(int pid);

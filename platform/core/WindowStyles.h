@@ -49,6 +49,8 @@ constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+// Shown and clicked without becoming the active window (tips).
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;

@@ -1,12 +1,15 @@
 #include "platform/qt/WidgetBackend.h"
 
 #include "platform/qt/GbkText.h"
+#include "platform/qt/IconData.h"
 #include "platform/qt/WindowWidget.h"
 
 #include "platform/core/WinApi.h"
 #include "platform/core/WindowManager.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QWindow>
 
 namespace qtbridge {
@@ -45,6 +48,10 @@ Qt::WindowFlags WidgetBackend::TopLevelFlags(const CREATESTRUCT& cs)
         flags |= Qt::FramelessWindowHint;
     if (cs.dwExStyle & WS_EX_TOPMOST)
         flags |= Qt::WindowStaysOnTopHint;
+    // A window that never takes the focus is a tip: the window manager
+    // neither decorates nor activates it.
+    if (cs.dwExStyle & WS_EX_NOACTIVATE)
+        flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint;
     return flags;
 }
 
@@ -55,7 +62,10 @@ std::unique_ptr<WidgetBackend> WidgetBackend::CreatePlain(HWND hwnd, const CREAT
     QWidget* parent = ParentWidgetFor(cs.hwndParent);
     if (!child && parent)
         parent = parent->window();
-    backend->Adopt(new WindowWidget(backend.get(), parent, child ? Qt::Widget : TopLevelFlags(cs)));
+    auto* widget = new WindowWidget(backend.get(), parent, child ? Qt::Widget : TopLevelFlags(cs));
+    if (!child && (cs.dwExStyle & WS_EX_NOACTIVATE))
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    backend->Adopt(widget);
     return backend;
 }
 
@@ -263,8 +273,15 @@ void WidgetBackend::SetStyle(DWORD style, DWORD)
 
 void WidgetBackend::SetFocus()
 {
-    if (m_widget)
-        m_widget->setFocus(Qt::OtherFocusReason);
+    if (!m_widget)
+        return;
+    // The focus given to a window of another top-level window (an owned
+    // tool window such as the keyboard spirit) makes that window the active
+    // one, so what the user types next reaches the control that has it.
+    QWidget* top = m_widget->window();
+    if (top->isVisible() && !top->isActiveWindow() && !(top->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        top->activateWindow();
+    m_widget->setFocus(Qt::OtherFocusReason);
 }
 
 void WidgetBackend::SetCapture(bool captured)
@@ -287,6 +304,17 @@ void WidgetBackend::SetZOrder(HWND insertAfter)
         m_widget->lower();
     else if (WidgetBackend* other = Of(insertAfter); other && other->Widget())
         m_widget->stackUnder(other->Widget());
+}
+
+void WidgetBackend::SetIcon(HICON icon, bool big)
+{
+    if (!m_widget || !IsTopLevel())
+        return;
+    const core::WindowRecord* r = core::WindowManager::Instance().Find(m_hwnd);
+    if (!big && r && r->icons[1])
+        return;
+    const IconData* data = IconOf(icon);
+    m_widget->setWindowIcon(data ? QIcon(QPixmap::fromImage(data->image)) : QIcon());
 }
 
 void WidgetBackend::Invalidate(const RECT* rect, bool erase)

@@ -1,11 +1,14 @@
 #include "platform/core/Process.h"
+#include "platform/core/ProcessTestHook.h"
 
 #include "platform/core/File.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <regex>
 #include <unistd.h>
 
@@ -59,4 +62,38 @@ TEST(Process, MacAddressIsEmptyOrSixHexPairs)
     }
     EXPECT_GT(process::CurrentProcessId(), 0);
     EXPECT_EQ(process::CurrentProcessId(), int(getpid()));
+}
+
+TEST(Process, DetachedSpawnPassesNoOtherDescriptorsAndHonoursTheHook)
+{
+    TempFolder tmp;
+    // A descriptor this process would leak to a child that inherits.
+    const int leaky = ::open(tmp.Path().c_str(), O_RDONLY);
+    ASSERT_GE(leaky, 0);
+    const std::string out = tmp.File("fds");
+    const std::string script = "[ -e /proc/$$/fd/" + std::to_string(leaky) + " ] && echo leaked > '" + out +
+                               "' || echo closed > '" + out + "'";
+    int error = -1;
+    const int pid = process::SpawnDetached({"/bin/sh", "-c", script}, &error);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(process::WaitProcess(pid), 0);
+    ::close(leaky);
+    std::string text;
+    ASSERT_TRUE(file::ReadFile(out, text));
+    EXPECT_EQ(text, "closed\n");
+
+    EXPECT_EQ(process::SpawnDetached({tmp.File("no-such-program")}, &error), -1);
+    EXPECT_EQ(error, ENOENT);
+
+    std::vector<std::string> recorded;
+    process::SetSpawnHook([&](const std::vector<std::string>& argv, int* err) {
+        recorded = argv;
+        *err = EACCES;
+        return -1;
+    });
+    EXPECT_EQ(process::SpawnDetached({"/x/Kestrin.exe", "42"}, &error), -1);
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(recorded, (std::vector<std::string> {"/x/Kestrin.exe", "42"}));
+    process::SetSpawnHook(nullptr);
 }

@@ -498,4 +498,40 @@ TEST_F(TradeConnectionTest, SameNamedRequestsOfTwoWindowsAreBothAnswered)
     ASSERT_EQ(ticket.answers.size(), 1u);
     EXPECT_NE(ticket.answers[0].text.find("\"n\":\"3\""), std::string::npos) << ticket.answers[0].text;
     futures.SetHoldAnswers(false);
+TEST_F(TradeConnectionTest, RequestsWithNothingToSendAreAnsweredAtOnceAndTheQueueGoesOn)
+{
+    // Declines, or simply sends nothing; either way no answer would ever come.
+    class Quiet : public CommandRequest {
+    public:
+        Quiet(const CTradeAccount& account, const std::string& word, int code)
+            : CommandRequest(account, word, ""), m_code(code) {}
+        void OnRequest() override
+        {
+            if (m_code != 0)
+                Decline(m_code, "参数无效");
+        }
+        int m_code;
+    };
+    const CTradeAccount account = Account(6, "9003");
+    ASSERT_EQ(LogIn(account), 0);
+    Recorder window;
+    futures.SetHoldAnswers(true);
+    window.CommitRequest(new CommandRequest(account, "First", "{}"));
+    ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+    window.CommitRequest(new Quiet(account, "Declined", 7));
+    window.CommitRequest(new Quiet(account, "Silent", 0));
+    window.CommitRequest(new CommandRequest(account, "Last", "{}"));
+    ASSERT_TRUE(futures.ReleaseAnswer());
+    ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+    ASSERT_TRUE(futures.ReleaseAnswer());
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 4; }));
+    const std::pair<const char*, int> expected[] = {{"First", -1}, {"Declined", 7}, {"Silent", -1}, {"Last", -1}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(window.answers[i].name, expected[i].first);
+        EXPECT_EQ(window.answers[i].errNo, expected[i].second);
+    }
+    EXPECT_EQ(window.answers[1].message, "参数无效");
+    auto requests = futures.ReceivedOf(TestTradeServer::Kind::Request);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].word, "Last");
 }

@@ -64,3 +64,30 @@ TEST(JsonBody, UserNumbersAreParsedBeforeTheyAreSent)
     EXPECT_EQ(body.Str(), R"({"qty":0})");
     EXPECT_FALSE(body.Ok());
 }
+
+TEST(JsonBody, NestedObjectsAndArraysKeepOrderGapsAndRefusals)
+{
+    CJsonBody loss;
+    loss.Number("stop_price", 5).Number("profit_price", 10);
+    CJsonBody cond;
+    cond.Text("a", "x").Object("stop_loss", loss, "\t\t");
+    EXPECT_EQ(cond.Str(), "{\"a\":\"x\",\t\t\"stop_loss\":{\"stop_price\":5,\"profit_price\":10}}");
+
+    CJsonBody first, second;
+    first.Text("commodity", "C\"L").Number("loss1", 1);
+    second.Number("loss1", 2);
+    CJsonBody set;
+    set.Number("type", 1).Array("Loss", {first, second}, "\t\t\t").Array("none", {});
+    EXPECT_EQ(set.Str(),
+              "{\"type\":1,\t\t\t\"Loss\":[{\"commodity\":\"C\\\"L\",\"loss1\":1},{\"loss1\":2}],\"none\":[]}");
+    EXPECT_TRUE(set.Ok());
+
+    CJsonBody bad;
+    bad.NumberText("loss2", "abc");
+    CJsonBody outer;
+    outer.Array("price", {bad});
+    EXPECT_FALSE(outer.Ok());
+    CJsonBody outerObject;
+    outerObject.Object("stop_loss", bad);
+    EXPECT_FALSE(outerObject.Ok());
+}

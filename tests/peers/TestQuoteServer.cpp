@@ -93,6 +93,19 @@ bool TestQuoteServer::UpdateQuote(uint8_t market, const std::string& code, const
     return true;
 }
 
+bool TestQuoteServer::ReadQuote(uint8_t market, const std::string& code, PeerQuote& out) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const PeerMarket& m : m_markets)
+        if (m.id == market)
+            for (const PeerSecurity& s : m.securities)
+                if (s.code == code) {
+                    out = s.quote;
+                    return true;
+                }
+    return false;
+}
+
 void TestQuoteServer::SetReportTime(int32_t date, int32_t time)
 {
     std::lock_guard lock(m_mutex);

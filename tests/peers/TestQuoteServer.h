@@ -57,6 +57,9 @@ public:
 
     // Quotes. A changed security is pushed by the next PushChanged().
     bool UpdateQuote(uint8_t market, const std::string& code, const std::function<void(PeerQuote&)>& change);
+    // The quote the server shows now; false when it has no such security.
+    // The trade server prices its fills with it.
+    bool ReadQuote(uint8_t market, const std::string& code, PeerQuote& out) const;
     // Date and time written into the pushes (date 0: the market's trade date).
     void SetReportTime(int32_t date, int32_t time);
     // Pushes the changed securities to every subscriber (records of one

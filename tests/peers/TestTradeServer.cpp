@@ -76,6 +76,21 @@ void TestTradeServer::SetLoginAnswerText(const std::string& text)
     m_loginAnswerText = text;
 }
 
+void TestTradeServer::AddBook(std::unique_ptr<TradeBook> book)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_books, [&](const auto& b) { return b->Prefix() == book->Prefix(); });
+    m_books.push_back(std::move(book));
+}
+
+TradeBook* TestTradeServer::BookOf(const std::string& prefix, const std::string& account) const
+{
+    for (const auto& b : m_books)
+        if (b->Prefix() == prefix && b->HasAccount(account))
+            return b.get();
+    return nullptr;
+}
+
 void TestTradeServer::QueueAnswer(const std::string& word, const std::string& text)
 {
     std::lock_guard lock(m_mutex);
@@ -108,7 +123,7 @@ bool TestTradeServer::ReleaseAnswer()
             return false;
         Held h = m_held.front();
         m_held.pop_front();
-        SendAnswer(h.connection, h.text, 0);
+        SendAnswer(h.connection, h.text, 0, h.pushes);
     }
     Wake();
     return true;
@@ -257,8 +272,10 @@ void TestTradeServer::HandleLogin(int connection, const Received& r)
     }
     std::string account = json.Str("account_id");
     auto known = m_accounts.find(account);
+    TradeBook* book = BookOf(r.prefix, account);
     bool refused = m_loginMode == LoginMode::Refuse
-        || (known != m_accounts.end() && known->second != json.Str("account_pwd"));
+        || (book ? !book->CheckPassword(account, json.Str("account_pwd"))
+                 : known != m_accounts.end() && known->second != json.Str("account_pwd"));
     if (m_loginMode == LoginMode::Silent)
         return;
     if (!m_loginAnswerText.empty()) {
@@ -279,7 +296,7 @@ void TestTradeServer::HandleLogin(int connection, const Received& r)
     session.mac = json.Str("account_mac");
     session.sessionId = "S" + std::to_string(kFirstSession + m_nextSession++);
     std::string body = "{" + Member("session_id", session.sessionId) + "," + Member("login_status", "1") + ","
-        + Member("quote_type", "1") + "," + Member("account_type", "1") + "," + Member("client_name", m_clientName)
+        + Member("quote_type", "1") + "," + Member("account_type", "1") + "," + Member("client_name", book ? book->ClientName(account) : m_clientName)
         + "," + Member("client_mac", session.mac) + "," + Member("last_login", "2026-12-15 15:00:00") + ","
         + Member("telephone", "13800000000") + "}";
     QueuePacket(connection, "{" + Member("errno", "0") + "," + Member("message", "成功") + ",\"body\":" + body + "}",
@@ -317,14 +334,16 @@ void TestTradeServer::HandleRequest(int connection, const Received& r)
         RecordError("request \"" + r.path + "\" sent while another was unanswered");
     m_maxInFlight = std::max(m_maxInFlight, session.outstanding);
 
-    std::string text = ChooseAnswer(r);
+    std::vector<TradeBook::Push> pushes;
+    std::string text = ChooseAnswer(session, r, pushes);
     if (m_hold)
-        m_held.push_back({connection, text});
+        m_held.push_back({connection, text, pushes});
     else
-        SendAnswer(connection, text, m_answerDelayMs);
+        SendAnswer(connection, text, m_answerDelayMs, pushes);
 }
 
-std::string TestTradeServer::ChooseAnswer(const Received& r)
+std::string TestTradeServer::ChooseAnswer(const Session& session, const Received& r,
+                                          std::vector<TradeBook::Push>& pushes)
 {
     if (m_linkDropNext) {
         std::string text = LinkDropText(m_linkDropNext);
@@ -340,12 +359,22 @@ std::string TestTradeServer::ChooseAnswer(const Received& r)
     }
     if (auto s = m_standing.find(r.word); s != m_standing.end())
         return s->second;
+    if (TradeBook* book = r.prefix == session.prefix ? BookOf(r.prefix, session.account) : nullptr) {
+        TradeBook::Reply reply;
+        if (book->Serve(session.account, r.word, r.body, reply)) {
+            if (!reply.protocolError.empty())
+                RecordError(reply.protocolError);
+            pushes = std::move(reply.pushes);
+            return reply.answer;
+        }
+    }
     PeerJson json;
     std::string body = PeerJson::Parse(r.body, json) && json.type == PeerJson::Type::Object ? r.body : "{}";
     return "{" + Member("errno", "0") + "," + Member("message", "成功") + ",\"body\":" + body + "}";
 }
 
-void TestTradeServer::SendAnswer(int connection, const std::string& text, int delayMs)
+void TestTradeServer::SendAnswer(int connection, const std::string& text, int delayMs,
+                                 const std::vector<TradeBook::Push>& pushes)
 {
     auto it = m_sessions.find(connection);
     if (it == m_sessions.end())
@@ -353,6 +382,12 @@ void TestTradeServer::SendAnswer(int connection, const std::string& text, int de
     if (it->second.outstanding > 0)
         --it->second.outstanding;
     QueuePacket(connection, text, delayMs);
+    // Every connection of the account hears what changed, after the answer.
+    const Session asker = it->second;
+    for (const TradeBook::Push& p : pushes)
+        for (const auto& [other, session] : m_sessions)
+            if (session.loggedIn && session.account == asker.account && session.prefix == asker.prefix)
+                QueuePacket(other, kPushHead + std::string(1, char(p.kind)) + p.json, delayMs);
 }
 
 std::string TestTradeServer::LinkDropText(int code)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "tests/peers/PeerServer.h"
+#include "tests/peers/TradeBook.h"
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,10 +56,16 @@ public:
     void SetAnswerHeartbeats(bool answer);
     // Every login is answered with exactly these bytes (empty: as the mode says).
     void SetLoginAnswerText(const std::string& text);
+    // The accounts and commands of one family (a book per path prefix; a
+    // later book of the same prefix replaces the earlier). Its accounts log
+    // in with their own passwords and names; their commands are answered by
+    // the book unless a knob below answers first.
+    void AddBook(std::unique_ptr<TradeBook> book);
 
     // Answer knobs. An answer is chosen in this order: a link drop asked for
-    // the next request, a queued answer of the command word, the standing
-    // answer of the word, else success with the request's body echoed.
+    // the next request, broken JSON, a queued answer of the command word, the
+    // standing answer of the word, the book of the account, else success with
+    // the request's body echoed. A book's pushes follow its answer.
     void QueueAnswer(const std::string& word, const std::string& text);
     void SetAnswer(const std::string& word, const std::string& text);
     void SetAnswerDelay(int ms);
@@ -96,13 +104,16 @@ private:
     struct Held {
         int connection = 0;
         std::string text;
+        std::vector<TradeBook::Push> pushes;
     };
 
     void HandleLogin(int connection, const Received& r);
     void HandleHeartbeat(int connection, const Received& r);
     void HandleRequest(int connection, const Received& r);
-    std::string ChooseAnswer(const Received& r);
-    void SendAnswer(int connection, const std::string& text, int delayMs);
+    std::string ChooseAnswer(const Session& session, const Received& r, std::vector<TradeBook::Push>& pushes);
+    void SendAnswer(int connection, const std::string& text, int delayMs,
+                    const std::vector<TradeBook::Push>& pushes = {});
+    TradeBook* BookOf(const std::string& prefix, const std::string& account) const;
     static std::string LinkDropText(int code);
 
     std::map<int, Session> m_sessions;
@@ -110,6 +121,7 @@ private:
     std::map<std::string, std::string> m_accounts;
     std::map<std::string, std::deque<std::string>> m_queued;
     std::map<std::string, std::string> m_standing;
+    std::vector<std::unique_ptr<TradeBook>> m_books;
     std::deque<Held> m_held;
     LoginMode m_loginMode = LoginMode::Accept;
     std::string m_refusal;

@@ -5,8 +5,12 @@
 //   test_servers [--home DIR] [--quote-port N] [--trade-port N]
 //
 // With --home the folder's config/Server.xml lists the two servers. Runs
-// until interrupted; the quotes tick once a second.
+// until interrupted; the quotes tick once a second. The futures markets
+// (港交所期货, 纽约期货, 纽约商品, 新加坡) trade on the sample futures
+// accounts, whose fills take the quote server's prices of the moment.
 
+#include "tests/peers/FuturesBook.h"
+#include "tests/peers/FuturesContracts.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/peers/TestTradeServer.h"
 
@@ -17,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -117,8 +122,18 @@ int main(int argc, char** argv)
     peers::TestQuoteServer quotes;
     for (const peers::PeerMarket& m : peers::TestQuoteServer::SampleMarkets(date))
         quotes.AddMarket(m);
+    std::vector<peers::FuturesContract> contracts = peers::FuturesContracts::Sample(date);
+    for (const peers::PeerMarket& m : peers::FuturesContracts::Markets(contracts, date))
+        quotes.AddMarket(m);
     quotes.SetExpectedLoginWord({});
     peers::TestTradeServer trade;
+    auto futures = std::make_unique<peers::FuturesBook>(
+        contracts, [&quotes](const peers::FuturesContract& c, peers::PeerQuote& q) {
+            return quotes.ReadQuote(c.market, c.Code(), q);
+        });
+    for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleAccounts())
+        futures->AddAccount(account);
+    trade.AddBook(std::move(futures));
     if (!quotes.Start(options.quotePort) || !trade.Start(options.tradePort)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1 ports %u and %u\n", options.quotePort, options.tradePort);
         return 1;

@@ -1,0 +1,3 @@
+#include "outside/formula/FormulaManagerView.h"
+
+IMPLEMENT_DYNCREATE(CFormulaManagerView, CFormulaPane)

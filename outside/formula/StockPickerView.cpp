@@ -1,0 +1,3 @@
+#include "outside/formula/StockPickerView.h"
+
+IMPLEMENT_DYNCREATE(CStockPickerView, CFormulaPane)

@@ -1,0 +1,432 @@
+#include "outside/lumeth/QuoteListView.h"
+
+#include "engine/AlterRequest.h"
+#include "engine/Block.h"
+#include "engine/BlockStore.h"
+#include "engine/Command.h"
+#include "engine/Market.h"
+#include "engine/StockNowRequestEx.h"
+#include "engine/Style.h"
+#include "outside/ostrand/TipsWnd.h"
+#include "platform/core/Rect.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/qt/DC.h"
+#include "platform/qt/Pen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char* const kSetContents = "设置列表内容";
+const char* const kChoose = "选择";
+const char* const kSpiritPick = "键盘精灵切换品种";
+const char* const kSetStock = "设置品种";
+const char* const kDontChoose = "不选择";
+const char* const kGlobalRoute = "全局";
+const char* const kSetStockSet = "设置品种集";
+const char* const kClickTopic = "单击品种";
+const char* const kChartRoute = "分析";
+const char* const kChartCommand = "分时图";
+// A watch list named with its parent: "自选.默认自选".
+const char* const kWatchPrefix = "自选.";
+// 设置列表内容's parameters: the settings file, its section, the category.
+constexpr size_t kCategoryParam = 2;
+
+const char* const kDefaultGroup = "默认";
+const char* const kSelectedItem = "选中";
+const char* const kListGroup = "报价牌列表";
+const char* const kRowLineItem = "横线";
+const char* const kHeadGroup = "列表基类";
+const char* const kHeadTextItem = "标题文本";
+const char* const kHeadLineItem = "表头线";
+
+// Column widths before DPI scaling: code, name, then the numbers.
+constexpr int kCodeWidth = 80;
+constexpr int kNameWidth = 96;
+constexpr int kNumberWidth = 84;
+// Room above and below the text of a row, and right of a number.
+constexpr int kRowPadding = 6;
+constexpr int kCellPadding = 6;
+// Rows one notch of the wheel moves.
+constexpr int kWheelRows = 3;
+constexpr int kWheelNotch = 120;
+
+int ColumnWidth(size_t column)
+{
+    switch (column) {
+    case 0: return CStyle::_DpiAdj(kCodeWidth);
+    case 1: return CStyle::_DpiAdj(kNameWidth);
+    default: return CStyle::_DpiAdj(kNumberWidth);
+    }
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The securities of a category; false when it names nothing known.
+bool CategoryStocks(const std::string& category, std::vector<CStock>& stocks)
+{
+    stocks.clear();
+    if (category.empty())
+        return false;
+    if (category == CBlockStore::kWatchBlock) {
+        CBlock(CBlockStore::kWatchBlock).GetStockList(stocks, 1);
+        return true;
+    }
+    if (StartsWith(category, kWatchPrefix)) {
+        CBlock list(category.substr(strlen(kWatchPrefix)));
+        if (!list.IsAvailable())
+            return false;
+        list.GetStockList(stocks, 1);
+        return true;
+    }
+    std::vector<CMarket> markets;
+    CMarket::GetMarketList(markets);
+    for (const CMarket& market : markets) {
+        if (market.GetName() == category) {
+            market.GetStockList(stocks);
+            return true;
+        }
+    }
+    // Any other block of the tree by its name.
+    CBlock block(category);
+    if (block.IsAvailable()) {
+        block.GetStockList(stocks, 1);
+        return true;
+    }
+    return false;
+}
+
+}
+
+IMPLEMENT_DYNCREATE(CQuoteListView, CQuoteView)
+
+const std::vector<STKFIELD_TYPE>& CQuoteListView::Columns()
+{
+    // 代码, 名称, 最新, 涨跌, 涨幅, 总手.
+    static const std::vector<STKFIELD_TYPE> columns = {1, 2, 4, 5, 3, 6};
+    return columns;
+}
+
+int CQuoteListView::OnCommandEx(void* sender, CCommand* command)
+{
+    if (!command)
+        return 0;
+    if (command->m_name == kSetContents) {
+        std::string category;
+        if (command->m_params.size() > kCategoryParam)
+            category = command->m_params[kCategoryParam];
+        else if (command->m_value.GetText() != kDontChoose)
+            category = command->m_value.GetText();
+        SetCategory(category);
+        return 1;
+    }
+    if (command->m_name == kChoose) {
+        SetCategory(command->m_value.GetText());
+        return 1;
+    }
+    if (command->m_name == kSpiritPick || command->m_name == kSetStock) {
+        if (command->m_stock.IsAvailable())
+            SelectStock(command->m_stock);
+        return 1;
+    }
+    if (command->m_route.empty())
+        return 0;
+    return CQuoteView::OnCommandEx(sender, command);
+}
+
+void CQuoteListView::SetCategory(const std::string& category)
+{
+    m_category = category;
+    if (!CategoryStocks(category, m_stocks)) {
+        // The first market that has securities.
+        std::vector<CMarket> markets;
+        CMarket::GetMarketList(markets);
+        for (const CMarket& market : markets) {
+            market.GetStockList(m_stocks);
+            if (!m_stocks.empty()) {
+                m_category = market.GetName();
+                break;
+            }
+        }
+    }
+    m_top = 0;
+    m_selected = m_stocks.empty() ? -1 : 0;
+    PublishSet();
+    Resubscribe();
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CQuoteListView::PublishSet()
+{
+    CWnd* parent = GetParent();
+    if (!parent)
+        return;
+    CCommand set(kSetStockSet, CCmdVal(), kGlobalRoute);
+    set.m_stockList = &m_stocks;
+    if (m_selected >= 0)
+        set.m_stock = m_stocks[size_t(m_selected)];
+    CCommand::SendTo(parent, this, &set);
+}
+
+void CQuoteListView::SelectStock(const CStock& stock)
+{
+    auto it = std::find(m_stocks.begin(), m_stocks.end(), stock);
+    if (it == m_stocks.end()) {
+        SetCategory(stock.GetMarket().GetName());
+        it = std::find(m_stocks.begin(), m_stocks.end(), stock);
+        if (it == m_stocks.end())
+            return;
+    }
+    Select(int(it - m_stocks.begin()));
+}
+
+int CQuoteListView::RowHeight() const
+{
+    return std::max(CStyle::GetCellHeight(), CStyle::_DpiAdj(12)) + CStyle::_DpiAdj(kRowPadding);
+}
+
+int CQuoteListView::GetVisibleRows() const
+{
+    if (!GetSafeHwnd())
+        return 0;
+    CRect client;
+    GetClientRect(&client);
+    return std::max(0, client.Height() / RowHeight() - 1);
+}
+
+int CQuoteListView::RowAt(CPoint point) const
+{
+    const int row = point.y / RowHeight() - 1;
+    if (point.y < 0 || row < 0)
+        return -1;
+    const int index = m_top + row;
+    return index < int(m_stocks.size()) && row < GetVisibleRows() ? index : -1;
+}
+
+void CQuoteListView::ScrollTo(int top)
+{
+    const int rows = GetVisibleRows();
+    top = std::min(top, int(m_stocks.size()) - rows);
+    top = std::max(top, 0);
+    if (top == m_top)
+        return;
+    m_top = top;
+    Resubscribe();
+    Invalidate(FALSE);
+}
+
+void CQuoteListView::Select(int row)
+{
+    if (m_stocks.empty())
+        return;
+    row = std::clamp(row, 0, int(m_stocks.size()) - 1);
+    m_selected = row;
+    const int rows = std::max(1, GetVisibleRows());
+    if (row < m_top)
+        ScrollTo(row);
+    else if (row >= m_top + rows)
+        ScrollTo(row - rows + 1);
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CQuoteListView::OpenChart(int row)
+{
+    if (row < 0 || row >= int(m_stocks.size()))
+        return;
+    CCommand open(kChartCommand, CCmdVal(), kChartRoute);
+    open.m_stock = m_stocks[size_t(row)];
+    CCommand::SendTo(GetParent(), this, &open);
+}
+
+void CQuoteListView::Resubscribe()
+{
+    if (!GetSafeHwnd() || !IsWindowVisible()) {
+        CancelLive();
+        return;
+    }
+    const int end = std::min(int(m_stocks.size()), m_top + GetVisibleRows());
+    std::vector<CStock> rows(m_stocks.begin() + std::min(m_top, end), m_stocks.begin() + end);
+    if (m_requestId && rows == m_live)
+        return;
+    CancelLive();
+    if (rows.empty())
+        return;
+    auto* request = new QuoteRequest::CStockNowRequestEx;
+    request->m_stocks = rows;
+    m_live = std::move(rows);
+    m_requestId = CommitRequest(request);
+}
+
+void CQuoteListView::CancelLive()
+{
+    if (m_requestId)
+        CancelRequest(m_requestId);
+    m_requestId = 0;
+    m_live.clear();
+}
+
+void CQuoteListView::RequestData()
+{
+    CancelLive();
+    Resubscribe();
+}
+
+void CQuoteListView::OnReply(CRequest* request)
+{
+    if (request && request->GetID() == m_requestId && GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CQuoteListView::OnSize(UINT type, int cx, int cy)
+{
+    CQuoteView::OnSize(type, cx, cy);
+    ScrollTo(m_top);
+    Resubscribe();
+}
+
+void CQuoteListView::OnShowWindow(BOOL show, UINT status)
+{
+    CQuoteView::OnShowWindow(show, status);
+    if (show) {
+        Resubscribe();
+    } else {
+        CancelAllRequest();
+        m_requestId = 0;
+        m_live.clear();
+        CTipsWnd::GetInstance()->HideTips();
+    }
+}
+
+void CQuoteListView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    const int rows = std::max(1, GetVisibleRows());
+    switch (key) {
+    case VK_UP: Select(m_selected - 1); return;
+    case VK_DOWN: Select(m_selected + 1); return;
+    case VK_PRIOR: Select(m_selected - rows); return;
+    case VK_NEXT: Select(m_selected + rows); return;
+    case VK_HOME: Select(0); return;
+    case VK_END: Select(int(m_stocks.size()) - 1); return;
+    case VK_RETURN: OpenChart(m_selected); return;
+    default: break;
+    }
+    CQuoteView::OnKeyDown(key, repeat, flags);
+}
+
+void CQuoteListView::OnLButtonDown(UINT flags, CPoint point)
+{
+    CQuoteView::OnLButtonDown(flags, point);
+    const int row = RowAt(point);
+    if (row < 0)
+        return;
+    Select(row);
+    CStock stock = m_stocks[size_t(row)];
+    CAlterRequest::Notify(kClickTopic, &stock);
+}
+
+void CQuoteListView::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    const int row = RowAt(point);
+    if (row >= 0)
+        OpenChart(row);
+}
+
+BOOL CQuoteListView::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    const int notches = delta / kWheelNotch;
+    ScrollTo(m_top - notches * kWheelRows);
+    return TRUE;
+}
+
+void CQuoteListView::OnMouseMove(UINT flags, CPoint point)
+{
+    CQuoteView::OnMouseMove(flags, point);
+    if (point.x != m_mouse.x || point.y != m_mouse.y) {
+        m_mouse = point;
+        if (RowAt(point) != m_tipRow)
+            CTipsWnd::GetInstance()->HideTips();
+        SetTipsTimer();
+    }
+}
+
+void CQuoteListView::OnTipsTimer()
+{
+    m_tipRow = RowAt(m_mouse);
+    if (m_tipRow < 0 || m_mouse.x >= ColumnWidth(0) + ColumnWidth(1))
+        return;
+    const CStock& stock = m_stocks[size_t(m_tipRow)];
+    CPoint at(m_mouse.x + CStyle::_DpiAdj(kCellPadding) * 2, m_mouse.y + RowHeight());
+    ClientToScreen(&at);
+    CTipsWnd::GetInstance()->ShowTips(stock.GetCode() + " " + stock.GetName(), at);
+}
+
+void CQuoteListView::OnDraw(CDC& dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    DrawList(dc, client);
+}
+
+void CQuoteListView::DrawList(CDC& dc, const RECT& area)
+{
+    const CRect whole(area);
+    const int height = RowHeight();
+    const int padding = CStyle::_DpiAdj(kCellPadding);
+    const std::vector<STKFIELD_TYPE>& columns = Columns();
+    dc.SetBkMode(TRANSPARENT);
+
+    // The heading.
+    dc.SetTextColor(CStyle::GetColor(kHeadGroup, kHeadTextItem));
+    int x = whole.left;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int width = ColumnWidth(c);
+        CRect cell(x + padding, whole.top, x + width - padding, whole.top + height);
+        dc.DrawText(CStock::GetFieldName(columns[c]), &cell,
+                    (c < 2 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
+        x += width;
+    }
+    CPen headPen(PS_SOLID, 1, CStyle::GetColor(kHeadGroup, kHeadLineItem));
+    CPen* oldPen = dc.SelectObject(&headPen);
+    dc.MoveTo(whole.left, whole.top + height - 1);
+    dc.LineTo(whole.right, whole.top + height - 1);
+
+    CPen rowPen(PS_SOLID, 1, CStyle::GetColor(kListGroup, kRowLineItem));
+    CPen selectedPen(PS_SOLID, 1, CStyle::GetColor(kDefaultGroup, kSelectedItem));
+    const int rows = std::max(0, whole.Height() / height - 1);
+    std::string text;
+    COLORREF colour = 0;
+    for (int r = 0; r < rows && m_top + r < int(m_stocks.size()); ++r) {
+        const CStock& stock = m_stocks[size_t(m_top + r)];
+        const int top = whole.top + (r + 1) * height;
+        x = whole.left;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int width = ColumnWidth(c);
+            text.clear();
+            stock.GetFieldStrValue(columns[c], text, colour);
+            if (text.empty())
+                text = "-";
+            dc.SetTextColor(colour);
+            CRect cell(x + padding, top, x + width - padding, top + height);
+            dc.DrawText(text, &cell, (c < 2 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+            x += width;
+        }
+        dc.SelectObject(&rowPen);
+        dc.MoveTo(whole.left, top + height - 1);
+        dc.LineTo(whole.right, top + height - 1);
+        if (m_top + r == m_selected) {
+            dc.SelectObject(&selectedPen);
+            dc.MoveTo(whole.left, top);
+            dc.LineTo(x - 1, top);
+            dc.LineTo(x - 1, top + height - 1);
+            dc.LineTo(whole.left, top + height - 1);
+            dc.LineTo(whole.left, top);
+        }
+    }
+    dc.SelectObject(oldPen);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/QuoteView.h"
+#include "engine/Stock.h"
+
+#include <string>
+#include <vector>
+
+// The quote list (行情报价): one row per security of a category (a watch
+// list or a market) with code, name, last, change, change % and volume in
+// the field catalogue's texts and colours. Only the rows in view follow the
+// live reports, through one now request that is replaced whenever they
+// change and cancelled while the list is hidden. The list shown is the
+// quote area's security set.
+class CQuoteListView : public CQuoteView {
+    DECLARE_DYNCREATE(CQuoteListView)
+public:
+    static constexpr const char* kViewName = "行情报价";
+    // The columns, by field number.
+    static const std::vector<STKFIELD_TYPE>& Columns();
+
+    int OnCommandEx(void* sender, CCommand* command) override;
+    void OnReply(CRequest* request) override;
+    void RequestData() override;
+    void OnDraw(CDC& dc) override;
+    void OnTipsTimer() override;
+
+    // "自选" (every watch list), "自选.<list>" or a watch list's name, or a
+    // market's name; an empty or unknown category shows the first market
+    // that has securities. Publishes the list as the security set.
+    void SetCategory(const std::string& category);
+    const std::string& GetCategory() const { return m_category; }
+    const std::vector<CStock>& GetStocks() const { return m_stocks; }
+    // Selects the security's row (showing its market when the list lacks
+    // it) and scrolls it into view.
+    void SelectStock(const CStock& stock);
+    int GetSelected() const { return m_selected; }
+    int GetTopRow() const { return m_top; }
+    // Rows that fit below the heading.
+    int GetVisibleRows() const;
+    // The id of the live request; 0 when none runs.
+    int GetRequestId() const { return m_requestId; }
+    // The row at a client point; -1 for the heading or below the last row.
+    int RowAt(CPoint point) const;
+    // Heading and the rows in view, into any context.
+    void DrawList(CDC& dc, const RECT& area);
+
+protected:
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnShowWindow(BOOL show, UINT status) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+
+private:
+    int RowHeight() const;
+    void ScrollTo(int top);
+    void Select(int row);
+    void OpenChart(int row);
+    void PublishSet();
+    // Follows the rows in view: a new request when they changed.
+    void Resubscribe();
+    void CancelLive();
+
+    std::string m_category;
+    std::vector<CStock> m_stocks;
+    int m_top = 0;
+    int m_selected = -1;
+    int m_requestId = 0;
+    std::vector<CStock> m_live;   // the rows the live request follows
+    CPoint m_mouse;
+    int m_tipRow = -1;
+};

@@ -1,0 +1,199 @@
+#include "outside/lumeth/TradeToolbar.h"
+
+#include "engine/AlterRequest.h"
+#include "engine/Command.h"
+#include "engine/Style.h"
+#include "engine/TradeComm.h"
+#include "platform/core/Rect.h"
+#include "platform/core/WindowStyles.h"
+#include "platform/qt/ControlMessages.h"
+#include "platform/qt/ControlStyles.h"
+#include "platform/qt/DC.h"
+
+namespace {
+
+const char* const kTitleCommand = "标题";
+const char* const kWindowState = "窗口状态";
+const char* const kSwitchAccount = "切换当前账号";
+const char* const kCurrentAccountTopic = "当前帐号";
+const char* const kButtonClick = "onbuttonclick";
+const char* const kRefreshValue = "刷新";
+const char* const kFloatCommand = "浮动";
+const char* const kDockCommand = "停靠";
+const char* const kRestoreCommand = "还原";
+// 还原's face: the trade area shares the frame (grow to all of it), or has
+// it alone (back to sharing).
+const char* const kGrowFace = "放大";
+const char* const kShareFace = "还原";
+
+struct ButtonSpec {
+    const char* face;
+    const char* command;
+};
+// In control-id order.
+const ButtonSpec kButtonSpecs[] = {
+    {"登入", "登入新账号"},
+    {"退出", "退出当前账号"},
+    {"锁定", "锁定"},
+    {"刷新", kButtonClick},
+    {"浮动", kFloatCommand},
+    {"最小化", "最小化"},
+    {kGrowFace, kRestoreCommand},
+    {"关闭", "关闭"},
+};
+
+const char* const kToolbarGroup = "默认";
+const char* const kTextItem = "文本";
+const char* const kLineItem = "边框";
+
+constexpr int kButtonWidth = 44;
+constexpr int kAccountWidth = 140;
+constexpr int kGap = 2;
+// The drop-down's list hangs below the bar.
+constexpr int kDroppedHeight = 200;
+constexpr int kTitleIndent = 6;
+
+}
+
+IMPLEMENT_DYNCREATE(CTradeToolbar, CQuoteView)
+
+CTradeToolbar::CTradeToolbar() = default;
+
+int CTradeToolbar::OnCreate(CREATESTRUCT* cs)
+{
+    if (CQuoteView::OnCreate(cs) == -1)
+        return -1;
+    for (UINT id = kLogin; id <= kClose; ++id)
+        GetButton(id).Create(kButtonSpecs[id - kLogin].face, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0),
+                             this, id);
+    m_accountBox.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 0, 0), this, kAccounts);
+    CommitRequest(new CAlterRequest(kCurrentAccountTopic));
+    RefreshAccounts();
+    RefreshWindowState();
+    return 0;
+}
+
+CButton& CTradeToolbar::GetButton(UINT id)
+{
+    if (id < kLogin || id > kClose)
+        id = kLogin;
+    return m_buttons[id - kLogin];
+}
+
+void CTradeToolbar::OnSize(UINT type, int cx, int cy)
+{
+    CQuoteView::OnSize(type, cx, cy);
+    const int gap = kGap;
+    const int width = CStyle::_DpiAdj(kButtonWidth);
+    int x = cx - gap;
+    for (UINT id = kClose; id >= kLogin; --id) {
+        x -= width;
+        GetButton(id).MoveWindow(x, gap, width, cy - 2 * gap);
+        x -= gap;
+    }
+    const int accountWidth = CStyle::_DpiAdj(kAccountWidth);
+    x -= accountWidth;
+    m_accountBox.MoveWindow(x, gap, accountWidth, CStyle::_DpiAdj(kDroppedHeight));
+}
+
+int CTradeToolbar::Send(const char* name, const CCmdVal& value)
+{
+    CCommand command(name, value, "");
+    return CCommand::SendTo(GetParent(), this, &command);
+}
+
+int CTradeToolbar::OnCommandEx(void* sender, CCommand* command)
+{
+    if (!command)
+        return 0;
+    if (command->m_name == kTitleCommand) {
+        m_title = command->m_value.GetText();
+        if (GetSafeHwnd())
+            Invalidate(FALSE);
+        return 1;
+    }
+    return CQuoteView::OnCommandEx(sender, command);
+}
+
+BOOL CTradeToolbar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    const WORD code = HIWORD(wParam);
+    if (id == kAccounts && code == CBN_SELCHANGE) {
+        const int index = m_accountBox.GetCurSel();
+        if (index >= 0 && size_t(index) < m_accounts.size()) {
+            CCommand command(kSwitchAccount, CCmdVal(), "");
+            command.m_account = m_accounts[size_t(index)];
+            CCommand::SendTo(GetParent(), this, &command);
+        }
+        return TRUE;
+    }
+    if (code != BN_CLICKED || id < kLogin || id > kClose)
+        return CQuoteView::OnCommand(wParam, lParam);
+    switch (id) {
+    case kRefresh:
+        Send(kButtonClick, kRefreshValue);
+        break;
+    case kFloat:
+        // One button floats and docks in turn.
+        Send(m_floating ? kDockCommand : kFloatCommand);
+        m_floating = !m_floating;
+        GetButton(kFloat).SetWindowText(m_floating ? kDockCommand : kFloatCommand);
+        break;
+    case kRestore:
+        Send(kRestoreCommand);
+        RefreshWindowState();
+        break;
+    default:
+        Send(kButtonSpecs[id - kLogin].command);
+        break;
+    }
+    return TRUE;
+}
+
+void CTradeToolbar::RefreshWindowState()
+{
+    CCommand ask(kWindowState, CCmdVal(), "");
+    ask.m_value = std::string();
+    CCommand::SendTo(GetParent(), this, &ask);
+    const std::string& state = ask.m_value.GetText();
+    if (state.empty())
+        return;   // nobody answered
+    GetButton(kRestore).SetWindowText(int(ask.m_value) ? kGrowFace : kShareFace);
+}
+
+void CTradeToolbar::RefreshAccounts()
+{
+    CTradeComm::GetInstance()->GetLoginTradeAccount(m_accounts);
+    CTradeAccount current;
+    CTradeComm::GetInstance()->GetCurAccount(current);
+    if (!m_accountBox.GetSafeHwnd())
+        return;
+    m_accountBox.ResetContent();
+    for (const CTradeAccount& account : m_accounts) {
+        std::string text = account.m_id + " " + CTradeAccount::GetTypeName(account.m_type);
+        const int index = m_accountBox.AddString(text.c_str());
+        if (account == current)
+            m_accountBox.SetCurSel(index);
+    }
+}
+
+void CTradeToolbar::OnReply(CRequest* request)
+{
+    if (request && request->m_name == kCurrentAccountTopic)
+        RefreshAccounts();
+}
+
+void CTradeToolbar::OnDraw(CDC& dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    CRect text(client.left + CStyle::_DpiAdj(kTitleIndent), client.top, client.right, client.bottom);
+    dc.SetTextColor(CStyle::GetColor(kToolbarGroup, kTextItem));
+    dc.DrawText(m_title, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    CPen pen(PS_SOLID, 1, CStyle::GetColor(kToolbarGroup, kLineItem));
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(client.left, client.bottom - 1);
+    dc.LineTo(client.right, client.bottom - 1);
+    dc.SelectObject(old);
+}

@@ -1,0 +1,178 @@
+#include "outside/ostrand/CommDialog.h"
+
+#include "engine/AlterRequest.h"
+#include "engine/Command.h"
+#include "engine/QuoteComm.h"
+#include "engine/QuoteServer.h"
+#include "engine/ServerSite.h"
+#include "outside/ostrand/OstrandTemplates.h"
+#include "platform/core/Rect.h"
+#include "platform/core/WinApi.h"
+#include "platform/qt/Button.h"
+#include "platform/qt/ComboBox.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+using namespace ostrand;
+
+namespace {
+
+const char* const kPlaceCommand = "检测";
+const char* const kNotConnected = "未连接";
+// The proxy types in the order of their numbers 1-4.
+const char* const kProxyTypes[] = {"HTTP", "SOCKS5", "HTTP(验证)", "SOCKS5(验证)"};
+constexpr int kProxyTypeCount = 4;
+constexpr int kMaxPort = 65535;
+
+// A whole decimal number, or false.
+bool ParseInt(const std::string& text, long& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+CComboBox* Combo(CWnd* dialog, UINT id)
+{
+    return static_cast<CComboBox*>(dialog->GetDlgItem(int(id)));
+}
+
+}
+
+IMPLEMENT_DYNCREATE(CCommDialog, COneDialog)
+
+CCommDialog::CCommDialog()
+    : COneDialog(kCommTemplate, kViewName)
+{
+}
+
+BOOL CCommDialog::OnInitDialog()
+{
+    COneDialog::OnInitDialog();
+    CommitRequest(new CAlterRequest(QUOTE_STATE_TOPIC));
+
+    m_sites.Read(CServerSetting::kQuoteSection);
+    CServerSite chosen;
+    const bool hasChoice = m_sites.GetDefaultSite(chosen);
+    if (CComboBox* sites = Combo(this, kCommSiteChoice)) {
+        for (const CServerSite& site : m_sites.m_sites) {
+            int index = sites->AddString(site.m_name.c_str());
+            if (hasChoice && site.m_name == chosen.m_name)
+                sites->SetCurSel(index);
+        }
+    }
+    CheckDlgButton(kCommManual, m_sites.m_manualConnect ? BST_CHECKED : BST_UNCHECKED);
+
+    m_proxy.Read();
+    CheckDlgButton(kCommUseProxy, m_proxy.m_inUse ? BST_CHECKED : BST_UNCHECKED);
+    if (CComboBox* types = Combo(this, kCommProxyType)) {
+        for (const char* type : kProxyTypes)
+            types->AddString(type);
+        types->SetCurSel(m_proxy.m_type >= 1 && m_proxy.m_type <= kProxyTypeCount ? m_proxy.m_type - 1 : 0);
+    }
+    SetDlgItemText(kCommProxyAddress, m_proxy.m_address.c_str());
+    SetDlgItemInt(kCommProxyPort, UINT(m_proxy.m_port), FALSE);
+    SetDlgItemText(kCommProxyUser, m_proxy.m_userName.c_str());
+    // The stored password is never put on screen.
+    SetDlgItemText(kCommProxyPassword, "");
+    RefreshState();
+    return TRUE;
+}
+
+void CCommDialog::ProcessCommand(CWnd* sender, CCommand* command)
+{
+    COneDialog::ProcessCommand(sender, command);
+    if (!command || command->m_name != kPlaceCommand || command->m_params.size() < 2)
+        return;
+    long x = 0;
+    long y = 0;
+    if (ParseInt(command->m_params[0], x) && ParseInt(command->m_params[1], y) && x > INT_MIN && x < INT_MAX
+        && y > INT_MIN && y < INT_MAX)
+        PlaceAt(POINT{int(x), int(y)});
+}
+
+void CCommDialog::PlaceAt(POINT point)
+{
+    // Opens above the point, its lower left corner there, and never above
+    // the top of the screen.
+    CRect window;
+    GetWindowRect(&window);
+    int top = point.y - window.Height();
+    if (top < 0)
+        top = 0;
+    SetWindowPos(nullptr, point.x, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CCommDialog::OnReply(CRequest* request)
+{
+    if (request && request->m_name == QUOTE_STATE_TOPIC && GetSafeHwnd())
+        RefreshState();
+}
+
+void CCommDialog::RefreshState()
+{
+    CQuoteComm* comm = CQuoteComm::GetInstance();
+    std::string state = comm->GetConnectedStateMsg();
+    SetDlgItemText(kCommState, state.empty() ? kNotConnected : state.c_str());
+    CServerSite site;
+    SetDlgItemText(kCommSite, comm->GetConnectedSite(site) ? site.m_name.c_str() : "");
+}
+
+bool CCommDialog::SaveSettings()
+{
+    CComboBox* sites = Combo(this, kCommSiteChoice);
+    int chosen = sites ? sites->GetCurSel() : -1;
+    if (chosen >= 0 && size_t(chosen) < m_sites.m_sites.size())
+        m_sites.SetDefaultSite(m_sites.m_sites[size_t(chosen)]);
+    m_sites.m_manualConnect = IsDlgButtonChecked(kCommManual) == BST_CHECKED;
+    bool saved = m_sites.Save(CServerSetting::kQuoteSection) == 1;
+
+    CProxy proxy = m_proxy;
+    proxy.m_inUse = IsDlgButtonChecked(kCommUseProxy) == BST_CHECKED ? 1 : 0;
+    CComboBox* types = Combo(this, kCommProxyType);
+    int type = types ? types->GetCurSel() : -1;
+    if (type >= 0 && type < kProxyTypeCount)
+        proxy.m_type = type + 1;
+    proxy.m_address = GetDlgItemText(kCommProxyAddress);
+    long port = 0;
+    if (ParseInt(GetDlgItemText(kCommProxyPort), port) && port > 0 && port <= kMaxPort)
+        proxy.m_port = int(port);
+    else if (proxy.m_inUse)
+        return false;   // a proxy needs a port it can connect to
+    proxy.m_userName = GetDlgItemText(kCommProxyUser);
+    std::string password = GetDlgItemText(kCommProxyPassword);
+    if (!password.empty())
+        proxy.m_password = password;
+    SetDlgItemText(kCommProxyPassword, "");
+    if (proxy.Save() != 1)
+        return false;
+    m_proxy = proxy;
+    return saved;
+}
+
+BOOL CCommDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case kCommConnect:
+            CQuoteComm::GetInstance()->Connect();
+            RefreshState();
+            return TRUE;
+        case kCommClose:
+            CQuoteComm::GetInstance()->Close();
+            RefreshState();
+            return TRUE;
+        case kCommSave:
+            SaveSettings();
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return COneDialog::OnCommand(wParam, lParam);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/Proxy.h"
+#include "engine/RequestDelegate.h"
+#include "engine/ServerSetting.h"
+#include "outside/ostrand/OneDialog.h"
+
+// The quote connection dialog (通讯): the state and the connected site,
+// connect and disconnect, and the settings of the quote sites and the
+// proxy. Made anew by every click on the connection indicator with 检测 and
+// the click point, where it opens; one window at a time.
+class CCommDialog : public COneDialog, public CRequestDelegate {
+    DECLARE_DYNCREATE(CCommDialog)
+public:
+    static constexpr const char* kViewName = "通讯";
+
+    CCommDialog();
+
+    void ProcessCommand(CWnd* sender, CCommand* command) override;
+    void OnReply(CRequest* request) override;
+
+    // Reads the state and the site again.
+    void RefreshState();
+    // Writes the site choice and the proxy from the controls; a password
+    // field left empty keeps the stored password.
+    bool SaveSettings();
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void PlaceAt(POINT point);
+
+    CServerSetting m_sites;
+    CProxy m_proxy;
+};

@@ -1,0 +1,89 @@
+#include "tests/futures/FuturesServerFixture.h"
+
+#include "engine/ServerSetting.h"
+#include "engine/TradeComm.h"
+#include "engine/TradeLoginRequest.h"
+#include "engine/XMLFile.h"
+#include "tests/support/Pump.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+using EType = CTradeAccount::EType;
+using ECashType = CTradeAccount::ECashType;
+} // namespace
+
+void FuturesServerFixture::SetUp()
+{
+    // The account stores live for the whole process: each test its own ids.
+    static int run = 0;
+    ++run;
+    futuresId = "F\"\\" + peers::TestTradeServer::kNameWithTrail5C + std::to_string(run);
+    Configure();
+    futuresAccount = CTradeAccount(EType(6), ECashType(1), futuresId);
+    cfdAccount = CTradeAccount(EType(4), ECashType(1), "X" + std::to_string(run));
+
+    scope.Loop().SetAutoAdvance(false);
+    ASSERT_TRUE(server.Start());
+    CXMLFile xml(home.File("config") + "/Server.xml", 1);
+    for (const char* section : {CServerSetting::kFuturesSection, CServerSetting::kCfdSection}) {
+        xml.SetKey("127.0.0.1", "上海站点", section, "IP");
+        xml.SetKey(int(server.Port()), "上海站点", section, "PORT");
+    }
+    ASSERT_EQ(xml.SaveFile(), 1);
+    CTradeComm::GetInstance()->Create();
+    AnswerRecorder logins;
+    for (const CTradeAccount& account : {futuresAccount, cfdAccount}) {
+        auto* login = new CTradeLoginRequest;
+        login->m_account = account;
+        login->m_password = password;
+        logins.CommitRequest(login);
+        ASSERT_TRUE(RunUntil([&] { return !logins.answers.empty() && logins.answers.back().errNo != 1; }));
+        ASSERT_EQ(logins.answers.back().errNo, 0);
+        logins.answers.clear();
+    }
+}
+
+void FuturesServerFixture::TearDown()
+{
+    CTradeComm::GetInstance()->Delete();
+    CTradeComm::GetInstance()->SetCurAccount(CTradeAccount());
+    for (const std::string& error : server.Errors()) {
+        bool expected = std::any_of(m_expectedErrors.begin(), m_expectedErrors.end(),
+                                    [&](const std::string& e) { return error.find(e) != std::string::npos; });
+        EXPECT_TRUE(expected) << error;
+    }
+    server.Stop();
+}
+
+bool FuturesServerFixture::RunUntil(const std::function<bool()>& done, int realMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        PumpUntil(done, 5);
+        if (!done())
+            scope.Advance(CTradeComm::kTickMs);
+    }
+    return true;
+}
+
+bool FuturesServerFixture::Commit(CTradeRequest* request)
+{
+    const size_t before = window.answers.size();
+    window.CommitRequest(request);
+    return RunUntil([&] { return window.answers.size() > before; });
+}
+
+std::string FuturesServerFixture::LastReceived() const
+{
+    auto received = server.ReceivedOf(peers::TestTradeServer::Kind::Request);
+    return received.empty() ? std::string() : received.back().raw;
+}
+
+size_t FuturesServerFixture::ReceivedCount() const
+{
+    return server.ReceivedOf(peers::TestTradeServer::Kind::Request).size();
+}

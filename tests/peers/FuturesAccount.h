@@ -1,0 +1,130 @@
+#pragma once
+
+#include "tests/peers/FuturesContracts.h"
+#include "tests/peers/TradeBook.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace peers {
+
+// One futures account of the test trade server: funds per currency,
+// positions as opened, today's orders and deals. It books orders against
+// the prices it is shown and describes every change as the pushes the
+// account's connections get. Not locked: the book's owner serializes.
+class FuturesAccount {
+public:
+    using Push = TradeBook::Push;
+    // The live quote of a contract: false when none is known.
+    using QuoteSource = std::function<bool(const FuturesContract&, PeerQuote&)>;
+
+    struct Currency {
+        std::string code;     // "USD"
+        double rate = 1;      // into the base currency
+        double initial = 0;
+        double fees = 0, closeProfit = 0;
+    };
+    struct Position {
+        const FuturesContract* contract = nullptr;
+        std::string direct;   // "B" long, "S" short
+        double price = 0;
+        int vol = 0, frozen = 0;
+        std::string openTime;
+    };
+    struct Order {
+        std::string id, systemNo;
+        const FuturesContract* contract = nullptr;
+        std::string type, direct, offset, price, insertTime, state, errorText, remark;
+        int vol = 0, matchVol = 0, frozen = 0;   // frozen: lots of the opposite side this close holds
+        std::string matchPrice;
+    };
+    struct Deal {
+        const FuturesContract* contract = nullptr;
+        std::string direct, offset, systemNo, matchNo, orderId, time, openTime;
+        double price = 0, fee = 0, closeProfit = 0, openPrice = 0;
+        int vol = 0;
+    };
+    // What an order asks for, already checked for form.
+    struct Ticket {
+        const FuturesContract* contract = nullptr;
+        std::string type;     // "1" market, "2" limit
+        std::string direct, offset;
+        std::string price;    // a number or "OverPriced"; ignored for market orders
+        int vol = 0;
+    };
+
+    FuturesAccount(std::string id, std::string passwordDigest, std::string clientName, QuoteSource quotes);
+
+    const std::string& Id() const { return m_id; }
+    const std::string& PasswordDigest() const { return m_password; }
+    void SetPasswordDigest(const std::string& digest) { m_password = digest; }
+    const std::string& ClientName() const { return m_clientName; }
+    // The base currency's row is computed from these; the rate of the base
+    // currency itself is 1.
+    void AddCurrency(const std::string& code, double rate, double initial);
+    // Over-price ticks per commodity: buy, sell (absolute); 1 each by default.
+    void SetOverPriceTicks(const std::string& commodity, int buyTicks, int sellTicks);
+    void ResetOverPriceTicks() { m_overPrice.clear(); }
+
+    // Books a new order: fills it at once when it crosses the quote, else
+    // leaves it working. Returns its id. Pushes: the order, its deals, its
+    // final state and the funds of its currency, as far as they changed.
+    std::string Place(const Ticket& ticket, std::vector<Push>& pushes);
+    // Cancels a working order; false (nothing changed) when there is none
+    // such or it is final.
+    bool Cancel(const std::string& orderId, std::vector<Push>& pushes);
+
+    // Answer bodies of the queries, with every value as a string.
+    std::string MoneyBody() const;
+    std::string OrderBody() const;
+    std::string MatchBody() const;
+    std::string HoldBody() const;
+    std::string MaxQtyBody(const FuturesContract& contract) const;
+    std::string QuoteBody(const FuturesContract& contract) const;
+    // Settlement rows; the date "YYYYMMDD", type "0" daily, "1" monthly.
+    std::string SettMoneyBody(const std::string& date, const std::string& type) const;
+    std::string SettDealBody(const std::string& date, const std::string& type) const;
+    std::string SettPositionBody(const std::string& date, const std::string& type) const;
+
+    // Whether a text is a whole positive decimal number.
+    static bool ParsePrice(const std::string& text, double& out);
+    // The current local time in the wire's form.
+    static std::string Now();
+    bool QuoteOf(const FuturesContract& contract, PeerQuote& quote) const;
+
+private:
+    struct Funds {
+        double balance = 0, deposit = 0, frozenDeposit = 0, frozenFee = 0, positionProfit = 0, fee = 0,
+               closeProfit = 0, initial = 0;
+        double Equity() const { return balance + positionProfit; }
+        double Available() const { return Equity() - deposit - frozenDeposit - frozenFee; }
+    };
+
+    Funds FundsOf(const Currency& c) const;
+    Funds BaseFunds() const;
+    Currency* CurrencyOf(const FuturesContract& contract);
+    int Closable(const FuturesContract& contract, const std::string& closingDirect) const;
+    int Openable(const FuturesContract& contract) const;
+    void Fill(Order& order, int closeLots, double price, std::vector<Push>& pushes);
+    void Refuse(Order& order, const std::string& why, std::vector<Push>& pushes);
+    void Freeze(Order& order, int lots);
+    void Release(Order& order);
+    bool Covers(const std::string& date, const std::string& type, const std::string& stamp) const;
+
+    std::string OrderRow(const Order& o) const;
+    std::string DealRow(const Deal& d, bool withFee) const;
+    std::string MoneyPush(const Currency& c) const;
+
+    std::string m_id, m_password, m_clientName;
+    QuoteSource m_quotes;
+    std::vector<Currency> m_currencies;
+    std::vector<Position> m_positions;
+    std::vector<Order> m_orders;
+    std::vector<Deal> m_deals;
+    std::map<std::string, std::pair<int, int>> m_overPrice;
+    int m_nextOrder = 1, m_nextDeal = 1;
+};
+
+} // namespace peers

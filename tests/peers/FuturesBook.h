@@ -1,0 +1,108 @@
+#pragma once
+
+#include "tests/peers/FuturesAccount.h"
+#include "tests/peers/FuturesContracts.h"
+#include "tests/peers/TradeBook.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace peers {
+
+// The futures sub-accounts (type 6, "DMR/Sub/") of the test trade server:
+// queries, orders against the quote, password, quote and quantity lookups,
+// settlement statements, conditional and stop-loss orders and the three
+// settings pages. Conditions and stops are kept, never watched.
+class FuturesBook : public TradeBook {
+public:
+    struct CurrencySetup {
+        std::string code;
+        double rate = 1;      // into the base currency
+        double initial = 0;
+    };
+    struct AccountSetup {
+        std::string id;
+        std::string password;     // as typed; the book keeps its MD5 digest
+        std::string clientName;   // GBK
+        std::vector<CurrencySetup> currencies;
+    };
+
+    FuturesBook(std::vector<FuturesContract> contracts, FuturesAccount::QuoteSource quotes);
+    ~FuturesBook() override;
+
+    // Two accounts with funds in USD and HKD: "F80001"/"futures1" and
+    // "F80002"/"futures2". Test data for the local server only.
+    static std::vector<AccountSetup> SampleAccounts();
+    void AddAccount(const AccountSetup& setup);
+    const std::vector<FuturesContract>& Contracts() const { return m_contracts; }
+    // The lower-case hex MD5 digest a sub-account login sends.
+    static std::string Md5Hex(const std::string& text);
+
+    std::string Prefix() const override;
+    bool HasAccount(const std::string& id) const override;
+    bool CheckPassword(const std::string& id, const std::string& passwordAsSent) const override;
+    std::string ClientName(const std::string& id) const override;
+    bool Serve(const std::string& account, const std::string& word, const std::string& body, Reply& reply) override;
+
+private:
+    struct Condition {
+        std::string id;
+        const FuturesContract* contract = nullptr;
+        std::string direct, offset, price, insertTime, triggerTime, state, type, priceType, comparison, condPrice,
+            condTime, remark, stop, profit, floating, timeInForce;
+        int vol = 0;
+    };
+    struct StopLoss {
+        std::string id;
+        const FuturesContract* contract = nullptr;
+        std::string direct, insertTime, triggerTime, state, stop, profit, floating, remark, timeInForce, orderType1,
+            orderType2;
+        int vol = 0;
+    };
+    struct LossSettings {
+        long long loss1 = 1, price1 = 0, order1 = 0, loss2 = 1, price2 = 0, order2 = 0;
+    };
+    struct AutoLoss {
+        std::string commodity, side, loss1, loss2, loss3;
+    };
+    struct OverPrice {
+        std::string commodity, loss1, loss2;
+    };
+    struct Account {
+        std::unique_ptr<FuturesAccount> book;
+        std::vector<Condition> conditions;
+        std::vector<StopLoss> stops;
+        LossSettings lossSettings;
+        std::vector<AutoLoss> autoLoss;
+        std::string priceType = "0";
+        std::vector<OverPrice> overPrices;
+        int nextCondition = 1, nextStop = 1;
+    };
+    class Args;
+    using Handler = void (FuturesBook::*)(Account&, Args&, Reply&);
+
+    void Orders(Account& a, Args& in, Reply& out);
+    void Password(Account& a, Args& in, Reply& out);
+    void Lookups(Account& a, Args& in, Reply& out);
+    void Settlement(Account& a, Args& in, Reply& out);
+    void Conditions(Account& a, Args& in, Reply& out);
+    void ConditionState(Account& a, Args& in, Reply& out);
+    void Stops(Account& a, Args& in, Reply& out);
+    void Settings(Account& a, Args& in, Reply& out);
+    void Queries(Account& a, Args& in, Reply& out);
+
+    const FuturesContract* Contract(Args& in, const char* key);
+    std::string ConditionRow(const Condition& c, bool withState) const;
+    std::string StopRow(const StopLoss& s, const std::string& trigger, bool query) const;
+    std::string ContractListBody(bool listed) const;
+    static std::string Success(const std::string& body = "{}");
+    static std::string Failure(const std::string& message);
+
+    std::vector<FuturesContract> m_contracts;
+    FuturesAccount::QuoteSource m_quotes;
+    std::map<std::string, Account> m_accounts;
+};
+
+} // namespace peers

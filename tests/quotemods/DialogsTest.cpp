@@ -1,0 +1,185 @@
+#include "engine/Command.h"
+#include "engine/Block.h"
+#include "engine/BlockStore.h"
+#include "engine/Proxy.h"
+#include "engine/Style.h"
+#include "engine/ViewFactory.h"
+#include "outside/lumeth/Lumeth.h"
+#include "outside/lumeth/QuoteLinkWatcher.h"
+#include "outside/ostrand/CommDialog.h"
+#include "outside/ostrand/OstrandTemplates.h"
+#include "outside/ostrand/StyleDialog.h"
+#include "outside/ostrand/WatchEditDialog.h"
+#include "platform/core/File.h"
+#include "platform/core/Rect.h"
+#include "platform/qt/TestHooks.h"
+#include "tests/peers/QuotePackets.h"
+#include "tests/quotemods/QuoteModsEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace ostrand;
+
+namespace {
+
+class DialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QuoteModsEnvironment::Get().Start()); }
+
+    HostFrame host;
+};
+
+TEST_F(DialogsTest, EachClickOpensOneConnectionDialogAtThePoint)
+{
+    CCommand check("检测", CCmdVal(), "");
+    check.m_params = {"300", "500"};
+    auto* first = dynamic_cast<CCommDialog*>(CViewFactory::CreateSubView("通讯", &host, &check));
+    ASSERT_NE(first, nullptr);
+    CRect at;
+    first->GetWindowRect(&at);
+    EXPECT_EQ(at.left, 300);
+    EXPECT_EQ(at.bottom, 500);
+    EXPECT_EQ(first->GetDlgItemText(kCommSite), "本机");
+
+    // A second click closes the first window; a point that is no number
+    // leaves the dialog where it was made.
+    check.m_params = {"30x", "40"};
+    auto* second = dynamic_cast<CCommDialog*>(CViewFactory::CreateSubView("通讯", &host, &check));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(COneDialog::Current(CCommDialog::kViewName), second);
+    second->GetWindowRect(&at);
+    EXPECT_NE(at.left, 30);
+    delete first;
+    delete second;
+    EXPECT_EQ(COneDialog::Current(CCommDialog::kViewName), nullptr);
+}
+
+TEST_F(DialogsTest, ConnectionSettingsNeverShowThePassword)
+{
+    CProxy stored;
+    stored.m_inUse = 0;
+    stored.m_type = 3;
+    stored.m_address = "127.0.0.1";
+    stored.m_port = 8080;
+    stored.m_userName = "trader";
+    stored.m_password = "s3cret";
+    ASSERT_EQ(stored.Save(), 1);
+
+    auto* dialog = dynamic_cast<CCommDialog*>(CViewFactory::CreateSubView("通讯", &host, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetDlgItemText(kCommProxyUser), "trader");
+    EXPECT_EQ(dialog->GetDlgItemText(kCommProxyPassword), "");
+    EXPECT_EQ(dialog->GetDlgItemText(kCommProxyPort), "8080");
+
+    // Saved with the field left empty: the stored password stays.
+    dialog->SetDlgItemText(kCommProxyPort, "8081");
+    CTestHooks::Click(dialog->GetDlgItem(kCommSave));
+    CProxy read;
+    read.Read();
+    EXPECT_EQ(read.m_port, 8081);
+    EXPECT_EQ(read.m_password, "s3cret");
+
+    // A typed password replaces it and is cleared from the screen.
+    dialog->SetDlgItemText(kCommProxyPassword, "n3w");
+    EXPECT_TRUE(dialog->SaveSettings());
+    EXPECT_EQ(dialog->GetDlgItemText(kCommProxyPassword), "");
+    read.Read();
+    EXPECT_EQ(read.m_password, "n3w");
+
+    // A proxy in use without a port it can reach is not saved.
+    dialog->CheckDlgButton(kCommUseProxy, BST_CHECKED);
+    dialog->SetDlgItemText(kCommProxyPort, "99999");
+    EXPECT_FALSE(dialog->SaveSettings());
+    read.Read();
+    EXPECT_EQ(read.m_inUse, 0);
+    delete dialog;
+    CProxy().Save();
+}
+
+TEST_F(DialogsTest, LookChoiceSetsTheSchemeAndTellsTheFrame)
+{
+    const int step = CStyle::GetFontSize();
+    auto* dialog = dynamic_cast<CStyleDialog*>(CViewFactory::CreateSubView("外观设置", &host, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    const int other = step == 1 ? 2 : 1;
+    CTestHooks::ChooseItem(dialog->GetDlgItem(kStyleFontSize), other);
+    EXPECT_EQ(CStyle::GetFontSize(), other);
+    ASSERT_EQ(host.received.size(), 1u);
+    EXPECT_EQ(host.received[0].name, "更改颜色方案");
+    EXPECT_EQ(host.received[0].value, "外观设置");
+    EXPECT_EQ(host.received[0].route, "");
+    EXPECT_EQ(host.received[0].sender, dialog);
+    CTestHooks::ChooseItem(dialog->GetDlgItem(kStyleFontSize), step);
+    EXPECT_EQ(CStyle::GetFontSize(), step);
+    delete dialog;
+}
+
+TEST_F(DialogsTest, WatchListDialogAddsAndRemovesTheCurrentSecurity)
+{
+    host.current = CStock(0, "600036");
+    auto* dialog = dynamic_cast<CWatchEditDialog*>(CViewFactory::CreateSubView("自选设置", &host, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetStock().GetCode(), "600036");
+    CBlock watch(CBlockStore::kDefaultWatchList);
+    ASSERT_FALSE(watch.IsStockIn(host.current));
+
+    CTestHooks::Click(dialog->GetDlgItem(kWatchAdd));
+    EXPECT_TRUE(watch.IsStockIn(host.current));
+    EXPECT_FALSE(dialog->AddToList());   // already there
+    std::ifstream saved(QuoteModsEnvironment::Get().Home().File("config/UserDefStock.xml"));
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("600036"), std::string::npos);
+
+    CTestHooks::Click(dialog->GetDlgItem(kWatchRemove));
+    EXPECT_FALSE(watch.IsStockIn(host.current));
+    EXPECT_FALSE(dialog->RemoveFromList());
+    delete dialog;
+}
+
+TEST_F(DialogsTest, QuoteLinkIsAnnouncedOnceAndTheMissingListChangesNothing)
+{
+    CQuoteLinkWatcher* watcher = CLumeth::GetLinkWatcher();
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_EQ(watcher->GetAnnouncements(), 1);
+    peers::TestQuoteServer& peer = QuoteModsEnvironment::Get().Peer();
+    // Engine fetched the server list; the test server has none to give.
+    ASSERT_TRUE(Pump([&] { return !peer.RequestsOf(peers::quote::kFile).empty(); }));
+    Pump([] { return false; }, 200);
+    std::ifstream list(QuoteModsEnvironment::Get().Home().File("config/Server.xml"), std::ios::binary);
+    std::stringstream text;
+    text << list.rdbuf();
+    EXPECT_EQ(text.str(), QuoteModsEnvironment::Get().ServerList());
+    EXPECT_EQ(watcher->GetAnnouncements(), 1);
+}
+
+}
+
+namespace {
+
+TEST_F(DialogsTest, DisconnectAndConnectActOnTheQuoteConnection)
+{
+    CQuoteLinkWatcher* watcher = CLumeth::GetLinkWatcher();
+    const int announced = watcher->GetAnnouncements();
+    auto* dialog = dynamic_cast<CCommDialog*>(CViewFactory::CreateSubView("通讯", &host, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetDlgItemText(kCommSite), "本机");
+
+    CTestHooks::Click(dialog->GetDlgItem(kCommClose));
+    EXPECT_TRUE(Pump([&] { return dialog->GetDlgItemText(kCommSite).empty(); }));
+    EXPECT_NE(dialog->GetDlgItemText(kCommState), "已连接");
+
+    // Connected again: the state follows the notices, and the new
+    // connection is announced once more.
+    CTestHooks::Click(dialog->GetDlgItem(kCommConnect));
+    EXPECT_TRUE(Pump([&] { return dialog->GetDlgItemText(kCommSite) == "本机"; }, 10000));
+    EXPECT_EQ(dialog->GetDlgItemText(kCommState), "已连接");
+    EXPECT_EQ(watcher->GetAnnouncements(), announced + 1);
+    delete dialog;
+}
+
+}

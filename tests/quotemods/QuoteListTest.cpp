@@ -1,0 +1,229 @@
+#include "engine/Command.h"
+#include "engine/QuoteView.h"
+#include "engine/ViewFactory.h"
+#include "outside/lumeth/QuoteListView.h"
+#include "outside/ostrand/TipsWnd.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/qt/TestHooks.h"
+#include "tests/quotemods/QuoteModsEnvironment.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using Entry = std::pair<uint8_t, std::string>;
+
+std::set<Entry> Subscribed()
+{
+    std::set<Entry> entries;
+    for (const auto& e : QuoteModsEnvironment::Get().Peer().Subscription())
+        entries.insert({e.market, e.code});
+    return entries;
+}
+
+std::set<Entry> Keys(const std::vector<CStock>& stocks)
+{
+    std::set<Entry> entries;
+    for (const CStock& s : stocks)
+        entries.insert({s.m_market, s.GetCode()});
+    return entries;
+}
+
+class QuoteListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QuoteModsEnvironment::Get().Start());
+        list = Create("上海证券交易所");
+        ASSERT_NE(list, nullptr);
+        list->MoveWindow(0, 0, 800, 400);
+        list->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        if (list)
+            list->DestroyWindow();
+        CTipsWnd::GetInstance()->HideTips();
+    }
+
+    // As the quote area makes it at start-up: the settings file, the
+    // section and the category.
+    CQuoteListView* Create(const std::string& category)
+    {
+        CCommand contents("设置列表内容", CCmdVal(), "行情报价");
+        contents.m_params = {"Config.xml", "TabPropEx", category};
+        return dynamic_cast<CQuoteListView*>(CViewFactory::CreateSubView("行情报价", &host, &contents));
+    }
+
+    int RowY(int row) const
+    {
+        for (int y = 0; y < 400; ++y)
+            if (list->RowAt(CPoint(5, y)) == row)
+                return y + 2;
+        return -1;
+    }
+
+    HostFrame host;
+    CQuoteListView* list = nullptr;
+};
+
+TEST_F(QuoteListTest, CategoryPicksWatchListOrMarketAndBecomesTheSet)
+{
+    struct Case {
+        const char* category;
+        size_t rows;
+        int market;
+    };
+    const Case cases[] = {
+        {"上海证券交易所", 5, 0},
+        {"深圳证券交易所", 4, 1},
+        {"上海商品", 3, 65},
+        {"", 5, 0},              // the first market that has securities
+        {"没有这个分类", 5, 0},
+        {"自选", 0, -1},          // the watch lists, empty in a new program folder
+        {"自选.默认自选", 0, -1},
+        {"自选.没有这个自选", 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        host.received.clear();
+        CCommand choose("选择", CCmdVal(c.category), "");
+        EXPECT_EQ(CCommand::SendTo(list, &host, &choose), 1);
+        ASSERT_EQ(list->GetStocks().size(), c.rows);
+        if (c.market >= 0) {
+            EXPECT_EQ(list->GetStocks().front().m_market, c.market);
+        }
+        ASSERT_FALSE(host.received.empty());
+        const HostFrame::Received& set = host.received.back();
+        EXPECT_EQ(set.route, "全局");
+        EXPECT_EQ(set.name, "设置品种集");
+        EXPECT_EQ(set.sender, list);
+        EXPECT_EQ(Keys(set.stocks), Keys(list->GetStocks()));
+    }
+}
+
+TEST_F(QuoteListTest, ShowsPricesAndAPushedChangeAtTheNextRedraw)
+{
+    const CStock pingan(0, "601318");
+    ASSERT_TRUE(Pump([&] { return pingan.NewPrice() > 0; }));
+    std::string text;
+    COLORREF colour = 0;
+    ASSERT_TRUE(pingan.GetFieldStrValue(4, text, colour));
+    EXPECT_EQ(text, "45.10");
+
+    const std::string before = QuoteModsEnvironment::Get().Home().File("before.png");
+    const std::string after = QuoteModsEnvironment::Get().Home().File("after.png");
+    ASSERT_TRUE(CTestHooks::Grab(list, before));
+    // Pushed until the list's subscription (which may still be on its way
+    // after a reconnection) has it.
+    peers::TestQuoteServer& peer = QuoteModsEnvironment::Get().Peer();
+    ASSERT_TRUE(Pump([&] {
+        peer.UpdateQuote(0, "601318", [](peers::PeerQuote& q) { q.last = 46.05f; });
+        peer.PushChanged();
+        return pingan.NewPrice() > 46.0f;
+    }));
+    ASSERT_TRUE(pingan.GetFieldStrValue(4, text, colour));
+    EXPECT_EQ(text, "46.05");
+    ASSERT_TRUE(CTestHooks::Grab(list, after));
+    EXPECT_NE(QImage(QString::fromStdString(before)), QImage(QString::fromStdString(after)));
+}
+
+TEST_F(QuoteListTest, HidingCancelsTheSubscriptionAndOnlyTheNewListStaysLive)
+{
+    ASSERT_TRUE(Pump([&] { return Subscribed() == Keys(list->GetStocks()); }));
+    const int first = list->GetRequestId();
+    EXPECT_NE(first, 0);
+
+    list->ShowWindow(SW_HIDE);
+    EXPECT_EQ(list->GetRequestId(), 0);
+    EXPECT_TRUE(Pump([&] { return Subscribed().empty(); }));
+
+    list->ShowWindow(SW_SHOW);
+    EXPECT_TRUE(Pump([&] { return Subscribed().size() == 5; }));
+
+    CCommand contents("设置列表内容", CCmdVal(), "");
+    contents.m_params = {"Config.xml", "TabPropEx", "上海商品"};
+    CCommand::SendTo(list, &host, &contents);
+    EXPECT_NE(list->GetRequestId(), 0);
+    EXPECT_NE(list->GetRequestId(), first);
+    const std::set<Entry> futures = {{65, "AU2606"}, {65, "CU2602"}, {65, "RB2605"}};
+    EXPECT_TRUE(Pump([&] { return Subscribed() == futures; }));
+}
+
+TEST_F(QuoteListTest, OnlyTheRowsInViewAreFollowed)
+{
+    list->MoveWindow(0, 0, 800, RowY(2) + 4);   // heading and two rows
+    ASSERT_EQ(list->GetVisibleRows(), 2);
+    const std::set<Entry> firstTwo = {{0, "000001"}, {0, "600000"}};
+    EXPECT_TRUE(Pump([&] { return Subscribed() == firstTwo; }));
+    list->SendMessage(WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(list->GetSelected(), 4);
+    const std::set<Entry> lastTwo = {{0, "600519"}, {0, "601318"}};
+    EXPECT_TRUE(Pump([&] { return Subscribed() == lastTwo; }));
+}
+
+TEST_F(QuoteListTest, ClickPublishesEnterOpensTheChartAndUnusedKeysClimb)
+{
+    NoticeCounter clicks("单击品种");
+    const int y = RowY(1);
+    ASSERT_GE(y, 0);
+    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y));
+    EXPECT_EQ(clicks.count, 1);
+    EXPECT_EQ(clicks.stock.GetCode(), "600000");
+    EXPECT_EQ(list->GetSelected(), 1);
+
+    host.received.clear();
+    list->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    list->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, RowY(2)));
+    ASSERT_EQ(host.received.size(), 2u);
+    for (const HostFrame::Received& r : host.received) {
+        EXPECT_EQ(r.route, "分析");
+        EXPECT_EQ(r.name, "分时图");
+        EXPECT_EQ(r.sender, list);
+    }
+    EXPECT_EQ(host.received[0].stock.GetCode(), "600000");
+    EXPECT_EQ(host.received[1].stock.GetCode(), "600036");
+
+    host.keys.clear();
+    list->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    list->SendMessage(WM_KEYDOWN, VK_F5, 0);
+    EXPECT_EQ(host.keys, (std::vector<WPARAM>{VK_ESCAPE, VK_F5}));
+}
+
+TEST_F(QuoteListTest, SpiritPickSelectsTheSecurityInItsMarket)
+{
+    CCommand pick("键盘精灵切换品种", CCmdVal(), "");
+    pick.m_stock = CStock(65, "CU2602");
+    CCommand::SendTo(list, &host, &pick);
+    EXPECT_EQ(list->GetCategory(), "上海商品");
+    ASSERT_GE(list->GetSelected(), 0);
+    EXPECT_EQ(list->GetStocks()[size_t(list->GetSelected())].GetCode(), "CU2602");
+}
+
+TEST_F(QuoteListTest, RestingMouseShowsTheFullNameWithoutTakingTheFocus)
+{
+    host.SetFocus();
+    CWnd* focus = CWnd::GetFocus();
+    const int y = RowY(3);
+    list->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, y));
+    for (int tick = 0; tick < 3; ++tick)
+        list->SendMessage(WM_TIMER, CQuoteView::TIPS_TIMER_ID, 0);
+    CTipsWnd* tips = CTipsWnd::GetInstance();
+    ASSERT_TRUE(tips->IsShown());
+    EXPECT_EQ(tips->GetText(), "600519 贵州茅台");
+    EXPECT_TRUE(tips->IsWindowVisible());
+    EXPECT_EQ(CWnd::GetFocus(), focus);
+
+    MSG key{};
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_DOWN;
+    tips->RelayEvent(&key);
+    EXPECT_FALSE(tips->IsShown());
+    EXPECT_FALSE(tips->IsWindowVisible());
+}
+
+}

@@ -1,0 +1,36 @@
+#include "trade/futures/ChangePwdRequest.h"
+
+#include "engine/UserSecret.h"
+
+namespace futures {
+
+CChangePwdRequest::CChangePwdRequest(const TRequestFamily& family)
+    : CFuturesRequest(family.kind, "修改密码")
+{
+}
+
+CChangePwdRequest::~CChangePwdRequest()
+{
+    CUserSecret::Wipe(old_password);
+    CUserSecret::Wipe(new_password);
+}
+
+void CChangePwdRequest::OnRequest()
+{
+    CJsonBody body = BeginBody();
+    body.Text("old_password", old_password).Text("new_password", new_password);
+    Send("ChangePassword", body);
+}
+
+void CChangePwdRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std::string_view)
+{
+    if (!parsed || m_errno == 0)
+        return;
+    const std::string code = answer["message"].Text();
+    if (code == "ERR001")
+        m_message = "旧的登录密码不正确！";
+    else if (code == "ERR003")
+        m_message = "新登录密码错误！";
+}
+
+} // namespace futures

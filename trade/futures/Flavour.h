@@ -1,0 +1,48 @@
+#pragma once
+
+#include "trade/futures/RequestFamily.h"
+
+namespace futures {
+
+// One build of the futures plug-in, described as data. The futures (Halvane)
+// and CFD (Corvex) plug-ins link the same sources; each selects its flavour
+// in its Initial() and the shared classes read what differs from here, so
+// there is one place that says how the two builds differ. Both flavours live
+// in every binary, so tests run them side by side.
+struct TFlavour {
+    enum EBuild { eFutures, eCfd };
+    // The two forms of the entrust request's insert and cancel bodies.
+    enum EEntrustBody {
+        eEntrustFutures, // contract, mode, type, side, price, qty, offset, three distances
+        eEntrustCfd,     // commodity and contract, a tab run, no mode, no distances; cancel adds order_no
+    };
+
+    EBuild build;
+    const char* moduleName; // the plug-in's library and module class stem
+    const char* viewName;   // the name its view registers under
+    int accountType;        // the accounts its views serve
+    TRequestFamily family;  // names, kind and keys of its queries
+
+    // Conditional orders and server stop-loss orders: their requests, queries
+    // and pushes exist in this build only when set.
+    bool conditionOrders;
+    bool stopLossOrders;
+
+    // The entrust request: body form and what the order type codes mean.
+    EEntrustBody entrustBody;
+    const char* marketOrderType; // "order_type" of a market order
+    const char* limitOrderType;  // "order_type" of a priced order
+
+    // Settlement deal and position rows show 买/卖 and 开/平 instead of the
+    // side and open/close codes.
+    bool settlementCodeTexts;
+
+    static const TFlavour& Futures();
+    static const TFlavour& Cfd();
+    // The flavour of the plug-in this copy of the code is linked into: set by
+    // its Initial(), the futures one until then.
+    static const TFlavour& Current();
+    static void Select(const TFlavour& flavour);
+};
+
+} // namespace futures

@@ -1,0 +1,102 @@
+#include "trade/futures/FuturesRequest.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace futures {
+
+const char* const CFuturesRequest::kUnknownError = "未知错误";
+const char* const CFuturesRequest::kInvalidBody = "请求参数无效";
+
+CFuturesRequest::CFuturesRequest(const std::string& kind, const std::string& name)
+{
+    m_kind = kind;
+    m_name = name;
+}
+
+bool CFuturesRequest::ParseInteger(const std::string& text, int& value)
+{
+    size_t i = 0, n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t'))
+        --n;
+    size_t digits = i < n && (text[i] == '-' || text[i] == '+') ? i + 1 : i;
+    if (digits >= n)
+        return false;
+    for (size_t k = digits; k < n; ++k) {
+        if (text[k] < '0' || text[k] > '9')
+            return false;
+    }
+    const std::string number = text.substr(i, n - i);
+    errno = 0;
+    long long v = std::strtoll(number.c_str(), nullptr, 10);
+    if (errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = int(v);
+    return true;
+}
+
+int CFuturesRequest::SettingsType(const std::string& type)
+{
+    return type == "0" ? 0 : type == "1" ? 1 : type == "2" ? 2 : -1;
+}
+
+CJsonBody CFuturesRequest::BeginBody() const
+{
+    CJsonBody body;
+    body.Text("account_id", m_account.m_id).Text("session_id", m_account.GetData("session_id"));
+    return body;
+}
+
+void CFuturesRequest::BareInteger(CJsonBody& body, const char* key, const std::string& text, const char* gap)
+{
+    int value = 0;
+    if (!ParseInteger(text, value))
+        m_badMember = true;
+    body.Number(key, value, gap);
+}
+
+bool CFuturesRequest::Send(const std::string& command, const CJsonBody& body)
+{
+    if (m_badMember || !body.Ok()) {
+        m_badMember = false;
+        Decline(-1, kInvalidBody);
+        return false;
+    }
+    Request(command, body.Str());
+    return true;
+}
+
+void CFuturesRequest::_OnResponse(char* text, int length)
+{
+    m_handled = false;
+    CTradeRequest::_OnResponse(text, length);
+    if (m_handled || !text || length <= 0 || m_errno == kNotLoggedIn || m_errno == kSessionGone)
+        return;
+    OnResponse(text, length);
+}
+
+void CFuturesRequest::OnResponse(char* text, int length)
+{
+    m_handled = true;
+    CJsonAnswer answer;
+    const size_t n = text && length > 0 ? size_t(length) : 0;
+    const bool parsed = n > 0 && answer.Parse(text, n) && answer.Root().IsObject();
+    CJsonNode code = parsed ? answer["errno"] : CJsonNode();
+    if (!parsed || !(code.IsString() || code.IsNumber())) {
+        m_errno = -1;
+        m_message = kUnknownError;
+    } else {
+        m_errno = answer.Errno(-1);
+        CJsonNode message = answer["message"];
+        if (message.IsString())
+            m_message = message.Text();
+        else if (m_errno != 0)
+            m_message = kUnknownError;
+    }
+    OnAnswer(answer, parsed, std::string_view(text ? text : "", n));
+}
+
+} // namespace futures
