@@ -498,6 +498,8 @@ TEST_F(TradeConnectionTest, SameNamedRequestsOfTwoWindowsAreBothAnswered)
     ASSERT_EQ(ticket.answers.size(), 1u);
     EXPECT_NE(ticket.answers[0].text.find("\"n\":\"3\""), std::string::npos) << ticket.answers[0].text;
     futures.SetHoldAnswers(false);
+}
+
 TEST_F(TradeConnectionTest, RequestsWithNothingToSendAreAnsweredAtOnceAndTheQueueGoesOn)
 {
     // Declines, or simply sends nothing; either way no answer would ever come.
