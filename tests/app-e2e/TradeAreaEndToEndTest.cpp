@@ -25,6 +25,7 @@
 #include "trade/futures/Halvane.h"
 #include "trade/futures/HalvaneView.h"
 #include "trade/hkstock/Sablon.h"
+#include "platform/qt/ControlMessages.h"
 #include "trade/stock/Mirrel.h"
 
 #include <gtest/gtest.h>
@@ -317,13 +318,23 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(view->m_account == account);
-        // The futures view leaves the screen's shape for its windows.
+        // The futures and securities views leave the screen's shape for
+        // their windows.
         EXPECT_EQ(CTradeAccount().GetData("screen"),
-                  c.type == 6 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
-        // Every first view has the same page.
-        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_ACCOUNT), std::string("账号：") + c.id);
-        EXPECT_NE(PageText(view, halvane::CHalvaneView::IDC_CLIENT), "客户：");
-        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+                  c.type == 6 || c.type == 2 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
+        if (c.type == 2) {
+            // The securities view shows its function tree and greets the
+            // account as it adopts it.
+            CWnd* tree = view->GetDlgItem(3000);
+            EXPECT_EQ(tree ? int(tree->SendMessage(TVM_GETCOUNT)) : -1, 19);
+            EXPECT_EQ(parent.commands, Lines{std::string("标题=") + c.title + "@" + c.id});
+            parent.commands.clear();
+        } else {
+            // Every other first view has the same page.
+            EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_ACCOUNT), std::string("账号：") + c.id);
+            EXPECT_NE(PageText(view, halvane::CHalvaneView::IDC_CLIENT), "客户：");
+            EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+        }
 
         CCommand show("显示窗口", CCmdVal(), "");
         CCommand::SendTo(view, &parent, &show);

@@ -10,6 +10,7 @@
 // accounts, whose fills take the quote server's prices of the moment.
 
 #include "tests/peers/FuturesBook.h"
+#include "tests/peers/HkBook.h"
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/peers/TestTradeServer.h"
@@ -134,6 +135,16 @@ int main(int argc, char** argv)
     for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleAccounts())
         futures->AddAccount(account);
     trade.AddBook(std::move(futures));
+    // The Hong Kong style securities accounts trade at the quote markets of
+    // their wire markets, where the quote server carries them.
+    auto securities = std::make_unique<peers::HkBook>(
+        [&quotes](const std::string& market, const std::string& code, peers::PeerQuote& q) {
+            const uint8_t id = market == "hk" ? 'H' : market == "us" ? '9' : market == "sz" ? 1 : 0;
+            return quotes.ReadQuote(id, code, q);
+        });
+    for (const peers::HkBook::AccountSetup& account : peers::HkBook::SampleAccounts())
+        securities->AddAccount(account);
+    trade.AddBook(std::move(securities));
     if (!quotes.Start(options.quotePort) || !trade.Start(options.tradePort)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1 ports %u and %u\n", options.quotePort, options.tradePort);
         return 1;
