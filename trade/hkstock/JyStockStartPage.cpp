@@ -1,5 +1,6 @@
 #include "trade/hkstock/JyStockStartPage.h"
 
+#include "trade/hkstock/SablonResourceScope.h"
 #include "trade/hkstock/SablonTemplates.h"
 
 namespace sablon {
@@ -11,6 +12,9 @@ CJyStockStartPage::CJyStockStartPage()
 
 int CJyStockStartPage::CreatePage(CWnd* parent)
 {
+    // From the plug-in's own templates, whichever module is current: the
+    // main program's may hold an unrelated dialog of the same id.
+    CSablonResourceScope scope;
     return Create(CSablonTemplates::kStartPage, parent);
 }
 

@@ -10,12 +10,12 @@
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DataExchange.h"
-#include "platform/qt/DialogTemplates.h"
 #include "platform/qt/PaintDC.h"
 #include "platform/qt/Pen.h"
 #include "trade/hkstock/JyStockPlainPage.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
 #include "trade/hkstock/JyStockStartPage.h"
+#include "trade/hkstock/SablonResourceScope.h"
 #include "trade/hkstock/SablonTemplates.h"
 
 #include <cstdio>
@@ -115,23 +115,6 @@ UINT PageTemplate(int id)
     }
 }
 
-// Switches the resource module to the plug-in's for the life of the
-// object, when it is not already.
-class ResourceScope {
-public:
-    ResourceScope()
-        : m_before(AfxGetResourceHandle())
-    {
-        HINSTANCE wanted = CDialogTemplates::RegisterModule(CSablon::kModuleName);
-        if (wanted != m_before)
-            AfxSetResourceHandle(wanted);
-    }
-    ~ResourceScope() { AfxSetResourceHandle(m_before); }
-
-private:
-    HINSTANCE m_before;
-};
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(CSablonView, CTradeView)
@@ -163,7 +146,7 @@ void CSablonView::RegisterTemplates()
 
 int CSablonView::CreateView(CWnd* parent)
 {
-    ResourceScope scope;
+    CSablonResourceScope scope;
     return Create(IDD, parent);
 }
 
@@ -283,7 +266,7 @@ void CSablonView::SwitchTo(const int& id, const std::string& text, CCommand* com
         page->m_account = m_account;
         BOOL created = FALSE;
         {
-            ResourceScope scope;
+            CSablonResourceScope scope;
             created = page->Create(dialog, this);
         }
         if (created && page->GetSafeHwnd()) {
