@@ -271,3 +271,29 @@ TEST_F(MirrelViewTest, ADestroyedViewIsNeverNotified)
     cache->QueuePush(2, "{\"OrderNo\":\"x\",\"StreamId\":\"1\"}");
     EXPECT_EQ(cache->OnTimer(), 1);
 }
+
+TEST_F(MirrelViewTest, PushesHeardWhileTheChainRunsSurviveTheRebuild)
+{
+    server.SetHoldAnswers(true);
+    Start();
+    // Answer everything up to the holdings query, which stays held.
+    ASSERT_TRUE(RunUntil([&] {
+        if (server.HeldCount() > 0 && Words().back() != "Hold")
+            server.ReleaseAnswer();
+        return !Words().empty() && Words().back() == "Hold" && server.HeldCount() == 1;
+    }));
+    CStockCache* cache = view->GetCache();
+    ASSERT_NE(cache, nullptr);
+    server.SendPush(3, "{\"MatchID\":\"901\",\"MatchQty\":\"400\",\"Market\":\"hk\",\"OrderSide\":\"Buy\","
+                       "\"StockCode\":\"00005\",\"MatchPrice\":\"62.500\"}");
+    ASSERT_TRUE(RunUntil([&] { return !cache->Queue().empty(); }));
+    ASSERT_TRUE(server.ReleaseAnswer());
+    ASSERT_TRUE(RunUntil([&] {
+        return std::any_of(cache->Deals().begin(), cache->Deals().end(), [](const TStockDealRecord& d) {
+            return d.matchId == 901;
+        });
+    }));
+    std::vector<TStockHoldRecord> holds;
+    cache->GetMergedHolds(holds);
+    EXPECT_TRUE(std::any_of(holds.begin(), holds.end(), [](const TStockHoldRecord& h) { return h.code == "00005" && h.Qty == 400; }));
+}
