@@ -142,12 +142,58 @@ SecuritiesBook::~SecuritiesBook() = default;
 std::vector<SecuritiesBook::Security> SecuritiesBook::SampleSecurities()
 {
     return {
-        {"hk", 'H', "00700", "腾讯控股", "HKD", 100},
-        {"hk", 'H', "00005", "汇丰控股", "HKD", 400},
-        {"us", '9', "AAPL", "苹果", "USD", 1},
-        {"sz", 0, "000001", "平安银行", "CNY", 100},
-        {"sh", 1, "600000", "浦发银行", "CNY", 100},
+        {"hk", 'H', "00700", "腾讯控股", "HKD", 100, 388.2, 0.2},
+        {"hk", 'H', "00005", "汇丰控股", "HKD", 400, 62.5, 0.05},
+        {"us", '9', "AAPL", "苹果", "USD", 1, 190.5, 0.01},
+        {"us", '9', "MSFT", "微软", "USD", 1, 420.1, 0.01},
+        {"sz", 1, "000001", "平安银行", "CNY", 100, 11.2, 0.01},
+        {"sh", 0, "600000", "浦发银行", "CNY", 100, 7.52, 0.01},
     };
+}
+
+std::vector<PeerMarket> SecuritiesBook::QuoteMarkets(const std::vector<Security>& securities, int32_t tradeDate)
+{
+    struct MarketInfo {
+        uint8_t id;
+        const char* name;
+        uint8_t precision;
+    };
+    static const MarketInfo kMarkets[] = {{'H', "港股", 3}, {'9', "美国股", 2}};
+    // Depth of the sample book at each level.
+    constexpr float kLevelVolume = 1000;
+    std::vector<PeerMarket> out;
+    for (const MarketInfo& info : kMarkets) {
+        PeerMarket m;
+        m.id = info.id;
+        m.name = info.name;
+        m.tradeDate = tradeDate;
+        // Round the clock, so the sample prices tick whenever someone looks.
+        m.periods = {PeerPeriod{tradeDate, 0, tradeDate, 235959}};
+        for (const Security& sec : securities) {
+            if (sec.marketId != info.id)
+                continue;
+            PeerSecurity s;
+            s.code = sec.code;
+            s.name = sec.name;
+            s.precision = info.precision;
+            s.lotSize = uint16_t(sec.lot);
+            s.fiveDayVolume = 1.0e6f;
+            PeerQuote& q = s.quote;
+            const float price = float(sec.price), step = float(sec.step);
+            q.prevClose = q.open = q.high = q.low = q.last = price;
+            q.priceStep = step;
+            for (size_t i = 0; i < q.bidPrice.size(); ++i) {
+                q.bidPrice[i] = price - step * float(i + 1);
+                q.askPrice[i] = price + step * float(i + 1);
+                q.bidVolume[i] = q.askVolume[i] = kLevelVolume * float(i + 1);
+            }
+            m.securities.push_back(s);
+        }
+        std::sort(m.securities.begin(), m.securities.end(),
+                  [](const PeerSecurity& a, const PeerSecurity& b) { return a.code < b.code; });
+        out.push_back(m);
+    }
+    return out;
 }
 
 std::vector<SecuritiesBook::AccountSetup> SecuritiesBook::SampleAccounts()

@@ -30,6 +30,8 @@ public:
         std::string name;     // GBK
         std::string currency;
         int lot = 100;        // board lot
+        double price = 0;     // the quote server's starting price
+        double step = 0.01;   // price step
     };
     struct CurrencySetup {
         std::string code;
@@ -54,6 +56,10 @@ public:
 
     // Hong Kong, Shenzhen and Shanghai Connect and US stocks.
     static std::vector<Security> SampleSecurities();
+    // The quote server's Hong Kong ('H', "港股", three decimals, board lots)
+    // and US ('9', "美国股") markets of these securities, trading round the
+    // clock; Shenzhen and Shanghai are among its sample markets already.
+    static std::vector<PeerMarket> QuoteMarkets(const std::vector<Security>& securities, int32_t tradeDate);
     // Two stock sub-accounts with funds in HKD, CNY and USD: "S50001"/"stock1"
     // and "S50002"/"stock2". Test data for the local server only.
     static std::vector<AccountSetup> SampleAccounts();
