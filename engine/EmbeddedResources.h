@@ -17,7 +17,7 @@ const EmbeddedResource* EmbeddedResourceTable();
 const EmbeddedResource* FindEmbeddedResource(const char* name);
 
 // A file as a module's resource: found by resource type ("FILE",
-// "FONTCOLOR", "PNG") and numeric id, as resources/resource-ids.txt lists.
+// "FONTCOLOR", "PNG", "ICON") and numeric id, as resources/resource-ids.txt lists.
 struct EmbeddedResourceId {
     const char* module;
     const char* type;

@@ -1,5 +1,6 @@
 #include "platform/core/DefaultProcessing.h"
 
+#include "platform/core/MessageHooks.h"
 #include "platform/core/WindowManager.h"
 #include "platform/core/WindowStyles.h"
 
@@ -159,11 +160,21 @@ LRESULT DefaultProcessing::Run(WindowManager& wm, HWND hwnd, UINT message, WPARA
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(r->font);
     case WM_SETICON: {
-        HICON& slot = r->icons[wParam == ICON_BIG ? 1 : 0];
+        const bool big = wParam == ICON_BIG;
+        HICON& slot = r->icons[big ? 1 : 0];
         HICON old = slot;
         slot = reinterpret_cast<HICON>(lParam);
+        if (r->backend)
+            r->backend->SetIcon(slot, big);
         return reinterpret_cast<LRESULT>(old);
     }
+    case WM_CANCELMODE:
+        // Whatever the window was tracking ends: its pop-up menu and the
+        // mouse capture.
+        core::menu::EndMenuOf(hwnd);
+        if (wm.GetCapture() == hwnd)
+            wm.ReleaseCapture();
+        return 0;
     case WM_GETICON:
         return reinterpret_cast<LRESULT>(r->icons[wParam == ICON_BIG ? 1 : 0]);
     default:

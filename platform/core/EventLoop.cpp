@@ -6,6 +6,7 @@
 #include "platform/core/TimerTable.h"
 
 #include <atomic>
+#include <ctime>
 
 namespace core {
 
@@ -14,6 +15,11 @@ std::atomic<EventLoop*> g_installed{nullptr};
 }
 
 EventLoop::EventLoop() = default;
+
+int64_t EventLoop::WallSeconds() const
+{
+    return int64_t(std::time(nullptr));
+}
 
 EventLoop::~EventLoop()
 {

@@ -41,6 +41,8 @@ public:
     // Milliseconds on the loop's clock; never goes back. The system's 32-bit
     // tick count is its low 32 bits.
     virtual uint64_t NowMs() const = 0;
+    // The wall clock, in seconds since 1970 (UTC): the system's by default.
+    virtual int64_t WallSeconds() const;
 
     // Calls the callback once (periodic false) or every interval. A periodic
     // timer that falls behind by several intervals fires once and keeps its

@@ -1,8 +1,11 @@
 #include "platform/core/Time.h"
 
+#include "platform/core/EventLoop.h"
+
 CTime CTime::GetCurrentTime()
 {
-    return CTime(INT64(std::time(nullptr)));
+    // The loop's wall clock, so code on virtual time sees its own.
+    return CTime(INT64(core::EventLoop::Current().WallSeconds()));
 }
 
 struct tm* CTime::GetLocalTm(struct tm* out) const

@@ -55,3 +55,21 @@ bool VirtualEventLoop::ProcessEvents(int maxWaitMs)
 }
 
 }  // namespace core
+
+namespace core {
+
+void VirtualEventLoop::SetWallClock(int64_t seconds)
+{
+    m_wallSet = true;
+    m_wallBase = seconds;
+    m_wallBaseMs = NowMs();
+}
+
+int64_t VirtualEventLoop::WallSeconds() const
+{
+    if (!m_wallSet)
+        return EventLoop::WallSeconds();
+    return m_wallBase + int64_t((NowMs() - m_wallBaseMs) / 1000);
+}
+
+}  // namespace core

@@ -34,6 +34,11 @@ public:
 
     bool ProcessEvents(int maxWaitMs) override;
 
+    // Sets the wall clock to `seconds` since 1970 now; from then on it moves
+    // with the virtual clock. Until set, the wall clock is the system's.
+    void SetWallClock(int64_t seconds);
+    int64_t WallSeconds() const override;
+
     // A start well past zero, so code subtracting from the tick never sees
     // a small value by accident.
     static constexpr uint64_t kDefaultStartMs = 1000000;
@@ -41,6 +46,9 @@ public:
 private:
     std::atomic<uint64_t> m_now;  // read by posting threads for time stamps
     bool m_autoAdvance = true;
+    bool m_wallSet = false;
+    int64_t m_wallBase = 0;     // seconds at m_wallBaseMs
+    uint64_t m_wallBaseMs = 0;
 };
 
 }  // namespace core

@@ -39,6 +39,8 @@ public:
     virtual void SetFocus() {}
     virtual void SetCapture(bool captured) {}
     virtual void SetZOrder(HWND insertAfter) {}
+    // WM_SETICON: the window's big or small icon (null: none).
+    virtual void SetIcon(HICON icon, bool big) {}
     // rect null: the whole client area.
     virtual void Invalidate(const RECT* rect, bool erase) {}
     // Paint now what is invalid.

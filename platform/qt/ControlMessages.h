@@ -94,6 +94,7 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 
 // Statics.
 constexpr UINT STM_SETICON = 0x0170;
+constexpr UINT STM_GETICON = 0x0171;
 constexpr WORD STN_CLICKED = 0;
 constexpr WORD STN_DBLCLK = 1;
 

@@ -4,10 +4,14 @@
 #include "platform/qt/TestHooks.h"
 #include "platform/qt/WidgetBackend.h"
 
+#include "platform/core/MessageHooks.h"
 #include "platform/core/WinApi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 
 using qtbridge::GbkText;
 
@@ -154,20 +158,102 @@ void Fill(QMenu& target, const CMenu& source)
 
 } // namespace
 
+namespace {
+
+// The menu being tracked; menus opened while one is tracked nest.
+struct Tracking {
+    HWND owner = nullptr;
+    QPointer<QMenu> shown;
+    bool ended = false;
+    Tracking* outer = nullptr;
+};
+
+Tracking* g_tracking = nullptr;
+
+bool EndTracked(HWND owner)
+{
+    Tracking* t = g_tracking;
+    if (!t || t->ended || (owner && owner != t->owner))
+        return false;
+    t->ended = true;
+    if (t->shown)
+        t->shown->close();
+    return true;
+}
+
+// Hands the pointer's moves and double-clicks outside the open menus to the
+// message-filter hooks, as the menu loop of the original shows them.
+class PointerWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(watched, event);
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (qobject_cast<QMenu*>(QApplication::widgetAt(global)))
+            return QObject::eventFilter(watched, event);
+        CMenu::TrackedMouse(type == QEvent::MouseMove ? WM_MOUSEMOVE : WM_LBUTTONDBLCLK,
+                            POINT{global.x(), global.y()});
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void Watch(QMenu& menu, PointerWatch& watch)
+{
+    menu.installEventFilter(&watch);
+    for (QAction* action : menu.actions())
+        if (QMenu* sub = action->menu())
+            Watch(*sub, watch);
+}
+
+} // namespace
+
+BOOL CMenu::TrackedMouse(UINT message, POINT screen)
+{
+    Tracking* t = g_tracking;
+    if (!t || t->ended || !t->owner)
+        return FALSE;
+    MSG msg;
+    msg.hwnd = t->owner;
+    msg.message = message;
+    msg.wParam = 0;
+    msg.lParam = MAKELPARAM(screen.x, screen.y);
+    msg.time = ::GetTickCount();
+    msg.pt = screen;
+    ::CallMsgFilter(&msg, MSGF_MENU);
+    return TRUE;
+}
+
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*)
 {
     if (!m_hMenu)
         return FALSE;
+    core::menu::SetEndHandler(&EndTracked);
     HWND ownerHwnd = owner ? owner->GetSafeHwnd() : nullptr;
     if (ownerHwnd)
         ::SendMessage(ownerHwnd, WM_INITMENUPOPUP, WPARAM(m_hMenu), 0);
+    Tracking tracking;
+    tracking.owner = ownerHwnd;
+    tracking.outer = g_tracking;
+    g_tracking = &tracking;
     UINT chosen = 0;
     if (!CTestHooks::AnswerMenu(*this, chosen)) {
         QMenu menu;
         Fill(menu, *this);
-        if (QAction* action = menu.exec(QPoint(x, y)))
-            chosen = action->data().toUInt();
+        PointerWatch watch;
+        Watch(menu, watch);
+        tracking.shown = &menu;
+        if (!tracking.ended)
+            if (QAction* action = menu.exec(QPoint(x, y)))
+                chosen = action->data().toUInt();
     }
+    g_tracking = tracking.outer;
+    if (tracking.ended)
+        chosen = 0;
     if (ownerHwnd && ::IsWindow(ownerHwnd))
         ::SendMessage(ownerHwnd, WM_EXITMENULOOP, 0, 0);
     if (flags & TPM_RETURNCMD)

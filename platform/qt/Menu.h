@@ -4,7 +4,10 @@
 // and greyed items, separators, sub-menus and column breaks. TrackPopupMenu
 // tells the owner WM_INITMENUPOPUP before and WM_EXITMENULOOP after, and the
 // chosen command arrives as WM_COMMAND (or is returned with TPM_RETURNCMD).
-// Under test the choice comes from CTestHooks.
+// While a menu is tracked, the pointer's moves and double-clicks outside it
+// go to the message-filter hooks (MSGF_MENU) as messages to the owner with
+// screen coordinates, and WM_CANCELMODE to the owner (or EndMenu) closes it
+// without a choice. Under test the choice comes from CTestHooks.
 
 #include "platform/qt/ControlMessages.h"
 
@@ -41,6 +44,11 @@ public:
     // Shows the menu at a screen point until a choice or a click elsewhere.
     // With TPM_RETURNCMD the command is returned (0 for none) instead of sent.
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* ignored = nullptr);
+
+    // While a menu is tracked: the pointer moved (WM_MOUSEMOVE) or was
+    // double-clicked (WM_LBUTTONDBLCLK) at a screen point outside it. FALSE
+    // when no menu is tracked.
+    static BOOL TrackedMouse(UINT message, POINT screen);
 
     HMENU m_hMenu = nullptr;
 

@@ -1,6 +1,9 @@
 #include "platform/qt/StaticBackend.h"
 
 #include "platform/qt/DCAccess.h"
+#include "platform/qt/DialogTemplates.h"
+#include "platform/qt/Icon.h"
+#include "platform/qt/IconData.h"
 #include "platform/qt/PaintDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/WindowWidget.h"
@@ -12,6 +15,8 @@
 #include "platform/core/Wnd.h"
 
 #include <QPainter>
+
+#include <cstdlib>
 
 namespace qtbridge {
 
@@ -78,6 +83,15 @@ bool StaticBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             Command(STN_DBLCLK);
         result = 0;
         return true;
+    case STM_SETICON:
+        result = reinterpret_cast<LRESULT>(m_icon);
+        m_icon = reinterpret_cast<HICON>(wParam);
+        if (Widget())
+            Widget()->update();
+        return true;
+    case STM_GETICON:
+        result = reinterpret_cast<LRESULT>(Icon());
+        return true;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -85,6 +99,17 @@ bool StaticBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     default:
         return ControlBackend::HandleMessage(message, wParam, lParam, result);
     }
+}
+
+HICON StaticBackend::Icon() const
+{
+    if (m_icon)
+        return m_icon;
+    char text[32];
+    const int length = ::GetWindowText(Hwnd(), text, int(sizeof text));
+    if (length < 2 || text[0] != '#')
+        return nullptr;
+    return LoadIcon(AfxGetResourceHandle(), atoi(text + 1));
 }
 
 void StaticBackend::Paint()
@@ -134,6 +159,13 @@ void StaticBackend::Paint()
         dc.FillSolidRect(rc, RGB(0, 0, 0));
         return;
     case SS_ICON:
+        if (const IconData* icon = IconOf(Icon())) {
+            QPainter painter;
+            if (DCAccess::Begin(dc, painter)) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(QRect(0, 0, kIconSize, kIconSize), icon->image);
+            }
+        }
         return;
     default:
         break;

@@ -22,6 +22,11 @@ protected:
 
 private:
     void Paint();
+    // The icon of an SS_ICON control: the one set, else the one its text
+    // names ("#128").
+    HICON Icon() const;
+
+    HICON m_icon = nullptr;
 };
 
 } // namespace qtbridge

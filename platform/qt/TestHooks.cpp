@@ -39,8 +39,9 @@ struct Hooks {
     std::deque<ModalAnswer> modalAnswers;
     std::vector<CTestHooks::ModalCall> modals;
     std::deque<std::string> saveAnswers;
-    std::deque<UINT> menuAnswers;
+    std::deque<std::pair<UINT, std::function<void()>>> menuAnswers;
     std::vector<std::vector<std::string>> menus;
+    std::vector<std::vector<CTestHooks::MenuItem>> menuItems;
     CDialog* ending = nullptr;
     INT_PTR endResult = 0;
     bool ended = false;
@@ -140,9 +141,9 @@ void CTestHooks::QueueSaveFileAnswer(const std::string& path)
     State().saveAnswers.push_back(path);
 }
 
-void CTestHooks::QueueMenuAnswer(UINT command)
+void CTestHooks::QueueMenuAnswer(UINT command, std::function<void()> act)
 {
-    State().menuAnswers.push_back(command);
+    State().menuAnswers.emplace_back(command, std::move(act));
 }
 
 const std::vector<std::vector<std::string>>& CTestHooks::Menus()
@@ -150,20 +151,54 @@ const std::vector<std::vector<std::string>>& CTestHooks::Menus()
     return State().menus;
 }
 
+const std::vector<std::vector<CTestHooks::MenuItem>>& CTestHooks::MenuItems()
+{
+    return State().menuItems;
+}
+
+void CTestHooks::MenuMouse(UINT message, POINT screen)
+{
+    CMenu::TrackedMouse(message, screen);
+}
+
+namespace {
+
+std::vector<CTestHooks::MenuItem> RecordItems(const CMenu& menu)
+{
+    std::vector<CTestHooks::MenuItem> items;
+    for (const CMenu::Item& item : menu.Items()) {
+        CTestHooks::MenuItem record;
+        record.text = item.text;
+        record.flags = item.flags;
+        record.id = item.id;
+        if (item.popup)
+            record.popup = RecordItems(*item.popup);
+        items.push_back(std::move(record));
+    }
+    return items;
+}
+
+} // namespace
+
 bool CTestHooks::AnswerMenu(const CMenu& menu, UINT& command)
 {
     Hooks& h = State();
     if (h.menuAnswers.empty() && !Headless())
         return false;
     command = 0;
+    std::function<void()> act;
     if (!h.menuAnswers.empty()) {
-        command = h.menuAnswers.front();
+        command = h.menuAnswers.front().first;
+        act = std::move(h.menuAnswers.front().second);
         h.menuAnswers.pop_front();
     }
     std::vector<std::string> texts;
     for (const CMenu::Item& item : menu.Items())
         texts.push_back((item.flags & MF_SEPARATOR) ? std::string("-") : item.text);
     h.menus.push_back(texts);
+    h.menuItems.push_back(RecordItems(menu));
+    if (act)
+        act();
     return true;
 }
 

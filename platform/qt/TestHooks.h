@@ -48,10 +48,22 @@ public:
     // Save-file dialog: a GBK path, or an empty text for Cancel.
     static void QueueSaveFileAnswer(const std::string& path);
 
-    // Pop-up menus: the command chosen (0: none). Each menu shown is
-    // recorded as its item texts.
-    static void QueueMenuAnswer(UINT command);
+    // Pop-up menus: the command chosen (0: none). `act` runs while the menu
+    // is open (it may move the pointer with MenuMouse or close the menu;
+    // a menu closed meanwhile chooses nothing). Each menu shown is recorded
+    // as its item texts, and as its items with flags and sub-menus.
+    struct MenuItem {
+        std::string text;
+        UINT flags = 0;
+        UINT id = 0;
+        std::vector<MenuItem> popup;
+    };
+    static void QueueMenuAnswer(UINT command, std::function<void()> act = {});
     static const std::vector<std::vector<std::string>>& Menus();
+    static const std::vector<std::vector<MenuItem>>& MenuItems();
+    // While a menu is open: the pointer moves (WM_MOUSEMOVE) or is
+    // double-clicked (WM_LBUTTONDBLCLK) at a screen point outside it.
+    static void MenuMouse(UINT message, POINT screen);
 
     // Controls.
     static CWnd* FindControl(CWnd* parent, UINT id);

@@ -1,12 +1,15 @@
 #include "platform/qt/WidgetBackend.h"
 
 #include "platform/qt/GbkText.h"
+#include "platform/qt/IconData.h"
 #include "platform/qt/WindowWidget.h"
 
 #include "platform/core/WinApi.h"
 #include "platform/core/WindowManager.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QWindow>
 
 namespace qtbridge {
@@ -301,6 +304,17 @@ void WidgetBackend::SetZOrder(HWND insertAfter)
         m_widget->lower();
     else if (WidgetBackend* other = Of(insertAfter); other && other->Widget())
         m_widget->stackUnder(other->Widget());
+}
+
+void WidgetBackend::SetIcon(HICON icon, bool big)
+{
+    if (!m_widget || !IsTopLevel())
+        return;
+    const core::WindowRecord* r = core::WindowManager::Instance().Find(m_hwnd);
+    if (!big && r && r->icons[1])
+        return;
+    const IconData* data = IconOf(icon);
+    m_widget->setWindowIcon(data ? QIcon(QPixmap::fromImage(data->image)) : QIcon());
 }
 
 void WidgetBackend::Invalidate(const RECT* rect, bool erase)

@@ -76,6 +76,8 @@ public:
     void SetFocus() override;
     void SetCapture(bool captured) override;
     void SetZOrder(HWND insertAfter) override;
+    // A top-level window shows its big icon, else its small one.
+    void SetIcon(HICON icon, bool big) override;
     void Invalidate(const RECT* rect, bool erase) override;
     void Update() override;
     void BeginSystemMoveSize(UINT command) override;

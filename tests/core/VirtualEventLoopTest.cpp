@@ -1,10 +1,12 @@
 #include "platform/core/VirtualEventLoop.h"
 
+#include "platform/core/Time.h"
 #include "platform/core/WinApi.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -134,3 +136,14 @@ TEST(VirtualEventLoop, WakeupEndsAWait)
 }
 
 }  // namespace
+
+TEST(VirtualEventLoop, WallClockMovesWithTheVirtualClockOnceSet)
+{
+    VirtualLoopScope scope;
+    const int64_t before = scope.Loop().WallSeconds();
+    EXPECT_NEAR(double(before), double(std::time(nullptr)), 5.0) << "the system's until set";
+    scope.Loop().SetWallClock(1700000000);
+    scope.Advance(2500);
+    EXPECT_EQ(scope.Loop().WallSeconds(), 1700000002);
+    EXPECT_EQ(CTime::GetCurrentTime().GetTime(), 1700000002);
+}
