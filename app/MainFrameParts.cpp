@@ -3,17 +3,22 @@
 // that the frame itself depends only on what it routes to.
 #include "app/MainFrame.h"
 
+#include "app/AboutDlg.h"
+#include "app/ProgramIcon.h"
+#include "app/RestoreDefaultSettings.h"
+#include "app/StatusView.h"
+#include "app/TitleView.h"
 #include "engine/AXUI.h"
 #include "engine/QuoteView.h"
 
 CQuoteView* CMainFrame::NewTitleView()
 {
-    return nullptr;
+    return new CTitleView;
 }
 
 CQuoteView* CMainFrame::NewStatusView()
 {
-    return nullptr;
+    return new CStatusView;
 }
 
 CQuoteView* CMainFrame::NewTradeView()
@@ -28,15 +33,18 @@ CMainFrame::TTradeFlags CMainFrame::GetTradeFlags() const
 
 void CMainFrame::RestoreDefaults()
 {
+    RestoreDefaultSettings();
 }
 
 void CMainFrame::ShowAbout()
 {
+    CAboutDlg about(this);
+    about.DoModal();
 }
 
 HICON CMainFrame::ProgramIcon() const
 {
-    return nullptr;
+    return LoadProgramIcon();
 }
 
 int CMainFrame::MaximizedHeight()
