@@ -512,7 +512,7 @@ void CMainFrame::OnPaint()
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info)
 {
-    info->ptMaxSize.y = MaximizedHeight();
+    info->ptMaxSize.y = GetSystemMetrics(SM_CYMAXIMIZED);
     info->ptMinTrackSize.x = CStyle::_DpiAdj(MIN_TRACK_WIDTH);
     info->ptMinTrackSize.y = CStyle::_DpiAdj(MIN_TRACK_HEIGHT);
     Default();

@@ -83,8 +83,6 @@ protected:
     virtual void ShowAbout();
     // Icon 128 of the program; null without one.
     virtual HICON ProgramIcon() const;
-    // The height of a maximised window on this screen.
-    static int MaximizedHeight();
 
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;

@@ -8,7 +8,6 @@
 #include "app/RestoreDefaultSettings.h"
 #include "app/StatusView.h"
 #include "app/TitleView.h"
-#include "engine/AXUI.h"
 #include "engine/QuoteView.h"
 
 CQuoteView* CMainFrame::NewTitleView()
@@ -47,7 +46,3 @@ HICON CMainFrame::ProgramIcon() const
     return LoadProgramIcon();
 }
 
-int CMainFrame::MaximizedHeight()
-{
-    return CAXUI::WorkArea().Height();
-}

@@ -42,9 +42,8 @@ int StubPane::OnCommandEx(void* sender, CCommand* command)
     StubLog().push_back(e);
     if (command->m_name == "外观设置")
         return LookAnswer();
-    if (command->m_route.empty())
-        return 1;
-    return CQuoteView::OnCommandEx(sender, command);
+    (void)sender;
+    return 1;
 }
 
 LRESULT StubPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

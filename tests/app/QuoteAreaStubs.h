@@ -2,8 +2,8 @@
 
 // Stand-in quote views for the quote area and the frame: registered under
 // the names the area asks for, they note every command and key that reaches
-// them and otherwise behave as a plain pane (keys and the wheel they do not
-// use climb back to the parent).
+// them and take every command; keys and the wheel climb back to the parent
+// as a plain pane's do.
 
 #include "engine/Command.h"
 #include "engine/DialogView.h"
