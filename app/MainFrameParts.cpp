@@ -8,6 +8,7 @@
 #include "app/RestoreDefaultSettings.h"
 #include "app/StatusView.h"
 #include "app/TitleView.h"
+#include "app/TradeMainView.h"
 #include "engine/QuoteView.h"
 
 CQuoteView* CMainFrame::NewTitleView()
@@ -22,12 +23,18 @@ CQuoteView* CMainFrame::NewStatusView()
 
 CQuoteView* CMainFrame::NewTradeView()
 {
-    return nullptr;
+    return new CTradeMainView;
 }
 
 CMainFrame::TTradeFlags CMainFrame::GetTradeFlags() const
 {
-    return TTradeFlags();
+    TTradeFlags flags;
+    if (auto* trade = dynamic_cast<const CTradeMainView*>(m_tradeView)) {
+        flags.visible = trade->IsVisible();
+        flags.split = trade->IsSplit();
+        flags.floating = trade->IsFloating();
+    }
+    return flags;
 }
 
 void CMainFrame::RestoreDefaults()
