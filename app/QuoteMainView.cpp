@@ -208,10 +208,24 @@ void CQuoteMainView::GoBack()
         BringToFront(m_current->window);
 }
 
+void CQuoteMainView::DropClosedDialogs()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        CWnd* window = (*it)->window;
+        if (IsDialog(window) && !window->GetSafeHwnd()) {
+            delete window;
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 int CQuoteMainView::OnCommandEx(void* sender, CCommand* command)
 {
     if (!command)
         return 0;
+    DropClosedDialogs();
     if (command->m_route == kGlobal) {
         if (command->m_name == kSetStockSet) {
             if (command->m_stock.IsAvailable())

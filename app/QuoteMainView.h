@@ -62,6 +62,9 @@ private:
     // Moves the pane over the whole area, shows and focuses it.
     void BringToFront(CWnd* window);
     TEntry* MatchEntry(const std::string& route) const;
+    // A dialog whose window has gone (another of its kind closed it) is
+    // deleted and forgotten, so that asking for it again makes a new one.
+    void DropClosedDialogs();
     TEntry* AddEntry(const std::string& name, CWnd* window);
     // The answer "the sender" as a command result.
     static int SenderResult(void* sender) { return sender ? 1 : 0; }

@@ -236,6 +236,16 @@ TEST_F(QuoteMainViewTest, LookSettingsGoToTheFrontViewOrOpenTheDialog)
     EXPECT_EQ(Current(), "行情报价");
     EXPECT_EQ(area->GetBackStackSize(), 0u);
     EXPECT_EQ(StubDialog::Alive(), 1);
+    // Asked again, the dialog shows again; once its window has gone, a new
+    // one is made in its place.
+    Send("外观设置", "");
+    EXPECT_EQ(StubDialog::Made(), 1);
+    look->window->DestroyWindow();
+    EXPECT_EQ(Send("外观设置", ""), 1);
+    EXPECT_EQ(StubDialog::Made(), 2);
+    EXPECT_EQ(StubDialog::Alive(), 1);
+    ASSERT_NE(area->FindEntry("外观设置"), nullptr);
+    EXPECT_TRUE(area->FindEntry("外观设置")->window->IsWindowVisible());
     Destroy();
     EXPECT_EQ(StubDialog::Alive(), 0);   // the area deletes the dialogs it keeps
 }
