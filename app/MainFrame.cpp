@@ -227,7 +227,7 @@ void CMainFrame::LayoutViews(const CRect& rect)
         Place(m_quoteView, middle, true);
         if (m_tradeView && m_tradeView->GetSafeHwnd())
             m_tradeView->ShowWindow(flags.visible ? SW_SHOW : SW_HIDE);
-    } else if (flags.visible && flags.split) {
+    } else if (flags.visible && flags.split && m_quoteView && m_tradeView) {
         m_activeSplit = &m_split;
         m_quoteView->ShowWindow(SW_SHOW);
         m_tradeView->ShowWindow(SW_SHOW);
