@@ -26,6 +26,7 @@
 #include "trade/futures/HalvaneView.h"
 #include "trade/hkstock/Sablon.h"
 #include "trade/stock/Mirrel.h"
+#include "trade/stock/MirrelView.h"
 
 #include <gtest/gtest.h>
 
@@ -317,13 +318,20 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(view->m_account == account);
-        // The futures view leaves the screen's shape for its windows.
+        // The futures and stock views leave the screen's shape for their windows.
         EXPECT_EQ(CTradeAccount().GetData("screen"),
-                  c.type == 6 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
-        // Every first view has the same page.
-        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_ACCOUNT), std::string("账号：") + c.id);
-        EXPECT_NE(PageText(view, halvane::CHalvaneView::IDC_CLIENT), "客户：");
-        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+                  c.type == 6 || c.type == 5 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
+        if (c.type == 5) {
+            // The stock view shows its menu.
+            auto* stock = dynamic_cast<mirrel::CMirrelView*>(view);
+            ASSERT_NE(stock, nullptr);
+            EXPECT_EQ(stock->GetTree().GetCount(), 14u);
+        } else {
+            // The other first views have the same page.
+            EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_ACCOUNT), std::string("账号：") + c.id);
+            EXPECT_NE(PageText(view, halvane::CHalvaneView::IDC_CLIENT), "客户：");
+            EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+        }
 
         CCommand show("显示窗口", CCmdVal(), "");
         CCommand::SendTo(view, &parent, &show);
