@@ -1,4 +1,10 @@
+#include "engine/AlterRequestProcessor.h"
+#include "engine/ConfigStore.h"
+#include "engine/QuoteServer.h"
+#include "engine/QuoteStore.h"
+#include "engine/ServerSetting.h"
 #include "tests/futures/RequestHandle.h"
+#include "tests/peers/TestQuoteServer.h"
 #include "tests/peers/PeerJson.h"
 #include "tests/stock/StockServerFixture.h"
 #include "trade/futures/ChangePwdRequest.h"
@@ -16,6 +22,7 @@
 #include "trade/stock/QuerySettMoneyRecordRequest.h"
 #include "trade/stock/QuerySettPosDetailRequest.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -306,4 +313,45 @@ TEST(StockAnswers, PasswordCodesBecomeMessages)
         EXPECT_EQ(change->m_message, text);
         EXPECT_EQ(change->m_kind, "股票交易");
     }
+}
+
+// The insert's price follows the security's precision in the market
+// database, filled from the test quote server.
+TEST_F(StockRequestsTest, InsertPricesFollowTheSecuritysPrecision)
+{
+    constexpr int32_t kTradeDate = 20261216;
+    CAlterRequestProcessor::GetInstance();
+    CConfigStore::GetInstance().CancelAllRequest();
+    CQuoteStore::GetInstance().SetFolders(home.File("data/"), home.File("config/"));
+    auto markets = peers::TestQuoteServer::SampleMarkets(kTradeDate);
+    for (const peers::PeerMarket& m :
+         peers::SecuritiesBook::QuoteMarkets(peers::SecuritiesBook::SampleSecurities(), kTradeDate))
+        markets.push_back(m);
+    peers::TestQuoteServer peer;
+    for (const peers::PeerMarket& m : markets)
+        peer.AddMarket(m);
+    ASSERT_TRUE(peer.Start());
+    auto quote = std::make_unique<CQuoteServer>();
+    quote->Connect(CServerSite("site", "127.0.0.1", peer.Port(), false));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(quote->m_state == CServerState::eConnected
+             && CQuoteStore::GetInstance().GetMarkets().size() == markets.size())
+           && std::chrono::steady_clock::now() < deadline) {
+        quote->OnTimer();
+        scope.Loop().ProcessEvents(5);
+    }
+    ASSERT_EQ(CStock(0, "600000").GetPrecision(), 2);
+    ASSERT_EQ(CStock('H', "00700").GetPrecision(), 3);
+
+    server.SetAnswer("OrderInsert", "{\"errno\":\"0\",\"message\":\"\",\"body\":{\"order_id\":\"1\"}}");
+    const std::string rest = "\", \"order_side\":\"Buy\", \"trade_type\":\"LO\", \"order_qty\":500";
+    ASSERT_TRUE(Commit(Entrust(0, 6, 500, 7.5, CStock(0, "600000"))));
+    EXPECT_EQ(LastReceived(), Expected("OrderInsert", " ",
+                                       ", \"market\":\"sh\", \"stock_code\":\"600000\", \"order_price\":\"7.50" + rest));
+    ASSERT_TRUE(Commit(Entrust(0, 6, 500, 388.2, CStock('H', "00700"))));
+    EXPECT_EQ(LastReceived(), Expected("OrderInsert", " ",
+                                       ", \"market\":\"hk\", \"stock_code\":\"00700\", \"order_price\":\"388.200" + rest));
+    quote.reset();
+    CQuoteStore::GetInstance().Release();
+    EXPECT_TRUE(peer.Errors().empty());
 }
