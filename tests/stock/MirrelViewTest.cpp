@@ -1,5 +1,6 @@
 #include "engine/Command.h"
 #include "platform/core/Cursor.h"
+#include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
 #include "tests/stock/StockServerFixture.h"
 #include "tests/support/Pump.h"
@@ -58,6 +59,10 @@ protected:
     void SetUp() override
     {
         StockServerFixture::SetUp();
+        // The process-wide cache tick may run on the loop of an earlier
+        // test: this test's loop gets one too.
+        CStockCache::GetCacheList();
+        SetTimer(nullptr, CStockCache::kTimerId, CStockCache::kTickMs, &CStockCache::CacheTimerProc);
         CMirrelView::RegisterTemplates();
         view = new TestView;
         ASSERT_TRUE(view->CreateView(&parent));
@@ -296,4 +301,27 @@ TEST_F(MirrelViewTest, PushesHeardWhileTheChainRunsSurviveTheRebuild)
     std::vector<TStockHoldRecord> holds;
     cache->GetMergedHolds(holds);
     EXPECT_TRUE(std::any_of(holds.begin(), holds.end(), [](const TStockHoldRecord& h) { return h.code == "00005" && h.Qty == 400; }));
+}
+
+TEST_F(MirrelViewTest, RefreshRestartsTheChainAndShowRefreshesEverything)
+{
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return PageGot("刷新通知@=15"); }));
+    const size_t before = Words().size();
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    view->OnCommandEx(&parent, &refresh);
+    ASSERT_TRUE(RunUntil([&] { return Words().size() == before + 4; }));
+    const Lines words = Words();
+    EXPECT_EQ(Lines(words.begin() + std::ptrdiff_t(before), words.end()), (Lines{"Money", "Order", "Match", "Hold"}));
+
+    auto* page = dynamic_cast<CStockPlainPage*>(view->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    const size_t got = page->Received().size();
+    CCommand show("显示窗口", CCmdVal(), "");
+    EXPECT_EQ(view->OnCommandEx(&parent, &show), 1);
+    ASSERT_EQ(page->Received().size(), got + 1);
+    EXPECT_EQ(page->Received().back(), "刷新通知@=15");
+    CCommand hide("隐藏窗口", CCmdVal(), "");
+    EXPECT_EQ(view->OnCommandEx(&parent, &hide), 1);
+    EXPECT_EQ(page->Received().size(), got + 1);
 }
