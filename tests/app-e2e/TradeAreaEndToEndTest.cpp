@@ -26,6 +26,8 @@
 #include "trade/futures/HalvaneView.h"
 #include "trade/hkstock/Sablon.h"
 #include "trade/stock/Mirrel.h"
+#include "trade/stock/MirrelView.h"
+#include "platform/qt/ControlMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,13 @@ std::string PageText(CWnd* view, UINT id)
     return item ? CTestHooks::GetText(item) : std::string("<none>");
 }
 
+// The rows of a trade view's menu tree.
+int MenuCount(CWnd* view)
+{
+    CWnd* tree = view ? view->GetDlgItem(12000) : nullptr;
+    return tree ? int(tree->SendMessage(TVM_GETCOUNT)) : -1;
+}
+
 } // namespace
 
 TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
@@ -247,9 +256,8 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     EXPECT_EQ(presets.size(), 2u);
     EXPECT_EQ(area->GetCurrentView(), futuresView);
     EXPECT_EQ(Bar()->GetTitle(), "期货测试甲");
-    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_ACCOUNT), "账号：F80001");
-    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_CLIENT), "客户：期货测试甲");
-    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+    // The futures view shows its menu.
+    EXPECT_EQ(MenuCount(futuresView), 9);
 
     // Both links drop: the current view asks for a new login with its
     // account; the other view goes without a dialog.
@@ -320,10 +328,15 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         // The futures view leaves the screen's shape for its windows.
         EXPECT_EQ(CTradeAccount().GetData("screen"),
                   c.type == 6 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
-        // Every first view has the same page.
-        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_ACCOUNT), std::string("账号：") + c.id);
-        EXPECT_NE(PageText(view, halvane::CHalvaneView::IDC_CLIENT), "客户：");
-        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+        if (c.type == 6 || c.type == 4) {
+            // The futures and CFD views show their menus (no "条件单" for CFD).
+            EXPECT_EQ(MenuCount(view), c.type == 6 ? 9 : 8);
+        } else {
+            // The stock views' first page.
+            EXPECT_EQ(PageText(view, mirrel::CMirrelView::IDC_ACCOUNT), std::string("账号：") + c.id);
+            EXPECT_NE(PageText(view, mirrel::CMirrelView::IDC_CLIENT), "客户：");
+            EXPECT_EQ(PageText(view, mirrel::CMirrelView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+        }
 
         CCommand show("显示窗口", CCmdVal(), "");
         CCommand::SendTo(view, &parent, &show);

@@ -21,6 +21,10 @@ const TFlavour& TFlavour::Futures()
         true, true,
         eEntrustFutures, "1", "2",
         true,
+        {12000, 12009, 12039, {12051, 12052, 12053, 12054},
+         {12043, 12081, 12062, 12063, 12064, 12099, 12034, 12035, 12068, 12067},
+         {12065, 12018, 0},
+         true, true},
     };
     return flavour;
 }
@@ -33,6 +37,10 @@ const TFlavour& TFlavour::Cfd()
         false, false,
         eEntrustCfd, "2", "1",
         false,
+        {5000, 5010, 5042, {5057, 5058, 5059, 5060},
+         {5045, 5084, 5067, 5068, 5069, 5091, 5034, 5036, 5073, 5072},
+         {5070, 5019, 0},
+         false, false},
     };
     return flavour;
 }
