@@ -21,6 +21,10 @@ const TFlavour& TFlavour::Futures()
         true, true,
         eEntrustFutures, "1", "2",
         true,
+        {"SystemNo", true, true, 2, true},
+        {12056, {12069, 12070, 12055, 12071},
+         {"CJyHalvaneSettingWnd", "CJyFuturesStopLossWnd", "CJyFuturesAutoStopLossWnd", "CJyFuturesOverpricedWnd"},
+         eTabCount},
         {12000, 12009, 12039, {12051, 12052, 12053, 12054},
          {12043, 12081, 12062, 12063, 12064, 12099, 12034, 12035, 12068, 12067},
          {12065, 12018, 0},
@@ -37,6 +41,12 @@ const TFlavour& TFlavour::Cfd()
         false, false,
         eEntrustCfd, "2", "1",
         false,
+        {"OrderNo", false, false, 0, false},
+        // Only "交易界面" gets a tab item; the other pages are still made and
+        // started, so their reading requests go out.
+        {5062, {5074, 5075, 5061, 5076},
+         {"CJyCFDTradeSettingWnd", "CJyCFDStopLossWnd", "CJyCFDAutoStopLossWnd", "CJyCFDOverpricedWnd"},
+         1},
         {5000, 5010, 5042, {5057, 5058, 5059, 5060},
          {5045, 5084, 5067, 5068, 5069, 5091, 5034, 5036, 5073, 5072},
          {5070, 5019, 0},

@@ -2,6 +2,8 @@
 
 #include "trade/futures/RequestFamily.h"
 
+#include <string>
+
 namespace futures {
 
 // One build of the futures plug-in, described as data. The futures (Halvane)
@@ -37,6 +39,29 @@ struct TFlavour {
     // side and open/close codes.
     bool settlementCodeTexts;
 
+    // How the account cache reads the build's answers and pushes.
+    struct TCacheForm {
+        const char* orderSystemNo; // member an order's system number comes in
+        bool matchSystemNo;        // deals carry "SystemNo" and "AddOne"
+        bool holdAmount;           // positions keep their amount (volume × price)
+        int holdExtraDecimals;     // added to a position's "Decimal" for display
+        // Conditional and stop-loss pushes name their contract by "Commodity"
+        // followed by "Contract"; otherwise by "Contract" alone.
+        bool pushCodeWithCommodity;
+    };
+    TCacheForm cache;
+
+    // The trade parameters dialog: its template, and per tab the template
+    // and the class name the build gives it. Index by ETab.
+    enum ETab { eSettingTab, eStopLossTab, eAutoStopLossTab, eOverpricedTab, eTabCount };
+    struct TParamDialog {
+        unsigned dialog;               // the dialog's template
+        unsigned tabs[eTabCount];      // each tab's template
+        const char* classes[eTabCount]; // each tab's class name in this build
+        int shownTabs;                 // tab items inserted, from the first
+    };
+    TParamDialog paramDialog;
+
     // The trade view: its templates and control ids, and which commands it
     // takes itself.
     struct TLogPage {
@@ -67,6 +92,9 @@ struct TFlavour {
         bool pageCommands;
     };
     TViewForm view;
+
+    // The plug-in's resource module name ("Halvane.dll").
+    std::string ModuleFile() const { return std::string(moduleName) + ".dll"; }
 
     static const TFlavour& Futures();
     static const TFlavour& Cfd();

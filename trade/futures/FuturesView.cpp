@@ -126,7 +126,7 @@ void CFuturesView::RegisterTemplates(const TFlavour& flavour)
 
 std::string CFuturesView::ModuleFile() const
 {
-    return std::string(m_flavour.moduleName) + ".dll";
+    return m_flavour.ModuleFile();
 }
 
 int CFuturesView::CreateView(CWnd* parent)
