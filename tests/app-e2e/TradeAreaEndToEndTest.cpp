@@ -255,7 +255,8 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     Choose(futuresAccount);
     EXPECT_EQ(presets.size(), 2u);
     EXPECT_EQ(area->GetCurrentView(), futuresView);
-    EXPECT_EQ(Bar()->GetTitle(), "期货测试甲");
+    // The funds banner of the shown futures view.
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试甲,您好!    您的可用资金 5900000.00 (美元500000.00 港元2000000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)");
     // The futures view shows its menu.
     EXPECT_EQ(MenuCount(futuresView), 9);
 
@@ -287,7 +288,7 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     EXPECT_TRUE(area->IsVisible());
     comm->GetCurAccount(current);
     EXPECT_TRUE(current == Account(6, "F80002"));
-    EXPECT_EQ(Bar()->GetTitle(), "期货测试乙");
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试乙,您好!    您的可用资金 1280000.00 (美元100000.00 港元500000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)");
     Press(CTradeToolbar::kLogout);
     core::MessageQueue::Instance().DispatchPending();
     EXPECT_EQ(comm->GetServerCount(), 0);
@@ -303,11 +304,12 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         const char* id;
         const char* password;
         const char* viewName;
-        // What "显示窗口" sends up as "标题"; null for nothing.
+        // What "显示窗口" sends up as "标题"; null for nothing (the futures
+        // view's banner only while it is shown).
         const char* title;
     };
     const Case cases[] = {
-        {6, "F80001", "futures1", "期货交易", "期货测试甲"},
+        {6, "F80001", "futures1", "期货交易", nullptr},
         {4, "C70001", "any", "CFD交易", nullptr},
         {5, "M60001", "any", "证券子账户", nullptr},
         {2, "S50001", "any", "证券账户",
@@ -325,9 +327,9 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(view->m_account == account);
-        // The futures view leaves the screen's shape for its windows.
+        // The futures and CFD views leave the screen's shape for their windows.
         EXPECT_EQ(CTradeAccount().GetData("screen"),
-                  c.type == 6 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
+                  c.type == 6 || c.type == 4 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
         if (c.type == 6 || c.type == 4) {
             // The futures and CFD views show their menus (no "条件单" for CFD).
             EXPECT_EQ(MenuCount(view), c.type == 6 ? 9 : 8);

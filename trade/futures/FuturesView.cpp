@@ -2,10 +2,8 @@
 
 #include "engine/Command.h"
 #include "engine/Style.h"
-#include "engine/System.h"
 #include "engine/TradeLogoutRequest.h"
 #include "engine/TradeStatusRequest.h"
-#include "engine/XMLFile.h"
 #include "outside/brennic/JyDict.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/ControlMessages.h"
@@ -19,6 +17,8 @@
 #include "trade/futures/JyFuturesPasswordWnd.h"
 #include "trade/futures/JyFuturesTranferWnd.h"
 #include "trade/futures/PlainPage.h"
+#include "trade/futures/PushInsertRequest.h"
+#include "trade/futures/QueryPushRequest.h"
 #include "trade/futures/QueryCondRequest.h"
 #include "trade/futures/QueryContractRequest.h"
 #include "trade/futures/QueryHoldRequest.h"
@@ -26,10 +26,14 @@
 #include "trade/futures/QueryMatchRequest.h"
 #include "trade/futures/QueryMoneyRequest.h"
 #include "trade/futures/QueryOrderRequest.h"
+#include "trade/futures/TradeConfig.h"
 #include "trade/futures/ViewDialogs.h"
 #include "trade/futures/ViewTemplates.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace futures {
 
@@ -60,11 +64,8 @@ const char* const kScreenKey = "screen";
 constexpr SHORT kTallItem = 40;
 constexpr SHORT kShortItem = 20;
 
-// The "显示持仓线" setting the hold and stop-loss lines follow.
-const char* const kConfigFile = "TradeConfig.xml";
-const char* const kShowHoldKey = "持仓线是否显示";
-const char* const kShowHoldSection = "交易界面";
-const char* const kShowHoldAttribute = "ShowHold";
+// The flags of a full refresh: funds, orders, deals and positions.
+constexpr int kAllChanges = 15;
 
 // The view never arms it itself; a handler that does finds it cleared here.
 constexpr UINT_PTR kRefreshTimer = 101;
@@ -288,8 +289,7 @@ void CFuturesView::RunSettings()
             m_selectGuard = 0;
         }
     if (CViewDialogs::RunParameters(this, m_account, m_flavour) == IDOK) {
-        CXMLFile config(CSystem::GetConfigDir() + kConfigFile, 1);
-        m_showHold = config.GetKeyValue(kShowHoldKey, kShowHoldSection, kShowHoldAttribute, 1);
+        m_showHold = CTradeConfig::Load().showHold ? 1 : 0;
     }
     // The log lists the settings requests just sent.
     if (m_pageId == ePageLog && m_page)
@@ -401,7 +401,7 @@ int CFuturesView::OnParentCommand(CCommand* command)
         return CTradeView::OnCommandEx(GetParent(), command);
     }
     if (name == kShowCommand) {
-        int flags = 15;
+        int flags = kAllChanges;
         OnNotify(flags);
         return 1;
     }
@@ -552,6 +552,12 @@ void CFuturesView::CommitChainQuery(int step)
     case eStopLosses: request = new CQueryLossRequest(family); break;
     default: return;
     }
+    if (step == eContracts) {
+        // A new run of the chain: remember the pushes heard until its
+        // rebuild.
+        m_chainRunning = true;
+        m_chainPushes.clear();
+    }
     request->m_account = m_account;
     CommitRequest(request);
 }
@@ -595,16 +601,35 @@ void CFuturesView::OnResponse(CRequest* request)
     }
 }
 
-void CFuturesView::OnResponseEx(const int&, char*, int)
+void CFuturesView::OnResponseEx(const int& kind, char* text, int length)
 {
+    if (!m_cache || !text || length < 0)
+        return;
+    // Read within the length the server gave, whatever follows it.
+    std::string push(text, strnlen(text, size_t(length)));
+    if (m_chainRunning)
+        m_chainPushes.push_back(TPushItem {kind, std::string(), push});
+    m_cache->QueuePush(kind, push);
 }
 
 void CFuturesView::AttachCache()
 {
+    CHalvaneCache::CCacheList& list = CHalvaneCache::GetCacheList();
+    m_cache = CHalvaneCache::GetCache(list, m_account, this, m_flavour);
+    if (!m_cache)
+        return;
+    auto* subscribe = new CPushInsertRequest(m_flavour.family);
+    subscribe->m_account = m_account;
+    CommitRequest(subscribe);
+    auto* listener = new CQueryPushRequest(m_flavour.family);
+    listener->m_account = m_account;
+    CommitRequest(listener);
 }
 
 void CFuturesView::DetachCache()
 {
+    CHalvaneCache::Detach(this);
+    m_cache = nullptr;
 }
 
 void CFuturesView::RefreshCache()
@@ -612,16 +637,63 @@ void CFuturesView::RefreshCache()
     if (m_refreshGuard)
         return;
     m_refreshGuard = 1;
+    if (m_cache) {
+        m_cache->Reload();
+        // Pushes heard while the chain ran may be missing from the answers
+        // it stored: they go again after the stored ones, and the cache
+        // drops what it already has.
+        for (const TPushItem& item : m_chainPushes)
+            m_cache->QueuePush(item.kind, item.json);
+        if (m_cache->TakeChanged())
+            if (CCacheOwner* owner = m_cache->Owner()) {
+                int flags = kAllChanges;
+                owner->OnNotify(flags);
+            }
+    }
+    m_chainPushes.clear();
+    m_chainRunning = false;
     m_refreshGuard = 0;
+}
+
+std::string CFuturesView::FormatBanner(const std::string& client, const std::vector<TMoneyRecord>& money)
+{
+    // Available funds, close profit and position profit per currency shown.
+    enum { eBase, eUsd, eHkd, eEur, eCurrencies };
+    static const char* const kCurrencies[eCurrencies] = {"Base", "USD", "HKD", "EUR"};
+    double amounts[eCurrencies][3] = {};
+    for (const TMoneyRecord& row : money)
+        for (int i = 0; i < eCurrencies; ++i)
+            if (row.CurrencyNo == kCurrencies[i]) {
+                amounts[i][0] = row.Available;
+                amounts[i][1] = row.CloseProfit;
+                amounts[i][2] = row.PositionProfit;
+            }
+    char others[3][kBannerRoom];
+    for (int k = 0; k < 3; ++k)
+        std::snprintf(others[k], sizeof others[k], "(美元%.2f 港元%.2f 欧元%.2f)", amounts[eUsd][k], amounts[eHkd][k],
+                      amounts[eEur][k]);
+    std::string banner(kBannerRoom + client.size(), '\0');
+    const int n = std::snprintf(banner.data(), banner.size(),
+                                "%s,您好!    您的可用资金 %.2f %s      平仓盈亏 %.2f %s      持仓盈亏 %.2f %s",
+                                client.c_str(), amounts[eBase][0], others[0], amounts[eBase][1], others[1],
+                                amounts[eBase][2], others[2]);
+    banner.resize(n > 0 ? std::min(size_t(n), banner.size() - 1) : 0);
+    return banner;
 }
 
 void CFuturesView::RefreshMoney()
 {
+    if (!m_cache)
+        return;
+    std::vector<TMoneyRecord> money;
+    m_cache->GetMoneyList(money);
+    CCommand title(kTitleCommand, CCmdVal(FormatBanner(m_account.GetData(kClientNameKey), money)), "");
+    SendCommand(GetParent(), &title);
 }
 
 void CFuturesView::OnNotify(int& flags)
 {
-    if (IsWindowVisible() && (flags & 1))
+    if (IsWindowVisible() && (flags & CHalvaneCache::eMoney))
         RefreshMoney();
     if (m_page) {
         CCommand notice(kRefreshNotice, CCmdVal(std::to_string(flags)), "");
@@ -629,12 +701,32 @@ void CFuturesView::OnNotify(int& flags)
     }
 }
 
-void CFuturesView::AppendHoldLines(CCommand*) const
+void CFuturesView::AppendHoldLines(CCommand* command) const
 {
+    if (!m_cache)
+        return;
+    std::vector<THoldRecord> holds;
+    m_cache->GetHoldList(holds);
+    char line[kLineRoom];
+    for (const THoldRecord& hold : holds) {
+        // The short code: the commodity and the contract's last two characters.
+        const std::string& contract = hold.ContractNo;
+        const std::string code = hold.CommodityNo + (contract.size() > 2 ? contract.substr(contract.size() - 2) : contract);
+        std::snprintf(line, sizeof line, "%s|%s|%.5f|%d", code.c_str(), hold.Direct.c_str(), hold.TradePrice,
+                      hold.TradeVol);
+        command->m_params.emplace_back(line);
+    }
 }
 
-void CFuturesView::AppendStopLossLines(CCommand*) const
+void CFuturesView::AppendStopLossLines(CCommand* command) const
 {
+    if (!m_cache)
+        return;
+    std::vector<TCondRecord> stops;
+    m_cache->GetStopLossList(stops);
+    for (const TCondRecord& stop : stops)
+        command->m_params.push_back(stop.Code + "|" + stop.Direct + "|" + stop.StopPrice + "|" + stop.ProfitPrice + "|" +
+                                    stop.OrderVol);
 }
 
 } // namespace futures

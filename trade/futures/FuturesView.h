@@ -2,7 +2,10 @@
 
 #include "engine/TradeView.h"
 #include "platform/qt/TreeCtrl.h"
+#include "trade/futures/CacheOwner.h"
+#include "trade/futures/CacheRecords.h"
 #include "trade/futures/Flavour.h"
+#include "trade/futures/HalvaneCache.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +26,7 @@ namespace futures {
 // The futures and CFD plug-ins each derive their registered view class from
 // this one and hand it their flavour; everything that differs comes from the
 // flavour's data.
-class CFuturesView : public CTradeView {
+class CFuturesView : public CTradeView, public CCacheOwner {
 public:
     // Posted to itself; turns into "重新登入账号" once the handler that
     // noticed the lost link or the failed query has returned.
@@ -79,7 +82,9 @@ public:
     // The session (FuturesViewSession.cpp).
     void RefreshCache();
     void RefreshMoney();
-    void OnNotify(int& flags);
+    void OnNotify(int& flags) override;
+    // The funds banner "标题" for the client and the cache's funds rows.
+    static std::string FormatBanner(const std::string& client, const std::vector<TMoneyRecord>& money);
 
     // For the test drivers and the pictures.
     CTradeView* GetCurrentPage() const { return m_page.get(); }
@@ -89,6 +94,7 @@ public:
     int IsRefreshBusy() const { return m_refreshBusy; }
     // Pages replaced and not yet gone.
     size_t GetRetiredCount() const { return m_retired.size(); }
+    CHalvaneCache* GetCache() const { return m_cache; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -129,6 +135,13 @@ private:
     int m_pageId = 0;
     std::vector<std::unique_ptr<CTradeView>> m_retired;
     bool m_retirePosted = false;
+    CHalvaneCache* m_cache = nullptr; // the account's; lives until the process ends
+    // Pushes heard since the chain started, queued again after its rebuild.
+    bool m_chainRunning = false;
+    std::vector<TPushItem> m_chainPushes;
+    // Room for a formatted line or the banner's amounts.
+    static constexpr size_t kLineRoom = 256;
+    static constexpr size_t kBannerRoom = 512;
 };
 
 } // namespace futures

@@ -3,12 +3,12 @@
 #include "engine/TradeAccount.h"
 #include "platform/qt/ControlMessages.h"
 #include "trade/futures/Flavour.h"
+#include "trade/futures/ParamDlg.h"
 
 namespace futures {
 
-// The trade controls library's unlock prompt and keypad and the parameters
-// dialog are not part of this build yet: nothing is unlocked, no keypad
-// opens and the parameters dialog answers as cancelled.
+// The trade controls library's unlock prompt and keypad are not part of this
+// build yet: nothing is unlocked and no keypad opens.
 int CViewDialogs::RunUnlock(CWnd*, const CTradeAccount&)
 {
     return 0;
@@ -18,9 +18,11 @@ void CViewDialogs::RunKeyPad(CWnd*, HWND)
 {
 }
 
-INT_PTR CViewDialogs::RunParameters(CWnd*, const CTradeAccount&, const TFlavour&)
+INT_PTR CViewDialogs::RunParameters(CWnd* parent, const CTradeAccount& account, const TFlavour& flavour)
 {
-    return IDCANCEL;
+    CParamDlg dialog(parent, flavour);
+    dialog.m_account = account;
+    return dialog.DoModal();
 }
 
 } // namespace futures
