@@ -5,6 +5,9 @@
 #include "tests/futures/ViewFixture.h"
 
 #include "engine/XMLFile.h"
+#include "outside/brennic/Brennic.h"
+#include "outside/brennic/JyCheckPass.h"
+#include "outside/brennic/PasswordVerifier.h"
 #include "engine/System.h"
 #include "platform/core/VirtualKeys.h"
 #include "tests/support/ProgramHome.h"
@@ -255,4 +258,26 @@ TEST_F(FuturesViewTest, MenuRowHeightFollowsTheScreenRatio)
         EXPECT_EQ(v.GetTree().GetItemHeight(), height);
         EXPECT_EQ(v.GetTree().GetCount(), 9u);
     }
+}
+
+TEST_F(FuturesViewTest, UnlockAnswersOneOnlyWhenTheTradingPasswordIsAccepted)
+{
+    CBrennic::Initial();
+    CPasswordVerifier::Remember(6, account.m_id, "trade9");
+    Start();
+    struct Case {
+        const char* typed;
+        int answer; // the dialog's command after typing
+        int result;
+    };
+    const Case cases[] = {{"trade9", IDOK, 1}, {"wrong", IDCANCEL, 0}, {"", IDCANCEL, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CTestHooks::QueueModalAnswer(c.answer, [&](CDialog& dialog) {
+            CTestHooks::SetText(dialog.GetDlgItem(CJyCheckPass::IDC_PASSWORD), c.typed);
+        });
+        CCommand unlock("解锁", CCmdVal(), "");
+        EXPECT_EQ(SendFromPage(unlock), c.result);
+    }
+    CPasswordVerifier::Forget(6, account.m_id);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/TradeView.h"
-#include "platform/qt/TreeCtrl.h"
+#include "outside/brennic/TreeCtrlEx.h"
 #include "trade/futures/CacheOwner.h"
 #include "trade/futures/CacheRecords.h"
 #include "trade/futures/Flavour.h"
@@ -125,7 +125,7 @@ private:
     std::string ModuleFile() const;
 
     const TFlavour& m_flavour;
-    CTreeCtrl m_tree;
+    CTreeCtrlEx m_tree;
     int m_treeWidth = kTreeWidth;
     int m_refreshGuard = 0;
     int m_selectGuard = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/TradeView.h"
-#include "platform/qt/Button.h"
+#include "outside/brennic/MFCButtonEx.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/Static.h"
 #include "trade/futures/Flavour.h"
@@ -59,11 +59,11 @@ private:
     CEdit m_old;
     CEdit m_new;
     CEdit m_confirm;
-    CButton m_oldPad;
-    CButton m_newPad;
-    CButton m_confirmPad;
-    CButton m_ok;
-    CButton m_clear;
+    CMFCButtonEx m_oldPad;
+    CMFCButtonEx m_newPad;
+    CMFCButtonEx m_confirmPad;
+    CMFCButtonEx m_ok;
+    CMFCButtonEx m_clear;
 };
 
 } // namespace futures

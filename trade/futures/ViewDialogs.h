@@ -9,8 +9,7 @@ namespace futures {
 struct TFlavour;
 
 // The modal dialogs the trade view and its pages open from the trade
-// controls library and the settings: one place, so the view's code does not
-// depend on which of them exist yet in this build.
+// controls library and the settings.
 class CViewDialogs {
 public:
     // The trading lock prompt: 1 when the library accepted the trading
