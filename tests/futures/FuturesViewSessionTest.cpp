@@ -227,3 +227,24 @@ TEST(FuturesViewBanner, BaseFirstThenTheOtherCurrencies)
               ",您好!    您的可用资金 0.00 (美元0.00 港元0.00 欧元1.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元1.00)"
               "      持仓盈亏 0.00 (美元0.00 港元0.00 欧元1.00)");
 }
+
+TEST_F(FuturesViewSessionTest, TheRefreshButtonRunsTheChainAgainAndAHiddenViewShowsNoBanner)
+{
+    CFuturesView& v = Start(TFlavour::Futures());
+    ASSERT_TRUE(ChainDone());
+    const size_t before = Words().size();
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    CCommand::SendTo(&v, &parent, &refresh);
+    ASSERT_TRUE(RunUntil([&] { return Notices("15") == 2; }));
+    Lines words = Words();
+    EXPECT_EQ(Lines(words.begin() + long(before), words.end()),
+              (Lines {"ContractList", "Money", "Order", "Match", "Hold", "Cond", "Loss"}));
+
+    // Hidden: "显示窗口" refreshes the page but sends no banner.
+    v.ShowWindow(SW_HIDE);
+    parent.commands.clear();
+    CCommand show("显示窗口", CCmdVal(), "");
+    EXPECT_EQ(CCommand::SendTo(&v, &parent, &show), 1);
+    EXPECT_EQ(Notices("15"), 3);
+    EXPECT_TRUE(parent.commands.empty());
+}
