@@ -2,11 +2,15 @@
 #include "platform/core/Cursor.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
+#include "tests/peers/FuturesBook.h"
 #include "tests/stock/StockServerFixture.h"
 #include "tests/support/Pump.h"
 #include "trade/stock/MirrelView.h"
 #include "trade/stock/StockCache.h"
-#include "trade/stock/StockPlainPage.h"
+#include "platform/qt/TestHooks.h"
+#include "trade/futures/JyFuturesLogWnd.h"
+#include "trade/futures/JyFuturesPasswordWnd.h"
+#include "trade/futures/PlainPage.h"
 
 #include <memory>
 #include <string>
@@ -41,16 +45,18 @@ protected:
     }
 };
 
-// The view with a recording page for every leaf of its menu: the order and
-// list pages are not built yet.
+// The view with a recording page for every leaf of its menu but the log and
+// password pages: the order and list pages are not built yet.
 class TestView : public CMirrelView {
 protected:
     std::unique_ptr<CTradeView> MakePage(int id, UINT& dialog) const override
     {
+        if (id == ePagePassword || id == ePageLog)
+            return CMirrelView::MakePage(id, dialog);
         if (id == ePageQuery || id == ePageSettings || id < ePageBuy || id > ePageLog)
             return nullptr;
         dialog = IDD_LOG;
-        return std::make_unique<CStockPlainPage>(dialog);
+        return std::make_unique<futures::CPlainPage>(dialog);
     }
 };
 
@@ -98,7 +104,7 @@ protected:
     const Lines& PageReceived() const
     {
         static const Lines none;
-        auto* page = dynamic_cast<CStockPlainPage*>(view->GetCurrentPage());
+        auto* page = dynamic_cast<futures::CPlainPage*>(view->GetCurrentPage());
         return page ? page->Received() : none;
     }
     bool PageGot(const std::string& line) const
@@ -215,11 +221,17 @@ TEST_F(MirrelViewTest, TheMenuTree)
     EXPECT_EQ(view->OnTvnClickTree(), 0);
     EXPECT_FALSE(Expanded(settings));
 
-    // A leaf builds its page, also when it is already shown.
+    // A leaf builds its page: the shared log and password pages with this
+    // plug-in's ids.
+    tree.SelectItem(Item(CMirrelView::ePagePassword));
+    auto* password = dynamic_cast<futures::CJyFuturesPasswordWnd*>(view->GetCurrentPage());
+    ASSERT_NE(password, nullptr);
+    EXPECT_NE(password->GetDlgItem(2011), nullptr);
+    EXPECT_EQ(CTestHooks::GetText(password->GetDlgItem(2003)), "修改密码");
     tree.SelectItem(Item(CMirrelView::ePageLog));
     CTradeView* log = view->GetCurrentPage();
-    ASSERT_NE(log, nullptr);
-    EXPECT_NE(log, buy);
+    ASSERT_NE(dynamic_cast<futures::CJyFuturesLogWnd*>(log), nullptr);
+    EXPECT_NE(log->GetDlgItem(2012), nullptr);
 
     // Pages jump: 5 is a parent (the right side empties), 99 is no item.
     EXPECT_EQ(PageCommand("跳转菜单", "99"), 1);
@@ -314,7 +326,7 @@ TEST_F(MirrelViewTest, RefreshRestartsTheChainAndShowRefreshesEverything)
     const Lines words = Words();
     EXPECT_EQ(Lines(words.begin() + std::ptrdiff_t(before), words.end()), (Lines{"Money", "Order", "Match", "Hold"}));
 
-    auto* page = dynamic_cast<CStockPlainPage*>(view->GetCurrentPage());
+    auto* page = dynamic_cast<futures::CPlainPage*>(view->GetCurrentPage());
     ASSERT_NE(page, nullptr);
     const size_t got = page->Received().size();
     CCommand show("显示窗口", CCmdVal(), "");
@@ -324,4 +336,22 @@ TEST_F(MirrelViewTest, RefreshRestartsTheChainAndShowRefreshesEverything)
     CCommand hide("隐藏窗口", CCmdVal(), "");
     EXPECT_EQ(view->OnCommandEx(&parent, &hide), 1);
     EXPECT_EQ(page->Received().size(), got + 1);
+}
+
+TEST_F(MirrelViewTest, ThePasswordPageChangesTheStockPassword)
+{
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return PageGot("刷新通知@=15"); }));
+    view->GetTree().SelectItem(Item(CMirrelView::ePagePassword));
+    CTradeView* page = view->GetCurrentPage();
+    ASSERT_NE(dynamic_cast<futures::CJyFuturesPasswordWnd*>(page), nullptr);
+    CTestHooks::SetText(page->GetDlgItem(2004), kPassword);
+    CTestHooks::SetText(page->GetDlgItem(2005), "newpass1");
+    CTestHooks::SetText(page->GetDlgItem(2006), "newpass1");
+    CTestHooks::Click(page->GetDlgItem(2010));
+    ASSERT_TRUE(RunUntil([&] { return Words().back() == "ChangePassword"; }));
+    peers::PeerJson body;
+    ASSERT_TRUE(peers::PeerJson::Parse(server.ReceivedOf(peers::TestTradeServer::Kind::Request).back().body, body));
+    EXPECT_EQ(body.Str("new_password"), peers::FuturesBook::Md5Hex("newpass1"));
+    EXPECT_EQ(body.Str("old_password"), peers::FuturesBook::Md5Hex(kPassword));
 }

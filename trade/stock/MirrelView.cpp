@@ -14,6 +14,8 @@
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/PaintDC.h"
 #include "platform/qt/Pen.h"
+#include "trade/futures/JyFuturesLogWnd.h"
+#include "trade/futures/JyFuturesPasswordWnd.h"
 #include "trade/futures/PushInsertRequest.h"
 #include "trade/futures/QueryHoldRequest.h"
 #include "trade/futures/QueryMatchRequest.h"
@@ -21,8 +23,8 @@
 #include "trade/futures/QueryOrderRequest.h"
 #include "trade/futures/QueryPushRequest.h"
 #include "trade/futures/RequestFamily.h"
+#include "trade/futures/ViewTemplates.h"
 #include "trade/stock/StockCache.h"
-#include "trade/stock/StockPlainPage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -103,11 +105,14 @@ private:
     HINSTANCE m_before;
 };
 
-// The view's and the pages' templates.
+// The view's template.
 const char* const kFace = "宋体";
 constexpr int kPoint = 9;
-constexpr int kPageWidth = 271;
-constexpr int kPageHeight = 198;
+
+// The shared log and password pages with this plug-in's template and ids.
+const futures::TFlavour::TLogPage kLogPage {CMirrelView::IDD_LOG, 2012, 1};
+const futures::TFlavour::TPasswordPage kPasswordPage {CMirrelView::IDD_PASSWORD, 2003, 2004, 2005, 2006, 2007,
+                                                      2008, 2009, 2010, 2011};
 
 } // namespace
 
@@ -143,8 +148,7 @@ void CMirrelView::RegisterTemplates()
         .Add(T::LText(IDC_STATIC, "Static", 610, 2, 111, 13, 0))
         .Add(T::CText(IDC_TITLE, "标题", 166, 2, 376, 14, 0));
     CDialogTemplates::Register(module, view);
-    for (UINT page : {IDD_PASSWORD, IDD_LOG})
-        CDialogTemplates::Register(module, CDialogTemplate(page, kPageWidth, kPageHeight, kFace, kPoint, WS_CHILD));
+    futures::CViewTemplates::RegisterPages(CMirrel::kModuleName, kLogPage, kPasswordPage);
 }
 
 int CMirrelView::CreateView(CWnd* parent)
@@ -226,10 +230,11 @@ std::unique_ptr<CTradeView> CMirrelView::MakePage(int id, UINT& dialog) const
     switch (id) {
     case ePagePassword:
         dialog = IDD_PASSWORD;
-        return std::make_unique<CStockPlainPage>(dialog);
+        return std::make_unique<futures::CJyFuturesPasswordWnd>(
+            kPasswordPage, futures::CJyFuturesPasswordWnd::ChangePasswordOf(TRequestFamily::Stock()));
     case ePageLog:
         dialog = IDD_LOG;
-        return std::make_unique<CStockPlainPage>(dialog);
+        return std::make_unique<futures::CJyFuturesLogWnd>(kLogPage);
     default:
         // The order, list and statement pages come with their own work.
         return nullptr;

@@ -1,19 +1,19 @@
-#include "trade/stock/StockPlainPage.h"
+#include "trade/futures/PlainPage.h"
 
 #include "engine/Command.h"
 
-namespace mirrel {
+namespace futures {
 
-CStockPlainPage::CStockPlainPage(UINT dialog)
+CPlainPage::CPlainPage(UINT dialog)
     : CTradeView(dialog)
 {
 }
 
-int CStockPlainPage::OnCommandEx(void* sender, CCommand* command)
+int CPlainPage::OnCommandEx(void* sender, CCommand* command)
 {
     if (command)
         m_received.push_back(command->m_name + "@" + command->m_route + "=" + command->m_value.GetText());
     return CTradeView::OnCommandEx(sender, command);
 }
 
-} // namespace mirrel
+} // namespace futures
