@@ -242,3 +242,29 @@ TEST_F(StockCacheTest, TheOwnerChangesAndADetachedOwnerIsNotTold)
     EXPECT_TRUE(next.calls.empty());
     EXPECT_TRUE(owner.calls.empty());
 }
+
+TEST_F(StockCacheTest, ReloadTakesTheStoredAnswersAndQueuesTheStoredPushesAgain)
+{
+    account.SetData("stock_hold", List(Hold("00700", 500, 0)));
+    account.SetData("stock_order", List(Order("1", "Sell", 100, 100, 0, 0)));
+    account.SetData("stock_match", "{\"errno\":\"1\"}");
+    account.SetFData("push_condloss", "{\"c\":7}");
+    account.SetFData("push_order", Order("1", "Sell", 100, 100, 0, 0));
+    account.SetFData("push_match", Deal(3, "Sell", 100));
+    account.SetFData("push_money", MoneyPush("HKD", "1", 5));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        cache->Reload();
+        EXPECT_TRUE(cache->TakeChanged());
+        EXPECT_FALSE(cache->TakeChanged());
+        std::vector<int> kinds;
+        for (const TStockPushEntry& entry : cache->Queue())
+            kinds.push_back(entry.kind);
+        EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 7}));
+        cache->OnTimer();
+        // The stored new order is the listed one, not a second freeze.
+        EXPECT_EQ(Raw(*cache), (std::vector<TRaw>{{400, 0, 0, 0}}));
+        EXPECT_EQ(cache->Orders().size(), 1u);
+        EXPECT_EQ(cache->Deals().size(), 1u);
+    }
+}
