@@ -1,0 +1,178 @@
+#include "app/TamselApp.h"
+
+#include "app/FirstStartMigration.h"
+#include "app/StartWindow.h"
+#include "app/UpdateManageDialog.h"
+#include "engine/MD5_CTX.h"
+#include "engine/QuoteComm.h"
+#include "engine/System.h"
+#include "platform/core/CrashHandler.h"
+#include "platform/core/File.h"
+#include "platform/core/Process.h"
+#include "platform/core/WinApi.h"
+#include "platform/core/Wnd.h"
+#include "platform/qt/MessageBox.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <strings.h>
+
+namespace {
+
+const char kSecondInstanceText[] =
+    "您已经在同一目录下运行了Qelvar交易端，继续运行可能会造成冲突。\r\n是否继续运行?";
+const char kSecondInstanceCaption[] = "Qelvar交易端......";
+
+// The default files of the program's own resources.
+constexpr WORD kMainMenuId = 105;
+constexpr WORD kDisclaimerId = 109;
+constexpr WORD kTermsId = 112;
+constexpr WORD kServerListId = 114;
+constexpr WORD kLogoId = 108;
+// The name Engine reads the server list under.
+const char kServerListFile[] = "Server.xml";
+
+CSystem::TOutRes OutRes(const char* type, WORD id, const char* fileName, const std::string& folder, int overwrite)
+{
+    CSystem::TOutRes record {};
+    std::strncpy(record.type, type, sizeof record.type - 1);
+    record.id = id;
+    std::strncpy(record.fileName, fileName, sizeof record.fileName - 1);
+    record.folder = folder;
+    record.overwrite = overwrite;
+    return record;
+}
+
+// Whether the folder holds a file of that name in any letter case.
+bool HasFileAnyCase(const std::string& folder, const char* name)
+{
+    DIR* dir = ::opendir(core::file::NativePath(folder).c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, name) == 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+} // namespace
+
+TamselApp::TamselApp() : TamselApp(CModuleCalls::Program()) {}
+
+TamselApp::TamselApp(CModuleCalls modules)
+    : m_modules(std::move(modules))
+    , m_instanceLock(InstanceLockName())
+{
+}
+
+TamselApp::~TamselApp() = default;
+
+std::string TamselApp::GetAppDirectory()
+{
+    const std::string path = core::process::ProgramPath();
+    const size_t separator = path.find_last_of("/\\");
+    if (separator == std::string::npos || separator == 0)
+        return {};
+    return path.substr(0, separator);
+}
+
+std::string TamselApp::InstanceLockName()
+{
+    const std::string folder = core::file::NativePath(GetAppDirectory());
+    char canonical[PATH_MAX];
+    const std::string key = ::realpath(folder.c_str(), canonical) ? std::string(canonical) : folder;
+    return "program-" + MD5_CTX::HexDigest(key);
+}
+
+BOOL TamselApp::CheckSingleInstance()
+{
+    if (m_instanceLock.TryLock())
+        return TRUE;
+    // The lock cannot be had: another copy runs here (or the lock file
+    // cannot be made, which asks the same question).
+    if (::MessageBox(nullptr, kSecondInstanceText, kSecondInstanceCaption, MB_ICONQUESTION | MB_OKCANCEL) ==
+        IDCANCEL)
+        return FALSE;
+    return TRUE;
+}
+
+void TamselApp::ReleaseEmbeddedFiles()
+{
+    const std::string config = CSystem::GetConfigDir();
+    CSystem::TOutRes files[] = {
+        OutRes("FILE", kMainMenuId, "MainMenu.xml", config, 1),
+        OutRes("FILE", kDisclaimerId, "免责声明.txt", config, 1),
+        OutRes("FILE", kTermsId, "eipo.html", config, 1),
+        OutRes("FILE", kServerListId, kServerListFile, config, 0),
+        OutRes("PNG", kLogoId, "LOGO.png", CSystem::GetResDir(), 1),
+    };
+    // A server list of the user's, whatever its spelling, is never replaced.
+    const int count = sizeof files / sizeof files[0];
+    if (HasFileAnyCase(config, kServerListFile)) {
+        for (int i = 3; i + 1 < count; ++i)
+            files[i] = files[i + 1];
+        CSystem::ReleaseRes(files, count - 1, nullptr);
+        return;
+    }
+    CSystem::ReleaseRes(files, count, nullptr);
+}
+
+BOOL TamselApp::InitInstance()
+{
+    if (!CheckSingleInstance()) {
+        m_startDeclined = true;
+        return FALSE;
+    }
+    core::CrashHandler::Install(core::process::ProgramPath());
+
+    // Common controls, COM, the task bar, GDI+, rich edit, sockets, control
+    // containers, the registry key and the visual manager need nothing
+    // here: the platform layer brings what the windows use.
+    for (const CModuleCalls::TCall& module : m_modules.start)
+        module.call();
+    m_started = true;
+
+    ReleaseEmbeddedFiles();
+    RunFirstStartMigration();
+    CreateMainFrame();
+
+    CUpdateManageDialog::GetInstance()->Start(GetMainWnd());
+    CQuoteComm::GetInstance()->Connect();
+    return TRUE;
+}
+
+void TamselApp::CreateMainFrame()
+{
+    // Until the main frame comes, the start window stands in for it.
+    auto* window = new CStartWindow;
+    if (window->CreateWindowOnScreen())
+        m_mainWindow = window->GetSafeHwnd();
+}
+
+CWnd* TamselApp::GetMainWnd() const
+{
+    return m_mainWindow && ::IsWindow(m_mainWindow) ? CWnd::FromHandle(m_mainWindow) : nullptr;
+}
+
+int TamselApp::ExitInstance()
+{
+    if (m_startDeclined || !m_started)
+        return 0;
+    m_started = false;
+    if (CWnd* frame = GetMainWnd())
+        frame->DestroyWindow();
+    m_mainWindow = nullptr;
+
+    for (const CModuleCalls::TCall& module : m_modules.stop)
+        module.call();
+    // Stops the update worker, waits for it and deletes the dialog.
+    CUpdateManageDialog::ReleaseInstance();
+    return 0;
+}
