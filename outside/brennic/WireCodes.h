@@ -7,9 +7,17 @@ namespace wire {
 
 // "order_state" / "OrderState" of a futures order.
 namespace futures_order_state {
-inline constexpr const char* kCancelled = "9"; // final: cancelled in full
-inline constexpr const char* kFailed = "A";    // final: the order failed
-inline constexpr const char* kFilled = "B";    // final: filled in full
+inline constexpr const char* kSubmitted = "1";     // sent, not yet accepted
+inline constexpr const char* kAccepted = "2";      // accepted by the server
+inline constexpr const char* kQueued = "3";        // queued at the exchange
+inline constexpr const char* kPartFilled = "4";    // partly filled, the rest working
+inline constexpr const char* kSuspended = "5";     // held back, still working
+inline constexpr const char* kCancelling = "6";    // a cancel is under way
+inline constexpr const char* kPartCancelled = "7"; // final: partly filled, the rest cancelled
+inline constexpr const char* kExpired = "8";       // final: its validity ran out
+inline constexpr const char* kCancelled = "9";     // final: cancelled in full
+inline constexpr const char* kFailed = "A";        // final: the order failed
+inline constexpr const char* kFilled = "B";        // final: filled in full
 // Still working, so cancellable: "2" to "5".
 inline constexpr const char* kCancellable[] = {"2", "3", "4", "5"};
 } // namespace futures_order_state

@@ -425,3 +425,23 @@ BOOL SetKeyboardState(const BYTE* state)
     core::KeyboardState::Instance().Set(state);
     return TRUE;
 }
+
+int GetSystemMetrics(int index)
+{
+    const RECT screen = Windows().ScreenRect();
+    const RECT work = Windows().WorkArea();
+    switch (index) {
+    case SM_CXSCREEN:
+        return screen.right - screen.left;
+    case SM_CYSCREEN:
+        return screen.bottom - screen.top;
+    case SM_CXFULLSCREEN:
+    case SM_CXMAXIMIZED:
+        return work.right - work.left;
+    case SM_CYFULLSCREEN:
+    case SM_CYMAXIMIZED:
+        return work.bottom - work.top;
+    default:
+        return 0;
+    }
+}

@@ -92,3 +92,14 @@ SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);
 BOOL GetKeyboardState(BYTE* state);
 BOOL SetKeyboardState(const BYTE* state);
+
+// Sizes of the screen the windows live on. SM_CXMAXIMIZED/SM_CYMAXIMIZED
+// come from the work area (the screen less the taskbar), as a maximised
+// top-level window is; other indexes give 0.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXFULLSCREEN = 16;
+constexpr int SM_CYFULLSCREEN = 17;
+constexpr int SM_CXMAXIMIZED = 61;
+constexpr int SM_CYMAXIMIZED = 62;
+int GetSystemMetrics(int index);

@@ -273,11 +273,27 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         OnVScroll(LOWORD(wParam), HIWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)));
         break;
     case WM_COMMAND:
+        if (ReflectChildNotify(this, reinterpret_cast<HWND>(lParam), message, wParam, lParam, &r))
+            break;
         if (!OnCommand(wParam, lParam))
             return FALSE;
         break;
-    case WM_NOTIFY:
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && ReflectChildNotify(this, header->hwndFrom, message, wParam, lParam, &r))
+            break;
         if (!OnNotify(wParam, lParam, &r))
+            return FALSE;
+        break;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        if (!ReflectChildNotify(this, reinterpret_cast<HWND>(lParam), message, wParam, lParam, &r))
             return FALSE;
         break;
     default:
@@ -716,4 +732,19 @@ void CWnd::OnHotKey(UINT, UINT, UINT) { Default(); }
 void CWnd::OnHScroll(UINT, UINT, CWnd*) { Default(); }
 void CWnd::OnVScroll(UINT, UINT, CWnd*) { Default(); }
 BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+BOOL CWnd::ReflectChildNotify(const CWnd* self, HWND child, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT* result)
+{
+    CWnd* control = child ? FromHandle(child) : nullptr;
+    if (!control || control == self)
+        return FALSE;
+    LRESULT r = 0;
+    if (!control->OnChildNotify(message, wParam, lParam, &r))
+        return FALSE;
+    if (result)
+        *result = r;
+    return TRUE;
+}
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }

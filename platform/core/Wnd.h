@@ -198,6 +198,18 @@ protected:
     // WM_NOTIFY: TRUE with *result set when taken.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+public:
+    // What a control tells its parent (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*)
+    // is first offered to the control's own object, so a control class can
+    // act on its own notifications and choose its own colours. TRUE keeps
+    // the message from the parent, with *result its answer; the default
+    // takes nothing.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Offers the message to the object of `child` (when it has one and is
+    // not `self`); TRUE when that object took it.
+    static BOOL ReflectChildNotify(const CWnd* self, HWND child, UINT message, WPARAM wParam, LPARAM lParam,
+                                   LRESULT* result);
+
 private:
     friend class core::WindowManager;
 };

@@ -259,6 +259,9 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: {
+        LRESULT own = 0;
+        if (ReflectChildNotify(this, reinterpret_cast<HWND>(lParam), message, wParam, lParam, &own))
+            return own;
         CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
         return LRESULT(OnCtlColor(dc, CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),
                                   message - WM_CTLCOLORMSGBOX));

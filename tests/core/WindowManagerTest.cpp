@@ -319,3 +319,29 @@ TEST_F(WindowManagerTest, SiblingOrderFollowsCreationAndZOrderChanges)
 }
 
 }  // namespace
+
+TEST_F(WindowManagerTest, SystemMetricsFollowTheScreenAndItsWorkArea)
+{
+    core::WindowManager& windows = core::WindowManager::Instance();
+    const RECT screen = windows.ScreenRect();
+    const RECT work = windows.WorkArea();
+    // A second screen to the right with a taskbar along its top.
+    windows.SetScreen(RECT{1920, 0, 3200, 1024}, RECT{1920, 30, 3200, 1024});
+    const struct {
+        int index;
+        int expected;
+    } cases[] = {{SM_CXSCREEN, 1280},     {SM_CYSCREEN, 1024},    {SM_CXFULLSCREEN, 1280},
+                 {SM_CYFULLSCREEN, 994},  {SM_CXMAXIMIZED, 1280}, {SM_CYMAXIMIZED, 994},
+                 {-1, 0},                 {9999, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetSystemMetrics(c.index), c.expected) << c.index;
+
+    // A maximised window is exactly that tall.
+    top.ShowWindow(SW_SHOWMAXIMIZED);
+    CRect rc;
+    top.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Height(), GetSystemMetrics(SM_CYMAXIMIZED));
+    EXPECT_EQ(rc.Width(), GetSystemMetrics(SM_CXMAXIMIZED));
+    top.ShowWindow(SW_RESTORE);
+    windows.SetScreen(screen, work);
+}
