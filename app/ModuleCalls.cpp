@@ -1,12 +1,15 @@
 #include "app/ModuleCalls.h"
 
-#include "app/PluginModules.h"
 #include "engine/Engine.h"
 #include "outside/brennic/Brennic.h"
 #include "outside/formula/Formula.h"
 #include "outside/lumeth/Lumeth.h"
 #include "outside/ostrand/Ostrand.h"
 #include "outside/pelliq/Pelliq.h"
+#include "trade/cfd/Corvex.h"
+#include "trade/futures/Halvane.h"
+#include "trade/hkstock/Sablon.h"
+#include "trade/stock/Mirrel.h"
 
 CModuleCalls CModuleCalls::Program()
 {
@@ -18,16 +21,16 @@ CModuleCalls CModuleCalls::Program()
         {"Brennic", &CBrennic::Initial},
         {"Lumeth", &CLumeth::Initial},
         {"Pelliq", &CPelliq::Initial},
-        {"Sablon", &CPluginModules::SablonInitial},
-        {"Corvex", &CPluginModules::CorvexInitial},
-        {"Mirrel", &CPluginModules::MirrelInitial},
-        {"Halvane", &CPluginModules::HalvaneInitial},
+        {"Sablon", &sablon::CSablon::Initial},
+        {"Corvex", &corvex::CCorvex::Initial},
+        {"Mirrel", &mirrel::CMirrel::Initial},
+        {"Halvane", &halvane::CHalvane::Initial},
     };
     // The plug-ins go first and Engine last.
     calls.stop = {
-        {"Halvane", &CPluginModules::HalvaneRelease},
-        {"Sablon", &CPluginModules::SablonRelease},
-        {"Mirrel", &CPluginModules::MirrelRelease},
+        {"Halvane", &halvane::CHalvane::Release},
+        {"Sablon", &sablon::CSablon::Release},
+        {"Mirrel", &mirrel::CMirrel::Release},
         {"Pelliq", &CPelliq::Release},
         {"Lumeth", &CLumeth::Release},
         {"Brennic", &CBrennic::Release},
