@@ -1,15 +1,17 @@
 #include "app/TamselApp.h"
 
 #include "app/FirstStartMigration.h"
-#include "app/StartWindow.h"
+#include "app/MainFrame.h"
 #include "app/UpdateManageDialog.h"
 #include "engine/MD5_CTX.h"
 #include "engine/QuoteComm.h"
+#include "engine/Style.h"
 #include "engine/System.h"
 #include "platform/core/CrashHandler.h"
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
 #include "platform/core/WinApi.h"
+#include "platform/core/WindowStyles.h"
 #include "platform/core/Wnd.h"
 #include "platform/qt/MessageBox.h"
 
@@ -24,6 +26,13 @@ namespace {
 const char kSecondInstanceText[] =
     "您已经在同一目录下运行了Qelvar交易端，继续运行可能会造成冲突。\r\n是否继续运行?";
 const char kSecondInstanceCaption[] = "Qelvar交易端......";
+const char kFrameTitle[] = "Qelvar交易端";
+// The frame's style: a pop-up with a border, system menu and the minimise
+// and maximise boxes; its edge and caption are drawn by the frame itself.
+constexpr DWORD kFrameStyle = WS_POPUP | WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+// The frame's restored size before scaling, for a 1024 x 768 screen.
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 720;
 
 // The default files of the program's own resources.
 constexpr WORD kMainMenuId = 105;
@@ -61,6 +70,21 @@ bool HasFileAnyCase(const std::string& folder, const char* name)
     ::closedir(dir);
     return found;
 }
+
+// The program's main window: the main frame, whose window going ends the
+// message loop, unless shut-down itself destroys it.
+class CProgramFrame : public CMainFrame {
+public:
+    bool m_quitWhenGone = true;
+
+protected:
+    void OnDestroy() override
+    {
+        CMainFrame::OnDestroy();
+        if (m_quitWhenGone)
+            PostQuitMessage(0);
+    }
+};
 
 } // namespace
 
@@ -150,15 +174,21 @@ BOOL TamselApp::InitInstance()
 
 void TamselApp::CreateMainFrame()
 {
-    // Until the main frame comes, the start window stands in for it.
-    auto* window = new CStartWindow;
-    if (window->CreateWindowOnScreen())
-        m_mainWindow = window->GetSafeHwnd();
+    auto frame = std::make_unique<CProgramFrame>();
+    const CRect rect(0, 0, CStyle::_DpiAdj(kFrameWidth), CStyle::_DpiAdj(kFrameHeight));
+    // Start-up goes on when the window cannot be made; there is nothing to
+    // show then, and the update and quote connection run without it.
+    if (frame->CreateEx(WS_EX_WINDOWEDGE, nullptr, kFrameTitle, kFrameStyle, rect, nullptr, 0)) {
+        frame->CenterWindow();
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        frame->UpdateWindow();
+    }
+    m_frame = std::move(frame);
 }
 
-CWnd* TamselApp::GetMainWnd() const
+CMainFrame* TamselApp::GetMainWnd() const
 {
-    return m_mainWindow && ::IsWindow(m_mainWindow) ? CWnd::FromHandle(m_mainWindow) : nullptr;
+    return m_frame && ::IsWindow(m_frame->GetSafeHwnd()) ? m_frame.get() : nullptr;
 }
 
 int TamselApp::ExitInstance()
@@ -166,9 +196,12 @@ int TamselApp::ExitInstance()
     if (m_startDeclined || !m_started)
         return 0;
     m_started = false;
-    if (CWnd* frame = GetMainWnd())
-        frame->DestroyWindow();
-    m_mainWindow = nullptr;
+    if (m_frame) {
+        static_cast<CProgramFrame*>(m_frame.get())->m_quitWhenGone = false;
+        if (::IsWindow(m_frame->GetSafeHwnd()))
+            m_frame->DestroyWindow();
+        m_frame.reset();
+    }
 
     for (const CModuleCalls::TCall& module : m_modules.stop)
         module.call();

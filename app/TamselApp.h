@@ -11,8 +11,10 @@
 #include "platform/core/InstanceLock.h"
 #include "platform/core/Types.h"
 
+#include <memory>
 #include <string>
 
+class CMainFrame;
 class CWnd;
 
 class TamselApp {
@@ -38,7 +40,7 @@ public:
     bool IsStartDeclined() const { return m_startDeclined; }
 
     // The main frame while its window exists, else null.
-    CWnd* GetMainWnd() const;
+    CMainFrame* GetMainWnd() const;
 
     // The folder of the running program file without a trailing separator;
     // empty when the path has no separator after its first character.
@@ -58,5 +60,7 @@ private:
     core::InstanceLock m_instanceLock;
     bool m_startDeclined = false;
     bool m_started = false;
-    HWND m_mainWindow = nullptr;
+    // The main frame: made by start-up, deleted by shut-down. Its window
+    // going (系统/退出, the close button, the update) ends the message loop.
+    std::unique_ptr<CMainFrame> m_frame;
 };

@@ -1,12 +1,16 @@
 #include "app/FirstStartMigration.h"
+#include "app/MainFrame.h"
+#include "app/QuoteMainView.h"
 #include "app/TamselApp.h"
 #include "app/UpdateManageDialog.h"
 #include "app/UpdateTestHooks.h"
+#include "engine/Command.h"
 #include "engine/EmbeddedResources.h"
 #include "engine/ServerSetting.h"
 #include "engine/System.h"
 #include "platform/core/File.h"
 #include "platform/core/InstanceLock.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/Process.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/MessageBox.h"
@@ -147,7 +151,15 @@ TEST_F(TamselAppTest, StartsAndStopsTheModulesInOrderAndEndsTheUpdateWorkerAtOnc
         EXPECT_TRUE(file::Exists(CSystem::GetConfigDir() + name)) << name;
     EXPECT_TRUE(file::Exists(CSystem::GetResDir() + "LOGO.png"));
     ASSERT_NE(app.GetMainWnd(), nullptr);
-    EXPECT_TRUE(app.GetMainWnd()->IsWindowVisible());
+    CMainFrame* mainFrame = app.GetMainWnd();
+    EXPECT_TRUE(mainFrame->IsWindowVisible());
+    EXPECT_TRUE(mainFrame->IsZoomed());
+    std::string title;
+    mainFrame->GetWindowText(title);
+    EXPECT_EQ(title, "Qelvar交易端");
+    // The quote modules registered the list the quote area opens with.
+    ASSERT_NE(mainFrame->GetQuoteView(), nullptr);
+    EXPECT_NE(mainFrame->GetQuoteView()->GetCurrentWindow(), nullptr);
 
     ASSERT_TRUE(PumpUntil([&] { return pausing.load(); }, 10000));
     CUpdateManageDialog* dialog = CUpdateManageDialog::GetInstance();
@@ -162,7 +174,27 @@ TEST_F(TamselAppTest, StartsAndStopsTheModulesInOrderAndEndsTheUpdateWorkerAtOnc
     EXPECT_EQ(recorder.calls, kStopOrder);
     EXPECT_FALSE(::IsWindow(frame));
     EXPECT_EQ(app.GetMainWnd(), nullptr);
+    // Shut-down's own closing of the frame leaves no quit behind.
+    EXPECT_FALSE(core::MessageQueue::Instance().QuitPending());
     fs::current_path(savedCwd);
+}
+
+// The frame closing (系统/退出, its close button, the update) ends the
+// message loop; shut-down then finds no window and releases the modules.
+TEST_F(TamselAppTest, ClosingTheFrameEndsTheLoop)
+{
+    ModuleRecorder recorder;
+    TamselApp app(recorder.Wrap(CModuleCalls::Program()));
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.GetMainWnd(), nullptr);
+    CCommand quit("退出", CCmdVal(), "系统");
+    EXPECT_EQ(CCommand::SendTo(app.GetMainWnd(), nullptr, &quit), 1);
+    EXPECT_TRUE(PumpUntil([&] { return core::MessageQueue::Instance().QuitPending(); }, 5000));
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    core::MessageQueue::Instance().Clear();
+    recorder.calls.clear();
+    app.ExitInstance();
+    EXPECT_EQ(recorder.calls, kStopOrder);
 }
 
 // Another copy holds this folder's lock: Cancel ends start-up before anything
