@@ -23,6 +23,12 @@ trap cleanup EXIT
 marker="$ORVEL_HOME/.local-test-servers"
 if [ ! -e "$ORVEL_HOME/config/Server.xml" ] || [ -e "$marker" ]; then
     touch "$marker"
+    # A folder's first start imports this watch list of the sample securities,
+    # so the quote list opens on them.
+    if [ ! -e "$ORVEL_HOME/config/config.xml" ] && [ ! -e "$ORVEL_HOME/config/UserDef.ini" ]; then
+        mkdir -p "$ORVEL_HOME/config"
+        cp tests/peers/UserDef.ini "$ORVEL_HOME/config/UserDef.ini"
+    fi
     "$bin/test_servers" --home "$ORVEL_HOME" &
     pids+=($!)
     # The servers write the server list once they listen; wait for it.
