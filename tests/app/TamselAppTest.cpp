@@ -199,7 +199,7 @@ TEST_F(TamselAppTest, ClosingTheFrameEndsTheLoop)
 
 // Another copy holds this folder's lock: Cancel ends start-up before anything
 // is started or written, and shut-down then releases nothing; OK goes on.
-TEST_F(TamselAppTest, SecondCopyAsksOnceAndCancelTouchesNothing)
+TEST_F(TamselAppTest, SecondCopyAsksCancelTouchesNothingOkGoesOn)
 {
     core::InstanceLock other(TamselApp::InstanceLockName());
     ASSERT_TRUE(other.TryLock());
@@ -223,10 +223,16 @@ TEST_F(TamselAppTest, SecondCopyAsksOnceAndCancelTouchesNothing)
         EXPECT_EQ(box.type, UINT(MB_ICONQUESTION | MB_OKCANCEL));
     }
     {
-        TamselApp app(CModuleCalls {});
+        ModuleRecorder recorder;
+        TamselApp app(recorder.Wrap(CModuleCalls::Program()));
         CTestHooks::QueueMessageBoxAnswer(IDOK);
-        EXPECT_TRUE(app.CheckSingleInstance());
+        EXPECT_TRUE(app.InitInstance());
         EXPECT_EQ(CTestHooks::MessageBoxes().size(), 2u);
+        EXPECT_EQ(recorder.calls, kStartOrder);
+        EXPECT_NE(app.GetMainWnd(), nullptr);
+        recorder.calls.clear();
+        app.ExitInstance();
+        EXPECT_EQ(recorder.calls, kStopOrder);
     }
 }
 
