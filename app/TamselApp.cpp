@@ -20,6 +20,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -130,22 +131,16 @@ BOOL TamselApp::CheckSingleInstance()
 void TamselApp::ReleaseEmbeddedFiles()
 {
     const std::string config = CSystem::GetConfigDir();
-    CSystem::TOutRes files[] = {
+    std::vector<CSystem::TOutRes> files = {
         OutRes("FILE", kMainMenuId, "MainMenu.xml", config, 1),
         OutRes("FILE", kDisclaimerId, "免责声明.txt", config, 1),
         OutRes("FILE", kTermsId, "eipo.html", config, 1),
-        OutRes("FILE", kServerListId, kServerListFile, config, 0),
-        OutRes("PNG", kLogoId, "LOGO.png", CSystem::GetResDir(), 1),
     };
     // A server list of the user's, whatever its spelling, is never replaced.
-    const int count = sizeof files / sizeof files[0];
-    if (HasFileAnyCase(config, kServerListFile)) {
-        for (int i = 3; i + 1 < count; ++i)
-            files[i] = files[i + 1];
-        CSystem::ReleaseRes(files, count - 1, nullptr);
-        return;
-    }
-    CSystem::ReleaseRes(files, count, nullptr);
+    if (!HasFileAnyCase(config, kServerListFile))
+        files.push_back(OutRes("FILE", kServerListId, kServerListFile, config, 0));
+    files.push_back(OutRes("PNG", kLogoId, "LOGO.png", CSystem::GetResDir(), 1));
+    CSystem::ReleaseRes(files.data(), int(files.size()), nullptr);
 }
 
 BOOL TamselApp::InitInstance()
