@@ -374,7 +374,7 @@ BOOL CStopCheckSurplusDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 LRESULT CStopCheckSurplusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == CSortListCtrl::kSpinMessage)
-        return OnCellSpin(reinterpret_cast<CWnd*>(wParam), reinterpret_cast<NMUPDOWN*>(lParam), m_list.GetRow(),
+        return OnCellSpin(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), reinterpret_cast<NMUPDOWN*>(lParam), m_list.GetRow(),
                           m_list.GetCol());
     if (message == CSortListCtrl::kEndEditMessage) {
         OnEndEdit(m_list.GetRow(), m_list.GetCol());
