@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wqy-microhei
     microsocks ncat tinyproxy
-    unicode-data python3
+    unicode-data python3 python3-xlrd
 )
 
 missing=()

@@ -46,6 +46,13 @@ Qt::WindowFlags WidgetBackend::TopLevelFlags(const CREATESTRUCT& cs)
         flags = Qt::Tool;
     if ((style & WS_CAPTION) != WS_CAPTION)
         flags |= Qt::FramelessWindowHint;
+    else if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (style & WS_MAXIMIZEBOX)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
     if (cs.dwExStyle & WS_EX_TOPMOST)
         flags |= Qt::WindowStaysOnTopHint;
     // A window that never takes the focus is a tip: the window manager
@@ -189,8 +196,38 @@ void WidgetBackend::NativeResized()
 
 void WidgetBackend::NativeShowState(int command)
 {
-    if (!m_applying)
-        core::WindowManager::Instance().NativeShowState(m_hwnd, command);
+    if (m_applying)
+        return;
+    core::WindowManager& windows = core::WindowManager::Instance();
+    const core::WindowRecord* r = windows.Find(m_hwnd);
+    if (!r || r->IsChild() || (r->style & WS_CAPTION) != WS_CAPTION) {
+        windows.NativeShowState(m_hwnd, command);
+        return;
+    }
+    // A captioned window hears of its caption buttons as system commands
+    // while it still has its old state, and changes it only by passing them
+    // on; a window that does not is put back as it was.
+    if (command == ShowStateOf(r->style))
+        return;
+    UINT systemCommand = SC_RESTORE;
+    if (command == SW_SHOWMINIMIZED)
+        systemCommand = SC_MINIMIZE;
+    else if (command == SW_SHOWMAXIMIZED)
+        systemCommand = SC_MAXIMIZE;
+    const HWND hwnd = m_hwnd;
+    ::SendMessage(hwnd, WM_SYSCOMMAND, systemCommand, 0);
+    r = windows.Find(hwnd);
+    if (r && WidgetBackend::Of(hwnd) == this && ShowStateOf(r->style) != command)
+        SetShowState(ShowStateOf(r->style));
+}
+
+int WidgetBackend::ShowStateOf(DWORD style)
+{
+    if (style & WS_MINIMIZE)
+        return SW_SHOWMINIMIZED;
+    if (style & WS_MAXIMIZE)
+        return SW_SHOWMAXIMIZED;
+    return SW_RESTORE;
 }
 
 bool WidgetBackend::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&)
@@ -233,6 +270,12 @@ void WidgetBackend::SetGeometry(const RECT& windowRect, const RECT& clientRect)
         HWND parent = ::GetParent(m_hwnd);
         if (WidgetBackend* p = parent ? Of(parent) : nullptr)
             g.translate(p->ClientOffset());
+    } else if (m_widget->windowState() & Qt::WindowMaximized) {
+        // The window manager places a maximised window; moving it by hand
+        // would end the maximised state.
+        const core::WindowRecord* r = core::WindowManager::Instance().Find(m_hwnd);
+        if (r && (r->style & WS_MAXIMIZE))
+            return;
     }
     m_applying = true;
     m_widget->setGeometry(g);
@@ -244,7 +287,10 @@ void WidgetBackend::SetParent(HWND newParent)
     if (!m_widget)
         return;
     QWidget* parent = ParentWidgetFor(newParent);
-    bool visible = m_widget->isVisible();
+    // The window's own show state, not Qt's, which also asks the parents:
+    // a shown child of a hidden window stays shown once that window shows.
+    const core::WindowRecord* r = core::WindowManager::Instance().Find(m_hwnd);
+    const bool visible = r ? (r->style & WS_VISIBLE) != 0 : m_widget->isVisible();
     m_applying = true;
     if (IsTopLevel())
         m_widget->setParent(parent ? parent->window() : nullptr, m_widget->windowFlags());
@@ -252,6 +298,11 @@ void WidgetBackend::SetParent(HWND newParent)
         m_widget->setParent(parent);
     m_widget->setVisible(visible);
     m_applying = false;
+    // Qt lets go of the focus of a widget it moves; the window keeps it.
+    const HWND focus = ::GetFocus();
+    if (focus && (focus == m_hwnd || ::IsChild(m_hwnd, focus)))
+        if (WidgetBackend* focused = Of(focus))
+            focused->SetFocus();
 }
 
 void WidgetBackend::SetText(const std::string& text)
@@ -262,8 +313,18 @@ void WidgetBackend::SetText(const std::string& text)
 
 void WidgetBackend::SetEnabled(bool enabled)
 {
-    if (m_widget)
-        m_widget->setEnabled(enabled);
+    if (!m_widget)
+        return;
+    m_widget->setEnabled(enabled);
+    // Qt disables the windows a widget owns with it; an owned window (a
+    // modal dialog over its disabled owner) keeps its own state.
+    if (!enabled) {
+        for (QWidget* owned : m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            HWND hwnd = owned->isWindow() ? HwndOf(owned) : nullptr;
+            if (hwnd && ::IsWindowEnabled(hwnd))
+                owned->setEnabled(true);
+        }
+    }
 }
 
 void WidgetBackend::SetStyle(DWORD style, DWORD)

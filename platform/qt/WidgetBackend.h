@@ -89,6 +89,8 @@ protected:
     // Lets go of a widget owned elsewhere without deleting it.
     void ReleaseWidget();
     bool IsTopLevel() const { return !(m_style & WS_CHILD); }
+    // SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_RESTORE for a window's style.
+    static int ShowStateOf(DWORD style);
     // True while this layer itself moves the widget, so Qt's echo is not
     // reported back to the core.
     bool m_applying = false;

@@ -21,6 +21,10 @@ const TFlavour& TFlavour::Futures()
         true, true,
         eEntrustFutures, "1", "2",
         true,
+        {"SystemNo", true, true, 2, true},
+        {12056, {12069, 12070, 12055, 12071},
+         {"CJyHalvaneSettingWnd", "CJyFuturesStopLossWnd", "CJyFuturesAutoStopLossWnd", "CJyFuturesOverpricedWnd"},
+         eTabCount},
     };
     return flavour;
 }
@@ -33,6 +37,12 @@ const TFlavour& TFlavour::Cfd()
         false, false,
         eEntrustCfd, "2", "1",
         false,
+        {"OrderNo", false, false, 0, false},
+        // Only "交易界面" gets a tab item; the other pages are still made and
+        // started, so their reading requests go out.
+        {5062, {5074, 5075, 5061, 5076},
+         {"CJyCFDTradeSettingWnd", "CJyCFDStopLossWnd", "CJyCFDAutoStopLossWnd", "CJyCFDOverpricedWnd"},
+         1},
     };
     return flavour;
 }

@@ -2,6 +2,8 @@
 
 #include "trade/futures/RequestFamily.h"
 
+#include <string>
+
 namespace futures {
 
 // One build of the futures plug-in, described as data. The futures (Halvane)
@@ -36,6 +38,31 @@ struct TFlavour {
     // Settlement deal and position rows show 买/卖 and 开/平 instead of the
     // side and open/close codes.
     bool settlementCodeTexts;
+
+    // How the account cache reads the build's answers and pushes.
+    struct TCacheForm {
+        const char* orderSystemNo; // member an order's system number comes in
+        bool matchSystemNo;        // deals carry "SystemNo" and "AddOne"
+        bool holdAmount;           // positions keep their amount (volume × price)
+        int holdExtraDecimals;     // added to a position's "Decimal" for display
+        // Conditional and stop-loss pushes name their contract by "Commodity"
+        // followed by "Contract"; otherwise by "Contract" alone.
+        bool pushCodeWithCommodity;
+    };
+    TCacheForm cache;
+    // The trade parameters dialog: its template, and per tab the template
+    // and the class name the build gives it. Index by ETab.
+    enum ETab { eSettingTab, eStopLossTab, eAutoStopLossTab, eOverpricedTab, eTabCount };
+    struct TParamDialog {
+        unsigned dialog;               // the dialog's template
+        unsigned tabs[eTabCount];      // each tab's template
+        const char* classes[eTabCount]; // each tab's class name in this build
+        int shownTabs;                 // tab items inserted, from the first
+    };
+    TParamDialog paramDialog;
+
+    // The plug-in's resource module name ("Halvane.dll").
+    std::string ModuleFile() const { return std::string(moduleName) + ".dll"; }
 
     static const TFlavour& Futures();
     static const TFlavour& Cfd();

@@ -11,13 +11,18 @@ std::deque<TOrderLogRecord> g_requests;
 std::deque<TOrderLogRecord> g_answers;
 std::time_t (*g_clock)() = nullptr;
 
-std::time_t Now()
+// "%X" spelled out: the time of day as the C locale writes it.
+const char kTimeFormat[] = "%Y-%m-%d %H:%M:%S";
+const char kDayFormat[] = "%Y%m%d";
+
+} // namespace
+
+std::time_t COrderLog::Now()
 {
     return g_clock ? g_clock() : std::time(nullptr);
 }
 
-// "%X" spelled out: the time of day as the C locale writes it.
-std::string Stamp(std::time_t t, const char* format)
+std::string COrderLog::Stamp(std::time_t t, const char* format)
 {
     struct tm local {};
     if (!localtime_r(&t, &local))
@@ -26,11 +31,6 @@ std::string Stamp(std::time_t t, const char* format)
     size_t n = std::strftime(text, sizeof text, format, &local);
     return std::string(text, n);
 }
-
-const char kTimeFormat[] = "%Y-%m-%d %H:%M:%S";
-const char kDayFormat[] = "%Y%m%d";
-
-} // namespace
 
 const std::deque<TOrderLogRecord>& COrderLog::Requests() { return g_requests; }
 const std::deque<TOrderLogRecord>& COrderLog::Answers() { return g_answers; }

@@ -46,8 +46,13 @@ public:
     static void AddAnswer(const CTradeRequest& request, int kind, const std::string& message,
                           const char* filePrefix, const std::string& fileText, bool stamped = true);
 
-    // The clock the log reads; null puts the system clock back.
+    // The clock the log reads; null puts the system clock back. The account
+    // cache's push log lines read it too.
     static void SetClock(std::time_t (*now)());
+    static std::time_t Now();
+    // The local time t in strftime's format ("%X" written "%H:%M:%S", as the
+    // C locale has it); empty when t cannot be shown.
+    static std::string Stamp(std::time_t t, const char* format);
 
 private:
     static void WriteLine(const CTradeRequest& request, std::time_t now, const char* prefix,

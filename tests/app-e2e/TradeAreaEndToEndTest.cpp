@@ -1,0 +1,347 @@
+#include "app/TradeMainView.h"
+#include "engine/Command.h"
+#include "engine/AlterRequestProcessor.h"
+#include "engine/ServerSetting.h"
+#include "engine/TradeComm.h"
+#include "engine/TradeLoginRequest.h"
+#include "engine/TradeView.h"
+#include "engine/XMLFile.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Rect.h"
+#include "platform/qt/TestHooks.h"
+#include "outside/brennic/Brennic.h"
+#include "outside/brennic/JyDict.h"
+#include "outside/brennic/TradeLoginDlg.h"
+#include "outside/lumeth/TradeHomePage.h"
+#include "outside/lumeth/TradeToolbar.h"
+#include "tests/peers/FuturesBook.h"
+#include "tests/peers/FuturesContracts.h"
+#include "tests/peers/TestTradeServer.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/Pump.h"
+#include "tests/support/VirtualLoopScope.h"
+#include "trade/cfd/Corvex.h"
+#include "trade/cfd/CorvexView.h"
+#include "trade/futures/Halvane.h"
+#include "trade/futures/HalvaneView.h"
+#include "trade/hkstock/Sablon.h"
+#include "trade/stock/Mirrel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using peers::TestTradeServer;
+using Lines = std::vector<std::string>;
+
+CTradeAccount Account(int type, const std::string& id)
+{
+    return CTradeAccount(CTradeAccount::EType(type), CTradeAccount::ECashType(0), id);
+}
+
+// A window that notes the commands it gets: "<command>=<value>@<account>".
+class Recorder : public CWnd {
+public:
+    explicit Recorder(DWORD style = WS_POPUP | WS_VISIBLE)
+    {
+        CreateEx(0, nullptr, "recorder", style, RECT{40, 30, 1240, 930}, nullptr, 0);
+    }
+    ~Recorder() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+    }
+    Lines commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_VIEW_COMMAND && lParam) {
+            auto* command = reinterpret_cast<CCommand*>(lParam);
+            commands.push_back(command->m_name + "=" + command->m_value.GetText() + "@"
+                               + command->m_account.m_id);
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class TradeAreaEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CTestHooks::Reset();
+        scope.Loop().SetAutoAdvance(false);
+        auto contracts = peers::FuturesContracts::Sample(20261217);
+        auto book = std::make_unique<peers::FuturesBook>(
+            contracts, [](const peers::FuturesContract&, peers::PeerQuote&) { return false; });
+        for (const peers::FuturesBook::AccountSetup& setup : peers::FuturesBook::SampleAccounts())
+            book->AddAccount(setup);
+        futures.AddBook(std::move(book));
+        for (TestTradeServer* server : {&futures, &cfd, &stock})
+            ASSERT_TRUE(server->Start());
+        CXMLFile xml(home.File("config") + "/Server.xml", 1);
+        const std::pair<const char*, TestTradeServer*> sections[] = {
+            {CServerSetting::kFuturesSection, &futures},
+            {CServerSetting::kCfdSection, &cfd},
+            {CServerSetting::kStockSection, &stock}};
+        for (const auto& [section, server] : sections) {
+            xml.SetKey("127.0.0.1", "上海站点", section, "IP");
+            xml.SetKey(int(server->Port()), "上海站点", section, "PORT");
+        }
+        ASSERT_EQ(xml.SaveFile(), 1);
+        comm->Create();
+        CAlterRequestProcessor::GetInstance();
+        CViewFactory::RegisterView(CTradeToolbar::kViewName, RUNTIME_CLASS(CTradeToolbar), 0);
+        CViewFactory::RegisterView(CTradeHomePage::kViewName, RUNTIME_CLASS(CTradeHomePage), 0);
+        halvane::CHalvane::Initial();
+        corvex::CCorvex::Initial();
+        mirrel::CMirrel::Initial();
+        sablon::CSablon::Initial();
+        CBrennic::Initial();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        core::MessageQueue::Instance().DispatchPending();
+        comm->Delete();
+        comm->SetCurAccount(CTradeAccount());
+        for (TestTradeServer* server : {&futures, &cfd, &stock}) {
+            EXPECT_TRUE(server->Errors().empty()) << server->Errors().front();
+            server->Stop();
+        }
+        CTestHooks::Reset();
+    }
+
+    // Runs the trade tick (100 ms of virtual time a step), the sockets and
+    // the posted messages until the condition holds or a real deadline.
+    bool RunUntil(const std::function<bool()>& done, int realMs = 5000)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            PumpUntil(done, 5);
+            if (!done())
+                scope.Advance(CTradeComm::kTickMs);
+        }
+        return true;
+    }
+
+    // Logs an account in as the login does; its last errno.
+    int LogIn(const CTradeAccount& account, const std::string& password)
+    {
+        struct Waiter : CRequestDelegate {
+            void OnResponse(CRequest* request) override { errnos.push_back(static_cast<CTradeRequest*>(request)->m_errno); }
+            std::vector<int> errnos;
+        } waiter;
+        auto* login = new CTradeLoginRequest;
+        login->m_account = account;
+        login->m_password = password;
+        waiter.CommitRequest(login);
+        RunUntil([&] { return !waiter.errnos.empty() && waiter.errnos.back() != 1; });
+        return waiter.errnos.empty() ? -100 : waiter.errnos.back();
+    }
+
+    TestTradeServer& ServerFor(int type)
+    {
+        if (type == 1 || type == 4)
+            return cfd;
+        if (type == 2 || type == 5)
+            return stock;
+        return futures;
+    }
+
+    // The next trade login, answered as a person does: the type picked, id
+    // and password typed, OK pressed, and the dialog left to end itself once
+    // the account has logged in; or Cancel. Each notes the account it was
+    // preset with.
+    void QueueLogin(const CTradeAccount& account, const std::string& password)
+    {
+        CTestHooks::QueueModalAnswer(IDCANCEL, [=, this](CDialog& dialog) {
+            presets.push_back(static_cast<CTradeLoginDlg&>(dialog).m_account.m_id);
+            const int rows[] = {0, 0, 3, 0, 1, 2, 0}; // dialog rows of types 2, 4, 5 and 6
+            CTestHooks::ChooseItem(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_TYPE), rows[account.m_type]);
+            CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_ACCOUNT), account.m_id);
+            CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_PASSWORD), password);
+            // OK as its key does: the toolbar button that opened the dialog
+            // still holds the mouse.
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            CWnd* state = CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_STATE);
+            EXPECT_TRUE(RunUntil([&] { return CTestHooks::GetText(state) == "登入成功"; }));
+        });
+    }
+    void QueueCancel()
+    {
+        CTestHooks::QueueModalAnswer(IDCANCEL, [this](CDialog& dialog) {
+            presets.push_back(static_cast<CTradeLoginDlg&>(dialog).m_account.m_id);
+        });
+    }
+
+    // A frame with the trade area docked in its lower part.
+    CTradeMainView* MakeArea()
+    {
+        frame = std::make_unique<Recorder>();
+        area = new CTradeMainView;
+        EXPECT_TRUE(area->Create(WS_CHILD, frame.get()));
+        area->MoveWindow(0, 500, 1200, 400);
+        area->ShowWindow(SW_SHOW);
+        return area;
+    }
+
+    // The toolbar, used as a person uses it.
+    CTradeToolbar* Bar() const { return dynamic_cast<CTradeToolbar*>(area->GetToolbar()); }
+    void Press(UINT button) { CTestHooks::Click(&Bar()->GetButton(button)); }
+    void Choose(const CTradeAccount& account)
+    {
+        const auto& accounts = Bar()->GetAccounts();
+        for (size_t i = 0; i < accounts.size(); ++i)
+            if (accounts[i] == account)
+                CTestHooks::ChooseItem(CTestHooks::FindControl(Bar(), CTradeToolbar::kAccounts), int(i));
+    }
+
+    CTradeMainView* area = nullptr;
+    Lines presets;
+
+    VirtualLoopScope scope;
+    ProgramHome home;
+    TestTradeServer futures, cfd, stock;
+    CTradeComm* comm = CTradeComm::GetInstance();
+    std::unique_ptr<Recorder> frame;
+};
+
+std::string PageText(CWnd* view, UINT id)
+{
+    CWnd* item = view ? view->GetDlgItem(int(id)) : nullptr;
+    return item ? CTestHooks::GetText(item) : std::string("<none>");
+}
+
+} // namespace
+
+TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
+{
+    MakeArea();
+    ASSERT_NE(Bar(), nullptr);
+    const CTradeAccount futuresAccount = Account(6, "F80001");
+    const CTradeAccount cfdAccount = Account(4, "C70001");
+
+    QueueLogin(futuresAccount, "futures1");
+    Press(CTradeToolbar::kLogin);
+    QueueLogin(cfdAccount, "cfd-pass");
+    Press(CTradeToolbar::kLogin);
+    ASSERT_EQ(area->GetAccountViews().size(), 2u);
+    CWnd* futuresView = area->GetAccountViews()[0].view;
+    CWnd* cfdView = area->GetAccountViews()[1].view;
+    EXPECT_NE(dynamic_cast<halvane::CHalvaneView*>(futuresView), nullptr);
+    EXPECT_NE(dynamic_cast<corvex::CCorvexView*>(cfdView), nullptr);
+    EXPECT_EQ(area->GetCurrentView(), cfdView);
+    EXPECT_EQ(presets, (Lines{"", ""}));
+
+    // Back to the futures account from the toolbar: no login, its view again.
+    Choose(futuresAccount);
+    EXPECT_EQ(presets.size(), 2u);
+    EXPECT_EQ(area->GetCurrentView(), futuresView);
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试甲");
+    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_ACCOUNT), "账号：F80001");
+    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_CLIENT), "客户：期货测试甲");
+    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+
+    // Both links drop: the current view asks for a new login with its
+    // account; the other view goes without a dialog.
+    QueueCancel();
+    futures.SendLinkDrop(802);
+    cfd.SendLinkDrop(802);
+    ASSERT_TRUE(RunUntil([&] { return area->GetAccountViews().empty() && !presets.empty() && presets.size() == 3; }));
+    EXPECT_EQ(presets.back(), "F80001");
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(presets.size(), 3u);
+    EXPECT_EQ(area->GetCurrentView(), nullptr);
+    CTradeAccount current;
+    comm->GetCurAccount(current);
+    EXPECT_TRUE(current == CTradeAccount());
+    EXPECT_EQ(comm->GetServerCount(), 0);
+
+    // In again, and out from the toolbar until the area hides.
+    area->SetVisible(true);
+    QueueLogin(Account(6, "F80002"), "futures2");
+    Press(CTradeToolbar::kLogin);
+    QueueLogin(cfdAccount, "cfd-pass");
+    Press(CTradeToolbar::kLogin);
+    ASSERT_EQ(area->GetAccountViews().size(), 2u);
+    Press(CTradeToolbar::kLogout);
+    core::MessageQueue::Instance().DispatchPending();
+    EXPECT_FALSE(comm->IsInServerList(cfdAccount));
+    EXPECT_TRUE(area->IsVisible());
+    comm->GetCurAccount(current);
+    EXPECT_TRUE(current == Account(6, "F80002"));
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试乙");
+    Press(CTradeToolbar::kLogout);
+    core::MessageQueue::Instance().DispatchPending();
+    EXPECT_EQ(comm->GetServerCount(), 0);
+    EXPECT_TRUE(area->GetAccountViews().empty());
+    EXPECT_FALSE(area->IsVisible());
+    EXPECT_EQ(Bar()->GetTitle(), "您好！请登入账号");
+}
+
+TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
+{
+    struct Case {
+        int type;
+        const char* id;
+        const char* password;
+        const char* viewName;
+        // What "显示窗口" sends up as "标题"; null for nothing.
+        const char* title;
+    };
+    const Case cases[] = {
+        {6, "F80001", "futures1", "期货交易", "期货测试甲"},
+        {4, "C70001", "any", "CFD交易", nullptr},
+        {5, "M60001", "any", "证券子账户", nullptr},
+        {2, "S50001", "any", "证券账户",
+         "[现金账号] 测试客户，您好！欢迎使用Dravik证券与期货网上委托系统，请从左边选择各项功能。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const CTradeAccount account = Account(c.type, c.id);
+        ASSERT_EQ(LogIn(account, c.password), 0);
+        Recorder parent;
+        CTradeAccount().SetData("screen", "");
+        CCommand start("账号", CCmdVal(), "");
+        start.m_account = account;
+        auto* view = dynamic_cast<CTradeView*>(CViewFactory::CreateSubView(c.viewName, &parent, &start, 0));
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetSafeHwnd(), nullptr);
+        EXPECT_TRUE(view->m_account == account);
+        // The futures view leaves the screen's shape for its windows.
+        EXPECT_EQ(CTradeAccount().GetData("screen"),
+                  c.type == 6 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
+        // Every first view has the same page.
+        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_ACCOUNT), std::string("账号：") + c.id);
+        EXPECT_NE(PageText(view, halvane::CHalvaneView::IDC_CLIENT), "客户：");
+        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+
+        CCommand show("显示窗口", CCmdVal(), "");
+        CCommand::SendTo(view, &parent, &show);
+        CCommand hide("隐藏窗口", CCmdVal(), "");
+        CCommand::SendTo(view, &parent, &hide);
+        EXPECT_EQ(parent.commands, c.title ? Lines{std::string("标题=") + c.title + "@" + c.id} : Lines{});
+
+        // The link goes: the status answer comes back as a posted message,
+        // and the view asks its parent for a new login from there.
+        parent.commands.clear();
+        ServerFor(c.type).SendLinkDrop(802);
+        ASSERT_TRUE(RunUntil([&] { return !parent.commands.empty(); }));
+        EXPECT_EQ(parent.commands, Lines{std::string("重新登入账号=@") + c.id});
+
+        CCommand logout("退出账号", CCmdVal(), "");
+        CCommand::SendTo(view, &parent, &logout);
+        EXPECT_FALSE(comm->IsInServerList(account));
+        view->DestroyWindow();
+        delete view;
+    }
+}

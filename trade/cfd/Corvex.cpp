@@ -1,0 +1,21 @@
+#include "trade/cfd/Corvex.h"
+
+#include "engine/ViewFactory.h"
+#include "trade/cfd/CorvexView.h"
+
+namespace corvex {
+
+const char* const CCorvex::kModuleName = "Corvex.dll";
+const char* const CCorvex::kViewName = "CFD交易";
+
+void CCorvex::Initial()
+{
+    CCorvexView::RegisterTemplates();
+    CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CCorvexView), 0);
+}
+
+void CCorvex::Release()
+{
+}
+
+} // namespace corvex

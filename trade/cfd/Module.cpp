@@ -1,1 +1,0 @@
-// The plug-in's module class comes with its own work.

@@ -1,0 +1,21 @@
+#include "trade/futures/Halvane.h"
+
+#include "engine/ViewFactory.h"
+#include "trade/futures/HalvaneView.h"
+
+namespace halvane {
+
+const char* const CHalvane::kModuleName = "Halvane.dll";
+const char* const CHalvane::kViewName = "期货交易";
+
+void CHalvane::Initial()
+{
+    CHalvaneView::RegisterTemplates();
+    CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CHalvaneView), 0);
+}
+
+void CHalvane::Release()
+{
+}
+
+} // namespace halvane

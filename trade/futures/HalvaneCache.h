@@ -1,0 +1,198 @@
+#pragma once
+
+#include "engine/TradeAccount.h"
+#include "outside/brennic/CommodityInfo.h"
+#include "platform/core/Messages.h"
+#include "trade/futures/CacheRecords.h"
+
+#include <ctime>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class CJsonNode;
+class CLogFile;
+
+namespace futures {
+
+class CCacheOwner;
+struct TFlavour;
+
+// The plug-in's picture of one logged-in futures account: contracts, funds
+// per currency, today's orders and deals, positions as the server lists them
+// and merged per contract and direction, conditional and stop-loss orders.
+// The account's view fills it from the query answers the account keeps and
+// queues the account's pushes on it; a 300 ms tick applies them, writes one
+// log line per applied push and tells the owner which kinds of data changed.
+//
+// One cache per account, in a process-wide list (one per plug-in: this code
+// is linked into each); caches live until the process ends, also after their
+// view is gone, and the account's next view takes the cache over. The CFD
+// build's cache is this class under the CFD flavour.
+//
+// User-interface thread only.
+class CHalvaneCache {
+public:
+    using CCacheList = std::vector<CHalvaneCache*>;
+
+    // Bits of the flags handed to the owner.
+    enum EChange {
+        eMoney = 1,      // a currency's available funds changed
+        eOrders = 2,     // orders (and new conditional orders)
+        eMatches = 4,    // deals
+        eHolds = 8,      // positions, stop-loss orders
+        eConditions = 16 // conditional orders
+    };
+    // Push kinds the tick applies (Engine's numbering); others are dropped.
+    enum EPushKind {
+        ePushMoney = 1,
+        ePushOrder = 2,
+        ePushMatch = 3,
+        ePushCondState = 7, // a conditional or stop-loss order's state
+        ePushAddCond = 8,
+        ePushAddLoss = 9,
+    };
+
+    // The cache tick: a thread timer of the user-interface thread.
+    static constexpr UINT_PTR kTimerId = 66;
+    static constexpr UINT kTickMs = 300;
+
+    // The process-wide list. The first call sets it up, arms the cache tick
+    // and registers the routine that deletes every cache at exit.
+    static CCacheList& GetCacheList();
+    // The account's cache, which `owner` now owns; made and appended when
+    // the list has none. The flavour says how a new cache reads its answers.
+    static CHalvaneCache* GetCache(CCacheList& list, const CTradeAccount& account, CCacheOwner* owner);
+    static CHalvaneCache* GetCache(CCacheList& list, const CTradeAccount& account, CCacheOwner* owner,
+                                   const TFlavour& flavour);
+    // The account's cache or null; its owner stays.
+    static CHalvaneCache* Find(const CCacheList& list, const CTradeAccount& account);
+    // Clears the owner of every cache `owner` owns (its destruction does).
+    static void Detach(const CCacheOwner* owner);
+    // The tick's callback: every cache's OnTimer, in list order.
+    static void CacheTimerProc(HWND, UINT, UINT_PTR, DWORD);
+
+    virtual ~CHalvaneCache();
+    CHalvaneCache(const CHalvaneCache&) = delete;
+    CHalvaneCache& operator=(const CHalvaneCache&) = delete;
+
+    const CTradeAccount& Account() const { return m_account; }
+    const TFlavour& Flavour() const { return *m_flavour; }
+    CCacheOwner* Owner() const { return m_owner; }
+
+    // Empties the queue and every list but the raw positions (the next
+    // LoadHolds replaces those) and sets the changed flag.
+    void Reset();
+    // The changed flag: returns it and clears it.
+    bool TakeChanged();
+
+    // Loaders of the stored query answers ("futures_contract" and so on).
+    // An answer that does not parse, has no "errno" or one other than 0, or
+    // whose rows are not where they belong leaves the list as it is; the
+    // result says whether the answer was taken. Rows that are not objects are
+    // skipped. The CFD flavour has no conditional or stop-loss loader: those
+    // take nothing.
+    bool LoadContracts(const std::string& answer);
+    bool LoadMoney(const std::string& answer);
+    bool LoadOrders(const std::string& answer);
+    bool LoadMatches(const std::string& answer);
+    bool LoadHolds(const std::string& answer);
+    bool LoadConditions(const std::string& answer);
+    bool LoadStopLosses(const std::string& answer);
+    // Rebuilds the merged positions from the raw ones.
+    void MergeHolds();
+
+    // What the view's refresh does to the cache: Reset, the loaders with the
+    // answers the account keeps, then the pushes the account keeps queued
+    // again (funds, orders, deals, new conditional and stop-loss orders, then
+    // their state changes), the flavour's kinds only.
+    void Reload();
+
+    // Queues a push for the next tick.
+    void QueuePush(int kind, const std::string& json);
+    // Applies and empties the queue and tells the owner, once, what changed;
+    // nothing when the queue is empty.
+    void OnTimer();
+
+    // Copies for the panes.
+    void GetMoneyList(std::vector<TMoneyRecord>& out) const { out = m_money; }
+    void GetHoldList(std::vector<THoldRecord>& out) const { out = m_holds; }
+    void GetConditionList(std::vector<TCondRecord>& out) const { out = m_conditions; }
+    void GetStopLossList(std::vector<TCondRecord>& out) const { out = m_stopLosses; }
+    // Read in place.
+    const std::vector<tagCommodityInfo>& Contracts() const { return m_contracts; }
+    const std::vector<TOrderRecord>& Orders() const { return m_orders; }
+    const std::vector<TMatchRecord>& Matches() const { return m_matches; }
+    const std::vector<THoldRecord>& RawHolds() const { return m_rawHolds; }
+    const std::vector<TPushItem>& Queue() const { return m_queue; }
+
+    // One log line for the record just changed, to the account's log file.
+    void LogMoney(const TMoneyRecord& row);
+    void LogOrder(const TOrderRecord& row);
+    void LogMatch(const TMatchRecord& row);
+    void LogCondition(const TCondRecord& row);
+    void LogStopLoss(const TCondRecord& row);
+
+private:
+    CHalvaneCache(CCacheOwner* owner, const CTradeAccount& account, const TFlavour& flavour);
+
+    // The push appliers; each returns the change bits it sets.
+    int ApplyMoney(const CJsonNode& push);
+    int ApplyOrder(const CJsonNode& push);
+    int ApplyMatch(const CJsonNode& push);
+    int ApplyCondState(const CJsonNode& push);
+    int ApplyAddCond(const CJsonNode& push);
+    int ApplyAddLoss(const CJsonNode& push);
+
+    // The contract code of a conditional or stop-loss push.
+    std::string PushCode(const CJsonNode& push) const;
+    // Freezes (sign 1) or releases (sign -1) up to `volume` lots of the
+    // positions an order for that contract and direction closes; true when a
+    // frozen volume changed.
+    bool Freeze(const TOrderRecord& order, int volume, int sign);
+    // Recomputes the "Base" row from the currency rows.
+    void SumBase(TMoneyRecord& base) const;
+    // The lookup tables of the tick, rebuilt when the lists were reloaded.
+    void IndexLists();
+    // The raw positions of a contract, in list order.
+    const std::vector<size_t>& HoldsOf(const std::string& commodity, const std::string& contract);
+    void EraseHold(size_t index);
+
+    void WriteLog(const std::string& line);
+    void FlushLog();
+
+    CCacheOwner* m_owner = nullptr;
+    int m_changed = 0;
+    CTradeAccount m_account;
+    CLogFile* m_logFile = nullptr;
+    const TFlavour* m_flavour;
+    std::vector<TPushItem> m_queue;
+    std::vector<tagCommodityInfo> m_contracts;
+    std::vector<TMoneyRecord> m_money;
+    std::vector<TOrderRecord> m_orders;
+    std::vector<TMatchRecord> m_matches;
+    std::vector<THoldRecord> m_holds;    // merged
+    std::vector<THoldRecord> m_rawHolds; // as listed
+    std::vector<TCondRecord> m_conditions;
+    std::vector<TCondRecord> m_stopLosses;
+
+    // Orders by id and the deals' numbers, for the tick.
+    std::unordered_map<std::string, size_t> m_orderIndex;
+    std::unordered_set<std::string> m_matchNumbers;
+    bool m_indexed = false;
+    // Raw positions by commodity and contract; rebuilt after a removal.
+    std::unordered_map<std::string, std::vector<size_t>> m_holdIndex;
+    bool m_holdsIndexed = false;
+    // The tick changed raw positions: merge them once at its end.
+    bool m_holdsDirty = false;
+
+    // Log lines of the tick running, written in one go at its end.
+    bool m_inTick = false;
+    std::time_t m_stampTime = -1; // the second m_stamp and m_logDay show
+    std::string m_stamp;
+    std::string m_logDay;
+    std::string m_logLines;
+};
+
+} // namespace futures

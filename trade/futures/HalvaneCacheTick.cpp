@@ -1,0 +1,426 @@
+// The cache tick: the queued pushes applied to the cache's lists.
+
+#include "engine/JsonAnswer.h"
+#include "outside/brennic/WireCodes.h"
+#include "platform/core/Str.h"
+#include "trade/futures/CacheOwner.h"
+#include "trade/futures/Flavour.h"
+#include "trade/futures/HalvaneCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace futures {
+
+using core::str::Atof;
+using core::str::Atoi;
+
+namespace {
+
+// Below this a change of available funds is no change.
+constexpr double kEpsilon = 1e-6;
+
+const char kBaseCurrency[] = "Base";
+
+// Order states after which an order holds nothing any more.
+bool IsFinal(const std::string& state)
+{
+    namespace order = wire::futures_order_state;
+    return state == order::kCancelled || state == order::kFailed || state == order::kFilled;
+}
+
+std::string ContractKey(const std::string& commodity, const std::string& contract)
+{
+    std::string key = commodity;
+    key += '\0';
+    key += contract;
+    return key;
+}
+
+// The member's text when the push has it; the value stays otherwise.
+void AssignIfPresent(const CJsonNode& push, const char* name, std::string& value)
+{
+    const CJsonNode member = push[name];
+    if (member.Exists())
+        value = member.Text();
+}
+
+} // namespace
+
+void CHalvaneCache::OnTimer()
+{
+    if (m_queue.empty())
+        return;
+    std::vector<TPushItem> items;
+    items.swap(m_queue);
+    if (!m_indexed)
+        IndexLists();
+
+    m_inTick = true;
+    int flags = 0;
+    CJsonAnswer answer; // one parse tree for every push of the tick
+    for (const TPushItem& item : items) {
+        if (!answer.Parse(item.json))
+            continue;
+        const CJsonNode push = answer.Root();
+        if (!push.IsObject())
+            continue;
+        switch (item.kind) {
+        case ePushMoney: flags |= ApplyMoney(push); break;
+        case ePushOrder: flags |= ApplyOrder(push); break;
+        case ePushMatch: flags |= ApplyMatch(push); break;
+        case ePushCondState: flags |= ApplyCondState(push); break;
+        case ePushAddCond: flags |= ApplyAddCond(push); break;
+        case ePushAddLoss: flags |= ApplyAddLoss(push); break;
+        default: break; // kinds the cache does not keep
+        }
+    }
+    if (m_holdsDirty)
+        MergeHolds();
+    m_inTick = false;
+    FlushLog();
+
+    if (m_owner)
+        m_owner->OnNotify(flags);
+}
+
+void CHalvaneCache::IndexLists()
+{
+    m_orderIndex.clear();
+    m_orderIndex.reserve(m_orders.size());
+    for (size_t i = 0; i < m_orders.size(); ++i)
+        m_orderIndex.emplace(m_orders[i].OrderId, i); // the first row of an id wins
+    m_matchNumbers.clear();
+    m_matchNumbers.reserve(m_matches.size());
+    for (const TMatchRecord& match : m_matches)
+        if (!match.MatchNo.empty())
+            m_matchNumbers.insert(match.MatchNo);
+    m_indexed = true;
+}
+
+int CHalvaneCache::ApplyMoney(const CJsonNode& push)
+{
+    const std::string currency = push.Text("CurrencyNo");
+    TMoneyRecord* own = nullptr;
+    TMoneyRecord* base = nullptr;
+    int flags = 0;
+    for (TMoneyRecord& row : m_money) {
+        if (!own && row.CurrencyNo == currency) {
+            own = &row;
+            const double available = Atof(push.Text("CurAvailable"));
+            if (std::fabs(row.Available - available) > kEpsilon)
+                flags |= eMoney;
+            row.TradeRate = push.Text("Rate");
+            row.PreEquity = Atof(push.Text("InitEquity"));
+            row.Equity = Atof(push.Text("CurEquity"));
+            row.Available = available;
+            row.Senior = Atof(push.Text("Senior"));
+            row.InSenior = Atof(push.Text("CurBalance")) - row.Senior;
+            row.CashInValue = Atof(push.Text("InBalance"));
+            row.CashOutValue = Atof(push.Text("OutBalance"));
+            row.FrozenCashOut = Atof(push.Text("FrozenBalance"));
+            row.Fee = Atof(push.Text("Fees"));
+            row.FrozenFee = Atof(push.Text("FrozenFees"));
+            row.Deposit = Atof(push.Text("Deposits"));
+            row.FrozenDeposit = Atof(push.Text("FrozenDeposits"));
+            row.CloseProfit = Atof(push.Text("CloseProfit"));
+            row.PositionProfit = Atof(push.Text("PositionProfit"));
+            LogMoney(row);
+        } else if (!base && row.CurrencyNo == kBaseCurrency) {
+            base = &row;
+        }
+        if (own && base)
+            break;
+    }
+    if (base)
+        SumBase(*base);
+    return flags;
+}
+
+const std::vector<size_t>& CHalvaneCache::HoldsOf(const std::string& commodity, const std::string& contract)
+{
+    if (!m_holdsIndexed) {
+        m_holdIndex.clear();
+        for (size_t i = 0; i < m_rawHolds.size(); ++i)
+            m_holdIndex[ContractKey(m_rawHolds[i].CommodityNo, m_rawHolds[i].ContractNo)].push_back(i);
+        m_holdsIndexed = true;
+    }
+    static const std::vector<size_t> kNone;
+    auto it = m_holdIndex.find(ContractKey(commodity, contract));
+    return it == m_holdIndex.end() ? kNone : it->second;
+}
+
+void CHalvaneCache::EraseHold(size_t index)
+{
+    m_rawHolds.erase(m_rawHolds.begin() + std::ptrdiff_t(index));
+    m_holdsIndexed = false;
+}
+
+bool CHalvaneCache::Freeze(const TOrderRecord& order, int volume, int sign)
+{
+    int remaining = volume;
+    bool changed = false;
+    for (size_t index : HoldsOf(order.CommodityNo, order.ContractNo)) {
+        if (remaining < 1)
+            break;
+        THoldRecord& hold = m_rawHolds[index];
+        if (hold.Direct == order.Direct)
+            continue;
+        // Freezing takes what is not frozen yet, releasing what is frozen;
+        // neither goes below 0 or beyond the volume.
+        const int room = sign > 0 ? hold.TradeVol - hold.FrozenVol : hold.FrozenVol;
+        const int step = std::max(0, std::min(room, remaining));
+        if (step == 0)
+            continue;
+        hold.FrozenVol += sign > 0 ? step : -step;
+        remaining -= step;
+        changed = true;
+    }
+    if (changed)
+        m_holdsDirty = true;
+    return changed;
+}
+
+int CHalvaneCache::ApplyOrder(const CJsonNode& push)
+{
+    const std::string id = push.Text("OrderId");
+    auto found = m_orderIndex.find(id);
+    if (found != m_orderIndex.end()) {
+        TOrderRecord& row = m_orders[found->second];
+        // An order's state only moves forward: stored pushes replayed onto
+        // an answer that already holds their effect change nothing.
+        if (IsFinal(row.OrderState) || Atoi(push.Text("MatchVol")) < Atoi(row.MatchVol))
+            return 0;
+        int flags = eOrders;
+        row.SystemNo = push.Text(m_flavour->cache.orderSystemNo);
+        row.OrderState = push.Text("OrderState");
+        row.MatchPrice = push.Text("MatchPrice");
+        row.MatchVol = push.Text("MatchVol");
+        row.ErrorText = push.Text("ErrorText");
+        // A close order that ends gives back what it holds and did not fill.
+        if (row.Offset == "C" && IsFinal(row.OrderState)) {
+            const int unfilled = std::max(0, Atoi(row.OrderVol) - Atoi(row.MatchVol));
+            if (unfilled > 0 && Freeze(row, unfilled, -1))
+                flags |= eHolds;
+        }
+        LogOrder(row);
+        return flags;
+    }
+
+    TOrderRecord row;
+    row.CommodityNo = push.Text("CommodityNo");
+    row.ContractNo = push.Text("ContractNo");
+    row.OrderType = push.Text("OrderType");
+    row.Direct = push.Text("Direct");
+    row.Offset = push.Text("Offset");
+    row.OrderPrice = push.Text("OrderPrice");
+    row.OrderVol = push.Text("OrderVol");
+    row.OrderId = id;
+    row.InsertDateTime = push.Text("InsertDateTime");
+    row.OrderState = push.Text("OrderState");
+    row.Remark = push.Text("Remark");
+    row.Decimal = Atoi(push.Text("Decimal"));
+    row.Name = push.Text("Name");
+    int flags = eOrders;
+    if (row.Offset == "C") {
+        // An order that is over when first heard of holds nothing.
+        if (!IsFinal(row.OrderState))
+            Freeze(row, Atoi(row.OrderVol), 1);
+        flags |= eHolds;
+    }
+    m_orderIndex.emplace(id, m_orders.size());
+    m_orders.push_back(std::move(row));
+    LogOrder(m_orders.back());
+    return flags;
+}
+
+int CHalvaneCache::ApplyMatch(const CJsonNode& push)
+{
+    TMatchRecord deal;
+    deal.CommodityNo = push.Text("CommodityNo");
+    deal.ContractNo = push.Text("ContractNo");
+    deal.Direct = push.Text("Direct");
+    deal.Offset = push.Text("Offset");
+    if (m_flavour->cache.matchSystemNo)
+        deal.SystemNo = push.Text("SystemNo");
+    deal.MatchNo = push.Text("MatchNo");
+    // A deal listed already (a stored push replayed onto the deal answer)
+    // has moved the positions already.
+    if (!deal.MatchNo.empty() && m_matchNumbers.count(deal.MatchNo))
+        return 0;
+    deal.MatchPrice = push.Text("MatchPrice");
+    deal.MatchVol = push.Text("MatchVol");
+    deal.MatchFee = push.Text("MatchFee");
+    deal.MatchDateTime = push.Text("MatchDateTime");
+    deal.OrderId = push.Text("OrderId");
+    if (m_flavour->cache.matchSystemNo)
+        deal.AddOne = push.Text("AddOne");
+    deal.Name = push.Text("Name");
+    deal.Decimal = Atoi(push.Text("Decimal"));
+    int vol = Atoi(deal.MatchVol);
+
+    if (deal.Offset == "O") {
+        THoldRecord hold;
+        hold.CommodityNo = deal.CommodityNo;
+        hold.ContractNo = deal.ContractNo;
+        hold.Direct = deal.Direct;
+        hold.Name = deal.Name;
+        hold.TradePrice = Atof(deal.MatchPrice);
+        hold.TradeVol = vol;
+        hold.Deposit = Atof(push.Text("Deposit"));
+        hold.Decimals = deal.Decimal + m_flavour->cache.holdExtraDecimals;
+        if (m_flavour->cache.holdAmount)
+            hold.Amount = vol * hold.TradePrice;
+        if (m_holdsIndexed)
+            m_holdIndex[ContractKey(hold.CommodityNo, hold.ContractNo)].push_back(m_rawHolds.size());
+        m_rawHolds.push_back(std::move(hold));
+    } else if (deal.Offset == "C") {
+        // First the volume close orders froze for this deal, then plain
+        // volume; frozen volume never goes below 0. Positions closed out
+        // are removed once both passes are done.
+        std::vector<size_t> closed;
+        const std::vector<size_t>& holds = HoldsOf(deal.CommodityNo, deal.ContractNo);
+        for (int pass = 0; pass < 2 && vol > 0; ++pass) {
+            for (size_t i = 0; i < holds.size() && vol > 0; ++i) {
+                THoldRecord& hold = m_rawHolds[holds[i]];
+                if (hold.Direct == deal.Direct || hold.TradeVol < 1)
+                    continue;
+                const int from = pass == 0 ? std::min(hold.FrozenVol, hold.TradeVol) : hold.TradeVol;
+                const int take = std::min(from, vol);
+                if (take < 1)
+                    continue;
+                hold.TradeVol -= take;
+                hold.FrozenVol = std::max(0, hold.FrozenVol - take);
+                vol -= take;
+                if (hold.TradeVol < 1)
+                    closed.push_back(holds[i]);
+            }
+        }
+        std::sort(closed.begin(), closed.end());
+        for (auto it = closed.rbegin(); it != closed.rend(); ++it)
+            EraseHold(*it);
+    }
+    m_holdsDirty = true;
+    if (!deal.MatchNo.empty())
+        m_matchNumbers.insert(deal.MatchNo);
+    m_matches.push_back(std::move(deal));
+    LogMatch(m_matches.back());
+    return eMatches | eHolds;
+}
+
+std::string CHalvaneCache::PushCode(const CJsonNode& push) const
+{
+    if (m_flavour->cache.pushCodeWithCommodity)
+        return push.Text("Commodity") + push.Text("Contract");
+    return push.Text("Contract");
+}
+
+int CHalvaneCache::ApplyCondState(const CJsonNode& push)
+{
+    // The state code that deletes a conditional or stop-loss order.
+    static const char kDeleted[] = "2";
+    if (push["CondId"].Exists()) {
+        const std::string id = push.Text("CondId");
+        auto row = std::find_if(m_conditions.begin(), m_conditions.end(),
+                                [&](const TCondRecord& cond) { return cond.Id == id; });
+        if (row != m_conditions.end()) {
+            row->State = push.Text("Trigger");
+            AssignIfPresent(push, "Remark", row->Remark);
+            AssignIfPresent(push, "TriggerTime", row->TriggerTime);
+            LogCondition(*row);
+            if (row->State == kDeleted)
+                m_conditions.erase(row);
+        }
+        return eConditions;
+    }
+    const std::string id = push.Text("LossId");
+    auto row = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
+                            [&](const TCondRecord& loss) { return loss.Id == id; });
+    if (row != m_stopLosses.end()) {
+        AssignIfPresent(push, "Trigger", row->State);
+        AssignIfPresent(push, "LossVol", row->OrderVol);
+        AssignIfPresent(push, "StopPrice", row->StopPrice);
+        LogStopLoss(*row);
+        if (row->State == kDeleted)
+            m_stopLosses.erase(row);
+    }
+    return eHolds;
+}
+
+int CHalvaneCache::ApplyAddCond(const CJsonNode& push)
+{
+    const std::string id = push.Text("CondId");
+    auto found = std::find_if(m_conditions.begin(), m_conditions.end(),
+                              [&](const TCondRecord& cond) { return cond.Id == id; });
+    TCondRecord added;
+    TCondRecord& row = found != m_conditions.end() ? *found : added;
+    row.Id = id;
+    row.Code = PushCode(push);
+    row.Direct = push.Text("Direct");
+    row.Offset = push.Text("Offset");
+    row.OrderType = push.Text("OrderType");
+    row.OrderVol = push.Text("OrderVol");
+    row.InsertTime = push.Text("InsertTime");
+    row.State = "0";
+    row.CondType = push.Text("CondType");
+    if (row.CondType == "0") {
+        row.CondPriceType = push.Text("CondPriceType");
+        row.CondCondition = push.Text("CondCondition");
+        row.CondPrice = push.Text("CondPrice");
+    } else {
+        row.CondTime = push.Text("CondTime");
+    }
+    row.StopPrice = push.Text("StopPrice");
+    row.ProfitPrice = push.Text("ProfitPrice");
+    row.FloatPrice = push.Text("FloatPrice");
+    row.TimeInForce = push.Text("TimeInForce");
+    if (found == m_conditions.end()) {
+        m_conditions.push_back(std::move(added));
+        LogCondition(m_conditions.back());
+    } else {
+        LogCondition(row);
+    }
+    return eOrders | eConditions;
+}
+
+int CHalvaneCache::ApplyAddLoss(const CJsonNode& push)
+{
+    // The trigger code of a changed stop-loss order, which keeps its state.
+    static const char kChanged[] = "3";
+    const std::string id = push.Text("LossId");
+    const std::string trigger = push.Text("Trigger");
+    auto found = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
+                              [&](const TCondRecord& loss) { return loss.Id == id; });
+    // A push for an order listed already changes that row rather than
+    // adding a second one.
+    TCondRecord added;
+    TCondRecord& row = found != m_stopLosses.end() ? *found : added;
+    if (found == m_stopLosses.end()) {
+        row.Id = id;
+        row.State = trigger;
+        row.Code = PushCode(push);
+        row.Direct = push.Text("Direct");
+    } else if (trigger != kChanged) {
+        row.State = trigger;
+    }
+    row.OrderVol = push.Text("LossVol");
+    row.InsertTime = push.Text("InsertTime");
+    row.StopPrice = push.Text("StopPrice");
+    row.ProfitPrice = push.Text("ProfitPrice");
+    row.FloatPrice = push.Text("FloatPrice");
+    row.TimeInForce = push.Text("TimeInForce");
+    row.OrderType1 = push.Text("OrderType1");
+    row.OrderType2 = push.Text("OrderType2");
+
+    // The line tells what the push said.
+    TCondRecord line = row;
+    line.State = trigger;
+    line.Code = PushCode(push);
+    line.Direct = push.Text("Direct");
+    if (found == m_stopLosses.end())
+        m_stopLosses.push_back(std::move(added));
+    LogStopLoss(line);
+    return eHolds;
+}
+
+} // namespace futures

@@ -1,0 +1,21 @@
+#include "trade/stock/Mirrel.h"
+
+#include "engine/ViewFactory.h"
+#include "trade/stock/MirrelView.h"
+
+namespace mirrel {
+
+const char* const CMirrel::kModuleName = "Mirrel.dll";
+const char* const CMirrel::kViewName = "证券子账户";
+
+void CMirrel::Initial()
+{
+    CMirrelView::RegisterTemplates();
+    CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CMirrelView), 0);
+}
+
+void CMirrel::Release()
+{
+}
+
+} // namespace mirrel
