@@ -1,7 +1,6 @@
 #include "trade/futures/condition/CondOrderSource.h"
 
-#include "engine/System.h"
-#include "engine/XMLFile.h"
+#include "trade/futures/TradeConfig.h"
 
 namespace futures {
 
@@ -19,8 +18,7 @@ bool CCondOrderSource::GetStopLosses(const CTradeAccount&, std::vector<TCondReco
 
 int CCondOrderSource::DefaultPriceType()
 {
-    CXMLFile file(CSystem::GetConfigDir() + "TradeConfig.xml", 1);
-    return file.GetKeyValue("默认下单价格", "交易界面", "PriceType", 0);
+    return CTradeConfig::Load().priceType;
 }
 
 } // namespace futures

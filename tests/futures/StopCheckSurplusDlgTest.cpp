@@ -1,0 +1,215 @@
+#include "tests/futures/CondWindowsFixture.h"
+#include "trade/futures/OrderLog.h"
+#include "trade/futures/condition/CondTemplates.h"
+#include "trade/futures/condition/StopCheckSurplusDlg.h"
+
+using namespace futures;
+using Dlg = CStopCheckSurplusDlg;
+
+namespace {
+
+class StopCheckSurplusDlgTest : public CondWindowsFixture {
+protected:
+    void SetUp() override
+    {
+        CondWindowsFixture::SetUp();
+        SetQuote("CL01", 100, 99, 101, 1);
+    }
+
+    void Open(Dlg& dialog, const char* direction, const char* quantity)
+    {
+        dialog.m_account = futuresAccount;
+        dialog.m_contractCode = "CL2701";
+        dialog.m_direction = direction;
+        dialog.m_quantity = quantity;
+    }
+
+    // Types a cell's text the way the list's editor writes it back.
+    static void EditTo(Dlg& dialog, int row, int column, const std::string& text)
+    {
+        CWnd* editor = dialog.List().EditCell(row, column, LvCellEditor::Spin);
+        ASSERT_NE(editor, nullptr);
+        editor->SetWindowText(text);
+        dialog.List().EndCellEdit(TRUE);
+    }
+    // One press of the spin of an open cell editor; the editor's text after.
+    static std::string SpinCell(Dlg& dialog, int row, int column, bool up)
+    {
+        CWnd* editor = dialog.List().EditCell(row, column, LvCellEditor::Spin);
+        if (!editor)
+            return "<no editor>";
+        NMUPDOWN nm;
+        nm.iDelta = up ? -1 : 1;
+        dialog.SendMessage(CSortListCtrl::kSpinMessage, WPARAM(editor->GetSafeHwnd()), LPARAM(&nm));
+        std::string text;
+        editor->GetWindowText(text);
+        dialog.List().EndCellEdit(TRUE);
+        return text;
+    }
+    static std::vector<std::string> Row(Dlg& dialog, int row)
+    {
+        std::vector<std::string> cells;
+        for (int column = Dlg::eQuantity; column < Dlg::eColumnCount; ++column)
+            cells.push_back(dialog.List().GetItemText(row, column));
+        return cells;
+    }
+    std::string LastBox() const
+    {
+        const auto& boxes = CTestHooks::MessageBoxes();
+        return boxes.empty() ? std::string() : boxes.back().text;
+    }
+};
+
+TEST(StopCheckSurplusQuoteCode, DropsTheYearDigitsAndLeavesShortCodesAlone)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"CL1906", "CL06"}, {"MDAX2703", "MDAX03"}, {"C2701", "C01"}, {"ABCD", "CD"}, {"ABC", "ABC"}, {"", ""}};
+    for (const auto& [code, quote] : cases)
+        EXPECT_EQ(Dlg::QuoteCode(code), quote) << code;
+}
+
+TEST_F(StopCheckSurplusDlgTest, PricesAreCheckedAgainstTheLastPriceAndReserveTheirRow)
+{
+    struct Case {
+        const char* direction;
+        int column;
+        const char* price;
+        const char* box; // the refusal, or "" when taken
+    } const cases[] = {
+        {"买", Dlg::eStop, "100", "止损价不能高于最新价"},   {"买", Dlg::eStop, "99", ""},
+        {"买", Dlg::eProfit, "100", "止盈价不能低于最新价"}, {"买", Dlg::eProfit, "101", ""},
+        {"卖", Dlg::eStop, "100", "止损价不能低于最新价"},   {"卖", Dlg::eStop, "101", ""},
+        {"卖", Dlg::eProfit, "100", "止盈价不能高于最新价"}, {"卖", Dlg::eProfit, "99", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.direction) + " " + std::to_string(c.column) + " " + c.price);
+        Dlg dialog;
+        Open(dialog, c.direction, "5");
+        CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+            EXPECT_EQ(TextOf(d, IDC_STOP_TITLE),
+                      std::string("为 CL2701 （") + (std::string(c.direction) == "买" ? "买入" : "卖出") +
+                          ",投机）设置止损止盈。");
+            ASSERT_EQ(dialog.List().GetItemCount(), 1);
+            EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"5", "", "", "", "当日", "", ""}));
+            const size_t boxes = CTestHooks::MessageBoxes().size();
+            EditTo(dialog, 0, c.column, c.price);
+            if (*c.box) {
+                ASSERT_EQ(CTestHooks::MessageBoxes().size(), boxes + 1);
+                EXPECT_EQ(LastBox(), c.box);
+                EXPECT_EQ(dialog.List().GetItemText(0, c.column), "") << "emptied";
+                EXPECT_EQ(dialog.List().GetItemText(0, Dlg::eReserved), "");
+                EXPECT_EQ(dialog.Remaining(), 5);
+            } else {
+                EXPECT_EQ(CTestHooks::MessageBoxes().size(), boxes);
+                EXPECT_EQ(dialog.List().GetItemText(0, c.column), c.price);
+                EXPECT_EQ(dialog.List().GetItemText(0, Dlg::eReserved), "5");
+                EXPECT_EQ(dialog.Remaining(), 0);
+                // Set again: the reservation is not counted twice.
+                EditTo(dialog, 0, c.column, c.price);
+                EXPECT_EQ(dialog.Remaining(), 0);
+                // Both prices gone: the row reserves nothing.
+                EditTo(dialog, 0, c.column, "");
+                EXPECT_EQ(dialog.Remaining(), 5);
+            }
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    EXPECT_TRUE(Sent("LossInsert").empty());
+}
+
+TEST_F(StopCheckSurplusDlgTest, QuantityModesRebuildTheRowsAndSpinsStepByTicks)
+{
+    Dlg dialog;
+    Open(dialog, "买", "3");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ClickOn(d, IDC_STOP_ONE);
+        ASSERT_EQ(dialog.List().GetItemCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(dialog.List().GetItemText(row, Dlg::eQuantity), "1");
+
+        // A row with only a floating stop is neither sent nor kept.
+        EditTo(dialog, 0, Dlg::eStop, "95");
+        EditTo(dialog, 1, Dlg::eFloat, "3");
+        ClickOn(d, IDC_STOP_AUTO);
+        ASSERT_EQ(dialog.List().GetItemCount(), 2);
+        EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"1", "95", "", "", "当日", "", "1"}));
+        EXPECT_EQ(Row(dialog, 1), (std::vector<std::string>{"2", "", "", "", "当日", "", ""}));
+
+        // Price spins: empty takes the last price (a floating stop one tick),
+        // then a tick each way, never below 0.
+        EXPECT_EQ(SpinCell(dialog, 1, Dlg::eStop, true), "100");
+        EXPECT_EQ(dialog.List().GetItemText(1, Dlg::eStop), "") << "a stop at the last price is refused";
+        EditTo(dialog, 1, Dlg::eProfit, "101");
+        EXPECT_EQ(SpinCell(dialog, 1, Dlg::eProfit, true), "102");
+        EXPECT_EQ(SpinCell(dialog, 1, Dlg::eProfit, false), "101");
+        EditTo(dialog, 1, Dlg::eProfit, "");
+        EXPECT_EQ(SpinCell(dialog, 1, Dlg::eFloat, false), "1");
+        EXPECT_EQ(SpinCell(dialog, 1, Dlg::eFloat, false), "0");
+        EXPECT_EQ(SpinCell(dialog, 1, Dlg::eFloat, false), "0");
+        // Quantity spin: up only within what is left, down to 0.
+        EXPECT_EQ(dialog.Remaining(), 2);
+        EXPECT_EQ(SpinCell(dialog, 0, Dlg::eQuantity, true), "2");
+        EXPECT_EQ(SpinCell(dialog, 0, Dlg::eQuantity, true), "3");
+        EXPECT_EQ(SpinCell(dialog, 0, Dlg::eQuantity, true), "3");
+        EXPECT_EQ(dialog.Remaining(), 0);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(StopCheckSurplusDlgTest, SaveSendsTheRowsOneAtATimeThenListsWhatWasRefused)
+{
+    // The second insert is refused; the chain still runs to its end.
+    server.QueueAnswer("LossInsert", "{\"errno\":0,\"message\":\"\",\"body\":{\"loss_id\":\"501\"}}");
+    server.QueueAnswer("LossInsert", "{\"errno\":3,\"message\":\"超出持仓\",\"body\":null}");
+    server.QueueAnswer("LossInsert", "{\"errno\":0,\"message\":\"\",\"body\":{\"loss_id\":\"503\"}}");
+    Dlg dialog;
+    Open(dialog, "卖", "3");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ClickOn(d, IDC_STOP_ONE);
+        ASSERT_EQ(dialog.List().GetItemCount(), 3);
+        EditTo(dialog, 0, Dlg::eStop, "105");
+        EditTo(dialog, 1, Dlg::eProfit, "90");
+        EditTo(dialog, 2, Dlg::eStop, "106.5");
+        EditTo(dialog, 2, Dlg::eFloat, "2");
+        EditTo(dialog, 2, Dlg::eProfit, "80");
+        const size_t answers = COrderLog::Answers().size();
+        ClickOn(d, IDOK);
+        EXPECT_FALSE(Item(d, IDOK)->IsWindowEnabled()) << "while the chain runs";
+        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() >= answers + 3; }));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    const auto sent = Sent("LossInsert");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_NE(sent[0].body.find("\"contract_no\":\"CL01\",\"order_mode\":\"0\",\"order_side\":\"S\",\"order_qty\":1,"
+                                "\"stop_price\":\"105\",\"profit_price\":\"\",\"float_price\":\"\""),
+              std::string::npos)
+        << sent[0].body;
+    EXPECT_NE(sent[2].body.find("\"stop_price\":\"106.5\",\"profit_price\":\"80\",\"float_price\":\"2\""),
+              std::string::npos)
+        << sent[2].body;
+    ASSERT_FALSE(CTestHooks::MessageBoxes().empty());
+    EXPECT_EQ(CTestHooks::MessageBoxes().back().text, "以下止损止盈设置未成功：\r\n1手 止损价 浮动止损 止盈价90：超出持仓");
+}
+
+TEST_F(StopCheckSurplusDlgTest, NothingToSendClosesAtOnceAndABadPriceStopsTheSave)
+{
+    Dlg dialog;
+    Open(dialog, "买", "2");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        EditTo(dialog, 0, Dlg::eStop, "98");
+        SetQuote("CL01", 97, 96, 98, 1); // the market fell below the stop
+        ClickOn(d, IDOK);
+        EXPECT_EQ(LastBox(), "止损价不能高于最新价");
+        EXPECT_TRUE(Item(d, IDOK)->IsWindowEnabled());
+        EXPECT_TRUE(d.IsWindowVisible());
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+
+    Dlg empty;
+    Open(empty, "买", "2");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) { ClickOn(d, IDOK); });
+    EXPECT_EQ(empty.DoModal(), IDOK);
+    EXPECT_TRUE(Sent("LossInsert").empty());
+}
+
+} // namespace
