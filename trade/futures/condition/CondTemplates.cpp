@@ -33,7 +33,7 @@ TDialogItem Line(UINT id, int y, int cx)
 // hides rows for the others.
 CDialogTemplate OrderTerm()
 {
-    CDialogTemplate d(IDD_ORDER_TERM, 214, 206, "宋体", 9, kModal, "条件单设置");
+    CDialogTemplate d(IDD_ORDER_TERM, 214, 220, "宋体", 9, kModal, "条件单设置");
     d.Add(T::LText(IDC_TERM_CONTRACT_LABEL, "合约:", 10, 8, 22, 10))
         .Add(T::ComboBox(IDC_TERM_CONTRACT, 34, 6, 80, kDropHeight, CBS_DROPDOWN | WS_VSCROLL))
         .Add(T::LText(IDC_TERM_SUMMARY, "", 10, 8, 196, 10))
@@ -57,8 +57,8 @@ CDialogTemplate OrderTerm()
         .Add(T::LText(IDC_TERM_QTY_LABEL, "数量:", 92, 92, 22, 10))
         .Add(T::EditText(IDC_TERM_QTY, 114, 90, 24, 12, ES_AUTOHSCROLL))
         .Add(Spin(IDC_TERM_QTY_SPIN, 138, 90))
-        .Add(T::LText(IDC_TERM_VALID_LABEL, "有效:", 152, 92, 22, 10))
-        .Add(T::ComboBox(IDC_TERM_VALID, 174, 90, 32, kDropHeight, CBS_DROPDOWNLIST))
+        .Add(T::LText(IDC_TERM_VALID_LABEL, "有效:", 150, 92, 20, 10))
+        .Add(T::ComboBox(IDC_TERM_VALID, 170, 90, 38, kDropHeight, CBS_DROPDOWNLIST))
         .Add(Line(IDC_TERM_LINE3, 108, 202))
         .Add(T::LText(IDC_TERM_STOP_LABEL, "止损价差:", 10, 115, 36, 10))
         .Add(T::EditText(IDC_TERM_STOP, 46, 113, 20, 12, ES_AUTOHSCROLL))
@@ -70,16 +70,16 @@ CDialogTemplate OrderTerm()
         .Add(T::EditText(IDC_TERM_PROFIT, 182, 113, 20, 12, ES_AUTOHSCROLL))
         .Add(Spin(IDC_TERM_PROFIT_SPIN, 202, 113))
         .Add(Line(IDC_TERM_LINE4, 131, 202))
-        .Add(T::LText(IDC_TERM_NOTES, "", 10, 150, 196, 24))
-        .Add(T::PushButton(IDC_TERM_ADVANCED, "高级", 10, 186, 44, 14))
-        .Add(T::DefPushButton(IDOK, "确定", 112, 186, 44, 14))
-        .Add(T::PushButton(IDCANCEL, "取消", 162, 186, 44, 14));
+        .Add(T::LText(IDC_TERM_NOTES, "", 10, 156, 196, 32))
+        .Add(T::PushButton(IDC_TERM_ADVANCED, "高级", 10, 200, 44, 14))
+        .Add(T::DefPushButton(IDOK, "确定", 112, 200, 44, 14))
+        .Add(T::PushButton(IDCANCEL, "取消", 162, 200, 44, 14));
     return d;
 }
 
 CDialogTemplate StopSurplus()
 {
-    CDialogTemplate d(IDD_STOP_SURPLUS, 330, 196, "宋体", 9, kModal, "止损止盈设置");
+    CDialogTemplate d(IDD_STOP_SURPLUS, 330, 208, "宋体", 9, kModal, "止损止盈设置");
     d.Add(T::LText(IDC_STOP_TITLE, "", 8, 8, 314, 10))
         .Add(T::LText(kLabel, "数量分配:", 8, 24, 40, 10))
         .Add(T::RadioButton(IDC_STOP_AUTO, "自动", 50, 23, 36, 10, WS_GROUP | WS_TABSTOP))
@@ -87,11 +87,11 @@ CDialogTemplate StopSurplus()
         .Add(T::RadioButton(IDC_STOP_DEFAULT, "默认手数", 130, 23, 50, 10))
         .Add(T::Control(IDC_STOP_LIST, "", WC_LISTVIEW,
                         LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_GROUP, 8, 38,
-                        314, 90))
-        .Add(T::EditText(IDC_STOP_NOTES, 8, 132, 314, 36, ES_MULTILINE | ES_READONLY))
-        .Add(T::PushButton(IDC_STOP_DELETE_ALL, "全部删除", 8, 176, 50, 14))
-        .Add(T::DefPushButton(IDOK, "保存", 218, 176, 50, 14))
-        .Add(T::PushButton(IDCANCEL, "取消", 272, 176, 50, 14));
+                        314, 82))
+        .Add(T::Control(IDC_STOP_NOTES, "", WC_EDIT, ES_MULTILINE | ES_READONLY | WS_BORDER, 8, 124, 314, 58))
+        .Add(T::PushButton(IDC_STOP_DELETE_ALL, "全部删除", 8, 188, 50, 14))
+        .Add(T::DefPushButton(IDOK, "保存", 218, 188, 50, 14))
+        .Add(T::PushButton(IDCANCEL, "取消", 272, 188, 50, 14));
     return d;
 }
 
