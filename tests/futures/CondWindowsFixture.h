@@ -11,6 +11,7 @@
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/support/MarketInitAnswer.h"
+#include "trade/futures/HalvaneCache.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,23 @@ protected:
     }
 
     static CQuoteStore& Store() { return CQuoteStore::GetInstance(); }
+
+    // The account's cache, emptied: the windows read it as the view keeps it.
+    futures::CHalvaneCache* FreshCache()
+    {
+        futures::CHalvaneCache* cache =
+            futures::CHalvaneCache::GetCache(futures::CHalvaneCache::GetCacheList(), futuresAccount, nullptr);
+        cache->Reset();
+        return cache;
+    }
+    // A query answer listing these rows (JSON objects).
+    static std::string ListAnswer(const std::vector<std::string>& rows)
+    {
+        std::string list;
+        for (const std::string& row : rows)
+            list += (list.empty() ? "" : ",") + row;
+        return "{\"errno\":0,\"message\":\"\",\"body\":{\"list\":[" + list + "]}}";
+    }
 
     // The client's report of a quoted contract.
     void SetQuote(const char* code, float last, float bid, float ask, float tick)

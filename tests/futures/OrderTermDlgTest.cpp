@@ -295,4 +295,60 @@ TEST_F(OrderTermDlgTest, AmendmentWithoutACacheSendsCondAmendAndARefusalKeepsThe
     EXPECT_NE(sent[0].body.find("\"cond1\":1,\"cond2\":1,\"cond3\":\"3860\""), std::string::npos);
 }
 
+TEST_F(OrderTermDlgTest, AmendmentsAreFilledFromTheCache)
+{
+    const std::string row =
+        "{\"CondId\":\"41\",\"Name\":\"美原油2701\",\"Commodity\":\"CL\",\"Contract\":\"2701\",\"Direct\":\"S\","
+        "\"Offset\":\"C\",\"OrderType\":\"最新价\",\"OrderVol\":\"3\",\"InsertTime\":\"2026-12-17 09:00:00\","
+        "\"TriggerTime\":\"\",\"CondState\":\"0\",\"CondType\":\"1\",\"CondTime\":\"09:30:15\",\"Remark\":\"\","
+        "\"StopPrice\":\"0\",\"ProfitPrice\":\"0\",\"FloatPrice\":\"0\",\"TimeInForce\":\"1\"}";
+    const std::string price =
+        "{\"CondId\":\"42\",\"Name\":\"美原油2701\",\"Commodity\":\"CL\",\"Contract\":\"2701\",\"Direct\":\"B\","
+        "\"Offset\":\"O\",\"OrderType\":\"3860\",\"OrderVol\":\"2\",\"InsertTime\":\"2026-12-17 09:00:01\","
+        "\"TriggerTime\":\"\",\"CondState\":\"0\",\"CondType\":\"0\",\"CondPriceType\":\"3\",\"CondCondition\":\"2\","
+        "\"CondPrice\":\"3870\",\"Remark\":\"\",\"StopPrice\":\"5\",\"ProfitPrice\":\"0\",\"FloatPrice\":\"2\","
+        "\"TimeInForce\":\"0\"}";
+    ASSERT_TRUE(FreshCache()->LoadConditions(ListAnswer({row, price})));
+
+    COrderTermDlg timed;
+    timed.m_account = futuresAccount;
+    timed.m_condId = "41";
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        EXPECT_EQ(timed.GetLayout(), COrderTermDlg::eClosing);
+        EXPECT_FALSE(Item(d, IDC_TERM_CONTRACT)->IsWindowEnabled());
+        EXPECT_EQ(TextOf(d, IDC_TERM_SUMMARY), "CL2701，价格 最新价，数量 3");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_TERM_TIME_COND), UINT(BST_CHECKED));
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_TERM_SELL), UINT(BST_CHECKED));
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_TERM_CLOSE), UINT(BST_CHECKED));
+        SYSTEMTIME st{};
+        Item(d, IDC_TERM_TIME)->SendMessage(DTM_GETSYSTEMTIME, 0, LPARAM(&st));
+        EXPECT_EQ(st.wHour * 10000 + st.wMinute * 100 + st.wSecond, 93015);
+        EXPECT_EQ(TextOf(d, IDC_TERM_VALID), "永久");
+        EXPECT_EQ(TextOf(d, IDC_TERM_ORDER_PRICE), "最新价");
+        EXPECT_EQ(TextOf(d, IDC_TERM_QTY), "3");
+        // Back to simple and out again: the held order's offset comes back.
+        ClickOn(d, IDC_TERM_ADVANCED);
+        ClickOn(d, IDC_TERM_OPEN);
+        ClickOn(d, IDC_TERM_ADVANCED);
+        EXPECT_EQ(timed.GetLayout(), COrderTermDlg::eClosing);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_TERM_CLOSE), UINT(BST_CHECKED));
+    });
+    EXPECT_EQ(timed.DoModal(), IDCANCEL);
+
+    COrderTermDlg priced;
+    priced.m_account = futuresAccount;
+    priced.m_condId = "42";
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        EXPECT_EQ(priced.GetLayout(), COrderTermDlg::eOpening);
+        EXPECT_EQ(TextOf(d, IDC_TERM_SOURCE), "卖一价");
+        EXPECT_EQ(TextOf(d, IDC_TERM_COMPARE), "<=");
+        EXPECT_EQ(TextOf(d, IDC_TERM_PRICE_EDIT), "3870");
+        EXPECT_EQ(TextOf(d, IDC_TERM_STOP), "5");
+        EXPECT_EQ(TextOf(d, IDC_TERM_FLOAT), "2");
+        EXPECT_EQ(TextOf(d, IDC_TERM_PROFIT), "");
+        EXPECT_EQ(TextOf(d, IDC_TERM_VALID), "当日");
+    });
+    EXPECT_EQ(priced.DoModal(), IDCANCEL);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/futures/CondWindowsFixture.h"
+#include "trade/futures/AddStopProfitRequest.h"
 #include "trade/futures/OrderLog.h"
+#include "trade/futures/QueryLossRequest.h"
 #include "trade/futures/condition/CondTemplates.h"
 #include "trade/futures/condition/StopCheckSurplusDlg.h"
 
@@ -210,6 +212,118 @@ TEST_F(StopCheckSurplusDlgTest, NothingToSendClosesAtOnceAndABadPriceStopsTheSav
     CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) { ClickOn(d, IDOK); });
     EXPECT_EQ(empty.DoModal(), IDOK);
     EXPECT_TRUE(Sent("LossInsert").empty());
+}
+
+// The position's active stop-loss orders on the server, read into the cache
+// as the view's start-up queries do.
+class StopCheckSurplusCacheTest : public StopCheckSurplusDlgTest {
+protected:
+    // Places a stop-loss order on the server.
+    void Place(const char* contract, const char* side, const char* quantity, const char* stop,
+                      const char* profit)
+    {
+        auto* insert = new CAddStopProfitRequest;
+        insert->AddRef();
+        insert->m_account = futuresAccount;
+        insert->contract_no = contract;
+        insert->order_side = side;
+        insert->order_qty = quantity;
+        insert->order_mode = "1";
+        insert->stop_price = stop;
+        insert->profit_price = profit;
+        EXPECT_TRUE(Commit(insert));
+        EXPECT_EQ(insert->m_errno, 0) << insert->m_message;
+        insert->Release();
+    }
+    void ReadStops()
+    {
+        auto* query = new CQueryLossRequest;
+        query->m_account = futuresAccount;
+        ASSERT_TRUE(Commit(query));
+        ASSERT_TRUE(FreshCache()->LoadStopLosses(futuresAccount.GetData("futures_loss")));
+    }
+};
+
+TEST_F(StopCheckSurplusCacheTest, ListedOrdersAreAmendedOrDeletedAndTheRestInserted)
+{
+    Place("CL01", "B", "2", "95", "");  // the position's
+    Place("CL01", "B", "1", "90", "110"); // the position's
+    Place("CL01", "S", "1", "105", "");  // the other direction
+    Place("NG01", "B", "1", "3", "");    // another contract
+    ReadStops();
+
+    Dlg dialog;
+    Open(dialog, "买", "5");
+    std::vector<std::string> ids;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ASSERT_EQ(dialog.List().GetItemCount(), 3);
+        EXPECT_EQ(Row(dialog, 0)[0], "2");
+        EXPECT_EQ(Row(dialog, 0)[1], "95");
+        EXPECT_EQ(Row(dialog, 0)[4], "永久");
+        EXPECT_EQ(Row(dialog, 0)[6], "2") << "a listed order reserves its lots";
+        EXPECT_EQ(Row(dialog, 1)[0], "1");
+        EXPECT_EQ(Row(dialog, 2), (std::vector<std::string>{"2", "", "", "", "当日", "", ""}));
+        EXPECT_EQ(dialog.Remaining(), 2);
+        for (int row = 0; row < 2; ++row)
+            ids.push_back(dialog.List().GetItemText(row, Dlg::eId));
+
+        // A stop set twice on a listed row: the lots stay reserved once.
+        EditTo(dialog, 0, Dlg::eStop, "96");
+        EditTo(dialog, 0, Dlg::eStop, "97");
+        EXPECT_EQ(dialog.Remaining(), 2);
+        // The second listed order loses its prices; the new row gets one.
+        EditTo(dialog, 1, Dlg::eStop, "");
+        EditTo(dialog, 1, Dlg::eProfit, "");
+        EXPECT_EQ(dialog.Remaining(), 3);
+        EditTo(dialog, 2, Dlg::eProfit, "120");
+        const size_t answers = COrderLog::Answers().size();
+        ClickOn(d, IDOK);
+        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() >= answers + 3; }));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    // One at a time, in the order of the rows, then the removed order.
+    std::vector<std::string> words;
+    for (const auto& r : server.ReceivedOf(peers::TestTradeServer::Kind::Request))
+        if (r.word.rfind("Loss", 0) == 0 && r.word != "Loss")
+            words.push_back(r.word);
+    ASSERT_GE(words.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(words.end() - 3, words.end()),
+              (std::vector<std::string>{"LossAmend", "LossInsert", "LossUpdate"}));
+    EXPECT_NE(Sent("LossAmend").back().body.find("\"stop_price\":\"97\""), std::string::npos);
+    EXPECT_NE(Sent("LossAmend").back().body.find("\"loss_id\":\"" + ids[0] + "\""), std::string::npos);
+    EXPECT_NE(Sent("LossUpdate").back().body.find("\"loss_id\":\"" + ids[1] + "\",\"loss_state\":2"),
+              std::string::npos);
+    EXPECT_TRUE(CTestHooks::MessageBoxes().empty()) << CTestHooks::MessageBoxes().back().text;
+}
+
+TEST_F(StopCheckSurplusCacheTest, DeleteAllThenSaveDeletesEveryActiveOrder)
+{
+    Place("CL01", "B", "2", "95", "");
+    Place("CL01", "B", "1", "", "110");
+    ReadStops();
+    Dlg dialog;
+    Open(dialog, "买", "3");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ASSERT_EQ(dialog.List().GetItemCount(), 2);
+        EXPECT_EQ(dialog.Remaining(), 0);
+        CTestHooks::QueueMessageBoxAnswer(IDYES);
+        ClickOn(d, IDC_STOP_DELETE_ALL);
+        EXPECT_EQ(CTestHooks::MessageBoxes().back().text, "删除所有的止损止盈设置？");
+        EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "确认");
+        ASSERT_EQ(dialog.List().GetItemCount(), 1);
+        EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"3", "", "", "", "当日", "", ""}));
+        EXPECT_EQ(dialog.Remaining(), 3);
+        const size_t answers = COrderLog::Answers().size();
+        ClickOn(d, IDOK);
+        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() >= answers + 2; }));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(Sent("LossUpdate").size(), 2u);
+    // The server holds none of the position's any more.
+    ReadStops();
+    std::vector<TCondRecord> left;
+    CHalvaneCache::Find(CHalvaneCache::GetCacheList(), futuresAccount)->GetStopLossList(left);
+    EXPECT_TRUE(left.empty());
 }
 
 } // namespace
