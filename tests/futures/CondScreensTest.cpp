@@ -1,5 +1,6 @@
 #include "tests/futures/CondWindowsFixture.h"
 #include "trade/futures/condition/CondTemplates.h"
+#include "trade/futures/condition/JyFuturesConditionWnd.h"
 #include "trade/futures/condition/OrderTermDlg.h"
 #include "trade/futures/condition/StopCheckSurplusDlg.h"
 
@@ -66,6 +67,39 @@ TEST_F(CondScreensTest, StopLossDialogWithRows)
         ASSERT_TRUE(CTestHooks::Grab(&d, dir + "stoploss.png"));
     });
     dialog.DoModal();
+}
+
+TEST_F(CondScreensTest, ConditionList)
+{
+    const char* const kRows[] = {
+        "{\"CondId\":\"12\",\"Commodity\":\"CL\",\"Contract\":\"2701\",\"Direct\":\"B\",\"Offset\":\"O\","
+        "\"OrderType\":\"对手价\",\"OrderVol\":\"2\",\"InsertTime\":\"2026-12-17 09:30:01\",\"TriggerTime\":\"\","
+        "\"CondState\":\"0\",\"CondType\":\"0\",\"CondPriceType\":\"2\",\"CondCondition\":\"1\","
+        "\"CondPrice\":\"3500\",\"StopPrice\":\"10\",\"ProfitPrice\":\"20\",\"FloatPrice\":\"5\","
+        "\"TimeInForce\":\"0\"}",
+        "{\"CondId\":\"13\",\"Commodity\":\"NG\",\"Contract\":\"2701\",\"Direct\":\"S\",\"Offset\":\"C\","
+        "\"OrderType\":\"市价\",\"OrderVol\":\"1\",\"InsertTime\":\"2026-12-17 10:02:00\",\"TriggerTime\":\"\","
+        "\"CondState\":\"3\",\"CondType\":\"1\",\"CondTime\":\"14:30:00\",\"StopPrice\":\"0\","
+        "\"ProfitPrice\":\"0\",\"FloatPrice\":\"0\",\"TimeInForce\":\"1\"}",
+        "{\"CondId\":\"11\",\"Commodity\":\"CL\",\"Contract\":\"2701\",\"Direct\":\"S\",\"Offset\":\"O\","
+        "\"OrderType\":\"3900\",\"OrderVol\":\"1\",\"InsertTime\":\"2026-12-17 09:00:00\","
+        "\"TriggerTime\":\"2026-12-17 09:12:03\",\"CondState\":\"1\",\"CondType\":\"0\",\"CondPriceType\":\"1\","
+        "\"CondCondition\":\"2\",\"CondPrice\":\"3800\",\"Remark\":\"已触发\",\"StopPrice\":\"0\","
+        "\"ProfitPrice\":\"0\",\"FloatPrice\":\"0\",\"TimeInForce\":\"0\"}"};
+    ASSERT_TRUE(FreshCache()->LoadConditions(ListAnswer({kRows[0], kRows[1], kRows[2]})));
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, CRect(0, 0, 760, 170), nullptr, 0));
+    frame.ShowWindow(SW_SHOW);
+    CJyFuturesConditionWnd list;
+    list.m_account = futuresAccount;
+    ASSERT_TRUE(list.CreateView(&frame));
+    list.SetWindowPos(nullptr, 0, 0, 760, 170, SWP_NOZORDER);
+    list.ShowWindow(SW_SHOW);
+    list.StartUp();
+    CTestHooks::PickCell(&list.List(), 0);
+    ASSERT_TRUE(CTestHooks::Grab(&frame, dir + "condition-list.png"));
+    list.DestroyWindow();
+    frame.DestroyWindow();
 }
 
 } // namespace
