@@ -1,6 +1,7 @@
 #include "trade/futures/condition/JyFuturesConditionWnd.h"
 
 #include "engine/Command.h"
+#include "engine/Style.h"
 #include "platform/core/Str.h"
 #include "platform/qt/DataExchange.h"
 #include "trade/futures/FuturesTables.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace futures {
 
@@ -53,6 +55,11 @@ BOOL CJyFuturesConditionWnd::OnInitDialog()
 {
     CTradeView::OnInitDialog();
     CDataExchange dx(this, FALSE);
+    const UINT buttons[] = {IDC_COND_PAUSE, IDC_COND_MODIFY, IDC_COND_DELETE, IDC_COND_TRIGGER};
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        DDX_Control(&dx, int(buttons[i]), m_buttons[i]);
+        m_buttons[i].SetHoverTextColor(CStyle::GetColor("下单输入框", "买入文本"));
+    }
     DDX_Control(&dx, IDC_COND_LIST, m_list);
     m_list.SetHeadings(kHeadings, kColumnCount, LVCFMT_CENTER);
     m_list.SetDefaultSort(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TradeView.h"
+#include "outside/brennic/MFCButtonEx.h"
 #include "outside/brennic/SortListCtrl.h"
 #include "trade/futures/CacheRecords.h"
 
@@ -56,6 +57,7 @@ private:
     void OnTrigger();
     void Select(int row);
 
+    CMFCButtonEx m_buttons[4]; // 暂停, 修改, 删除, 立即下单
     CSortListCtrl m_list;
     std::vector<TCondRecord> m_records;
 };
