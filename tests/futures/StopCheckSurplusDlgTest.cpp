@@ -174,10 +174,10 @@ TEST_F(StopCheckSurplusDlgTest, SaveSendsTheRowsOneAtATimeThenListsWhatWasRefuse
         EditTo(dialog, 2, Dlg::eStop, "106.5");
         EditTo(dialog, 2, Dlg::eFloat, "2");
         EditTo(dialog, 2, Dlg::eProfit, "80");
-        const size_t answers = COrderLog::Answers().size();
+        const size_t boxes = CTestHooks::MessageBoxes().size();
         ClickOn(d, IDOK);
         EXPECT_FALSE(Item(d, IDOK)->IsWindowEnabled()) << "while the chain runs";
-        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() >= answers + 3; }));
+        ASSERT_TRUE(RunUntil([&] { return CTestHooks::MessageBoxes().size() > boxes; }));
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     const auto sent = Sent("LossInsert");

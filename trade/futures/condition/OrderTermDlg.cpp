@@ -445,7 +445,8 @@ void COrderTermDlg::OnResponse(CRequest* request)
             return;
         }
         // Refused: the user sees why and may correct the order.
-        MessageBox(condition->m_message.c_str(), "提示", MB_OK | MB_ICONWARNING);
+        m_refusal = condition->m_message;
+        PostMessage(kShowRefusal);
     }
 }
 
@@ -489,6 +490,10 @@ LRESULT COrderTermDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == CFutureComboEx::kContractChosenMessage) {
         OnContractChosen();
+        return 0;
+    }
+    if (message == kShowRefusal) {
+        MessageBox(m_refusal.c_str(), "提示", MB_OK | MB_ICONWARNING);
         return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);

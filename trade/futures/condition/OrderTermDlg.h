@@ -27,6 +27,9 @@ public:
     // Height the simple and the closing layouts take off the dialog (pixels).
     static constexpr int kSimpleShrink = 100;
     static constexpr int kClosingShrink = 54;
+    // Posted to itself with a refusal, so that its box opens from the
+    // message loop rather than inside the answer's socket notice.
+    static constexpr UINT kShowRefusal = WM_APP + 1;
 
     explicit COrderTermDlg(CWnd* parent = nullptr);
     ~COrderTermDlg() override;
@@ -81,6 +84,7 @@ private:
     int m_defaultPrice = 0;
     ELayout m_layout = eOpening;
     int m_quoteId = 0; // the quote subscription of the contract shown
+    std::string m_refusal; // the server's message to show
 };
 
 } // namespace futures

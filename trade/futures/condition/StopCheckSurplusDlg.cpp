@@ -333,12 +333,18 @@ void CStopCheckSurplusDlg::Continue()
 void CStopCheckSurplusDlg::Finish()
 {
     m_sendingId = 0;
-    if (!m_refused.empty()) {
-        std::string text = "以下止损止盈设置未成功：";
-        for (const std::string& line : m_refused)
-            text += "\r\n" + line;
-        MessageBox(text.c_str(), "提示", MB_OK | MB_ICONWARNING);
-    }
+    if (m_refused.empty())
+        EndDialog(IDOK);
+    else
+        PostMessage(kShowRefused);
+}
+
+void CStopCheckSurplusDlg::ShowRefused()
+{
+    std::string text = "以下止损止盈设置未成功：";
+    for (const std::string& line : m_refused)
+        text += "\r\n" + line;
+    MessageBox(text.c_str(), "提示", MB_OK | MB_ICONWARNING);
     EndDialog(IDOK);
 }
 
@@ -376,6 +382,10 @@ LRESULT CStopCheckSurplusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     if (message == CSortListCtrl::kSpinMessage)
         return OnCellSpin(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), reinterpret_cast<NMUPDOWN*>(lParam), m_list.GetRow(),
                           m_list.GetCol());
+    if (message == kShowRefused) {
+        ShowRefused();
+        return 0;
+    }
     if (message == CSortListCtrl::kEndEditMessage) {
         OnEndEdit(m_list.GetRow(), m_list.GetCol());
         return 0;

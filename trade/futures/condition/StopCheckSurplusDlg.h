@@ -27,6 +27,10 @@ public:
     enum EColumn { eTime, eQuantity, eStop, eFloat, eProfit, eValidity, eId, eReserved, eColumnCount };
     // Quantity modes of the radio group.
     enum EMode { eAuto, eOneLot, eDefaultLots };
+    // Posted to itself at the end of a chain with refusals, so that their box
+    // opens from the message loop rather than inside the last answer's
+    // socket notice.
+    static constexpr UINT kShowRefused = WM_APP + 1;
 
     explicit CStopCheckSurplusDlg(CWnd* parent = nullptr);
     ~CStopCheckSurplusDlg() override;
@@ -67,6 +71,7 @@ private:
     void OnDeleteAll();
     void Continue();
     void Finish();
+    void ShowRefused();
     static std::string Describe(const CAddStopProfitRequest& request);
 
     CSortListCtrl m_list;
