@@ -326,4 +326,29 @@ TEST_F(StopCheckSurplusCacheTest, DeleteAllThenSaveDeletesEveryActiveOrder)
     EXPECT_TRUE(left.empty());
 }
 
+TEST_F(StopCheckSurplusCacheTest, OnlyThePositionsActiveOrdersAreListed)
+{
+    auto stop = [](const char* id, const char* commodity, const char* direct, const char* volume,
+                   const char* state) {
+        return std::string("{\"LossId\":\"") + id + "\",\"Name\":\"\",\"Commodity\":\"" + commodity +
+               "\",\"Contract\":\"2701\",\"Direct\":\"" + direct + "\",\"LossVol\":\"" + volume +
+               "\",\"InsertTime\":\"2026-12-17 09:00:00\",\"TriggerTime\":\"\",\"LossState\":\"" + state +
+               "\",\"Remark\":\"\",\"StopPrice\":\"95\",\"ProfitPrice\":\"0\",\"FloatPrice\":\"0.00001\","
+               "\"TimeInForce\":\"0\",\"OrderType1\":\"0\",\"OrderType2\":\"0\"}";
+    };
+    ASSERT_TRUE(FreshCache()->LoadStopLosses(ListAnswer({stop("61", "CL", "B", "2", "0"), stop("62", "CL", "B", "1", "1"),
+                                                         stop("63", "CL", "S", "1", "0"), stop("64", "NG", "B", "1", "0")})));
+    Dlg dialog;
+    Open(dialog, "买", "5");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog&) {
+        ASSERT_EQ(dialog.List().GetItemCount(), 2);
+        EXPECT_EQ(dialog.List().GetItemText(0, Dlg::eTime), "2026-12-17 09:00:00");
+        // Prices at or below 0.0001 are left empty.
+        EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"2", "95", "", "", "当日", "61", "2"}));
+        EXPECT_EQ(Row(dialog, 1), (std::vector<std::string>{"3", "", "", "", "当日", "", ""}));
+        EXPECT_EQ(dialog.Remaining(), 3);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 } // namespace
