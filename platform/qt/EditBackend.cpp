@@ -5,6 +5,7 @@
 #include "platform/core/WinApi.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -22,6 +23,8 @@ namespace {
 constexpr int kDefaultLimit = 30000;
 // EM_SETSEL with this start and end puts the caret at the end.
 constexpr int kSelectionEnd = 0xFFFF;
+// A multi-line edit's tab stops: every eight average character widths.
+constexpr int kTabStopChars = 8;
 
 class FocusNotifier : public QObject {
 public:
@@ -54,6 +57,7 @@ EditBackend::EditBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend(hwn
                                                                              : QPlainTextEdit::WidgetWidth);
         m_multi->setVerticalScrollBarPolicy((cs.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         AdoptControl(m_multi, cs);
+        UpdateTabStops();
     } else {
         m_line = new QLineEdit(parent);
         AdoptControl(m_line, cs);
@@ -203,9 +207,20 @@ void EditBackend::FocusChanged(bool in)
     Command(in ? EN_SETFOCUS : EN_KILLFOCUS);
 }
 
+void EditBackend::UpdateTabStops()
+{
+    if (m_multi)
+        m_multi->setTabStopDistance(kTabStopChars * QFontMetricsF(m_multi->font()).averageCharWidth());
+}
+
 bool EditBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
+    case WM_SETFONT: {
+        const bool handled = ControlBackend::HandleMessage(message, wParam, lParam, result);
+        UpdateTabStops();
+        return handled;
+    }
     case EM_SETSEL: {
         int start = int(LPARAM(wParam) == -1 ? -1 : int(wParam));
         int end = int(lParam);

@@ -38,6 +38,8 @@ private:
     void ApplyStyle(DWORD style);
     void FocusChanged(bool in);
     void ApplyLimit();
+    // Tab stops as the system's edits keep them, in the widget's font.
+    void UpdateTabStops();
     QString Text() const;
 
     QLineEdit* m_line = nullptr;

@@ -22,6 +22,7 @@ const TFlavour& TFlavour::Futures()
         eEntrustFutures, "1", "2",
         true,
         {"SystemNo", true, true, 2, true},
+        {12039, 12110, 12195, 12049, 12050, 12118, 12026, 12119, 12100, 12101, 12106, 12107, "平", "买", {10, 10, 10}},
     };
     return flavour;
 }
@@ -35,6 +36,7 @@ const TFlavour& TFlavour::Cfd()
         eEntrustCfd, "2", "1",
         false,
         {"OrderNo", false, false, 0, false},
+        {5042, 5104, 5202, 5053, 5055, 5118, 5028, 5119, 5092, 5093, 5098, 5099, "C", "B", {8, 14, 10}},
     };
     return flavour;
 }
