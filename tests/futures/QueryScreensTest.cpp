@@ -7,8 +7,13 @@
 #include "trade/futures/JyFuturesQueryWnd.h"
 
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <filesystem>
+#include <vector>
 
 using namespace futures;
 
@@ -63,12 +68,23 @@ TEST_F(QueryFixture, ScreenGrabOfTheQueryTabs)
     PumpUntil([] { return false; }, 20);
     ASSERT_TRUE(CTestHooks::Grab(&page, folder + "/futures-query-statement.png"));
 
-    // The table's font keeps Latin letters at half a Chinese character.
-    QWidget* text = qtbridge::WidgetBackend::Of(Control(page.BillWnd(), form.text)->GetSafeHwnd())->Widget();
-    const QFontMetrics metrics(text->font());
-    fprintf(stderr, "DEBUG family=%s px=%d space=%d zero=%d cjk=%d fixed=%d\n", text->font().family().toUtf8().constData(), text->font().pixelSize(), metrics.horizontalAdvance(QLatin1Char(' ')), metrics.horizontalAdvance(QLatin1Char('0')), metrics.horizontalAdvance(QString::fromUtf8("买")), int(text->font().fixedPitch()));
-    QWidget* moneyText = qtbridge::WidgetBackend::Of(Control(page.MoneyWnd(), form.text)->GetSafeHwnd())->Widget();
-    fprintf(stderr, "DEBUG money family=%s\n", moneyText->font().family().toUtf8().constData());
-    EXPECT_EQ(2 * metrics.horizontalAdvance(QLatin1Char('0')), metrics.horizontalAdvance(QString::fromUtf8("买")));
+    // Columns line up as drawn: every "|" of the funds table where the
+    // header's is, Chinese labels or not.
+    auto* edit = qobject_cast<QPlainTextEdit*>(
+        qtbridge::WidgetBackend::Of(Control(page.MoneyWnd(), form.text)->GetSafeHwnd())->Widget());
+    ASSERT_NE(edit, nullptr);
+    QTextDocument* document = edit->document();
+    std::vector<int> columns;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const int bar = int(block.text().indexOf(QLatin1Char('|')));
+        if (bar < 0)
+            continue;
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + bar);
+        columns.push_back(edit->cursorRect(cursor).x());
+    }
+    ASSERT_EQ(columns.size(), 16u);
+    for (int x : columns)
+        EXPECT_NEAR(x, columns.front(), 1);
     page.DestroyWindow();
 }
