@@ -22,6 +22,9 @@ const TFlavour& TFlavour::Futures()
         eEntrustFutures, "1", "2",
         true,
         {"SystemNo", true, true, 2, true},
+        {12056, {12069, 12070, 12055, 12071},
+         {"CJyHalvaneSettingWnd", "CJyFuturesStopLossWnd", "CJyFuturesAutoStopLossWnd", "CJyFuturesOverpricedWnd"},
+         eTabCount},
         {12039, 12110, 12195, 12049, 12050, 12118, 12026, 12119, 12100, 12101, 12106, 12107, "平", "买", {10, 10, 10}},
     };
     return flavour;
@@ -36,6 +39,11 @@ const TFlavour& TFlavour::Cfd()
         eEntrustCfd, "2", "1",
         false,
         {"OrderNo", false, false, 0, false},
+        // Only "交易界面" gets a tab item; the other pages are still made and
+        // started, so their reading requests go out.
+        {5062, {5074, 5075, 5061, 5076},
+         {"CJyCFDTradeSettingWnd", "CJyCFDStopLossWnd", "CJyCFDAutoStopLossWnd", "CJyCFDOverpricedWnd"},
+         1},
         {5042, 5104, 5202, 5053, 5055, 5118, 5028, 5119, 5092, 5093, 5098, 5099, "C", "B", {8, 14, 10}},
     };
     return flavour;

@@ -2,6 +2,8 @@
 
 #include "trade/futures/RequestFamily.h"
 
+#include <string>
+
 namespace futures {
 
 // One build of the futures plug-in, described as data. The futures (Halvane)
@@ -48,6 +50,19 @@ struct TFlavour {
         bool pushCodeWithCommodity;
     };
     TCacheForm cache;
+    // The trade parameters dialog: its template, and per tab the template
+    // and the class name the build gives it. Index by ETab.
+    enum ETab { eSettingTab, eStopLossTab, eAutoStopLossTab, eOverpricedTab, eTabCount };
+    struct TParamDialog {
+        unsigned dialog;               // the dialog's template
+        unsigned tabs[eTabCount];      // each tab's template
+        const char* classes[eTabCount]; // each tab's class name in this build
+        int shownTabs;                 // tab items inserted, from the first
+    };
+    TParamDialog paramDialog;
+
+    // The plug-in's resource module name ("Halvane.dll").
+    std::string ModuleFile() const { return std::string(moduleName) + ".dll"; }
 
     // The query page ("查询") with its funds and settlement statement windows:
     // templates, control ids, and how the statement reads the rows' codes.
