@@ -423,11 +423,15 @@ TEST_F(QueryWindowsTest, QueryPageSwitchesTabsAndExportsTheOneInFront)
         Click(page, form.exportButton);
         Click(page.BillWnd(), form.monthly);
         Click(page, form.exportButton); // nothing to save now
+        Click(page.BillWnd(), form.query);
+        AnswerChain(desk, "S", flavour->query.closeCode, flavour->query.buyCode);
+        CTestHooks::QueueSaveFileAnswer("");
+        Click(page, form.exportButton);
         ChooseTab(page.Tab(), CJyFuturesQueryWnd::eMoneyTab);
         const std::string fundsPath = folder.File(std::string(flavour->moduleName) + "-funds.txt");
         CTestHooks::QueueSaveFileAnswer(fundsPath);
         Click(page, form.exportButton);
-        EXPECT_EQ(CTestHooks::SaveFileNames(), (std::vector<std::string> {"结算单(日结)", "资金状况"}));
+        EXPECT_EQ(CTestHooks::SaveFileNames(), (std::vector<std::string> {"结算单(日结)", "结算单(月结)", "资金状况"}));
         std::string written;
         ASSERT_TRUE(core::file::ReadFile(billPath, written));
         EXPECT_EQ(written, statement + "\r\n");
