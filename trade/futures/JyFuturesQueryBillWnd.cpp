@@ -146,7 +146,7 @@ void CJyFuturesQueryBillWnd::Commit(CQuerySettRequest* request)
 {
     request->m_account = m_account;
     request->date = core::str::Format("%d", m_queryDate);
-    request->type = IsDaily() ? kDaily : kMonthly;
+    request->type = std::string(IsDaily() ? kDaily : kMonthly);
     m_pending = CommitRequest(request);
 }
 
