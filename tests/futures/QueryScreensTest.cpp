@@ -42,7 +42,7 @@ TEST_F(QueryFixture, ScreenGrabOfTheQueryTabs)
     SettlementDesk desk(account.m_id);
     CJyFuturesQueryWnd page(flavour);
     page.m_account = account;
-    ASSERT_TRUE(CreateFrom(flavour, page, form.page));
+    ASSERT_TRUE(CreateFrom(flavour, page, flavour.view.queryPage));
     page.MoveWindow(0, 0, 1400, 700);
     Click(page.MoneyWnd(), form.query);
 

@@ -7,6 +7,7 @@
 #include "platform/qt/WidgetBackend.h"
 #include "tests/support/Pump.h"
 #include "tests/futures/QueryFixture.h"
+#include "tests/futures/ViewFixture.h"
 #include "trade/futures/JyFuturesQueryWnd.h"
 #include "trade/futures/QueryText.h"
 #include "trade/futures/StatementText.h"
@@ -386,7 +387,7 @@ TEST_F(QueryWindowsTest, QueryPageSwitchesTabsAndExportsTheOneInFront)
         SettlementDesk desk(account.m_id);
         CJyFuturesQueryWnd page(*flavour);
         page.m_account = account;
-        ASSERT_TRUE(CreateFrom(*flavour, page, form.page));
+        ASSERT_TRUE(CreateFrom(*flavour, page, flavour->view.queryPage));
         page.MoveWindow(0, 0, 700, 500);
         page.StartUp();
         ASSERT_EQ(page.Tab().GetItemCount(), 2);
@@ -443,5 +444,24 @@ TEST_F(QueryWindowsTest, QueryPageSwitchesTabsAndExportsTheOneInFront)
         EXPECT_EQ(page.OnCommandEx(nullptr, &notice), 0);
         EXPECT_EQ(Text(page.MoneyWnd(), form.text), funds);
         page.DestroyWindow();
+    }
+}
+
+TEST_F(QueryWindowsTest, ViewMakesTheQueryPageAsPageSevenInBothBuilds)
+{
+    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
+        SetDay(2024, 3, 1);
+        MakeFundedCache(*flavour);
+        ViewParent parent;
+        ViewPtr view = MakeView(*flavour, parent, &account);
+        view->SwitchTo(CFuturesView::ePageQuery, "查询", nullptr);
+        auto* page = dynamic_cast<CJyFuturesQueryWnd*>(view->GetCurrentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Tab().GetItemCount(), 2);
+        EXPECT_EQ(page->MoneyWnd().m_account, account);
+        Click(page->MoneyWnd(), flavour->query.query);
+        EXPECT_NE(Text(page->MoneyWnd(), flavour->query.text).find("风险度"), std::string::npos);
+        view.reset();
+        core::MessageQueue::Instance().DispatchPending();
     }
 }

@@ -99,7 +99,7 @@ struct TFlavour {
     // The query page ("查询") with its funds and settlement statement windows:
     // templates, control ids, and how the statement reads the rows' codes.
     struct TQueryForm {
-        unsigned page, tab, exportButton; // the page with its two tabs and "导出"
+        unsigned tab, exportButton;       // the page's two tabs and "导出" (its template: view.queryPage)
         unsigned money, bill;             // the funds and statement windows' templates
         // Controls of both windows.
         unsigned dateEdit, hint, text, query, print;

@@ -34,7 +34,7 @@ constexpr int kWindowBottom = 3;
 } // namespace
 
 CJyFuturesQueryWnd::CJyFuturesQueryWnd(const TFlavour& flavour)
-    : CTradeView(flavour.query.page)
+    : CTradeView(flavour.view.queryPage)
     , m_flavour(flavour)
     , m_money(flavour)
     , m_bill(flavour)

@@ -20,9 +20,9 @@ constexpr int kPoint = 9;
 constexpr DWORD kTextStyle =
     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP;
 
-CDialogTemplate Page(const TFlavour::TQueryForm& form)
+CDialogTemplate Page(const TFlavour::TQueryForm& form, UINT id)
 {
-    CDialogTemplate page(form.page, 222, 195, kFace, kPoint, WS_CHILD);
+    CDialogTemplate page(id, 222, 195, kFace, kPoint, WS_CHILD);
     page.Add(T::Control(form.tab, "", WC_TABCONTROL, WS_TABSTOP, 0, 0, 222, 193))
         .Add(T::PushButton(form.exportButton, "导出", 182, 0, 40, 13));
     return page;
@@ -59,7 +59,7 @@ CDialogTemplate Bill(const TFlavour::TQueryForm& form)
 void CQueryTemplates::Register(const TFlavour& flavour)
 {
     HINSTANCE module = CDialogTemplates::RegisterModule(std::string(flavour.moduleName) + ".dll");
-    CDialogTemplates::Register(module, Page(flavour.query));
+    CDialogTemplates::Register(module, Page(flavour.query, flavour.view.queryPage));
     CDialogTemplates::Register(module, Money(flavour.query));
     CDialogTemplates::Register(module, Bill(flavour.query));
 }
