@@ -25,8 +25,10 @@
 #include "trade/futures/Halvane.h"
 #include "trade/futures/HalvaneView.h"
 #include "trade/hkstock/Sablon.h"
-#include "platform/qt/ControlMessages.h"
+#include "trade/hkstock/SablonView.h"
 #include "trade/stock/Mirrel.h"
+#include "trade/stock/MirrelView.h"
+#include "platform/qt/ControlMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -216,10 +218,11 @@ protected:
     std::unique_ptr<Recorder> frame;
 };
 
-std::string PageText(CWnd* view, UINT id)
+// The rows of a trade view's menu tree.
+int MenuCount(CWnd* view)
 {
-    CWnd* item = view ? view->GetDlgItem(int(id)) : nullptr;
-    return item ? CTestHooks::GetText(item) : std::string("<none>");
+    CWnd* tree = view ? view->GetDlgItem(12000) : nullptr;
+    return tree ? int(tree->SendMessage(TVM_GETCOUNT)) : -1;
 }
 
 } // namespace
@@ -247,10 +250,10 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     Choose(futuresAccount);
     EXPECT_EQ(presets.size(), 2u);
     EXPECT_EQ(area->GetCurrentView(), futuresView);
-    EXPECT_EQ(Bar()->GetTitle(), "期货测试甲");
-    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_ACCOUNT), "账号：F80001");
-    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_CLIENT), "客户：期货测试甲");
-    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+    // The funds banner of the shown futures view.
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试甲,您好!    您的可用资金 5900000.00 (美元500000.00 港元2000000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)");
+    // The futures view shows its menu.
+    EXPECT_EQ(MenuCount(futuresView), 9);
 
     // Both links drop: the current view asks for a new login with its
     // account; the other view goes without a dialog.
@@ -280,7 +283,7 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     EXPECT_TRUE(area->IsVisible());
     comm->GetCurAccount(current);
     EXPECT_TRUE(current == Account(6, "F80002"));
-    EXPECT_EQ(Bar()->GetTitle(), "期货测试乙");
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试乙,您好!    您的可用资金 1280000.00 (美元100000.00 港元500000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)");
     Press(CTradeToolbar::kLogout);
     core::MessageQueue::Instance().DispatchPending();
     EXPECT_EQ(comm->GetServerCount(), 0);
@@ -296,11 +299,12 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         const char* id;
         const char* password;
         const char* viewName;
-        // What "显示窗口" sends up as "标题"; null for nothing.
+        // What "显示窗口" sends up as "标题"; null for nothing (the futures
+        // view's banner only while it is shown).
         const char* title;
     };
     const Case cases[] = {
-        {6, "F80001", "futures1", "期货交易", "期货测试甲"},
+        {6, "F80001", "futures1", "期货交易", nullptr},
         {4, "C70001", "any", "CFD交易", nullptr},
         {5, "M60001", "any", "证券子账户", nullptr},
         {2, "S50001", "any", "证券账户",
@@ -318,22 +322,24 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(view->m_account == account);
-        // The futures and securities views leave the screen's shape for
-        // their windows.
-        EXPECT_EQ(CTradeAccount().GetData("screen"),
-                  c.type == 6 || c.type == 2 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
-        if (c.type == 2) {
+        // Every view leaves the screen's shape for its windows.
+        EXPECT_EQ(CTradeAccount().GetData("screen"), std::to_string(CJyDict::GetSystemMetricsEx()));
+        if (c.type == 6 || c.type == 4) {
+            // The futures and CFD views show their menus (no "条件单" for CFD).
+            EXPECT_EQ(MenuCount(view), c.type == 6 ? 9 : 8);
+        } else if (c.type == 5) {
+            // The stock sub-account view shows its menu.
+            auto* stock = dynamic_cast<mirrel::CMirrelView*>(view);
+            ASSERT_NE(stock, nullptr);
+            EXPECT_EQ(stock->GetTree().GetCount(), 14u);
+        } else {
             // The securities view shows its function tree and greets the
             // account as it adopts it.
-            CWnd* tree = view->GetDlgItem(3000);
-            EXPECT_EQ(tree ? int(tree->SendMessage(TVM_GETCOUNT)) : -1, 19);
+            auto* securities = dynamic_cast<sablon::CSablonView*>(view);
+            ASSERT_NE(securities, nullptr);
+            EXPECT_EQ(securities->GetTree().GetCount(), 19u);
             EXPECT_EQ(parent.commands, Lines{std::string("标题=") + c.title + "@" + c.id});
             parent.commands.clear();
-        } else {
-            // Every other first view has the same page.
-            EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_ACCOUNT), std::string("账号：") + c.id);
-            EXPECT_NE(PageText(view, halvane::CHalvaneView::IDC_CLIENT), "客户：");
-            EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
         }
 
         CCommand show("显示窗口", CCmdVal(), "");

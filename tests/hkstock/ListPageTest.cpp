@@ -72,8 +72,9 @@ protected:
         FromPage("跳转菜单", std::to_string(CSablonView::ePageCurrency));
         auto* page = dynamic_cast<CJyStockQueryCashWnd*>(view->GetCurrentPage());
         EXPECT_NE(page, nullptr);
-        if (page)
+        if (page) {
             EXPECT_TRUE(Answered(page));
+        }
         return page;
     }
     bool Answered(CJyStockListPage* page)
@@ -211,8 +212,9 @@ TEST(HkExport, TheSuffixRule)
         SCOPED_TRACE(c.path);
         std::string out;
         EXPECT_EQ(CJyStockExport::ResolvePath(c.path, c.name, out), c.written != nullptr);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(out, c.written);
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 #include "engine/TradeComm.h"
 #include "platform/qt/ControlMessages.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
+#include "trade/futures/JyFuturesLogWnd.h"
+#include "trade/futures/JyFuturesPasswordWnd.h"
+#include "platform/qt/TestHooks.h"
 #include "trade/hkstock/JyStockStartPage.h"
 
 using namespace sablon;
@@ -119,8 +122,9 @@ TEST_F(HkViewFixture, PageCommandsJumpSwitchAndGoUp)
     // goes once the handler has returned.
     FromPage("跳转菜单", std::to_string(CSablonView::ePageCurrency));
     EXPECT_NE(dynamic_cast<CJyStockQueryCashWnd*>(view->GetCurrentPage()), nullptr);
+    FromPage("跳转菜单", std::to_string(CSablonView::ePageHisDeals));
+    EXPECT_EQ(PageReceived(), Lines{"跳转菜单@=12"});
     FromPage("跳转菜单", std::to_string(CSablonView::ePageLog));
-    EXPECT_EQ(PageReceived(), Lines{"跳转菜单@=21"});
     EXPECT_EQ(FromPage("跳转菜单", "6"), 1);
     EXPECT_EQ(view->GetCurrentPageId(), CSablonView::ePageLog);
     // "切换菜单" by route; anything else goes up to the parent.
@@ -172,4 +176,44 @@ TEST_F(HkViewFixture, TheExpandButtonOfAParentIsLeftToTheTreeItsTextToggles)
     EXPECT_TRUE(IsExpanded(tree, eipo));
     EXPECT_EQ(view->OnTvnClickTree(text), 0);
     EXPECT_FALSE(IsExpanded(tree, eipo));
+}
+
+TEST_F(HkViewFixture, TheLogAndPasswordPagesAreTheSharedOnesAndSendNothing)
+{
+    MakeView(cash);
+    CTreeCtrl& tree = view->GetTree();
+    tree.SelectItem(CSablonView::FindItem(tree, tree.GetRootItem(), CSablonView::ePageLog));
+    auto* log = dynamic_cast<futures::CJyFuturesLogWnd*>(view->GetCurrentPage());
+    ASSERT_NE(log, nullptr);
+    ASSERT_NE(log->GetDlgItem(3012), nullptr);
+    EXPECT_EQ(log->GetList().GetItemCount(), 0);
+
+    tree.SelectItem(CSablonView::FindItem(tree, tree.GetRootItem(), CSablonView::ePagePassword));
+    CTradeView* page = view->GetCurrentPage();
+    ASSERT_NE(dynamic_cast<futures::CJyFuturesPasswordWnd*>(page), nullptr);
+    struct Case {
+        const char *oldText, *newText, *confirm, *message;
+    };
+    const Case cases[] = {
+        {"", "abc123", "abc123", "原密码不能为空！"},
+        {"abc123", "abc124", "abc125", "新密码与确认新密码不相同！"},
+        {"abc123", "abc124", "abc124", nullptr},
+    };
+    const size_t sent = ReceivedCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newText);
+        CTestHooks::Reset();
+        CTestHooks::SetText(CTestHooks::FindControl(page, 3004), c.oldText);
+        CTestHooks::SetText(CTestHooks::FindControl(page, 3005), c.newText);
+        CTestHooks::SetText(CTestHooks::FindControl(page, 3006), c.confirm);
+        CTestHooks::Click(CTestHooks::FindControl(page, 3010));
+        if (c.message) {
+            ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+            EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, c.message);
+        } else {
+            EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+        }
+    }
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(ReceivedCount(), sent);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ViewFactory.h"
 #include "trade/cfd/CorvexView.h"
+#include "trade/futures/Flavour.h"
 
 namespace corvex {
 
@@ -10,6 +11,7 @@ const char* const CCorvex::kViewName = "CFD交易";
 
 void CCorvex::Initial()
 {
+    futures::TFlavour::Select(futures::TFlavour::Cfd());
     CCorvexView::RegisterTemplates();
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CCorvexView), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ViewFactory.h"
 #include "trade/futures/HalvaneView.h"
+#include "trade/futures/Flavour.h"
 
 namespace halvane {
 
@@ -10,6 +11,7 @@ const char* const CHalvane::kViewName = "期货交易";
 
 void CHalvane::Initial()
 {
+    futures::TFlavour::Select(futures::TFlavour::Futures());
     CHalvaneView::RegisterTemplates();
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CHalvaneView), 0);
 }

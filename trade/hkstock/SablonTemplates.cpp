@@ -2,6 +2,7 @@
 
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DialogTemplates.h"
+#include "trade/futures/ViewTemplates.h"
 #include "trade/hkstock/JyStockListPage.h"
 #include "trade/hkstock/Sablon.h"
 #include "trade/hkstock/SablonView.h"
@@ -18,7 +19,7 @@ constexpr int kPoint = 9;
 constexpr int kPageWidth = 588;
 constexpr int kPageHeight = 186;
 // The templates of the pages still shown as plain ones.
-constexpr UINT kPlainPages[] = {3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011,
+constexpr UINT kPlainPages[] = {3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011,
                                 3013, 3014, 3016, 3017, 3018, 3019, 3020, 3021};
 
 TDialogItem Hidden(TDialogItem item)
@@ -28,6 +29,10 @@ TDialogItem Hidden(TDialogItem item)
 }
 
 } // namespace
+
+const futures::TFlavour::TLogPage CSablonTemplates::kLogPage {3003, 3012, 1};
+const futures::TFlavour::TPasswordPage CSablonTemplates::kPasswordPage {3002, 3003, 3004, 3005, 3006, 3007,
+                                                                        3008, 3009, 3010, 3011};
 
 CDialogTemplate CSablonTemplates::View()
 {
@@ -63,6 +68,7 @@ void CSablonTemplates::Register()
     CDialogTemplates::Register(module, ListPage(3012));
     for (UINT id : kPlainPages)
         CDialogTemplates::Register(module, Plain(id));
+    futures::CViewTemplates::RegisterPages(CSablon::kModuleName, kLogPage, kPasswordPage);
 }
 
 } // namespace sablon

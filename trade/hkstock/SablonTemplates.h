@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/DialogTemplate.h"
+#include "trade/futures/Flavour.h"
 
 namespace sablon {
 
@@ -10,6 +11,10 @@ class CSablonTemplates {
 public:
     // The blank start page uses the view's own template.
     static constexpr UINT kStartPage = 3000;
+    // The shared log and password pages with this plug-in's templates and
+    // control ids.
+    static const futures::TFlavour::TLogPage kLogPage;
+    static const futures::TFlavour::TPasswordPage kPasswordPage;
 
     static void Register();
 

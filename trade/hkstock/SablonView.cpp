@@ -12,6 +12,8 @@
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/PaintDC.h"
 #include "platform/qt/Pen.h"
+#include "trade/futures/JyFuturesLogWnd.h"
+#include "trade/futures/JyFuturesPasswordWnd.h"
 #include "trade/hkstock/JyStockPlainPage.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
 #include "trade/hkstock/JyStockStartPage.h"
@@ -247,10 +249,19 @@ std::unique_ptr<CTradeView> CSablonView::MakePage(int id, UINT& dialog) const
     dialog = PageTemplate(id);
     if (!dialog)
         return nullptr;
-    if (id == ePageCurrency)
-        return std::make_unique<CJyStockQueryCashWnd>();
-    // The order, list, IPO, password and log pages take this place until
-    // they are built; each keeps the commands it is handed.
+    switch (id) {
+    case ePageCurrency: return std::make_unique<CJyStockQueryCashWnd>();
+    // The shared password page checks what is typed and sends nothing: this
+    // plug-in has no password request.
+    case ePagePassword:
+        return std::make_unique<futures::CJyFuturesPasswordWnd>(CSablonTemplates::kPasswordPage,
+                                                                futures::CJyFuturesPasswordWnd::TRequestMaker());
+    // The shared log page; this plug-in's order log stays empty.
+    case ePageLog: return std::make_unique<futures::CJyFuturesLogWnd>(CSablonTemplates::kLogPage);
+    default: break;
+    }
+    // The order, list and IPO pages take this place until they are built;
+    // each keeps the commands it is handed.
     return std::make_unique<CJyStockPlainPage>(dialog);
 }
 
