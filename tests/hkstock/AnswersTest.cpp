@@ -64,6 +64,13 @@ TEST(HkAnswers, HoldingsComputeTheTotalAndTheSellableQuantityByMarket)
         EXPECT_EQ(hold->m_rows[0][eHoldTotal], c.total);
         EXPECT_EQ(hold->m_rows[0][eHoldSellable], c.sellable);
     }
+    // Quantities no holding reaches stay numbers, without overflow.
+    Held<CQueryHoldRequest> huge;
+    Answer(*huge.r, ListAnswer("{\"Market\":\"hk\",\"Qty\":\"9223372036854775807\",\"T+1Qty\":\"9223372036854775807\","
+                               "\"T+2Qty\":\"9223372036854775807\",\"QtyOnHold\":\"-9223372036854775807\"}"));
+    ASSERT_EQ(huge->m_rows.size(), 1u);
+    EXPECT_EQ(huge->m_rows[0][eHoldTotal], "3000000000000000");
+    EXPECT_EQ(huge->m_rows[0][eHoldSellable], "4000000000000000");
 }
 
 TEST(HkAnswers, OrderDateTimesSplitIntoDateAndTimeAndShortOnesAreSafe)

@@ -1,26 +1,14 @@
 #include "trade/hkstock/HkNumbers.h"
 
 #include "trade/hkstock/HkRecords.h"
-#include "trade/hkstock/QueryDealRequest.h"
-#include "trade/hkstock/QueryHisOrderRequest.h"
-#include "trade/hkstock/QueryHoldRequest.h"
-#include "trade/hkstock/QueryMoneyExRequest.h"
-#include "trade/hkstock/QueryOrderRequest.h"
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace sablon {
 
 namespace {
-// Room for a formatted amount: "%.2f" of any finite double.
-constexpr size_t kAmountRoom = 400;
-// The Connect markets, whose sales may not use shares due in two days.
-const char* const kShenzhen = "sz";
-const char* const kShanghai = "sh";
-
 std::string Trimmed(const std::string& text)
 {
     size_t b = 0, e = text.size();
@@ -68,42 +56,6 @@ void SplitDateTime(TRow& row)
     }
     row[records::eOrderDate] = date;
     row[records::eOrderTime] = time;
-}
-
-void CQueryMoneyExRequest::Complete(TRow& row) const
-{
-    char total[kAmountRoom];
-    std::snprintf(total, sizeof total, "%.2f",
-                  ReadDecimal(row[records::eExAvailable]) + ReadDecimal(row[records::eExCashOnHold]));
-    row[records::eExTotal] = total;
-}
-
-void CQueryHoldRequest::Complete(TRow& row) const
-{
-    using namespace records;
-    const int64_t qty = ReadInteger(row[eHoldQty]), t1 = ReadInteger(row[eHoldT1Qty]),
-                  t2 = ReadInteger(row[eHoldT2Qty]);
-    row[eHoldTotal] = std::to_string(qty + t1 + t2);
-    int64_t sellable = qty - ReadInteger(row[eHoldQtyOnHold]) - ReadInteger(row[eHoldFreezeQty])
-        + ReadInteger(row[eHoldDTDCQty]) + t1;
-    if (row[eHoldMarket] != kShenzhen && row[eHoldMarket] != kShanghai)
-        sellable += t2;
-    row[eHoldSellable] = std::to_string(sellable);
-}
-
-void CQueryOrderRequest::Complete(TRow& row) const
-{
-    SplitDateTime(row);
-}
-
-void CQueryDealRequest::Complete(TRow& row) const
-{
-    SplitDateTime(row);
-}
-
-void CQueryHisOrderRequest::Complete(TRow& row) const
-{
-    SplitDateTime(row);
 }
 
 } // namespace sablon
