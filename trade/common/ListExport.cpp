@@ -8,6 +8,7 @@
 #include "platform/qt/MessageBox.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace tradecommon {
 
@@ -17,6 +18,9 @@ namespace {
 constexpr const char* kSuffixLower = ".xls";
 constexpr const char* kSuffixUpper = ".XLS";
 constexpr size_t kSuffixLength = 4;
+
+// Room for a cell's text, as much as the list control hands out.
+constexpr int kCellTextMax = 1024;
 
 HWND OwnerOf(CWnd* owner) { return owner ? owner->GetSafeHwnd() : nullptr; }
 
@@ -43,8 +47,12 @@ CListExport::TTable CListExport::FromList(const CListCtrl& list)
     table.rows = list.GetItemCount();
     table.cellsOf = [&list, columns](int row, std::vector<std::string>& cells) {
         cells.resize(size_t(columns));
-        for (int c = 0; c < columns; ++c)
-            cells[size_t(c)] = list.GetItemText(row, c);
+        char text[kCellTextMax];
+        for (int c = 0; c < columns; ++c) {
+            text[0] = '\0';
+            list.GetItemText(row, c, text, int(sizeof text));
+            cells[size_t(c)].assign(text, ::strnlen(text, sizeof text));
+        }
     };
     return table;
 }
