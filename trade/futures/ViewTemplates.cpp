@@ -134,6 +134,14 @@ CDialogTemplate BankCard(UINT id)
 
 } // namespace
 
+void CViewTemplates::RegisterPages(const std::string& module, const TFlavour::TLogPage& log,
+                                   const TFlavour::TPasswordPage& password)
+{
+    HINSTANCE handle = CDialogTemplates::RegisterModule(module);
+    CDialogTemplates::Register(handle, Log(log));
+    CDialogTemplates::Register(handle, Password(password));
+}
+
 void CViewTemplates::Register(const TFlavour& flavour)
 {
     HINSTANCE module = CDialogTemplates::RegisterModule(std::string(flavour.moduleName) + ".dll");
