@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,4 +313,40 @@ TEST_F(StockListPagesTest, CancelPageListsOutstandingOrdersAndKeepsTicks)
     EXPECT_EQ(Column(list, 13), (std::vector<std::string>{"D", "B"}));
     EXPECT_FALSE(list.GetCheck(0));
     EXPECT_TRUE(list.GetCheck(1));
+}
+
+// Pictures of the four pages, for a person to look at (label "screens").
+TEST_F(StockListPagesTest, ListScreens)
+{
+    const char* folder = std::getenv("ORVEL_SCREENS_DIR");
+    if (!folder || !*folder)
+        GTEST_SKIP() << "pictures only for the screens label";
+    const std::string dir = std::string(folder) + "/";
+    ASSERT_TRUE(cache->ParseOrders(List(Order("OS101", "20261217093000", 100, 100, 0, 10.00) + ","
+                                        + Order("OS102", "20261217093100", 40, 100, 60, 10.20, "000002", "Sell", "LO")
+                                        + "," + Order("OS103", "20261217093200", 0, 300, 300, 10.50))));
+    ASSERT_TRUE(cache->ParseMatches(List(Deal(1, "OS103", "093201", 100, 10.40) + ","
+                                         + Deal(2, "OS103", "093202", 200, 10.55) + ","
+                                         + Deal(3, "OS102", "093150", 60, 10.20, "Sell", "000002"))));
+    ASSERT_TRUE(cache->LoadMoney(List("{\"CurrencyNo\":\"Base\",\"TradeRate\":\"1\",\"Equity\":\"50000\",\"Deposit\":"
+                                      "\"12500\",\"Available\":\"37500\"},{\"CurrencyNo\":\"HKD\",\"TradeRate\":\"1\","
+                                      "\"Equity\":\"30000\",\"Available\":\"20000\"},{\"CurrencyNo\":\"USD\","
+                                      "\"TradeRate\":\"7.80\",\"Equity\":\"2564.10\",\"Available\":\"2243.59\"}")));
+    auto orders = Make<CJyStockQueryOrderWnd>();
+    CTestHooks::Pump(50);
+    EXPECT_TRUE(CTestHooks::Grab(orders.get(), dir + "stock_orders.png"));
+    auto deals = Make<CJyStockQueryDealWnd>();
+    Summarise(*deals, CJyStockListPage::ID_GROUP_SECOND);
+    CTestHooks::Pump(50);
+    EXPECT_TRUE(CTestHooks::Grab(deals.get(), dir + "stock_deals_summary.png"));
+    auto embedded = Make<CJyStockQueryDealWnd>(1);
+    CTestHooks::Pump(50);
+    EXPECT_TRUE(CTestHooks::Grab(embedded.get(), dir + "stock_deals_embedded.png"));
+    auto cash = Make<CJyStockQueryCashWnd>();
+    CTestHooks::Pump(50);
+    EXPECT_TRUE(CTestHooks::Grab(cash.get(), dir + "stock_currency.png"));
+    auto cancel = Make<CJyStockCancelWnd>();
+    CTestHooks::TickRow(&cancel->GetList(), 0, true);
+    CTestHooks::Pump(50);
+    EXPECT_TRUE(CTestHooks::Grab(cancel.get(), dir + "stock_cancel.png"));
 }
