@@ -325,9 +325,9 @@ TEST_F(StockListPagesTest, ListScreens)
     ASSERT_TRUE(cache->ParseOrders(List(Order("OS101", "20261217093000", 100, 100, 0, 10.00) + ","
                                         + Order("OS102", "20261217093100", 40, 100, 60, 10.20, "000002", "Sell", "LO")
                                         + "," + Order("OS103", "20261217093200", 0, 300, 300, 10.50))));
-    ASSERT_TRUE(cache->ParseMatches(List(Deal(1, "OS103", "093201", 100, 10.40) + ","
-                                         + Deal(2, "OS103", "093202", 200, 10.55) + ","
-                                         + Deal(3, "OS102", "093150", 60, 10.20, "Sell", "000002"))));
+    ASSERT_TRUE(cache->ParseMatches(List(Deal(1, "OS103", "20261217093201", 100, 10.40) + ","
+                                         + Deal(2, "OS103", "20261217093202", 200, 10.55) + ","
+                                         + Deal(3, "OS102", "20261217093150", 60, 10.20, "Sell", "000002"))));
     ASSERT_TRUE(cache->LoadMoney(List("{\"CurrencyNo\":\"Base\",\"TradeRate\":\"1\",\"Equity\":\"50000\",\"Deposit\":"
                                       "\"12500\",\"Available\":\"37500\"},{\"CurrencyNo\":\"HKD\",\"TradeRate\":\"1\","
                                       "\"Equity\":\"30000\",\"Available\":\"20000\"},{\"CurrencyNo\":\"USD\","
