@@ -7,6 +7,7 @@
 #include "trade/futures/RequestFamily.h"
 #include "trade/stock/EntrustRequest.h"
 #include "trade/stock/JyStockCancelWnd.h"
+#include "trade/stock/JyStockQueryOrderWnd.h"
 #include "trade/stock/Mirrel.h"
 #include "trade/stock/MirrelView.h"
 #include "trade/stock/StockCache.h"
@@ -133,4 +134,45 @@ TEST_F(StockCancelRunTest, AllCancelsGoOneByOneAndARefusalEndsTheRun)
     CStockCache* cache = CStockCache::Find(CStockCache::GetCacheList(), account);
     for (const TStockOrderRecord& order : cache->Orders())
         EXPECT_EQ(order.osQty > 0, order.orderNo == list.GetItemText(2, 13)) << order.orderNo;
+}
+
+TEST_F(StockCancelRunTest, OrdersPageDoubleClickCancelsAndShowsARefusal)
+{
+    CTestHooks::Reset();
+    const std::string open = Rest(100);
+    const std::string gone = Rest(200);
+    LoadOrders();
+    ASSERT_EQ(Cancel(gone, 200), 0); // the page still lists it
+    m_expectedErrors.push_back(gone);
+
+    CMirrelView::RegisterTemplates();
+    auto page = std::make_unique<CJyStockQueryOrderWnd>();
+    page->m_account = account;
+    HINSTANCE before = AfxGetResourceHandle();
+    AfxSetResourceHandle(CDialogTemplates::RegisterModule(CMirrel::kModuleName));
+    ASSERT_TRUE(page->Create(CJyStockQueryOrderWnd::IDD, &parent));
+    AfxSetResourceHandle(before);
+    page->ShowWindow(SW_SHOW);
+    page->StartUp();
+    CSortListCtrl& list = page->GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    const int openRow = list.GetItemText(0, 13) == open ? 0 : 1;
+
+    // OK on an open order: its cancel goes out; success shows nothing.
+    const size_t deletes = Deletes();
+    CTestHooks::QueueMessageBoxAnswer(IDOK);
+    CTestHooks::DoubleClickCell(&list, openRow);
+    ASSERT_TRUE(RunUntil([&] { return Deletes() == deletes + 1; }));
+    EXPECT_NE(LastReceived().find(open), std::string::npos);
+    EXPECT_NE(LastReceived().find("OrderDelete"), std::string::npos);
+    RunUntil([] { return false; }, 200);
+    EXPECT_EQ(CTestHooks::MessageBoxes().size(), 1u); // the question only
+
+    // OK on the order cancelled meanwhile: the refusal, information icon.
+    CTestHooks::QueueMessageBoxAnswer(IDOK);
+    CTestHooks::DoubleClickCell(&list, 1 - openRow);
+    ASSERT_TRUE(RunUntil([&] { return CTestHooks::MessageBoxes().size() >= 3; }));
+    const auto& box = CTestHooks::MessageBoxes()[2];
+    EXPECT_EQ(box.caption, "撤单提示");
+    EXPECT_EQ(box.type & 0xF0, MB_ICONINFORMATION);
 }
