@@ -136,6 +136,31 @@ TEST_F(StockCancelRunTest, AllCancelsGoOneByOneAndARefusalEndsTheRun)
         EXPECT_EQ(order.osQty > 0, order.orderNo == list.GetItemText(2, 13)) << order.orderNo;
 }
 
+TEST_F(StockCancelRunTest, ThreeTickedRowsAreCancelledEachAfterThePreviousAnswer)
+{
+    CTestHooks::Reset();
+    Rest(100);
+    Rest(200);
+    Rest(300);
+    LoadOrders();
+    auto page = MakePage();
+    CSortListCtrl& list = page->GetList();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        CTestHooks::TickRow(&list, row, true);
+    const size_t before = Deletes();
+    CTestHooks::Click(CTestHooks::FindControl(page.get(), CJyStockCancelWnd::IDC_CANCEL));
+    EXPECT_EQ(Deletes(), before); // committed, answered one by one
+    ASSERT_TRUE(RunUntil([&] {
+        return CTestHooks::FindControl(page.get(), CJyStockCancelWnd::IDC_CANCEL)->IsWindowEnabled() != FALSE;
+    }));
+    EXPECT_EQ(Deletes(), before + 3);
+    EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+    LoadOrders();
+    for (const TStockOrderRecord& order : CStockCache::Find(CStockCache::GetCacheList(), account)->Orders())
+        EXPECT_EQ(order.osQty, 0) << order.orderNo;
+}
+
 TEST_F(StockCancelRunTest, OrdersPageDoubleClickCancelsAndShowsARefusal)
 {
     CTestHooks::Reset();
