@@ -4,6 +4,7 @@
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/Flavour.h"
 #include "trade/futures/FuturesView.h"
+#include "trade/futures/QueryTemplates.h"
 #include "trade/futures/JyFuturesTranferWnd.h"
 
 #include <string>
@@ -148,7 +149,7 @@ void CViewTemplates::Register(const TFlavour& flavour)
     const TFlavour::TViewForm& form = flavour.view;
     CDialogTemplates::Register(module, View(flavour));
     CDialogTemplates::Register(module, Plain(form.listPage));
-    CDialogTemplates::Register(module, Plain(form.queryPage));
+    CQueryTemplates::Register(flavour);
     CDialogTemplates::Register(module, Log(form.log));
     CDialogTemplates::Register(module, Password(form.password));
     // The CFD build carries the forms but no container: its page is never
