@@ -1,6 +1,7 @@
 #include "trade/cfd/Corvex.h"
 
 #include "engine/ViewFactory.h"
+#include "trade/futures/OrderTicketTemplates.h"
 #include "trade/cfd/CorvexView.h"
 
 namespace corvex {
@@ -11,6 +12,7 @@ const char* const CCorvex::kViewName = "CFD交易";
 void CCorvex::Initial()
 {
     CCorvexView::RegisterTemplates();
+    futures::COrderTicketTemplates::Register(futures::TFlavour::Cfd());
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CCorvexView), 0);
 }
 

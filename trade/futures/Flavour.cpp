@@ -25,6 +25,7 @@ const TFlavour& TFlavour::Futures()
         {12056, {12069, 12070, 12055, 12071},
          {"CJyHalvaneSettingWnd", "CJyFuturesStopLossWnd", "CJyFuturesAutoStopLossWnd", "CJyFuturesOverpricedWnd"},
          eTabCount},
+        {12039, 12048, 12047, 12066, true, true, true},
     };
     return flavour;
 }
@@ -43,6 +44,7 @@ const TFlavour& TFlavour::Cfd()
         {5062, {5074, 5075, 5061, 5076},
          {"CJyCFDTradeSettingWnd", "CJyCFDStopLossWnd", "CJyCFDAutoStopLossWnd", "CJyCFDOverpricedWnd"},
          1},
+        {5042, 5051, 5049, 5071, false, false, false},
     };
     return flavour;
 }

@@ -61,6 +61,23 @@ struct TFlavour {
     };
     TParamDialog paramDialog;
 
+    // The order tickets and their container.
+    struct TOrderTickets {
+        unsigned container;     // the tab container's template
+        unsigned quick;         // "闪电手下单"
+        unsigned click;         // the click-trade ticket, never shown
+        unsigned standard;      // "止损开仓"
+        // The standard ticket has a tab, is started and is served commands
+        // and answers; otherwise it is made and kept hidden.
+        bool standardServed;
+        // A typed price's distance from the last price is counted in ticks;
+        // otherwise it is the price difference itself.
+        bool deviationInTicks;
+        // "条件" opens the conditional-order editor; otherwise it does nothing.
+        bool conditionButton;
+    };
+    TOrderTickets orderTickets;
+
     // The plug-in's resource module name ("Halvane.dll").
     std::string ModuleFile() const { return std::string(moduleName) + ".dll"; }
 

@@ -1,0 +1,140 @@
+#include "trade/futures/OrderTicketTemplates.h"
+
+#include "platform/qt/ControlStyles.h"
+#include "platform/qt/DialogTemplates.h"
+
+namespace futures {
+
+namespace {
+
+using T = TDialogItem;
+
+// Labels carry no id of their own.
+constexpr UINT kLabel = 0xFFFF;
+constexpr UINT kQtyLabel = 12089;
+constexpr UINT kPriceLabel = 12090;
+constexpr UINT kStopLabel = 12091;
+constexpr UINT kProfitLabel = 12092;
+constexpr UINT kFloatLabel = 12093;
+// The picker and the price box: editable drop-downs, tall enough for their lists.
+constexpr DWORD kDropDown = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
+constexpr int kDropHeight = 100;
+// A spin beside its edit; the ticket writes the numbers itself.
+constexpr DWORD kSpinStyle = UDS_ARROWKEYS;
+constexpr int kSpinWidth = 10;
+constexpr const char* kFace = "宋体";
+constexpr int kPoint = 9;
+
+TDialogItem Spin(UINT id, int x, int y)
+{
+    return T::Control(id, "", UPDOWN_CLASS, kSpinStyle, x, y, kSpinWidth, 14);
+}
+
+TDialogItem Hidden(TDialogItem item)
+{
+    item.hidden = true;
+    return item;
+}
+
+// Rows both price-button tickets share: quantity, price, the two price
+// buttons and the openable quantities below them, from `top` down.
+void AddPriceRows(CDialogTemplate& dialog, int top)
+{
+    dialog.Add(T::LText(kQtyLabel, "数量", 5, top + 3, 22, 9))
+        .Add(T::EditText(IDC_TICKET_QTY, 30, top, 60, 14, ES_AUTOHSCROLL))
+        .Add(Spin(IDC_TICKET_QTY_SPIN, 90, top))
+        .Add(T::PushButton(IDC_TICKET_MAXQTY, "查可开", 130, top, 42, 14))
+        .Add(T::PushButton(IDC_TICKET_RESET, "复位", 177, top, 42, 14))
+        .Add(T::LText(kPriceLabel, "价格", 5, top + 21, 22, 9))
+        .Add(T::ComboBox(IDC_TICKET_PRICE, 30, top + 18, 60, kDropHeight, kDropDown))
+        .Add(Spin(IDC_TICKET_PRICE_SPIN, 90, top + 18))
+        .Add(T::PushButton(IDC_TICKET_CONDITION, "条件", 130, top + 18, 42, 14))
+        .Add(T::PushButton(IDC_TICKET_BUY, "买入", 5, top + 37, 105, 32))
+        .Add(T::PushButton(IDC_TICKET_SELL, "卖出", 115, top + 37, 105, 32))
+        .Add(T::LText(IDC_TICKET_BUY_LABEL, "买：", 5, top + 74, 14, 9))
+        .Add(T::LText(IDC_TICKET_BUY_QTY, "", 19, top + 74, 91, 9))
+        .Add(T::LText(IDC_TICKET_SELL_LABEL, "卖：", 115, top + 74, 14, 9))
+        .Add(T::LText(IDC_TICKET_SELL_QTY, "", 129, top + 74, 91, 9));
+}
+
+CDialogTemplate Container(UINT id)
+{
+    CDialogTemplate dialog(id, 222, 195, kFace, kPoint, WS_CHILD);
+    dialog.Add(T::Control(IDC_TICKET_TAB, "", WC_TABCONTROL, WS_TABSTOP, 0, 0, 222, 193))
+        .Add(T::PushButton(IDC_TICKET_EXPORT, "导出", 182, 0, 40, 13));
+    return dialog;
+}
+
+CDialogTemplate Quick(UINT id)
+{
+    CDialogTemplate dialog(id, 225, 136, kFace, kPoint, WS_CHILD);
+    dialog.Add(T::LText(kLabel, "合约", 5, 7, 22, 9))
+        .Add(T::ComboBox(IDC_TICKET_PICKER, 30, 4, 110, kDropHeight, kDropDown | CBS_UPPERCASE))
+        .Add(T::ComboBox(IDC_TICKET_HEDGE, 145, 4, 45, 40, CBS_DROPDOWNLIST))
+        .Add(Hidden(T::LText(kLabel, "投机/保值", 195, 7, 28, 9)))
+        .Add(T::RadioButton(IDC_TICKET_OPEN, "开仓", 30, 22, 34, 10, WS_GROUP | WS_TABSTOP))
+        .Add(T::RadioButton(IDC_TICKET_CLOSE, "平仓", 68, 22, 34, 10))
+        .Add(T::CheckBox(IDC_TICKET_AUTO, "自动", 106, 22, 34, 10, WS_GROUP | WS_TABSTOP));
+    AddPriceRows(dialog, 36);
+    return dialog;
+}
+
+CDialogTemplate Standard(UINT id)
+{
+    CDialogTemplate dialog(id, 225, 214, kFace, kPoint, WS_CHILD);
+    dialog.Add(T::LText(kLabel, "合约", 5, 7, 22, 9))
+        .Add(T::ComboBox(IDC_TICKET_PICKER, 30, 4, 110, kDropHeight, kDropDown | CBS_UPPERCASE))
+        .Add(T::LText(kStopLabel, "止损", 5, 25, 22, 9))
+        .Add(T::EditText(IDC_TICKET_STOP, 30, 22, 60, 14, ES_AUTOHSCROLL))
+        .Add(Spin(IDC_TICKET_STOP_SPIN, 90, 22))
+        .Add(T::LText(kFloatLabel, "浮动", 115, 25, 22, 9))
+        .Add(T::EditText(IDC_TICKET_FLOAT, 140, 22, 60, 14, ES_AUTOHSCROLL))
+        .Add(Spin(IDC_TICKET_FLOAT_SPIN, 200, 22))
+        .Add(T::LText(kProfitLabel, "止盈", 5, 43, 22, 9))
+        .Add(T::EditText(IDC_TICKET_PROFIT, 30, 40, 60, 14, ES_AUTOHSCROLL))
+        .Add(Spin(IDC_TICKET_PROFIT_SPIN, 90, 40));
+    AddPriceRows(dialog, 58);
+    return dialog;
+}
+
+CDialogTemplate Click(UINT id)
+{
+    CDialogTemplate dialog(id, 225, 136, kFace, kPoint, WS_CHILD);
+    dialog.Add(T::LText(kLabel, "合约", 5, 7, 22, 9))
+        .Add(T::ComboBox(IDC_TICKET_PICKER, 30, 4, 110, kDropHeight, kDropDown | CBS_UPPERCASE))
+        .Add(T::ComboBox(IDC_TICKET_HEDGE, 145, 4, 45, 40, CBS_DROPDOWNLIST))
+        .Add(T::LText(kLabel, "方向", 5, 24, 22, 9))
+        .Add(T::RadioButton(IDC_CLICK_BUY, "买入", 30, 23, 34, 10, WS_GROUP | WS_TABSTOP))
+        .Add(T::RadioButton(IDC_CLICK_SELL, "卖出", 68, 23, 34, 10))
+        .Add(T::LText(kLabel, "开平", 115, 24, 22, 9))
+        .Add(T::RadioButton(IDC_CLICK_OPEN, "开仓", 140, 23, 34, 10, WS_GROUP | WS_TABSTOP))
+        .Add(T::RadioButton(IDC_CLICK_CLOSE, "平仓", 178, 23, 34, 10))
+        .Add(T::LText(kQtyLabel, "数量", 5, 42, 22, 9))
+        .Add(T::EditText(IDC_TICKET_QTY, 30, 39, 60, 14, ES_AUTOHSCROLL))
+        .Add(Spin(IDC_TICKET_QTY_SPIN, 90, 39))
+        .Add(T::PushButton(IDC_TICKET_MAXQTY, "查可开", 130, 39, 42, 14))
+        .Add(T::PushButton(IDC_TICKET_RESET, "复位", 177, 39, 42, 14))
+        .Add(T::LText(kPriceLabel, "价格", 5, 60, 22, 9))
+        .Add(T::EditText(IDC_TICKET_PRICE, 30, 57, 60, 14, ES_AUTOHSCROLL))
+        .Add(Spin(IDC_TICKET_PRICE_SPIN, 90, 57))
+        .Add(T::PushButton(IDC_CLICK_CONDITION, "条件", 130, 57, 42, 14, WS_DISABLED))
+        .Add(T::LText(IDC_CLICK_OPENABLE, "可开手数：", 5, 78, 100, 9))
+        .Add(T::LText(IDC_CLICK_CLOSABLE, "可平手数：", 115, 78, 100, 9))
+        .Add(T::PushButton(IDC_CLICK_ORDER, "下单", 5, 92, 215, 32));
+    return dialog;
+}
+
+} // namespace
+
+HINSTANCE COrderTicketTemplates::Register(const TFlavour& flavour)
+{
+    HINSTANCE module = CDialogTemplates::RegisterModule(flavour.ModuleFile());
+    const TFlavour::TOrderTickets& ids = flavour.orderTickets;
+    CDialogTemplates::Register(module, Container(ids.container));
+    CDialogTemplates::Register(module, Quick(ids.quick));
+    CDialogTemplates::Register(module, Click(ids.click));
+    CDialogTemplates::Register(module, Standard(ids.standard));
+    return module;
+}
+
+} // namespace futures
