@@ -65,10 +65,11 @@ int CJyFuturesBdOrderWnd::OnCommandEx(void* sender, CCommand* command)
         return 0;
     if (command->m_name == "双击持仓") {
         const auto& params = command->m_params;
-        if (params.size() > 2)
-            m_qty.SetWindowText(params[2]);
+        // The contract first: choosing it starts the quantity at "1".
         if (!params.empty() && m_picker.GetCode() != params[0])
             m_picker.SetFutureCode(params[0]);
+        if (params.size() > 2)
+            m_qty.SetWindowText(params[2]);
         SendChartFollow();
         return 1;
     }
