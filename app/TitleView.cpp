@@ -3,6 +3,7 @@
 #include "engine/Command.h"
 #include "engine/Style.h"
 #include "engine/System.h"
+#include "engine/XMLFile.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageHooks.h"
 #include "platform/core/Rect.h"
@@ -165,9 +166,10 @@ void CTitleView::LoadMainMenu()
     const std::string path = CSystem::GetConfigDir() + MENU_FILE;
     std::string data;
     TiXmlDocument document;
-    if (core::file::ReadFile(path, data))
-        document.Parse(data.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
+    // The update may rewrite the file: read it as every settings file is read,
+    // refused unparsed when it nests too deep.
+    const bool parsed = core::file::ReadFile(path, data) && CXMLFile::ParseText(document, data);
+    const TiXmlElement* root = parsed ? document.RootElement() : nullptr;
     const TiXmlElement* menu = root ? root->FirstChildElement() : nullptr;
     if (menu) {
         main->m_children.clear();

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/GbkJsonReader.h"
+#include "engine/JsonAnswer.h"
 #include "engine/RequestDelegate.h"
 #include "engine/ServerSetting.h"
 #include "engine/TradeComm.h"
@@ -14,10 +14,15 @@
 #include "platform/core/Process.h"
 #include "tests/peers/TestTradeServer.h"
 
+#include <json/json.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,35 +49,136 @@ std::string OrderAnswer()
     return text + "]}}";
 }
 
-// A query request that reads the orders out of its answer.
+// The fields of one order as a cache keeps them.
+struct OrderRecord {
+    std::string fields[23];
+};
+
+// A query request that reads the orders out of its answer into records.
 class OrderQuery : public CTradeRequest {
 public:
     void OnResponse(char* text, int length) override
     {
-        Json::Value root;
-        if (!CGbkJsonReader::Parse(text, size_t(length), root))
+        CJsonAnswer answer;
+        if (!answer.Parse(text, size_t(length)))
             return;
-        const Json::Value& list = root["body"]["list"];
+        const CJsonNode list = answer["body"]["list"];
+        records.assign(list.Size(), OrderRecord());
         count = 0;
-        for (const Json::Value& order : list)
-            count += order["order_id"].isString();
+        for (size_t i = 0; i < records.size(); ++i) {
+            const CJsonNode order = list[i];
+            int field = 0;
+            order.ForEachMember([&](const std::string&, const CJsonNode& value) {
+                if (field < 23)
+                    records[i].fields[field++] = value.Text();
+            });
+            count += !records[i].fields[0].empty();
+        }
     }
+    std::vector<OrderRecord> records;
     int count = 0;
 };
 
+// The cheapest thing that touches every byte once: what any reader costs at
+// least.
+uint64_t BarePass(const std::string& text)
+{
+    uint64_t sum = 0;
+    for (unsigned char c : text)
+        sum += c;
+    return sum;
+}
+
+// Seconds a bare pass over the text takes, the best of a few.
+double BarePassSeconds(const std::string& text)
+{
+    double best = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(BarePass(text));
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Runs `read` once per iteration and prints its time per run against a bare
+// pass over the same bytes.
+template <class F>
+void MeasureAgainstBarePass(benchmark::State& state, const std::string& text, F&& read)
+{
+    const double bare = BarePassSeconds(text);
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        read();
+    const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+        / double(std::max<int64_t>(1, int64_t(state.iterations())));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.counters["bytes"] = double(text.size());
+    state.counters["bare_pass_us"] = bare * 1e6;
+    state.counters["ratio_to_bare_pass"] = each / bare;
+}
+
+// The 5,000-order answer read into records through a request's answer hook.
 void BM_ParseOrderAnswer(benchmark::State& state)
 {
     const std::string answer = OrderAnswer();
     std::string text;
-    for (auto _ : state) {
+    OrderQuery query;
+    MeasureAgainstBarePass(state, answer, [&] {
         text = answer;
-        OrderQuery query;
         query._OnResponse(text.data(), int(text.size()));
         if (query.count != kOrders)
             state.SkipWithError("orders lost");
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(answer.size()));
-    state.counters["answer_bytes"] = double(answer.size());
+    });
+}
+
+// The same answer through jsoncpp's DOM, the reader used before: the
+// measurement the reader was chosen on. jsoncpp takes a trail byte 0x5C for
+// an escape, so its copy has none.
+void BM_ParseOrderAnswerJsoncpp(benchmark::State& state)
+{
+    std::string answer = OrderAnswer();
+    for (size_t at; (at = answer.find("\xCD\xF5\xD5\x5C")) != std::string::npos;)
+        answer.replace(at, 4, "沪铜");
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::vector<OrderRecord> records;
+    MeasureAgainstBarePass(state, answer, [&] {
+        Json::Value root;
+        if (!reader->parse(answer.data(), answer.data() + answer.size(), &root, nullptr))
+            state.SkipWithError("unreadable");
+        const Json::Value& list = root["body"]["list"];
+        records.assign(list.size(), OrderRecord());
+        for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+            int field = 0;
+            for (const std::string& name : list[i].getMemberNames())
+                if (field < 23)
+                    records[i].fields[field++] = list[i][name].asString();
+        }
+    });
+}
+
+// A push of about 400 bytes as a plug-in's tick applies it: parsed and every
+// member read.
+void BM_ReadPush(benchmark::State& state)
+{
+    const std::string push = R"({"order_id":"100001","order_no":"OS100001","contract_no":"CU2501",)"
+                             R"("commodity_name":"沪铜","order_side":"B","order_offset":"O","order_type":"1",)"
+                             R"("order_price":"71230.00","order_qty":"3","match_qty":"3","match_price":"71225.00",)"
+                             R"("order_state":"全部成交","order_time":"2026-12-16 09:31:05","cancel_time":"",)"
+                             R"("error_text":"","stop_price":"0","exchange":"SHFE","trade_date":"20261216",)"
+                             R"("currency":"CNY","match_time":"09:31:06","remark":"委托备注"})";
+    OrderRecord record;
+    MeasureAgainstBarePass(state, push, [&] {
+        CJsonAnswer answer;
+        if (!answer.Parse(push))
+            state.SkipWithError("unreadable");
+        int field = 0;
+        answer.Root().ForEachMember([&](const std::string&, const CJsonNode& value) {
+            if (field < 23)
+                record.fields[field++] = value.Text();
+        });
+    });
 }
 
 class PushCounter : public CRequestDelegate {
@@ -152,4 +258,6 @@ void BM_PushesIntoListener(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ParseOrderAnswer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOrderAnswerJsoncpp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PushesIntoListener)->Unit(benchmark::kMillisecond)->UseRealTime();

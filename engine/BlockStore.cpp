@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include "engine/System.h"
+#include "engine/XMLFile.h"
 #include "platform/core/File.h"
 
 namespace {
@@ -47,8 +48,7 @@ bool ParseXml(const std::string& path, TiXmlDocument& document, bool* existed = 
         *existed = read;
     if (!read)
         return false;
-    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    return !document.Error() && document.RootElement();
+    return CXMLFile::ParseText(document, bytes);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "engine/FileRequest.h"
 
+#include "engine/Inflater.h"
 #include "engine/QuoteRequestPacket.h"
 #include "engine/QuoteServer.h"
 #include "platform/core/File.h"
 
 #include <cstdio>
 #include <vector>
-#include <zlib.h>
 
 namespace QuoteRequest {
 
@@ -42,11 +42,9 @@ std::string FileData(const char* data, uint32_t n)
     if (n >= kRawLengthSize) {
         uint32_t raw = ReadLE<uint32_t>(data);
         if (raw <= kMaxPackRatio * n && raw <= kMaxInflated) {
-            std::vector<Bytef> inflated(raw);
-            uLongf inflatedLength = raw;
-            if (uncompress(inflated.data(), &inflatedLength, reinterpret_cast<const Bytef*>(data + kRawLengthSize),
-                           uLong(n - kRawLengthSize)) == Z_OK)
-                return std::string(reinterpret_cast<const char*>(inflated.data()), inflatedLength);
+            std::vector<char> inflated;
+            if (CInflater::Inflate(data + kRawLengthSize, n - kRawLengthSize, raw, inflated))
+                return std::string(inflated.data(), inflated.size());
         }
     }
     return std::string(data, n);

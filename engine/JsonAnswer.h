@@ -32,6 +32,9 @@ public:
     // A string gives itself (GBK bytes as sent), a number its text as the
     // server wrote it, anything else an empty text.
     std::string Text() const;
+    // Text() without a copy: the bytes stay inside the answer, valid as long
+    // as it lives and is not parsed again.
+    std::string_view View() const;
     // Text() of the named member.
     std::string Text(const char* name) const { return (*this)[name].Text(); }
 
@@ -77,7 +80,7 @@ public:
     CJsonNode operator[](const char* name) const { return Root()[name]; }
 
     // The answer's "errno" as a number: a digit string or a number member;
-    // `missing` when there is none or it is neither.
+    // `missing` when there is none, it is neither, or it is beyond an int.
     int Errno(int missing = -1) const;
 
 private:

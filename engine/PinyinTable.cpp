@@ -58,8 +58,14 @@ void CPinyinTable::Initials(std::string_view name, char* out, size_t n) const
         auto byte = static_cast<unsigned char>(name[p]);
         uint16_t key;
         if (byte & 0x80) {
-            // A double-byte character needs a second byte with its high bit set.
-            if (p + 1 >= name.size() || !(static_cast<unsigned char>(name[p + 1]) & 0x80))
+            // A double-byte character needs a second byte: one with its high
+            // bit set, or after a GBK lead byte a GBK trail byte 0x40-0x7E
+            // (昇 is 95 4E). Anything else ends the initials.
+            if (p + 1 >= name.size())
+                break;
+            const auto next = static_cast<unsigned char>(name[p + 1]);
+            const bool lowTrail = byte >= 0x81 && byte <= 0xFE && next >= 0x40 && next <= 0x7E;
+            if (!(next & 0x80) && !lowTrail)
                 break;
             key = uint16_t(byte | static_cast<unsigned char>(name[p + 1]) << 8);
             p += 2;

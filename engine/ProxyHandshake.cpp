@@ -1,6 +1,7 @@
 #include "engine/ProxyHandshake.h"
 
 #include "engine/Base64Coding.h"
+#include "engine/ServerSite.h"
 #include "engine/UserSecret.h"
 
 #include <arpa/inet.h>
@@ -74,6 +75,12 @@ CProxyHandshake::EState CProxyHandshake::Start(int type, const std::string& host
     m_error.clear();
     m_httpStatus = 0;
     m_state = eWaiting;
+
+    // The host goes into the request: anything but a host name or an IP
+    // address could add lines or bytes of its own.
+    if ((type == eHttp || type == eHttpWithCredentials || type == eSocks5 || type == eSocks5WithCredentials)
+        && !CServerSite::IsValidAddress(host))
+        return Fail("not a host name or IP address: refused");
 
     char line[64];
     switch (type) {

@@ -1,6 +1,7 @@
 #include "engine/QuoteServer.h"
 
 #include "engine/AlterRequest.h"
+#include "engine/Inflater.h"
 #include "engine/LittleEndian.h"
 #include "engine/MarketImpl.h"
 #include "engine/QuoteSession.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <zlib.h>
 
 using QuoteRequest::CQuoteRequest;
 using QuoteRequest::SRequest;
@@ -427,11 +427,9 @@ void CQuoteServer::HandleEnvelope(const std::vector<char>& packet, int depth)
     uint32_t packed = ReadLE<uint32_t>(packet.data() + kEnvelopePackedOffset);
     if (uint64_t(packed) + kEnvelopeHeaderSize > packet.size() || raw == 0 || raw > kMaxEnvelopeRaw)
         return;
-    std::vector<char> inflated(raw);
-    uLongf size = raw;
-    int rc = uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
-                        reinterpret_cast<const Bytef*>(packet.data() + kEnvelopeHeaderSize), packed);
-    if (rc != Z_OK || size != raw)
+    // The stated size bounds the buffer; what is reserved follows the data.
+    std::vector<char> inflated;
+    if (!CInflater::Inflate(packet.data() + kEnvelopeHeaderSize, packed, raw, inflated) || inflated.size() != raw)
         return;
     HandlePacket(inflated, depth + 1);
 }

@@ -1,6 +1,7 @@
 #include "engine/ServerListRequest.h"
 
 #include "engine/ServerSetting.h"
+#include "engine/ServerSite.h"
 #include "engine/XMLFile.h"
 #include "platform/core/File.h"
 
@@ -12,7 +13,6 @@ namespace {
 // The attributes of a site, as the settings code reads them.
 constexpr const char* kAddress = "IP";
 constexpr const char* kPort = "PORT";
-constexpr int kMaxPort = 65535;
 } // namespace
 
 CServerListRequest::CServerListRequest(const std::string& configFolder)
@@ -28,8 +28,7 @@ bool CServerListRequest::IsServerList(const std::string& path)
     if (!core::file::ReadFile(path, data))
         return false;
     TiXmlDocument document;
-    document.Parse(data.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (document.Error() || !document.FirstChildElement())
+    if (!CXMLFile::ParseText(document, data))
         return false;
 
     CXMLFile xml(path, 1);
@@ -38,7 +37,7 @@ bool CServerListRequest::IsServerList(const std::string& path)
     for (const std::string& name : names) {
         std::string address = xml.GetKeyValue(name, CServerSetting::kQuoteSection, kAddress, std::string());
         int port = xml.GetKeyValue(name, CServerSetting::kQuoteSection, kPort, 0);
-        if (!address.empty() && port > 0 && port <= kMaxPort)
+        if (CServerSite::IsValidAddress(address) && CServerSite::IsValidPort(port))
             return true;
     }
     return false;

@@ -40,7 +40,12 @@ void CServerSetting::ReadSites(const std::string& file, const std::string& secti
     for (const std::string& name : names) {
         std::string address = xml.GetKeyValue(name, section, kAddress, std::string());
         int port = xml.GetKeyValue(name, section, kPort, 0);
-        AddServerSite(CServerSite(name.c_str(), address.c_str(), port, userDefined));
+        // A server list comes from the quote server: an address that is no
+        // host name or IP address never gets as far as a connect or a
+        // proxy's request line. A port that is no number reads as 0 and
+        // simply fails to connect.
+        if (CServerSite::IsValidAddress(address))
+            AddServerSite(CServerSite(name.c_str(), address.c_str(), port, userDefined));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // One server address: the site's name (also its element name in the server
@@ -15,6 +16,17 @@ public:
     CServerSite(const CServerSite&) = default;
     CServerSite& operator=(const CServerSite&) = default;
     ~CServerSite() = default;
+
+    // Longest host name DNS allows.
+    static constexpr size_t kMaxHostName = 253;
+    static constexpr int kMaxPort = 65535;
+
+    // Whether the text is a host name (labels of letters, digits, '-' and
+    // '_' between dots), an IPv4 address or an IPv6 address in brackets,
+    // and nothing else: only such addresses reach a connect or a proxy's
+    // request line.
+    static bool IsValidAddress(const std::string& address);
+    static bool IsValidPort(int port) { return port > 0 && port <= kMaxPort; }
 
     // Sites sort by name, byte-wise.
     bool operator<(const CServerSite& other) const { return m_name < other.m_name; }

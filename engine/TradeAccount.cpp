@@ -1,8 +1,6 @@
 #include "engine/TradeAccount.h"
 
-#include "engine/GbkJsonReader.h"
-
-#include <json/json.h>
+#include "engine/JsonAnswer.h"
 
 #include <cstdlib>
 #include <map>
@@ -110,22 +108,24 @@ void CTradeAccount::GetMAData(const std::string& key, std::vector<tagMonitor>& o
 void CTradeAccount::SetMAData(const std::string& key, const std::string& json) const
 {
     std::vector<tagMonitor> list;
-    Json::Value root;
-    // Names in the list are GBK: a trail byte 0x5C is no escape.
-    if (CGbkJsonReader::Parse(json.data(), json.size(), root)) {
+    CJsonAnswer answer;
+    // Names in the list are GBK: the reader takes a trail byte 0x5C for itself.
+    if (answer.Parse(json)) {
         // An answer that is not a success changes nothing. A missing or
         // non-text errno is outside the protocol and counts as a failure.
-        const Json::Value& code = root.isObject() ? root["errno"] : Json::Value::nullSingleton();
-        if (!code.isString() || std::atoi(code.asCString()) != 0)
+        const CJsonNode code = answer["errno"];
+        if (!code.IsString() || answer.Errno() != 0)
             return;
-        const Json::Value& body = root["body"];
-        const Json::Value& items = body.isObject() ? body["list"] : Json::Value::nullSingleton();
-        if (items.isArray() || items.isObject()) {
-            for (const Json::Value& item : items) {
-                auto member = [&item](const char* name) { return CGbkJsonReader::StringMember(item, name); };
-                list.push_back({member("account_id"), member("sub_account_id"), member("sub_account"),
-                                member("sub_name"), member("group_name")});
-            }
+        const CJsonNode items = answer["body"]["list"];
+        for (size_t i = 0, n = items.Size(); i < n; ++i) {
+            // An object's members count as its items, as an array's elements do.
+            const CJsonNode item = items.IsArray() ? items[i] : items.MemberValue(i);
+            auto member = [&item](const char* name) {
+                const CJsonNode value = item[name];
+                return value.IsString() ? value.Text() : std::string();
+            };
+            list.push_back({member("account_id"), member("sub_account_id"), member("sub_account"),
+                            member("sub_name"), member("group_name")});
         }
     }
     Monitors()[KeyOf(*this, key)] = std::move(list);

@@ -1,6 +1,6 @@
 #include "engine/TradeRequest.h"
 
-#include "engine/GbkJsonReader.h"
+#include "engine/JsonAnswer.h"
 #include "engine/TradeServer.h"
 
 #include <cstdlib>
@@ -54,20 +54,14 @@ void CTradeRequest::_OnResponse(char* text, int length)
             return;
         }
     }
-    Json::Value root;
-    if (!CGbkJsonReader::Parse(text, n, root) || !root.isObject())
+    CJsonAnswer answer;
+    if (!answer.Parse(text, n) || !answer.Root().IsObject())
         return;
     // Members of another type than text are outside the protocol: a number
     // is still taken for what it says, anything else reads as missing.
-    const Json::Value& code = root["errno"];
-    if (code.isString())
-        m_errno = std::atoi(code.asCString());
-    else if (code.isInt())
-        m_errno = code.asInt();
-    else
-        m_errno = 0;
-    const Json::Value& message = root["message"];
-    m_message = message.isString() ? message.asString() : std::string();
+    m_errno = answer.Errno(0);
+    const CJsonNode message = answer["message"];
+    m_message = message.IsString() ? message.Text() : std::string();
     if (m_errno != kNotLoggedIn && m_errno != kSessionGone)
         OnResponse(text, length);
 }

@@ -1,6 +1,6 @@
 #include "engine/TradeServer.h"
 
-#include "engine/GbkJsonReader.h"
+#include "engine/JsonAnswer.h"
 #include "engine/JsonBody.h"
 #include "engine/MD5_CTX.h"
 #include "engine/RequestDelegate.h"
@@ -144,9 +144,12 @@ int CTradeServer::OnCommitRequest(CRequest* request)
         return 1;
     }
     std::list<CTradeRequest*>& list = trade->m_oneShot ? m_queue : m_listeners;
-    // A newer request of the same name replaces the older, the one in flight included.
+    // A newer request of the same name replaces the older of the same window,
+    // the one in flight included (its answer is then discarded). Another
+    // window's request stays: two windows may each send an order, and each
+    // must hear of its own.
     for (auto it = list.begin(); it != list.end();) {
-        if ((*it)->m_name == trade->m_name) {
+        if ((*it)->m_name == trade->m_name && (!trade->m_oneShot || (*it)->m_delegate == trade->m_delegate)) {
             CTradeRequest* old = *it;
             it = list.erase(it);
             old->Release();
@@ -258,8 +261,13 @@ void CTradeServer::OnTimer()
 {
     switch (m_state) {
     case eConnecting: {
-        if (!m_connecting)
-            return; // the login is sent; its answer has no time-out here
+        if (!m_connecting) {
+            // The login is sent; its answer has no time-out, but a link that
+            // closes before it comes ends the login.
+            if (!m_active || m_active->m_state != CBaseSessionEx::eReady)
+                FailLogin("连接断开");
+            return;
+        }
         CTradeSession* best = nullptr;
         bool waiting = false;
         for (CTradeSession* session : m_candidates) {
@@ -341,16 +349,18 @@ void CTradeServer::OnSessionPacket(CTradeSession* session, const char* data, uin
 
 void CTradeServer::HandleLoginAnswer(const char* data, uint32_t length)
 {
-    Json::Value root;
-    if (!CGbkJsonReader::Parse(data, length, root) || !root.isObject()) {
+    CJsonAnswer answer;
+    if (!answer.Parse(data, length) || !answer.Root().IsObject()) {
         FailLogin("登入失败");
         return;
     }
-    if (CGbkJsonReader::StringMember(root, "errno") != "0") {
-        FailLogin(CGbkJsonReader::StringMember(root, "message"));
+    // Members of the login answer are texts; anything else reads as missing.
+    auto text = [](const CJsonNode& node) { return node.IsString() ? node.Text() : std::string(); };
+    if (text(answer["errno"]) != "0") {
+        FailLogin(text(answer["message"]));
         return;
     }
-    const Json::Value& body = root["body"];
+    const CJsonNode body = answer["body"];
     std::vector<const char*> members = {"session_id"};
     switch (int(m_account.m_type)) {
     case 2:
@@ -363,7 +373,7 @@ void CTradeServer::HandleLoginAnswer(const char* data, uint32_t length)
     default: break;
     }
     for (const char* name : members)
-        m_account.SetData(name, CGbkJsonReader::StringMember(body, name));
+        m_account.SetData(name, text(body[name]));
     m_state = eConnected;
     m_stateText = "登入成功";
     OnConnectResult(0);

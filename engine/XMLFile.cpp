@@ -4,6 +4,8 @@
 #include "platform/core/Gbk.h"
 #include "platform/core/Str.h"
 
+#include <cstring>
+
 namespace {
 
 const char kRootName[] = "ROOT";
@@ -166,8 +168,7 @@ CXMLFile::CXMLFile(const std::string& path, int deferSave) : m_path(path), m_def
             m_document = nullptr;
             return;
         }
-        m_document->Parse(data.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-        if (!m_document->Error() && m_document->FirstChildElement())
+        if (ParseText(*m_document, data))
             return;
         // Keep what could not be read before an empty file takes its place.
         bool blank = data.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -187,6 +188,81 @@ CXMLFile::CXMLFile(const std::string& path, int deferSave) : m_path(path), m_def
         delete m_document;
         m_document = nullptr;
     }
+}
+
+bool CXMLFile::NestsTooDeep(const char* text, size_t length)
+{
+    const char* p = text;
+    const char* const end = text + length;
+    auto startsWith = [&](const char* at, const char* what) {
+        size_t n = std::strlen(what);
+        return size_t(end - at) >= n && std::memcmp(at, what, n) == 0;
+    };
+    // Past the first occurrence of `what` at or after `from`; the end when none.
+    auto skipPast = [&](const char* from, const char* what) {
+        size_t n = std::strlen(what);
+        for (const char* q = from; size_t(end - q) >= n; ++q)
+            if (std::memcmp(q, what, n) == 0)
+                return q + n;
+        return end;
+    };
+    int depth = 0;
+    bool markupSeen = false;
+    while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+        const bool first = !markupSeen;
+        markupSeen = true;
+        const unsigned char next = p + 1 < end ? static_cast<unsigned char>(p[1]) : 0;
+        if (next == '/') {
+            if (depth > 0)
+                --depth;
+            p = skipPast(p + 2, ">");
+        } else if (startsWith(p, "<!--")) {
+            p = skipPast(p + 4, "-->");
+        } else if (startsWith(p, "<![CDATA[")) {
+            p = skipPast(p + 9, "]]>");
+        } else if (next == '?') {
+            // The declaration honours quotes only for some of its
+            // attributes: it is taken only as the first markup, where
+            // misreading it could hide one level at most.
+            if (!first)
+                return true;
+            p = skipPast(p + 2, ">");
+        } else if (IsAsciiLetter(next) || next == '_' || next >= 0x7F) {
+            if (++depth > kMaxDepth)
+                return true;
+            // The tag, to its '>' outside quoted values.
+            char quote = 0;
+            const char* q = p + 1;
+            for (; q < end; ++q) {
+                if (quote) {
+                    if (*q == quote)
+                        quote = 0;
+                } else if (*q == '"' || *q == '\'') {
+                    quote = *q;
+                } else if (*q == '<') {
+                    return true;
+                } else if (*q == '>') {
+                    break;
+                }
+            }
+            if (q < end && q[-1] == '/')
+                --depth; // empty element
+            p = q < end ? q + 1 : end;
+        } else {
+            p = skipPast(p + 1, ">"); // unknown markup ("<!DOCTYPE" and the like)
+        }
+    }
+    return false;
+}
+
+bool CXMLFile::ParseText(TiXmlDocument& document, const std::string& text)
+{
+    document.Clear();
+    document.ClearError();
+    if (NestsTooDeep(text.data(), text.size()))
+        return false;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    return !document.Error() && document.RootElement();
 }
 
 CXMLFile::~CXMLFile()

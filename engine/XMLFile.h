@@ -84,6 +84,19 @@ public:
     int GetKeyValue(TiXmlElement* element, std::string& key, std::string& section, std::string& attribute,
                     std::string& value);
 
+    // No settings file nests deeper. The parser recurses once per level, so a
+    // deeper text is refused before it is parsed.
+    static constexpr int kMaxDepth = 64;
+    // Parses XML text as every reader of settings and server files does:
+    // false, nothing parsed, when it nests deeper than kMaxDepth; else
+    // whether it parsed to a root element.
+    static bool ParseText(TiXmlDocument& document, const std::string& text);
+    // Whether the elements of the text nest deeper than kMaxDepth as the
+    // parser would read them. Texts whose markup the parser could read
+    // otherwise than this count (a declaration after the start, '<' inside a
+    // tag) count as too deep.
+    static bool NestsTooDeep(const char* text, size_t length);
+
     // "_" before a name that starts with a digit or "_"; DelPreFix undoes it.
     static void AddPreFix(std::string& name);
     static void DelPreFix(std::string& name);

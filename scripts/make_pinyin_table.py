@@ -10,8 +10,10 @@ Records of 10 bytes, no header, in ascending order of the key:
 
 The table holds the ASCII digits and capital letters (and the small letter z,
 which older tables carried and name data still contains), the full-width
-digits and capital letters, and every GB2312 character with a Mandarin
-reading.
+digits and capital letters, and every GBK character with a Mandarin reading
+in Unihan: kMandarin first, else the first reading of kHanyuPinyin, kXHC1983
+or kTGHZ2013. Security names use characters outside GB2312 (昇, 珺, 堃), so
+the table covers all of GBK, a superset of the GB2312 one.
 
 Usage: scripts/make_pinyin_table.py [Unihan_Readings.txt(.bz2)] [output]
 """
@@ -59,43 +61,67 @@ def open_source(path):
     return open(path, encoding="utf-8")
 
 
+# The fields a reading is taken from, the first present winning.
+READING_FIELDS = ("kMandarin", "kHanyuPinyin", "kXHC1983", "kTGHZ2013")
+
+
+def first_reading(field, value):
+    """The first reading of a field's value: 'shēng' of kMandarin 'shēng', of
+    kHanyuPinyin '21490.090:shēng,xīng 21491.010:...' and the like."""
+    first = value.split()[0]
+    if field != "kMandarin":
+        first = first.split(":", 1)[1] if ":" in first else ""
+    return first.split(",")[0]
+
+
 def read_mandarin(path):
-    readings = {}
+    found = {}
     with open_source(path) as source:
         for line in source:
             if not line.startswith("U+"):
                 continue
             fields = line.rstrip("\n").split("\t")
-            if len(fields) < 3 or fields[1] != "kMandarin":
+            if len(fields) < 3 or fields[1] not in READING_FIELDS:
                 continue
-            readings[chr(int(fields[0][2:], 16))] = fields[2].split()[0]
+            reading = first_reading(fields[1], fields[2])
+            if reading:
+                found.setdefault(chr(int(fields[0][2:], 16)), {})[fields[1]] = reading
+    readings = {}
+    for ch, by_field in found.items():
+        for field in READING_FIELDS:
+            if field in by_field:
+                readings[ch] = by_field[field]
+                break
     return readings
 
 
 def to_table_pinyin(reading):
-    """'zhǎng' -> 'ZHANG3', 'lǜ' -> 'LV4'; a reading without a mark keeps no digit."""
+    """'zhǎng' -> 'ZHANG3', 'lǜ' -> 'LV4', 'ê̄' -> 'E1'; a reading without a
+    mark keeps no digit. None when the reading makes no record."""
     tone = ""
     letters = []
     for ch in unicodedata.normalize("NFD", reading):
         if ch in TONE_MARKS:
             tone = TONE_MARKS[ch]
-        elif ch == "\u0308":  # the dots of ü
+        elif ch == "\u0308" and letters:  # the dots of ü
             letters[-1] = "V"
+        elif unicodedata.category(ch) == "Mn":
+            continue  # the hat of ê and the like
         else:
             letters.append(ch.upper())
     text = "".join(letters) + tone
-    if not text.isascii() or len(text) > RECORD_PINYIN:
-        raise ValueError("unusable reading %r" % reading)
+    if not text or not text.isascii() or not text[0].isalpha() or len(text) > RECORD_PINYIN:
+        return None
     return text
 
 
-def gb2312_characters():
-    # Rows B0-F7 hold the characters; each row has cells A1-FE.
-    for lead in range(0xB0, 0xF8):
-        for trail in range(0xA1, 0xFF):
+def gbk_characters():
+    # Lead bytes 81-FE; trail bytes 40-7E and 80-FE.
+    for lead in range(0x81, 0xFF):
+        for trail in list(range(0x40, 0x7F)) + list(range(0x80, 0xFF)):
             raw = bytes([lead, trail])
             try:
-                yield raw, raw.decode("gb2312")
+                yield raw, raw.decode("gbk")
             except UnicodeDecodeError:
                 continue
 
@@ -112,10 +138,11 @@ def build(readings):
         records.append((0xA3 | (0xB0 + i) << 8, str(i)))
     for i in range(26):
         records.append((0xA3 | (0xC1 + i) << 8, chr(ord("A") + i)))
-    for raw, ch in gb2312_characters():
+    for raw, ch in gbk_characters():
         reading = NAME_READINGS.get(ch) or readings.get(ch)
-        if reading:
-            records.append((raw[0] | raw[1] << 8, to_table_pinyin(reading)))
+        pinyin = to_table_pinyin(reading) if reading else None
+        if pinyin:
+            records.append((raw[0] | raw[1] << 8, pinyin))
     records.sort(key=lambda r: r[0])
     return b"".join(struct.pack("<H", key) + pinyin.encode("ascii").ljust(RECORD_PINYIN, b"\0")
                     for key, pinyin in records)

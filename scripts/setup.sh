@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build ccache pkg-config
+    clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libtinyxml-dev libjsoncpp-dev zlib1g-dev libminizip-dev libssl-dev libcurl4-openssl-dev
+    libtinyxml-dev libjsoncpp-dev rapidjson-dev zlib1g-dev libminizip-dev libssl-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wqy-microhei
     microsocks ncat tinyproxy
-    unicode-data python3
+    unicode-data python3 python3-xlrd
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "outside/brennic/JyDict.h"
 
+#include "outside/brennic/StockDict.h"
 #include "outside/brennic/WireCodes.h"
 #include "platform/core/WinApi.h"
 
@@ -149,3 +150,18 @@ int CJyDict::ScreenClass(int cx, int cy)
             return shape.screenClass;
     return 0;
 }
+
+std::string CJyDict::GetOrderSide(const std::string& side) { return CStockDict::GetOrderSide(side); }
+std::string CJyDict::GetOrderType(const std::string& type) { return CStockDict::GetOrderType(type); }
+std::string CJyDict::GetTradeSide(int tradeType) { return CStockDict::GetTradeSide(tradeType); }
+std::string CJyDict::GetTradeType(int tradeType) { return CStockDict::GetTradeType(tradeType); }
+std::string CJyDict::GetMarketCode(int marketId) { return CStockDict::GetMarketCode(marketId); }
+std::string CJyDict::GetMarketName(const std::string& market) { return CStockDict::GetMarketName(market); }
+std::string CJyDict::GetMarketNameEx(const std::string& name) { return CStockDict::GetMarketNameEx(name); }
+char CJyDict::GetMarketId(const std::string& market) { return CStockDict::GetMarketId(market); }
+std::string CJyDict::GetCcyName(const std::string& currency) { return CStockDict::GetCcyName(currency); }
+std::string CJyDict::GetOrderStatus(const std::string& status) { return CStockDict::GetOrderStatus(status); }
+std::string CJyDict::GetPurchaseType(const std::string& type) { return CStockDict::GetPurchaseType(type); }
+std::string CJyDict::GetPurchaseStatus(const std::string& status) { return CStockDict::GetPurchaseStatus(status); }
+double CJyDict::GetPriceUnit(double price, int up) { return CStockDict::GetPriceUnit(price, up); }
+std::string CJyDict::ToFormat(const std::string& number, char separator) { return CStockDict::ToFormat(number, separator); }

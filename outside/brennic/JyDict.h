@@ -23,6 +23,30 @@ public:
     // read or the format is neither.
     static std::string GetFFormatTime(const std::string& text, int format);
 
+    // Stock and Hong Kong (the tables are CStockDict's; see there).
+    // "Buy"/"Sell" as "证券买入"/"证券卖出".
+    static std::string GetOrderSide(const std::string& side);
+    // "ELO" ... "SLO" as "增强限价盘" ... "特别限价盘".
+    static std::string GetOrderType(const std::string& type);
+    // A trade-type code 0-9 (even a buy, odd a sell) as the wire's side and
+    // order type.
+    static std::string GetTradeSide(int tradeType);
+    static std::string GetTradeType(int tradeType);
+    // Quote market id ('H', 1, 0, '9') → wire market ("hk", "sz", "sh", "us").
+    static std::string GetMarketCode(int marketId);
+    // Wire market → "港股", "深股通", "沪股通", "美国股", and back; the id.
+    static std::string GetMarketName(const std::string& market);
+    static std::string GetMarketNameEx(const std::string& name);
+    static char GetMarketId(const std::string& market);
+    static std::string GetCcyName(const std::string& currency);
+    static std::string GetOrderStatus(const std::string& status);
+    static std::string GetPurchaseType(const std::string& type);
+    static std::string GetPurchaseStatus(const std::string& status);
+    // The Hong Kong price step from `price` up (nonzero) or down.
+    static double GetPriceUnit(double price, int up);
+    // The whole part of a number text grouped by threes with `separator`.
+    static std::string ToFormat(const std::string& number, char separator);
+
     // The class of the screen's shape, 0-8: 1 4:3, 2 5:4, 3 16:9, 4 16:10,
     // 5 3:2, 6 21:9, 7 32:9, 8 upright (taller than wide); 0 any other.
     static int GetSystemMetricsEx();

@@ -1,32 +1,10 @@
 #include "outside/brennic/SortListCtrl.h"
 
+#include "outside/brennic/SortKey.h"
+
 #include "platform/core/WinApi.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-namespace {
-
-// The text as a number when the whole of it is one.
-bool AsNumber(const std::string& text, double& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0';
-}
-
-// Numbers by value (quantities, prices), other texts by their bytes.
-bool Less(const std::string& a, const std::string& b)
-{
-    double x = 0, y = 0;
-    if (AsNumber(a, x) && AsNumber(b, y))
-        return x < y;
-    return a < b;
-}
-
-} // namespace
 
 void CSortListCtrl::Prepare()
 {
@@ -45,6 +23,7 @@ BOOL CSortListCtrl::SetHeadings(const char* const* headings, int count, int form
         if (InsertColumn(column, headings[column] ? headings[column] : "", format) < 0)
             return FALSE;
     m_sortColumn = -1;
+    CListCtrl::SetSortArrow(-1, TRUE);
     return TRUE;
 }
 
@@ -116,34 +95,66 @@ BOOL CSortListCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT*)
     return FALSE; // the parent hears of the click as well
 }
 
+bool CSortListCtrl::IsVirtual() const
+{
+    return (GetStyle() & LVS_OWNERDATA) != 0;
+}
+
+void CSortListCtrl::CheckHeader(int check)
+{
+    SetHeaderCheck(check ? TRUE : FALSE, check ? TRUE : FALSE);
+}
+
 void CSortListCtrl::SortBy(int column)
 {
-    const int columns = GetColumnCount();
-    if (column < 0 || column >= columns)
+    if (IsVirtual() || column < 0 || column >= GetColumnCount())
         return;
-    EndCellEdit(TRUE);
     m_ascending = column == m_sortColumn ? !m_ascending : true;
     m_sortColumn = column;
+    SetSortArrow(m_sortColumn, GetSortingDir());
+    SortRows();
+}
+
+void CSortListCtrl::ReSort()
+{
+    if (!m_sortable || IsVirtual() || m_sortColumn < 0 || m_sortColumn >= GetColumnCount())
+        return;
+    SetSortArrow(m_sortColumn, GetSortingDir());
+    SortRows();
+}
+
+void CSortListCtrl::SortRows()
+{
+    EndCellEdit(TRUE);
+    const int columns = GetColumnCount();
+    const int count = GetItemCount();
+    const bool checks = (GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
     struct TRow {
         std::vector<std::string> texts;
         DWORD_PTR data;
+        UINT state;
+        BOOL checked;
     };
     std::vector<TRow> rows;
-    const int count = GetItemCount();
+    rows.reserve(size_t(count));
+    std::vector<std::string> keys;
+    keys.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
-        TRow r{{}, GetItemData(row)};
+        TRow r{{}, GetItemData(row), GetItemState(row, LVIS_SELECTED | LVIS_FOCUSED), checks && GetCheck(row)};
+        r.texts.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c)
             r.texts.push_back(GetItemText(row, c));
+        keys.push_back(r.texts[size_t(m_sortColumn)]);
         rows.push_back(std::move(r));
     }
-    const bool ascending = m_ascending;
-    std::stable_sort(rows.begin(), rows.end(), [column, ascending](const TRow& a, const TRow& b) {
-        return ascending ? Less(a.texts[size_t(column)], b.texts[size_t(column)])
-                         : Less(b.texts[size_t(column)], a.texts[size_t(column)]);
-    });
+    const std::vector<int> order = CSortKey::Order(keys, m_ascending);
     for (int row = 0; row < count; ++row) {
+        const TRow& r = rows[size_t(order[size_t(row)])];
         for (int c = 0; c < columns; ++c)
-            SetItemText(row, c, rows[size_t(row)].texts[size_t(c)].c_str());
-        SetItemData(row, rows[size_t(row)].data);
+            SetItemText(row, c, r.texts[size_t(c)].c_str());
+        SetItemData(row, r.data);
+        SetItemState(row, r.state, LVIS_SELECTED | LVIS_FOCUSED);
+        if (checks)
+            SetCheck(row, r.checked);
     }
 }

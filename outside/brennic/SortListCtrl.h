@@ -11,9 +11,14 @@
 // kSpinMessage (WPARAM the cell's edit window, LPARAM the NMUPDOWN, whose
 // iDelta is negative for up); when the editing ends the text is written
 // into the cell and the parent gets kEndEditMessage. GetRow and GetCol name
-// the cell. A click on a heading sorts the rows by that column's text
-// (again: the other way round) unless SetDefaultSort(0) keeps them in the
-// order they were added.
+// the cell. A click on a heading sorts the rows by that column (again: the
+// other way round) and moves the heading's arrow there, unless
+// SetDefaultSort(0) keeps them in the order they were added. Cells sort as
+// CSortKey orders them: numbers by value, then texts, then empty and "-";
+// equal cells keep their order. A virtual list (LVS_OWNERDATA) holds no
+// rows: its parent sorts its own data on LVN_COLUMNCLICK, keeping the
+// column and direction here (Set/GetSortColumn, Set/GetSortingDir) and
+// showing them with SetSortArrow.
 class CSortListCtrl : public CListCtrl {
 public:
     static constexpr UINT kSpinMessage = 0x3BD6;
@@ -41,6 +46,22 @@ public:
     // other value lets them sort.
     void SetDefaultSort(int sort);
 
+    // The remembered sort column (-1: none) and direction (1 ascending).
+    void SetSortColumn(int column) { m_sortColumn = column; }
+    int GetSortColumn() const { return m_sortColumn; }
+    void SetSortingDir(int ascending) { m_ascending = ascending != 0; }
+    int GetSortingDir() const { return m_ascending ? 1 : 0; }
+    // The arrow in a heading (-1: none), 1 pointing up for ascending.
+    void SetSortArrow(int column, int ascending) { CListCtrl::SetSortArrow(column, ascending ? TRUE : FALSE); }
+    // Sorts the rows again by the remembered column and direction (after
+    // new rows came in); nothing without one, for a virtual list, or with
+    // the sorting off.
+    void ReSort();
+
+    // 1 ticks the header's box and every row; 0 clears the header's box
+    // and leaves the rows as they are.
+    void CheckHeader(int check);
+
     void AddEditableColIdx(int column);
     void AddComboBoxColIdx(int column);
     // Adds a choice to every choice column.
@@ -55,6 +76,8 @@ public:
 private:
     void Prepare();
     void SortBy(int column);
+    void SortRows();
+    bool IsVirtual() const;
 
     std::vector<int> m_comboColumns;
     std::vector<std::string> m_comboStrings;

@@ -310,10 +310,20 @@ BOOL WriteFileAtomic(std::string_view path, std::string_view data)
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return FALSE;
-    bool ok = WriteAll(fd, data.data(), data.size()) && ::fchmod(fd, mode) == 0;
+    // The data reaches the disk before the name points at it, and the
+    // folder's new entry after: a power cut leaves the old file or the new
+    // one, never an empty one under the name.
+    bool ok = WriteAll(fd, data.data(), data.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), native.c_str()) == 0)
+    if (ok && ::rename(temp.c_str(), native.c_str()) == 0) {
+        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            // Some file systems cannot sync a folder; the file is in place either way.
+            ::fsync(dir);
+            ::close(dir);
+        }
         return TRUE;
+    }
     const int saved = errno;
     ::unlink(temp.c_str());
     errno = saved;

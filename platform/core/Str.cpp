@@ -98,7 +98,7 @@ std::string FormatArgs(const char* format, const FormatArg* args, size_t count)
         return out;
     CLocaleScope cLocale;
     size_t next = 0;
-    const FormatArg none;
+    const FormatArg none{};
     auto take = [&]() -> const FormatArg& { return next < count ? args[next++] : none; };
 
     const char* p = format;

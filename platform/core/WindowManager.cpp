@@ -630,6 +630,11 @@ bool WindowManager::ApplyPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, 
     wp.cx = (flags & SWP_NOSIZE) ? r->rect.right - r->rect.left : cx;
     wp.cy = (flags & SWP_NOSIZE) ? r->rect.bottom - r->rect.top : cy;
     wp.flags = flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
+    bool clamped = false;
+    if (!(flags & SWP_NOSIZE) && !r->IsChild() && !(r->style & WS_MINIMIZE)) {
+        if (!ApplyMinMax(hwnd, wp.cx, wp.cy, clamped) || !(r = Find(hwnd)))
+            return false;
+    }
     if (!(flags & SWP_NOSENDCHANGING)) {
         Send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
         if (!(r = Find(hwnd)))
@@ -653,7 +658,7 @@ bool WindowManager::ApplyPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, 
         r->normalRect = r->rect;
     if (!(wp.flags & SWP_NOZORDER))
         ApplyZOrder(*r, wp.hwndInsertAfter);
-    if (r->backend && !fromNative && (moved || sized || (wp.flags & SWP_FRAMECHANGED)))
+    if (r->backend && (!fromNative || clamped) && (moved || sized || clamped || (wp.flags & SWP_FRAMECHANGED)))
         r->backend->SetGeometry(r->rect, r->client);
     if ((wp.flags & SWP_SHOWWINDOW) && !(r->style & WS_VISIBLE))
         SetVisible(*r, true);
@@ -674,6 +679,34 @@ bool WindowManager::ApplyPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, 
     wp.cx = newRect.right - newRect.left;
     wp.cy = newRect.bottom - newRect.top;
     Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    return true;
+}
+
+bool WindowManager::ApplyMinMax(HWND hwnd, int& cx, int& cy, bool& clamped)
+{
+    WindowRecord* r = Find(hwnd);
+    if (!r)
+        return false;
+    MINMAXINFO info;
+    info.ptMaxSize = {m_workArea.right - m_workArea.left, m_workArea.bottom - m_workArea.top};
+    info.ptMaxPosition = {m_workArea.left, m_workArea.top};
+    info.ptMinTrackSize = {0, 0};
+    info.ptMaxTrackSize = {kMaxTrackSize, kMaxTrackSize};
+    const bool maximized = (r->style & WS_MAXIMIZE) != 0;
+    Send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    if (!Find(hwnd))
+        return false;
+    const int oldCx = cx;
+    const int oldCy = cy;
+    if (maximized) {
+        // A maximised window takes the maximised size at most.
+        cx = std::min(cx, int(info.ptMaxSize.x));
+        cy = std::min(cy, int(info.ptMaxSize.y));
+    } else {
+        cx = std::clamp(cx, int(info.ptMinTrackSize.x), std::max(int(info.ptMinTrackSize.x), int(info.ptMaxTrackSize.x)));
+        cy = std::clamp(cy, int(info.ptMinTrackSize.y), std::max(int(info.ptMinTrackSize.y), int(info.ptMaxTrackSize.y)));
+    }
+    clamped = cx != oldCx || cy != oldCy;
     return true;
 }
 

@@ -151,6 +151,12 @@ private:
     void Link(WindowRecord& rec);
     RECT CalcClient(HWND hwnd, const RECT& windowRect);
     bool ApplyPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, bool fromNative);
+    // Asks a top-level window for its limits (WM_GETMINMAXINFO) and keeps
+    // the size within them: the maximised size while maximised, else the
+    // tracking sizes. False when the window went meanwhile.
+    bool ApplyMinMax(HWND hwnd, int& cx, int& cy, bool& clamped);
+    // The largest tracking size offered when the window states none.
+    static constexpr int kMaxTrackSize = 32767;
     bool DoShow(HWND hwnd, int command, bool fromNative);
     HWND ChangeFocus(HWND hwnd, bool fromNative);
     HWND TopLevelOf(HWND hwnd);

@@ -17,6 +17,8 @@ public:
     void SetState(BOOL highlight) { SendMessage(BM_SETSTATE, WPARAM(highlight)); }
     UINT GetButtonStyle() const { return UINT(GetStyle() & 0xFFFF); }
     void SetButtonStyle(UINT style, BOOL redraw = TRUE) { SendMessage(BM_SETSTYLE, WPARAM(style), redraw); }
+    // A push button's own colours; null for the usual look.
+    void SetColours(const BUTTONCOLOURS* colours) { SendMessage(BM_SETCOLOURS, 0, LPARAM(colours)); }
     // A click as the user makes it: BN_CLICKED reaches the parent.
     void Click() { SendMessage(BM_CLICK); }
 };

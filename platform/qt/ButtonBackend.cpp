@@ -40,6 +40,11 @@ bool IsButtonOfKind(HWND hwnd, bool (*kind)(DWORD))
     return strcasecmp(name, "Button") == 0 && kind(DWORD(::GetWindowLong(hwnd, GWL_STYLE)) & BS_TYPEMASK);
 }
 
+QString CssColour(COLORREF c)
+{
+    return QString::asprintf("#%02x%02x%02x", unsigned(c & 0xFF), unsigned((c >> 8) & 0xFF), unsigned((c >> 16) & 0xFF));
+}
+
 // A group box holds its title; the controls over it are its siblings.
 class GroupFrame : public QGroupBox {
 public:
@@ -178,6 +183,24 @@ void ButtonBackend::Clicked()
         Command(BN_CLICKED);
 }
 
+void ButtonBackend::SetColours(const BUTTONCOLOURS* colours)
+{
+    auto* push = dynamic_cast<QPushButton*>(m_button);
+    if (!push)
+        return;
+    if (!colours) {
+        push->setStyleSheet(QString());
+        return;
+    }
+    // A flat face in the given colours; the frame one pixel wide.
+    push->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3; }"
+                       " QPushButton:hover { background-color: %4; color: %5; border: 1px solid %6; }"
+                       " QPushButton:disabled { color: #a0a0a0; }")
+            .arg(CssColour(colours->face), CssColour(colours->text), CssColour(colours->frame),
+                 CssColour(colours->hoverFace), CssColour(colours->hoverText), CssColour(colours->hoverFrame)));
+}
+
 bool ButtonBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
@@ -202,6 +225,10 @@ bool ButtonBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         result = 0;
         return true;
     }
+    case BM_SETCOLOURS:
+        SetColours(reinterpret_cast<const BUTTONCOLOURS*>(lParam));
+        result = 0;
+        return true;
     case BM_CLICK:
         // As a click by the user: only an enabled button reacts.
         if (m_button && ::IsWindowEnabled(Hwnd()))

@@ -29,6 +29,8 @@ private:
     DWORD Kind() const { return m_kind; }
     void Clicked();
     void SetCheck(int state);
+    // Push buttons only; null goes back to the usual look.
+    void SetColours(const struct BUTTONCOLOURS* colours);
     int GetCheck() const;
 
     QAbstractButton* m_button = nullptr;

@@ -65,6 +65,9 @@ constexpr UINT BM_GETSTATE = 0x00F2;
 constexpr UINT BM_SETSTATE = 0x00F3;
 constexpr UINT BM_SETSTYLE = 0x00F4;
 constexpr UINT BM_CLICK = 0x00F5;
+// This layer's own: lParam, a BUTTONCOLOURS* (null: the usual look) that a
+// push button is drawn in; it stays a push button of class "Button".
+constexpr UINT BM_SETCOLOURS = 0x00FA;
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
 constexpr int BST_INDETERMINATE = 2;
@@ -299,6 +302,11 @@ constexpr UINT LVM_SETCELLEDITMESSAGES = LVM_FIRST + 0xF5;
 // wParam: the column; lParam: the LVCELLEDIT a click on its cells opens,
 // or null for none.
 constexpr UINT LVM_SETCOLUMNEDITOR = LVM_FIRST + 0xF6;
+// wParam: the column whose heading shows the sort arrow (-1: none);
+// lParam: TRUE for ascending. A heading click leaves the arrow to the parent.
+constexpr UINT LVM_SETSORTARROW = LVM_FIRST + 0xF7;
+// lParam: BOOL* for the direction, may be null. Answers the arrow's column.
+constexpr UINT LVM_GETSORTARROW = LVM_FIRST + 0xF8;
 // A press on a cell's spin button; nonzero from the parent refuses it.
 constexpr UINT LVN_CELLSPIN = UINT(-190);
 // The editing of a cell ended, its text written back.
@@ -505,3 +513,14 @@ constexpr UINT TPM_VCENTERALIGN = 0x0010;
 constexpr UINT TPM_BOTTOMALIGN = 0x0020;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
+
+// The colours of a push button (COLORREF): face, text and frame, and the
+// three while the pointer is over it. A disabled button greys its text.
+struct BUTTONCOLOURS {
+    COLORREF face = 0;
+    COLORREF text = 0;
+    COLORREF frame = 0;
+    COLORREF hoverFace = 0;
+    COLORREF hoverText = 0;
+    COLORREF hoverFrame = 0;
+};

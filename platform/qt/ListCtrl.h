@@ -95,6 +95,10 @@ public:
     // window; 0 keeps the notification.
     void SetCellEditMessages(UINT spin, UINT end) { SendMessage(LVM_SETCELLEDITMESSAGES, WPARAM(spin), LPARAM(end)); }
 
+    // The sort arrow in a heading (-1: none); the list does not sort itself.
+    void SetSortArrow(int column, BOOL ascending) { SendMessage(LVM_SETSORTARROW, WPARAM(column), LPARAM(ascending)); }
+    int GetSortArrow(BOOL* ascending = nullptr) const { return int(SendMessage(LVM_GETSORTARROW, 0, LPARAM(ascending))); }
+
     BOOL SetBkColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETBKCOLOR, 0, LPARAM(colour))); }
     BOOL SetTextColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETTEXTCOLOR, 0, LPARAM(colour))); }
     BOOL SetTextBkColor(COLORREF colour) { return BOOL(SendMessage(LVM_SETTEXTBKCOLOR, 0, LPARAM(colour))); }

@@ -132,6 +132,8 @@ ListViewBackend::ListViewBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBac
                                  ItemChanged(i.row(), 0, LVIS_SELECTED);
                      });
     QObject::connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, m_watch.get(), [this](int column) {
+        // The header flips its arrow on a click; the parent decides.
+        ShowSortArrow();
         NMLISTVIEW info;
         info.iItem = -1;
         info.iSubItem = column;
@@ -342,6 +344,14 @@ HWND ListViewBackend::EditCell(int row, const LVCELLEDIT& edit)
     return EditCell(row, edit.iSubItem, kind);
 }
 
+void ListViewBackend::ShowSortArrow()
+{
+    QHeaderView* header = m_view->horizontalHeader();
+    const bool shown = m_sortColumn >= 0 && m_sortColumn < ColumnCount();
+    header->setSortIndicatorShown(shown);
+    header->setSortIndicator(shown ? m_sortColumn : -1, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
 bool ListViewBackend::HandleCellMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
@@ -351,6 +361,17 @@ bool ListViewBackend::HandleCellMessage(UINT message, WPARAM wParam, LPARAM lPar
         return true;
     case LVM_GETHEADERCHECK:
         result = m_headerChecked;
+        return true;
+    case LVM_SETSORTARROW:
+        m_sortColumn = int(wParam);
+        m_sortAscending = lParam != 0;
+        ShowSortArrow();
+        result = TRUE;
+        return true;
+    case LVM_GETSORTARROW:
+        if (lParam)
+            *reinterpret_cast<BOOL*>(lParam) = m_sortAscending ? TRUE : FALSE;
+        result = m_sortColumn;
         return true;
     case LVM_EDITCELL: {
         auto* edit = reinterpret_cast<const LVCELLEDIT*>(lParam);

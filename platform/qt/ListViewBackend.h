@@ -71,6 +71,8 @@ private:
     bool HeaderBoxAt(QPoint headerPoint) const;
     HWND EditCell(int row, const LVCELLEDIT& edit);
     HWND EditCell(int row, int column, const ListCellEditor::Kind& kind);
+    // The heading arrow as the parent last set it.
+    void ShowSortArrow();
     bool HandleCellMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     QTableView* m_view = nullptr;
@@ -83,6 +85,8 @@ private:
     std::map<int, UINT> m_ownerStates;
     int m_mark = -1;
     bool m_headerChecked = false;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
     // Set while every row is ticked at once, so the header waits for all.
     bool m_checkingAll = false;
     // Owns the view's watchers and is the context of its connections, so

@@ -18,8 +18,9 @@ COLORREF GetSysColor(int index)
 
 HBRUSH GetSysColorBrush(int index)
 {
-    static std::map<int, CBrush*> brushes;  // never freed: handed out until exit
-    CBrush*& brush = brushes[index];
+    // Never freed: handed out until exit, and reachable until then.
+    static auto* brushes = new std::map<int, CBrush*>;
+    CBrush*& brush = (*brushes)[index];
     if (!brush)
         brush = new CBrush(GetSysColor(index));
     return *brush;

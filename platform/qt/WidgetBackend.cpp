@@ -313,8 +313,18 @@ void WidgetBackend::SetText(const std::string& text)
 
 void WidgetBackend::SetEnabled(bool enabled)
 {
-    if (m_widget)
-        m_widget->setEnabled(enabled);
+    if (!m_widget)
+        return;
+    m_widget->setEnabled(enabled);
+    // Qt disables the windows a widget owns with it; an owned window (a
+    // modal dialog over its disabled owner) keeps its own state.
+    if (!enabled) {
+        for (QWidget* owned : m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            HWND hwnd = owned->isWindow() ? HwndOf(owned) : nullptr;
+            if (hwnd && ::IsWindowEnabled(hwnd))
+                owned->setEnabled(true);
+        }
+    }
 }
 
 void WidgetBackend::SetStyle(DWORD style, DWORD)

@@ -6,10 +6,50 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <csignal>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace core;
+
+namespace {
+
+// What one fsync of this process was handed, while a test records them.
+struct SyncRecord {
+    std::string target; // the path behind the descriptor
+    bool folder = false;
+    std::string contents; // of a file, at the time of the call
+};
+std::vector<SyncRecord>* g_syncs = nullptr;
+
+} // namespace
+
+// Stands in for the C library's fsync in this test program: notes each call
+// while a test records, then passes it on.
+extern "C" int fsync(int fd)
+{
+    if (g_syncs) {
+        SyncRecord record;
+        char target[4096];
+        const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+        record.target.assign(target, n > 0 ? size_t(n) : 0);
+        struct stat st;
+        record.folder = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        if (!record.folder) {
+            char buffer[256];
+            const ssize_t got = pread(fd, buffer, sizeof buffer, 0);
+            record.contents.assign(buffer, got > 0 ? size_t(got) : 0);
+        }
+        g_syncs->push_back(record);
+    }
+    using Fsync = int (*)(int);
+    static const Fsync next = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+    return next ? next(fd) : 0;
+}
 
 namespace {
 
@@ -132,6 +172,27 @@ TEST(File, AtomicReplaceKeepsTheOriginalWhenTheWriteFails)
     EXPECT_FALSE(file::WriteFileAtomic(path, "other"));
     EXPECT_EQ(Read(path), "new contents");
     EXPECT_FALSE(file::WriteFileAtomic(tmp.File("nowhere/x.dat"), "x"));
+}
+
+TEST(File, AtomicReplaceSyncsTheDataBeforeTheRenameAndTheFolderAfter)
+{
+    TempFolder tmp;
+    const std::string path = tmp.File("Server.xml");
+    ASSERT_TRUE(file::WriteFileAtomic(path, "old"));
+    std::vector<SyncRecord> syncs;
+    g_syncs = &syncs;
+    ASSERT_TRUE(file::WriteFileAtomic(path, "new contents"));
+    g_syncs = nullptr;
+    ASSERT_EQ(syncs.size(), 2u);
+    // First the new data, under its temporary name, before the rename.
+    EXPECT_FALSE(syncs[0].folder);
+    EXPECT_EQ(syncs[0].contents, "new contents");
+    EXPECT_NE(syncs[0].target, path);
+    EXPECT_EQ(syncs[0].target.rfind(tmp.Path() + "/", 0), 0u) << syncs[0].target;
+    // Then the folder, so the rename itself is kept.
+    EXPECT_TRUE(syncs[1].folder);
+    EXPECT_EQ(syncs[1].target, std::filesystem::canonical(tmp.Path()).string());
+    EXPECT_EQ(Read(path), "new contents");
 }
 
 TEST(File, ReadOnlyAttributeGuardsWritesAndDeletes)

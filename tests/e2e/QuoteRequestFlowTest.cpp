@@ -246,6 +246,14 @@ TEST_F(QuoteRequestFlowTest, ServerListIsRefreshedOnlyByAWholeValidList)
     ASSERT_TRUE(refresh());
     EXPECT_EQ(current(), old);
 
+    // A list nested far deeper than any settings file is refused unparsed.
+    std::string deep = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<ROOT><行情主站>";
+    for (int i = 0; i < 300000; ++i)
+        deep += "<a>";
+    peer.SetFile("Test\\Server.XML", deep, false, 0);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(current(), old);
+
     const std::string fresh = ServerList("新主站", 9100);
     peer.SetFile("Test\\Server.XML", fresh, true, 0x01DB'1234'0000'0000ull);
     peer.SetFileAnswerCut(7);
@@ -259,7 +267,7 @@ TEST_F(QuoteRequestFlowTest, ServerListIsRefreshedOnlyByAWholeValidList)
     setting.Read(CServerSetting::kQuoteSection);
     ASSERT_EQ(setting.m_sites.size(), 1u);
     EXPECT_EQ(setting.m_sites[0].m_name, "新主站");
-    EXPECT_EQ(peer.RequestsOf(18).size(), 3u);
+    EXPECT_EQ(peer.RequestsOf(18).size(), 4u);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/GbkJsonReader.h"
+#include "engine/JsonAnswer.h"
 #include "engine/JsonBody.h"
 #include "engine/MD5_CTX.h"
 #include "engine/RequestDelegate.h"
@@ -398,10 +398,10 @@ TEST_F(TradeConnectionTest, NameWithTrailByte5CRoundTrips)
     auto requests = stock.ReceivedOf(TestTradeServer::Kind::Request);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].body.find("\"" + TestTradeServer::kNameWithTrail5C + "\""), std::string::npos);
-    Json::Value root;
+    CJsonAnswer answer;
     const std::string& text = window.answers[0].text;
-    ASSERT_TRUE(CGbkJsonReader::Parse(text.data(), text.size(), root)) << text;
-    EXPECT_EQ(root["body"]["name"].asString(), TestTradeServer::kNameWithTrail5C);
+    ASSERT_TRUE(answer.Parse(text)) << text;
+    EXPECT_EQ(answer["body"]["name"].Text(), TestTradeServer::kNameWithTrail5C);
 }
 
 TEST_F(TradeConnectionTest, LogoutAndCurrentAccount)
@@ -428,6 +428,76 @@ TEST_F(TradeConnectionTest, LogoutAndCurrentAccount)
     CTradeAccount current;
     comm->GetCurAccount(current);
     EXPECT_TRUE(current == account);
+}
+
+TEST_F(TradeConnectionTest, AnswersNestedTooDeepAreUnreadable)
+{
+    const std::string deep = std::string(2000, '[') + std::string(2000, ']');
+    const std::string deepObject = "{\"errno\":\"0\",\"body\":" + deep + "}";
+    // A login answer: the login fails as unreadable.
+    futures.SetLoginAnswerText(deep);
+    EXPECT_EQ(LogIn(Account(6, "deep1")), 2);
+    EXPECT_EQ(logins.answers.back().message, "登入失败");
+    futures.SetLoginAnswerText("");
+
+    // A request's answer: the request keeps its failure value.
+    const CTradeAccount account = Account(6, "deep2");
+    ASSERT_EQ(LogIn(account), 0);
+    futures.QueueAnswer("Query", deep);
+    futures.QueueAnswer("Query", deepObject);
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "Query", "{}"));
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 1; }));
+    window.CommitRequest(new CommandRequest(account, "Query", "{}"));
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 2; }));
+    for (const Answer& a : window.answers) {
+        EXPECT_EQ(a.errNo, -1);
+        EXPECT_EQ(a.message, "未知错误");
+    }
+    EXPECT_TRUE(comm->IsLogined(account));
+}
+
+TEST_F(TradeConnectionTest, LinkClosedBeforeTheLoginAnswerEndsTheLogin)
+{
+    futures.SetLoginMode(TestTradeServer::LoginMode::Silent);
+    const CTradeAccount account = Account(6, "hung");
+    CommitLogin(account, "pw");
+    ASSERT_TRUE(RunUntil([&] { return futures.ReceivedOf(TestTradeServer::Kind::Login).size() == 1; }));
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "A", "{}"));
+    window.CommitRequest(new CommandRequest(account, "B", "{}"));
+    futures.DropAllConnections();
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 2 && logins.answers.back().errNo != 1; }));
+    for (const Answer& a : window.answers)
+        EXPECT_EQ(a.errNo, 801);
+    EXPECT_EQ(logins.answers.back().errNo, 2);
+    EXPECT_EQ(logins.answers.back().message, "连接断开");
+    EXPECT_FALSE(comm->IsInServerList(account));
+}
+
+TEST_F(TradeConnectionTest, SameNamedRequestsOfTwoWindowsAreBothAnswered)
+{
+    const CTradeAccount account = Account(6, "twowin");
+    ASSERT_EQ(LogIn(account), 0);
+    futures.SetHoldAnswers(true);
+    Recorder ticket, positions;
+    ticket.CommitRequest(new CommandRequest(account, "Order", "{\"n\":\"1\"}"));
+    ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+    // The position window's order waits behind the ticket's, in flight.
+    positions.CommitRequest(new CommandRequest(account, "Order", "{\"n\":\"2\"}"));
+    // The ticket's second order replaces its own first one, in flight or not.
+    ticket.CommitRequest(new CommandRequest(account, "Order", "{\"n\":\"3\"}"));
+    for (int released = 0; released < 3; ++released) {
+        ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; })) << released;
+        futures.ReleaseAnswer();
+    }
+    ASSERT_TRUE(RunUntil([&] { return ticket.answers.size() == 1 && positions.answers.size() == 1; }));
+    RunUntil([] { return false; }, 100);
+    ASSERT_EQ(positions.answers.size(), 1u);
+    EXPECT_NE(positions.answers[0].text.find("\"n\":\"2\""), std::string::npos) << positions.answers[0].text;
+    ASSERT_EQ(ticket.answers.size(), 1u);
+    EXPECT_NE(ticket.answers[0].text.find("\"n\":\"3\""), std::string::npos) << ticket.answers[0].text;
+    futures.SetHoldAnswers(false);
 }
 
 TEST_F(TradeConnectionTest, RequestsWithNothingToSendAreAnsweredAtOnceAndTheQueueGoesOn)

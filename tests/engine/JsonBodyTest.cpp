@@ -1,6 +1,6 @@
 #include "engine/JsonBody.h"
 
-#include "engine/GbkJsonReader.h"
+#include "engine/JsonAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +46,11 @@ TEST(JsonBody, EveryTextRoundTripsThroughTheGbkReader)
     const std::string name = std::string("名\x95\x5C\"x\\\n") + "价";
     CJsonBody body;
     body.Text("name", name).Text("k\"ey", "v");
-    Json::Value root;
+    CJsonAnswer answer;
     std::string text = body.Str();
-    ASSERT_TRUE(CGbkJsonReader::Parse(text.data(), text.size(), root)) << text;
-    EXPECT_EQ(root["name"].asString(), name);
-    EXPECT_EQ(root["k\"ey"].asString(), "v");
+    ASSERT_TRUE(answer.Parse(text)) << text;
+    EXPECT_EQ(answer["name"].Text(), name);
+    EXPECT_EQ(answer["k\"ey"].Text(), "v");
 }
 
 TEST(JsonBody, UserNumbersAreParsedBeforeTheyAreSent)

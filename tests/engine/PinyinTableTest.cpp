@@ -59,6 +59,10 @@ TEST(PinyinTable, InitialsOfNames)
         {"招商银行", "ZSYH"},
         {"重庆啤酒", "CQPJ"},
         {"长江电力", "CJDL"},
+        {"昇兴股份", "SXGF"},       // outside GB2312, with a trail byte below 0x80
+        {"珺", "J"},
+        {"堃", "K"},
+        {"\x81\x40", "K"},         // 丂, the first GBK character after the lead byte 81
         {"Ａ股指数", "AGZS"},       // full-width capital
         {"中国 平安*", "ZGPA"},     // blanks and punctuation are skipped
         {"abc中z", "ZZ"},           // small letters other than z are not in the table
@@ -71,8 +75,9 @@ TEST(PinyinTable, InitialsOfNames)
 TEST(PinyinTable, StopsAtBrokenCharactersAndFullOutput)
 {
     CPinyinTable table = EmbeddedTable();
-    // A lead byte whose second byte is below 0x80 ends the initials.
-    EXPECT_EQ(InitialsOf(table, std::string("中\x81" "A国", 5)), "Z");
+    // A lead byte whose second byte is no GBK trail byte ends the initials.
+    EXPECT_EQ(InitialsOf(table, std::string("中\x81" " 国", 5)), "Z");
+    EXPECT_EQ(InitialsOf(table, std::string("中\x81" "\x7F国", 5)), "Z");
     // A lead byte at the end of the name ends them too.
     EXPECT_EQ(InitialsOf(table, std::string("中\xB9", 3)), "Z");
     // The scan never reads past the view, terminated or not.

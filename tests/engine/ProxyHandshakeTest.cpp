@@ -175,6 +175,13 @@ TEST(ProxyHandshake, RequestsThatCannotBeMade)
               H::eFailed);
     EXPECT_EQ(h.Start(H::eSocks5, std::string(256, 'h'), 80, "", "", out), H::eFailed);
     EXPECT_TRUE(out.empty());
+    // Only a host name or an IP address goes into a request.
+    for (int type : {H::eHttp, H::eHttpWithCredentials, H::eSocks5, H::eSocks5WithCredentials}) {
+        for (const char* host : {"q.example:80 HTTP/1.1\r\nX-Evil: 1\r\n\r\nGET / ", "a b", "", "[::1", "host/x"}) {
+            EXPECT_EQ(h.Start(type, host, 80, "u", "pw", out), H::eFailed) << type << host;
+            EXPECT_TRUE(out.empty()) << host;
+        }
+    }
     // A type without a handshake sends nothing and waits.
     EXPECT_EQ(h.Start(7, "10.0.0.1", 80, "", "", out), H::eIdle);
     EXPECT_TRUE(out.empty());

@@ -33,6 +33,7 @@ TEST(ServerListRequestTest, OnlyASettingsFileWithAQuoteSiteCounts)
         {"no quote site", ServerList(""), false},
         {"a quote site without address", ServerList("<主站1 PORT=\"9000\"/>"), false},
         {"a quote site without a usable port", ServerList("<主站1 IP=\"10.0.0.1\" PORT=\"0\"/>"), false},
+        {"an address that is no host", ServerList("<主站1 IP=\"q.example:1 HTTP/1.1&#13;&#10;X: y\" PORT=\"9000\"/>"), false},
         {"only other families", kHead + "<ROOT><期货主站><f IP=\"1.2.3.4\" PORT=\"70\"/></期货主站></ROOT>", false},
     };
     TempFolder folder;

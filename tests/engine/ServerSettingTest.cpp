@@ -44,6 +44,7 @@ TEST_F(ServerSettingTest, ShippedSitesFirstThenTheUsersAndTheChoice)
     AddSite("Server.xml", CServerSetting::kFuturesSection, "上海站点", "10.0.0.9", "7001");
     AddSite("UserServer.xml", kSection, "我的站点", "192.168.1.5", "abc");
     AddSite("UserServer.xml", kSection, "深圳站点", "6.6.6.6", "1"); // shadowed by the shipped one
+    AddSite("Server.xml", kSection, "坏站点", "q.example:1 HTTP/1.1\r\nX: y", "6001"); // no host: left out
     {
         CXMLFile user(Config("UserServer.xml"), 0);
         user.SetSectionValue(1, kSection, "ManualConnect");
@@ -118,4 +119,16 @@ TEST_F(ServerSettingTest, SaveWritesOnlyTheUsersSitesAndRoundTrips)
     EXPECT_EQ(user.GetKeyNames(CServerSetting::kFuturesSection, keys), 1);
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(user.GetSectionValue(CServerSetting::kFuturesSection, "ManualConnect", std::string("x")), "0");
+}
+
+TEST(ServerSite, OnlyHostNamesAndIpAddressesAreAddresses)
+{
+    for (const char* good : {"quote.example.com", "localhost", "127.0.0.1", "a-b_c.d", "host.", "[::1]",
+                             "[2001:db8::8:800:200c:417a]", "[::ffff:10.0.0.1]"})
+        EXPECT_TRUE(CServerSite::IsValidAddress(good)) << good;
+    for (const char* bad : {"", ".", "a..b", ".a", "a b", "a\r\nb", "a:80", "::1", "[::1", "[nothost]", "[]",
+                            "user@host", "host/path", "主站.example", "a\tb"})
+        EXPECT_FALSE(CServerSite::IsValidAddress(bad)) << bad;
+    EXPECT_FALSE(CServerSite::IsValidAddress(std::string(254, 'a')));
+    EXPECT_TRUE(CServerSite::IsValidAddress(std::string(253, 'a')));
 }

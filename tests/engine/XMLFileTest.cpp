@@ -327,3 +327,53 @@ TEST(XMLFile, WithoutADocumentNothingIsWritten)
     }
     EXPECT_FALSE(core::file::Exists(folder.File("missing")));
 }
+
+TEST(XMLFile, TextsNestedTooDeepAreRefusedUnparsed)
+{
+    auto nested = [](int levels, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return text;
+    };
+    const int cap = CXMLFile::kMaxDepth;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool tooDeep;
+    };
+    const Case cases[] = {
+        {"at the cap", nested(cap, "<a>", "</a>"), false},
+        {"one past the cap", nested(cap + 1, "<a>", "</a>"), true},
+        {"unclosed", std::string(300000, '<') + "a", false},
+        {"deep and unclosed", nested(300000, "<a>", ""), true},
+        {"attributes and empty elements", nested(cap - 1, "<a x=\"1\"><b/><c y='/'/>", "</a>"), false},
+        {"closes inside quotes do not count", nested(cap + 1, "<a x=\"</a></a>\">", "</a>"), true},
+        {"closes inside comments do not count", nested(cap + 1, "<a><!--</a></a>-->", "</a>"), true},
+        {"closes inside CDATA do not count", nested(cap + 1, "<a><![CDATA[</a>]]>", "</a>"), true},
+        {"a declaration after the start", "<a><?xml version=\"1\"?></a>", true},
+        {"'<' inside a tag", "<a <b>", true},
+        {"GBK element names", nested(cap + 1, "<行情>", "</行情>"), true},
+        {"the files this program writes", kHandWritten, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CXMLFile::NestsTooDeep(c.text.data(), c.text.size()), c.tooDeep) << c.what;
+        TiXmlDocument document;
+        if (c.tooDeep) {
+            EXPECT_FALSE(CXMLFile::ParseText(document, c.text)) << c.what;
+        }
+    }
+
+    // A settings file too deep to read is set aside like any unreadable one.
+    TempFolder folder;
+    const std::string path = folder.File("deep.xml");
+    const std::string deep = "<ROOT>" + nested(200000, "<a>", "</a>") + "</ROOT>";
+    Write(path, deep);
+    {
+        CXMLFile file(path, 0);
+        EXPECT_EQ(file.GetKeyValue("k", "a", "v", std::string("none")), "none");
+    }
+    EXPECT_EQ(Read(path + ".bad"), deep);
+}

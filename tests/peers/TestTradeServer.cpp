@@ -70,6 +70,12 @@ void TestTradeServer::SetAnswerHeartbeats(bool answer)
     m_answerHeartbeats = answer;
 }
 
+void TestTradeServer::SetLoginAnswerText(const std::string& text)
+{
+    std::lock_guard lock(m_mutex);
+    m_loginAnswerText = text;
+}
+
 void TestTradeServer::AddBook(std::unique_ptr<TradeBook> book)
 {
     std::lock_guard lock(m_mutex);
@@ -272,6 +278,10 @@ void TestTradeServer::HandleLogin(int connection, const Received& r)
                  : known != m_accounts.end() && known->second != json.Str("account_pwd"));
     if (m_loginMode == LoginMode::Silent)
         return;
+    if (!m_loginAnswerText.empty()) {
+        QueuePacket(connection, m_loginAnswerText, m_loginDelayMs);
+        return;
+    }
     if (m_loginMode == LoginMode::MalformedAnswer) {
         QueuePacket(connection, "{\"errno\":\"0\",\"message\":", m_loginDelayMs);
         return;

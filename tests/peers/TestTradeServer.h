@@ -54,6 +54,8 @@ public:
     void AddAccount(const std::string& id, const std::string& passwordAsSent);
     void SetClientName(const std::string& gbk);
     void SetAnswerHeartbeats(bool answer);
+    // Every login is answered with exactly these bytes (empty: as the mode says).
+    void SetLoginAnswerText(const std::string& text);
     // The accounts and commands of one family (a book per path prefix; a
     // later book of the same prefix replaces the earlier). Its accounts log
     // in with their own passwords and names; their commands are answered by
@@ -124,6 +126,7 @@ private:
     LoginMode m_loginMode = LoginMode::Accept;
     std::string m_refusal;
     std::string m_clientName;
+    std::string m_loginAnswerText;
     int m_loginDelayMs = 0;
     int m_answerDelayMs = 0;
     bool m_answerHeartbeats = true;

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QPixmap>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -245,4 +247,32 @@ TEST(ButtonsAfterTheyGo, ReleasesAndRepeatsAreDropped)
     }
     EXPECT_TRUE(holder.commands.empty());
     EXPECT_TRUE(holder.steps.empty());
+}
+
+TEST(ButtonColours, PushButtonsDrawInTheirOwnColoursAndStayPushButtons)
+{
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, nullptr, "holder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+    CButton button;
+    ASSERT_TRUE(button.Create("买入", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{10, 10, 110, 40}, &holder, 12049));
+    BUTTONCOLOURS colours;
+    colours.face = RGB(200, 30, 30);
+    colours.text = RGB(255, 255, 255);
+    colours.frame = RGB(10, 10, 10);
+    colours.hoverFace = RGB(230, 60, 60);
+    colours.hoverText = RGB(255, 255, 0);
+    colours.hoverFrame = RGB(0, 0, 0);
+    button.SetColours(&colours);
+    EXPECT_EQ(button.GetClassName(), "Button");
+    EXPECT_EQ(button.GetStyle() & BS_TYPEMASK, DWORD(BS_PUSHBUTTON));
+
+    QWidget* widget = qtbridge::WidgetBackend::Of(button.GetSafeHwnd())->Widget();
+    QImage image = widget->grab().toImage();
+    // The face away from the caption and the frame.
+    EXPECT_EQ(image.pixelColor(4, image.height() / 2), QColor(200, 30, 30));
+    EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(10, 10, 10));
+
+    button.SetColours(nullptr);
+    image = widget->grab().toImage();
+    EXPECT_NE(image.pixelColor(4, image.height() / 2), QColor(200, 30, 30));
 }

@@ -119,7 +119,7 @@ protected:
 
 class Unlock : public CDialog {
 public:
-    Unlock() : CDialog(kModalDialog) {}
+    explicit Unlock(CWnd* owner = nullptr) : CDialog(kModalDialog, owner) {}
     std::string name;
 
 protected:
@@ -331,6 +331,23 @@ TEST_F(DialogTest, ModalDialogsRunAndEndThroughTheHook)
     // A template the module does not have.
     CDialog missing(4242);
     EXPECT_EQ(missing.DoModal(), -1);
+}
+
+TEST_F(DialogTest, AModalDialogOverItsDisabledOwnerTakesClicks)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+    Unlock unlock(&owner);
+    bool ownerDisabled = false;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ownerDisabled = !owner.IsWindowEnabled();
+        d.SetDlgItemText(kName, "李四");
+        CTestHooks::Click(d.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(unlock.DoModal(), IDOK);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_EQ(unlock.name, "李四");
+    EXPECT_TRUE(owner.IsWindowEnabled());
 }
 
 TEST_F(DialogTest, MessageBoxesAnswerThroughTheHookAndAreRecorded)

@@ -385,3 +385,33 @@ TEST(ListCtrl, MouseEventsReachingTheWidgetAfterTheListGoesAreDropped)
     QCoreApplication::sendEvent(header, &press);
     EXPECT_EQ(holder.Count(NM_CLICK), 0);
 }
+
+TEST(ListCtrl, TheSortArrowShowsWhereTheParentPutsIt)
+{
+    Holder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE, RECT{0, 0, 300, 200}, &holder, kList));
+    FillColumns(list);
+    auto* header = qobject_cast<QTableView*>(qtbridge::WidgetBackend::Of(list.GetSafeHwnd())->Widget())
+                       ->horizontalHeader();
+    EXPECT_EQ(list.GetSortArrow(), -1);
+    EXPECT_FALSE(header->isSortIndicatorShown());
+
+    list.SetSortArrow(2, FALSE);
+    BOOL ascending = TRUE;
+    EXPECT_EQ(list.GetSortArrow(&ascending), 2);
+    EXPECT_FALSE(ascending);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // A click tells the parent; the arrow stays until the parent moves it.
+    CTestHooks::ClickHeader(&list, 1);
+    ASSERT_TRUE(PumpUntil([&] { return holder.Count(LVN_COLUMNCLICK) == 1; }));
+    EXPECT_EQ(holder.notices.back().subItem, 1);
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    list.SetSortArrow(-1, TRUE);
+    EXPECT_FALSE(header->isSortIndicatorShown());
+}

@@ -1,0 +1,81 @@
+#include "app/MainFrame.h"
+#include "app/QuoteMainView.h"
+
+#include "outside/lumeth/QuoteListView.h"
+#include "outside/ostrand/HotKeyDialog.h"
+#include "outside/pelliq/MinuteChartView.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/qt/TestHooks.h"
+#include "tests/quotemods/QuoteModsEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The program's frame with the real quote modules against the test quote
+// server: what a trader does first, with the keyboard only.
+class QuoteAreaEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QuoteModsEnvironment::Get().Start());
+        CTestHooks::Reset();
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(frame->CreateEx(WS_EX_WINDOWEDGE, nullptr, "Qelvar交易端",
+                                    WS_POPUP | WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                                    CRect(0, 0, 1024, 720), nullptr, 0));
+        frame->ShowWindow(SW_SHOW);
+        frame->UpdateWindow();
+    }
+    void TearDown() override
+    {
+        // The frame goes before the modules are released.
+        frame.reset();
+        CTestHooks::Reset();
+    }
+    CQuoteMainView* Area() const { return frame->GetQuoteView(); }
+
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(QuoteAreaEndToEnd, TypeACodeOpenTheIndexChartAndGoBack)
+{
+    auto* list = dynamic_cast<CQuoteListView*>(Area()->GetCurrentWindow());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCategory(), "自选");   // no watch lists yet: empty
+    list->SetFocus();
+
+    // Typing a code opens the keyboard spirit; Enter picks the security and
+    // the list selects it (showing its market).
+    CTestHooks::TypeText("600036");
+    CHotKeyDialog* spirit = frame->GetKeyboardSpirit();
+    ASSERT_NE(spirit, nullptr);
+    EXPECT_EQ(spirit->GetInputText(), "600036");
+    CTestHooks::TypeKey(VK_RETURN);
+    ASSERT_GE(list->GetSelected(), 0);
+    const CStock& picked = list->GetStocks()[size_t(list->GetSelected())];
+    EXPECT_EQ(picked.GetCode(), "600036");
+    EXPECT_EQ(picked.GetName(), "招商银行");
+    EXPECT_FALSE(spirit->IsWindowVisible());
+
+    // F3: the minute chart of 上证指数 comes to the front.
+    list->SetFocus();
+    CTestHooks::TypeKey(VK_F3);
+    auto* chart = dynamic_cast<CMinuteChartView*>(Area()->GetCurrentWindow());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetStock().GetCode(), "000001");
+    EXPECT_EQ(chart->GetStock().GetName(), "上证指数");
+    EXPECT_TRUE(Pump([&] { return chart->GetMinuteCount() > 0; }));
+    EXPECT_FALSE(list->IsWindowVisible());
+
+    // Esc: back to the list, as it was.
+    CTestHooks::TypeKey(VK_ESCAPE);
+    EXPECT_EQ(Area()->GetCurrentWindow(), list);
+    EXPECT_TRUE(list->IsWindowVisible());
+    EXPECT_FALSE(chart->IsWindowVisible());
+    EXPECT_EQ(list->GetStocks()[size_t(list->GetSelected())].GetCode(), "600036");
+}
+
+}

@@ -1,0 +1,235 @@
+// The .xls export, read back by an independent reader (python3-xlrd).
+
+#include "outside/brennic/CompoundFile.h"
+#include "outside/brennic/ExcelCtrl.h"
+
+#include "platform/core/File.h"
+#include "platform/core/Gbk.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+const char kSheet[] = "导出查询表格信息";
+
+// Dumps a workbook: per sheet "S <name> <rows> <cols>", then per row "R"
+// and its cells, every text as hex of its UTF-8 bytes.
+const char kDumpScript[] = R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+for sh in book.sheets():
+    print('S', sh.name.encode('utf-8').hex(), sh.nrows, sh.ncols)
+    for r in range(sh.nrows):
+        print('R', *[('x' + str(v).encode('utf-8').hex()) for v in sh.row_values(r)])
+)";
+
+struct Sheet {
+    std::string name;
+    std::vector<std::vector<std::string>> rows; // UTF-8
+};
+
+std::string Unhex(const std::string& h)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        out.push_back(char(std::stoi(h.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// The workbook as xlrd reads it; fails the test when xlrd refuses it.
+std::vector<Sheet> ReadBack(const TempFolder& folder, const std::string& path)
+{
+    const std::string script = folder.File("dump.py");
+    EXPECT_TRUE(core::file::WriteFile(script, kDumpScript));
+    const std::string command = "/usr/bin/python3 " + script + " '" + path + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(status, 0) << text.substr(0, 2000);
+    std::vector<Sheet> sheets;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        std::vector<std::string> parts;
+        size_t p = 0;
+        while (p <= line.size()) {
+            size_t q = line.find(' ', p);
+            if (q == std::string::npos)
+                q = line.size();
+            parts.push_back(line.substr(p, q - p));
+            p = q + 1;
+        }
+        if (parts[0] == "S") {
+            sheets.push_back({Unhex(parts[1]), {}});
+        } else if (parts[0] == "R" && !sheets.empty()) {
+            std::vector<std::string> row;
+            for (size_t i = 1; i < parts.size(); ++i)
+                row.push_back(Unhex(parts[i].substr(1)));
+            sheets.back().rows.push_back(row);
+        }
+    }
+    return sheets;
+}
+
+std::vector<std::string> Utf8(const std::vector<std::string>& gbk)
+{
+    std::vector<std::string> out;
+    for (const std::string& s : gbk)
+        out.push_back(core::gbk::ToUtf8(s));
+    return out;
+}
+
+TEST(ExcelCtrl, EveryHeadingAndCellReadsBackAsTheListShowsIt)
+{
+    TempFolder folder;
+    const std::string path = folder.File("export.xls");
+    // "\x95\x5C" is a character whose trail byte is '\'; "\x80" the euro sign.
+    const std::vector<std::string> headings = {"合约", "买卖", "价格", "备注"};
+    const std::vector<std::vector<std::string>> rows = {
+        {"CL1906", "买", "1,234.50", "\x95\x5C\x80 a|b"},
+        {"HSI", "卖", "-12%", "-"},
+        {"表", "", "0.001", std::string(300, 'x')},
+        {"表", "买", "1e5", "ASCII only"}, // a repeated text is shared
+    };
+    CExcelCtrl excel(path, kSheet, true);
+    excel.BeginTransaction();
+    excel.AddHeaders(headings, false);
+    for (const auto& r : rows)
+        excel.AddRow(r, 0, false);
+    ASSERT_TRUE(excel.Commit());
+
+    const auto sheets = ReadBack(folder, path);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].name, core::gbk::ToUtf8(kSheet));
+    ASSERT_EQ(sheets[0].rows.size(), rows.size() + 1);
+    EXPECT_EQ(sheets[0].rows[0], Utf8(headings));
+    for (size_t r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(sheets[0].rows[r + 1], Utf8(rows[r])) << "row " << r;
+    // Checked against Unicode itself too: U+661E, not a backslash.
+    EXPECT_EQ(sheets[0].rows[1][3], std::string(reinterpret_cast<const char*>(u8"\u661e\u20ac a|b")));
+}
+
+TEST(ExcelCtrl, HeadingOnlyFileLivesInTheMiniStreamAndReads)
+{
+    TempFolder folder;
+    const std::string path = folder.File("heads.xls");
+    CExcelCtrl excel(path, kSheet, true);
+    excel.BeginTransaction();
+    excel.AddHeaders({"代码", "名称"}, true);
+    ASSERT_LT(excel.BuildWorkbookStream().size(), CCompoundFile::kMiniStreamCutoff);
+    ASSERT_TRUE(excel.Commit());
+    const auto sheets = ReadBack(folder, path);
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].rows.size(), 1u);
+    EXPECT_EQ(sheets[0].rows[0], Utf8({"代码", "名称"}));
+}
+
+TEST(ExcelCtrl, LargeFileNeedingDifatSectorsReads)
+{
+    TempFolder folder;
+    const std::string path = folder.File("big.xls");
+    CExcelCtrl excel(path, kSheet, true);
+    excel.BeginTransaction();
+    excel.AddHeaders({"序号", "内容"});
+    // Distinct long texts, so the shared strings make the file large.
+    const int rows = 14000;
+    for (int i = 0; i < rows; ++i)
+        excel.AddRow({std::to_string(i), std::to_string(i) + std::string(500, char('a' + i % 26))});
+    ASSERT_TRUE(excel.Commit());
+    std::string bytes;
+    ASSERT_TRUE(core::file::ReadFile(path, bytes));
+    ASSERT_GT(bytes.size(), 7u * 1024 * 1024);
+    // More than 109 allocation-table sectors: the header names a DIFAT sector.
+    EXPECT_GT(uint32_t(uint8_t(bytes[72])), 0u);
+    const auto sheets = ReadBack(folder, path);
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].rows.size(), size_t(rows + 1));
+    EXPECT_EQ(sheets[0].rows[rows][0], std::to_string(rows - 1));
+    EXPECT_EQ(sheets[0].rows[7777][1], "7776" + std::string(500, char('a' + 7776 % 26)));
+}
+
+TEST(ExcelCtrl, RowsBeyondASheetGoOnToNumberedSheetsAndLongCellsAreCut)
+{
+    TempFolder folder;
+    const std::string path = folder.File("many.xls");
+    CExcelCtrl excel(path, kSheet, true);
+    excel.BeginTransaction();
+    excel.AddHeaders({"行"});
+    const int rows = 2 * 65535 + 10;
+    for (int i = 0; i < rows; ++i)
+        excel.AddRow({std::to_string(i)});
+    // Wide characters across the cut: 40,000 of them, cut at 32,767.
+    std::string longCell;
+    for (int i = 0; i < 40000; ++i)
+        longCell += "长";
+    excel.AddRow({longCell});
+    ASSERT_TRUE(excel.Commit());
+
+    const auto sheets = ReadBack(folder, path);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[1].name, core::gbk::ToUtf8(kSheet) + " (2)");
+    EXPECT_EQ(sheets[2].name, core::gbk::ToUtf8(kSheet) + " (3)");
+    ASSERT_EQ(sheets[0].rows.size(), 65536u);
+    ASSERT_EQ(sheets[1].rows.size(), 65536u);
+    ASSERT_EQ(sheets[2].rows.size(), 12u);
+    for (const Sheet& s : sheets)
+        EXPECT_EQ(s.rows[0][0], core::gbk::ToUtf8("行"));
+    EXPECT_EQ(sheets[0].rows[65535][0], "65534");
+    EXPECT_EQ(sheets[1].rows[1][0], "65535");
+    EXPECT_EQ(sheets[2].rows[10][0], std::to_string(rows - 1));
+    std::string expected;
+    for (int i = 0; i < 32767; ++i)
+        expected += core::gbk::ToUtf8("长");
+    EXPECT_EQ(sheets[2].rows[11][0], expected);
+}
+
+TEST(ExcelCtrl, UnwritableTargetsFailAndLeaveNoFile)
+{
+    TempFolder folder;
+    auto write = [](const std::string& path, bool replace) {
+        CExcelCtrl excel(path, kSheet, replace);
+        excel.BeginTransaction();
+        excel.AddHeaders({"a"});
+        excel.AddRow({"1"});
+        return excel.Commit();
+    };
+    // A missing folder.
+    EXPECT_FALSE(write(folder.File("missing/out.xls"), true));
+    EXPECT_FALSE(core::file::Exists(folder.File("missing")));
+
+    // A read-only folder: nothing, not even the temporary file, is left.
+    const std::string locked = folder.File("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    ASSERT_TRUE(core::file::SetReadOnly(locked, TRUE));
+    EXPECT_FALSE(write(locked + "/out.xls", true));
+    EXPECT_TRUE(core::file::ListFolder(locked).empty());
+    core::file::SetReadOnly(locked, FALSE);
+
+    // An existing file is kept unless the export replaces it.
+    const std::string existing = folder.File("old.xls");
+    ASSERT_TRUE(core::file::WriteFile(existing, "old"));
+    EXPECT_FALSE(write(existing, false));
+    std::string bytes;
+    core::file::ReadFile(existing, bytes);
+    EXPECT_EQ(bytes, "old");
+    EXPECT_TRUE(write(existing, true));
+    EXPECT_EQ(ReadBack(folder, existing).size(), 1u);
+    // Backslashes name folders too.
+    EXPECT_TRUE(write(folder.Path() + "\\back.xls", true));
+    EXPECT_TRUE(core::file::Exists(folder.File("back.xls")));
+}
+
+} // namespace
