@@ -7,6 +7,7 @@
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
+#include "platform/qt/DC.h"
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/ContractListInfoRequest.h"
@@ -47,6 +48,9 @@ constexpr size_t kSpinChars = 13;
 // The contract code's year: two characters four from its end.
 constexpr size_t kYearFromEnd = 4;
 constexpr size_t kYearLength = 2;
+// The side labels' colours: buy red, sell green.
+constexpr COLORREF kBuyLabelColour = RGB(189, 15, 14);
+constexpr COLORREF kSellLabelColour = RGB(10, 140, 4);
 // Message-box icons of the answers.
 constexpr UINT kInfoIcon = 64;
 constexpr UINT kWarnIcon = 48;
@@ -92,6 +96,7 @@ CJyFuturesOrderTicket::CJyFuturesOrderTicket(const TFlavour& flavour, UINT templ
     , m_templateId(templateId)
     , m_show(show)
 {
+    m_nullBrush.CreateNullBrush();
     m_clickId = CommitRequest(new CAlterRequest(kClickTopic));
     m_keyId = CommitRequest(new CAlterRequest(kKeyTopic));
 }
@@ -651,6 +656,17 @@ void CJyFuturesOrderTicket::OnDestroy()
     KillTimer(kSpareTimer);
     KillTimer(kMaxQtyTimer);
     CTradeView::OnDestroy();
+}
+
+HBRUSH CJyFuturesOrderTicket::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    const int id = wnd ? wnd->GetDlgCtrlID() : 0;
+    if (id == int(IDC_TICKET_BUY_LABEL) || id == int(IDC_TICKET_SELL_LABEL)) {
+        dc->SetTextColor(id == int(IDC_TICKET_BUY_LABEL) ? kBuyLabelColour : kSellLabelColour);
+        dc->SetBkMode(TRANSPARENT);
+        return m_nullBrush;
+    }
+    return CTradeView::OnCtlColor(dc, wnd, ctlColor);
 }
 
 BOOL CJyFuturesOrderTicket::PreTranslateMessage(MSG* msg)

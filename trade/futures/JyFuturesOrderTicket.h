@@ -4,6 +4,7 @@
 #include "engine/TradeView.h"
 #include "outside/brennic/FutureComboEx.h"
 #include "outside/brennic/PriceComboEx.h"
+#include "platform/qt/Brush.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/Edit.h"
 #include "trade/futures/Flavour.h"
@@ -102,6 +103,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 
     // Steps of an order, in the order the tickets run them. Each refusal
     // shows its message, puts the focus where it is to be mended and
@@ -163,6 +165,7 @@ private:
     std::string m_sellPrice;
     std::string m_buyCaption;
     std::string m_sellCaption;
+    CBrush m_nullBrush;
 };
 
 } // namespace futures
