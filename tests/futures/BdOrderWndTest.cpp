@@ -6,6 +6,7 @@
 
 #include "engine/AlterRequest.h"
 #include "engine/AlterRequestProcessor.h"
+#include "platform/core/VirtualKeys.h"
 #include "trade/futures/JyFuturesBdOrderWnd.h"
 
 #include <gtest/gtest.h>
@@ -390,4 +391,22 @@ TEST_F(BdOrderWndTest, ConditionOpensTheEditorInTheFuturesBuildOnlyAndJumpsAfter
     Press(*cfd, IDC_TICKET_CONDITION);
     EXPECT_EQ(opened, 1);
     CJyFuturesOrderTicket::SetConditionOpener({});
+}
+
+TEST_F(BdOrderWndTest, ReturnClicksTheFocusedButtonAndStaysInTheQuantity)
+{
+    auto ticket = Make();
+    Choose(*ticket, "CL2001");
+    Set(*ticket, IDC_TICKET_QTY, "7");
+    Set(*ticket, IDC_TICKET_STOP, "4");
+    CWnd* qty = Item(*ticket, IDC_TICKET_QTY);
+    qty->SetFocus();
+    CTestHooks::TypeKey(VK_RETURN);
+    EXPECT_TRUE(Focused(qty));
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_QTY), "7");
+    Item(*ticket, IDC_TICKET_RESET)->SetFocus();
+    CTestHooks::TypeKey(VK_RETURN);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_QTY), "1");
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_STOP), "");
+    EXPECT_FALSE(Order());
 }

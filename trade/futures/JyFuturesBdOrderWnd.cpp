@@ -22,6 +22,11 @@ const CJyFuturesOrderTicket::TModeShow kShow = {
      CJyFuturesOrderTicket::eShowZero},
 };
 
+// Where the view keeps the screen's shape, under the empty account.
+const char* const kScreenKey = "screen";
+const char* const kSmallScreen = "0";
+constexpr UINT kTallPriceField = 36; // pixels
+
 std::string Trimmed(CEdit& edit)
 {
     std::string text;
@@ -57,6 +62,9 @@ void CJyFuturesBdOrderWnd::DoDataExchange(CDataExchange* dx)
 void CJyFuturesBdOrderWnd::OnInitialUpdate()
 {
     CJyFuturesOrderTicket::OnInitialUpdate();
+    // The smallest screens get a taller price field to touch.
+    if (CTradeAccount().GetData(kScreenKey) == kSmallScreen)
+        m_price.SetItemHeight(-1, kTallPriceField);
 }
 
 int CJyFuturesBdOrderWnd::OnCommandEx(void* sender, CCommand* command)
