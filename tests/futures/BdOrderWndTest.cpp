@@ -6,6 +6,7 @@
 
 #include "engine/AlterRequest.h"
 #include "engine/AlterRequestProcessor.h"
+#include "outside/brennic/JYMsgBox.h"
 #include "platform/core/VirtualKeys.h"
 #include "trade/futures/JyFuturesBdOrderWnd.h"
 
@@ -232,13 +233,19 @@ TEST_F(BdOrderWndTest, ConfirmedOrderCarriesTheCodeLessItsYearAndTheSpreads)
     Set(*ticket, IDC_TICKET_STOP, "3");
     Set(*ticket, IDC_TICKET_FLOAT, "5");
     Set(*ticket, IDC_TICKET_PROFIT, "0");
+    std::string lines;
+    int side = 0;
+    CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& d) {
+        auto& box = static_cast<CJYMsgBox&>(d);
+        lines = box.GetText();
+        side = box.GetDirect();
+    });
     Press(*ticket, IDC_TICKET_SELL);
-    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
-    const std::string box = CTestHooks::MessageBoxes()[0].text;
-    EXPECT_NE(box.find("合 约 代 码：CL2001"), std::string::npos) << box;
-    EXPECT_NE(box.find("买       卖：卖出"), std::string::npos) << box;
-    EXPECT_NE(box.find("委 托 价 格：3510.000"), std::string::npos) << box;
-    EXPECT_NE(box.find("止 损 价 差：3"), std::string::npos) << box;
+    ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+    EXPECT_EQ(CTestHooks::ModalDialogs()[0].templateId, UINT(CJYMsgBox::IDD));
+    EXPECT_EQ(side, int(CJYMsgBox::kSell));
+    EXPECT_EQ(lines, "合 约 代 码：CL2001\n买       卖：卖出\n开       仓： 4 \n委 托 价 格：3510.000\n"
+                     "止 损 价 差：3\n浮 动 止 损：5\n止 盈 价 差：\n");
     auto* order = Order();
     ASSERT_TRUE(order);
     EXPECT_EQ(order->contract_no, "CL01");
@@ -250,9 +257,10 @@ TEST_F(BdOrderWndTest, ConfirmedOrderCarriesTheCodeLessItsYearAndTheSpreads)
 
     // Cancelled, nothing goes.
     server.Answer(order, FakeFuturesServer::Ok());
-    CTestHooks::QueueMessageBoxAnswer(IDCANCEL);
+    CTestHooks::QueueModalAnswer(IDCANCEL);
     Press(*ticket, IDC_TICKET_BUY);
     EXPECT_FALSE(Order());
+    EXPECT_EQ(CTestHooks::ModalDialogs().size(), 2u);
 }
 
 TEST_F(BdOrderWndTest, SuccessShowsTheResultRefreshesAndAsksForQuantitiesASecondLater)
@@ -265,6 +273,7 @@ TEST_F(BdOrderWndTest, SuccessShowsTheResultRefreshesAndAsksForQuantitiesASecond
     EXPECT_EQ(asked, 1u); // the first quote asks
     Press(*ticket, IDC_TICKET_BUY);
     EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+    EXPECT_TRUE(CTestHooks::ModalDialogs().empty());
     server.Answer(Order(), FakeFuturesServer::Ok("{\"order_id\":\"9\"}"));
     Flush();
     ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);

@@ -5,6 +5,7 @@
 #include "tests/futures/TicketFixture.h"
 
 #include "engine/AlterRequestProcessor.h"
+#include "outside/brennic/JYMsgBox.h"
 #include "platform/core/VirtualKeys.h"
 #include "trade/futures/JyFuturesCtOrderWnd.h"
 #include "trade/futures/JyFuturesSdOrderWnd.h"
@@ -166,9 +167,17 @@ TEST_F(SdOrderWndTest, ClickTicketChecksItsPriceAndAlwaysConfirms)
     CTestHooks::Reset();
     Set(*ticket, IDC_TICKET_PRICE, "0.002");
     Press(*ticket, IDC_CLICK_SELL);
+    EXPECT_FALSE(ticket->ShowsBuyColours());
+    std::string lines;
+    int side = 0;
+    CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& d) {
+        lines = static_cast<CJYMsgBox&>(d).GetText();
+        side = static_cast<CJYMsgBox&>(d).GetDirect();
+    });
     Press(*ticket, IDC_CLICK_ORDER);
-    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u); // twice-confirm is off
-    EXPECT_NE(CTestHooks::MessageBoxes()[0].text.find("买       卖：卖出"), std::string::npos);
+    ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u); // twice-confirm is off, the box still comes
+    EXPECT_EQ(lines, "合 约 代 码：CL2001\n买       卖：卖出\n开       仓：1\n委 托 价 格：0.002\n");
+    EXPECT_EQ(side, int(CJYMsgBox::kSell));
     ASSERT_TRUE(Order());
     EXPECT_EQ(Order()->contract_no, "CL2001");
     EXPECT_EQ(Order()->order_type, "2");
@@ -178,13 +187,14 @@ TEST_F(SdOrderWndTest, ClickTicketChecksItsPriceAndAlwaysConfirms)
     server.Answer(Order(), FakeFuturesServer::Ok());
     EXPECT_EQ(sink.Count("刷新查询窗口"), 1u);
 
-    CTestHooks::QueueMessageBoxAnswer(IDCANCEL);
+    CTestHooks::QueueModalAnswer(IDCANCEL);
     Press(*ticket, IDC_CLICK_ORDER);
     EXPECT_FALSE(Order());
 
     auto cfd = Make<CJyFuturesCtOrderWnd>(TFlavour::Cfd());
     Set(*cfd, IDC_TICKET_PICKER, "CL2001");
     Set(*cfd, IDC_TICKET_PRICE, "3500");
+    CTestHooks::QueueModalAnswer(IDOK);
     Press(*cfd, IDC_CLICK_ORDER);
     ASSERT_TRUE(Order());
     EXPECT_EQ(Order()->order_type, "1");
@@ -194,13 +204,13 @@ TEST_F(SdOrderWndTest, ClickTicketRightArrowStepsThePriceAndKeepsTheFocus)
 {
     auto ticket = Make<CJyFuturesCtOrderWnd>();
     CWnd* price = Item(*ticket, IDC_TICKET_PRICE);
-    Set(*ticket, IDC_TICKET_PRICE, "3500.5");
+    Set(*ticket, IDC_TICKET_PRICE, "3500.50");
     price->SetFocus();
     CTestHooks::TypeKey(VK_RIGHT);
-    EXPECT_EQ(Get(*ticket, IDC_TICKET_PRICE), "3500.6");
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_PRICE), "3500.51");
     EXPECT_TRUE(Focused(price));
     CTestHooks::TypeKey(VK_LEFT);
     CTestHooks::TypeKey(VK_LEFT);
-    EXPECT_EQ(Get(*ticket, IDC_TICKET_PRICE), "3500.4");
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_PRICE), "3500.49");
     EXPECT_TRUE(Focused(price));
 }

@@ -1,6 +1,7 @@
 #include "trade/futures/JyFuturesCtOrderWnd.h"
 
 #include "engine/Command.h"
+#include "outside/brennic/JYMsgBox.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
@@ -12,7 +13,6 @@
 #include "trade/futures/StockNowRequest.h"
 #include "trade/futures/ContractListInfoRequest.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +21,14 @@ namespace futures {
 namespace {
 
 const char* const kHedge = "投机";
+// The order button: white text on the side's colour, lighter under the pointer.
+constexpr COLORREF kOrderText = RGB(255, 255, 255);
+constexpr int kOrderPoints = 200; // tenths of a point: 20.0
+const char* const kOrderFace = "宋体";
+constexpr COLORREF kBuyPressed = RGB(188, 6, 6);
+constexpr COLORREF kBuyHover = RGB(206, 6, 6);
+constexpr COLORREF kSellPressed = RGB(8, 138, 2);
+constexpr COLORREF kSellHover = RGB(10, 157, 2);
 constexpr UINT kInfoIcon = 64;
 constexpr UINT kWarnIcon = 48;
 // The quote code drops the year: two characters four from the end.
@@ -77,6 +85,10 @@ void CJyFuturesCtOrderWnd::OnInitialUpdate()
     m_close.SetCheck(BST_UNCHECKED);
     m_qty.SetWindowText("1");
     m_picker.SetRangeForFutures();
+    if (m_orderFont.CreatePointFont(kOrderPoints, kOrderFace))
+        m_order.SetFont(m_orderFont);
+    m_order.SetTextColor(kOrderText);
+    m_order.SetHoverTextColor(kOrderText);
     SetSide(true);
 }
 
@@ -91,6 +103,9 @@ std::string CJyFuturesCtOrderWnd::Text(CWnd& control) const
 void CJyFuturesCtOrderWnd::SetSide(bool buy)
 {
     m_buyColours = buy;
+    m_order.SetFaceColor(buy ? kBuyPressed : kSellPressed);
+    m_order.SetHoverColor(buy ? kBuyHover : kSellHover);
+    m_order.ApplyColours();
 }
 
 void CJyFuturesCtOrderWnd::Reset()
@@ -174,12 +189,14 @@ void CJyFuturesCtOrderWnd::Refuse(const char* text, CWnd& focus)
     SetCtrlFocus(focus);
 }
 
-bool CJyFuturesCtOrderWnd::ConfirmOrder(const std::vector<std::string>& lines, int)
+bool CJyFuturesCtOrderWnd::ConfirmOrder(const std::vector<std::string>& lines, int side)
 {
-    std::string text;
+    CJYMsgBox box(this);
     for (const std::string& line : lines)
-        text += line == "\r\n" ? line : line + "\r\n";
-    return MessageBox(text.c_str(), "", MB_OKCANCEL) == IDOK;
+        box.AddLine(line);
+    box.SetDirect(side);
+    box.SetPwdCtrl(0);
+    return box.DoModal() == IDOK;
 }
 
 void CJyFuturesCtOrderWnd::SendOrder()
@@ -187,7 +204,7 @@ void CJyFuturesCtOrderWnd::SendOrder()
     UpdateData(TRUE);
     const bool buy = m_buy.GetCheck() == BST_CHECKED;
     const std::string priceText = Trim(Text(m_price));
-    if (std::atof(priceText.c_str()) <= kMinPrice) {
+    if (m_price.GetValue() <= kMinPrice) {
         Refuse("请输入有效价格！", m_price);
         return;
     }
@@ -225,20 +242,6 @@ void CJyFuturesCtOrderWnd::SendOrder()
     request->order_qty = quantity;
     request->order_offset = closing ? "C" : "O";
     CommitRequest(request);
-}
-
-void CJyFuturesCtOrderWnd::StepPrice(int up)
-{
-    const std::string text = Trim(Text(m_price));
-    const size_t point = text.find('.');
-    const int decimals = point == std::string::npos ? 0 : int(text.size() - point - 1);
-    const double step = std::pow(10.0, -decimals);
-    double value = std::atof(text.c_str()) + (up ? step : -step);
-    if (value < 0)
-        value = 0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    m_price.SetWindowText(buffer);
 }
 
 BOOL CJyFuturesCtOrderWnd::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -306,7 +309,7 @@ BOOL CJyFuturesCtOrderWnd::PreTranslateMessage(MSG* msg)
         case VK_RIGHT:
             if (focusWnd && focusWnd == m_price.GetSafeHwnd()) {
                 m_price.SetFocus();
-                StepPrice(msg->wParam == VK_RIGHT ? 1 : 0);
+                m_price.AddData(msg->wParam == VK_RIGHT ? 1 : 0);
                 return TRUE;
             }
             break;

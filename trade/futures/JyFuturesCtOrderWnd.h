@@ -2,10 +2,13 @@
 
 #include "engine/Stock.h"
 #include "engine/TradeView.h"
+#include "outside/brennic/ButtonEx.h"
 #include "outside/brennic/FutureComboEx.h"
+#include "outside/brennic/PriceEdit.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/ComboBox.h"
 #include "platform/qt/Edit.h"
+#include "platform/qt/Font.h"
 #include "trade/futures/Flavour.h"
 
 #include <string>
@@ -44,14 +47,13 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Shows the confirmation with the order's lines; true on OK.
+    // Shows the confirmation (the trade controls' box, coloured by the side,
+    // no password) with the order's lines; true on OK.
     virtual bool ConfirmOrder(const std::vector<std::string>& lines, int side);
 
 private:
     void OnContractChosen();
     void SetSide(bool buy);
-    // One step of the price's last decimal down (0) or up (1), never below 0.
-    void StepPrice(int up);
     std::string Text(CWnd& control) const;
     void Refuse(const char* text, CWnd& focus);
 
@@ -62,9 +64,10 @@ private:
     CButton m_sell;
     CButton m_open;
     CButton m_close;
-    CButton m_order;
+    CButtonEx m_order;
     CEdit m_qty;
-    CEdit m_price;
+    CPriceEdit m_price;
+    CFont m_orderFont;
     CStock m_instrument;
     std::string m_code;
     std::string m_market;

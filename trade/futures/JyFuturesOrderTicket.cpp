@@ -4,6 +4,7 @@
 #include "engine/Command.h"
 #include "engine/Market.h"
 #include "engine/StockNowRequestEx.h"
+#include "outside/brennic/JYMsgBox.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
@@ -48,6 +49,9 @@ constexpr size_t kSpinChars = 13;
 // The contract code's year: two characters four from its end.
 constexpr size_t kYearFromEnd = 4;
 constexpr size_t kYearLength = 2;
+// The price buttons' text colours: buy red, sell green.
+constexpr COLORREF kBuyTextColour = RGB(188, 6, 6);
+constexpr COLORREF kSellTextColour = RGB(8, 138, 2);
 // The side labels' colours: buy red, sell green.
 constexpr COLORREF kBuyLabelColour = RGB(189, 15, 14);
 constexpr COLORREF kSellLabelColour = RGB(10, 140, 4);
@@ -130,6 +134,12 @@ void CJyFuturesOrderTicket::OnInitialUpdate()
     m_decimals = kStartDecimals;
     m_buyCaption = "买入";
     m_sellCaption = "卖出";
+    m_buy.SetTextColor(kBuyTextColour);
+    m_buy.SetHoverTextColor(kBuyTextColour);
+    m_buy.ApplyColours();
+    m_sell.SetTextColor(kSellTextColour);
+    m_sell.SetHoverTextColor(kSellTextColour);
+    m_sell.ApplyColours();
     SetButtonPrices(FormatPrice(0), FormatPrice(0));
     m_picker.SetRangeForFutures();
     for (const char* mode : kModeTexts)
@@ -195,7 +205,7 @@ std::string CJyFuturesOrderTicket::FormatPrice(double value) const
     return buffer;
 }
 
-void CJyFuturesOrderTicket::RenderButton(CButton& button, const std::string& caption, const std::string& price)
+void CJyFuturesOrderTicket::RenderButton(CNormalButton& button, const std::string& caption, const std::string& price)
 {
     if (button.GetSafeHwnd())
         button.SetWindowText(caption + "\n" + price);
@@ -242,12 +252,14 @@ void CJyFuturesOrderTicket::ShowMessage(const std::string& text, const std::stri
     MessageBox(text.c_str(), caption.c_str(), type);
 }
 
-bool CJyFuturesOrderTicket::ConfirmOrder(const std::vector<std::string>& lines, int)
+bool CJyFuturesOrderTicket::ConfirmOrder(const std::vector<std::string>& lines, int side)
 {
-    std::string text;
+    CJYMsgBox box(this);
     for (const std::string& line : lines)
-        text += line == "\r\n" ? line : line + "\r\n";
-    return MessageBox(text.c_str(), "", MB_OKCANCEL) == IDOK;
+        box.AddLine(line);
+    box.SetDirect(side);
+    box.SetPwdCtrl(0);
+    return box.DoModal() == IDOK;
 }
 
 // ---- quotes and choices ------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "engine/Stock.h"
 #include "engine/TradeView.h"
 #include "outside/brennic/FutureComboEx.h"
+#include "outside/brennic/NormalButton.h"
 #include "outside/brennic/PriceComboEx.h"
 #include "platform/qt/Brush.h"
 #include "platform/qt/Button.h"
@@ -95,7 +96,8 @@ protected:
     virtual void OnContractCleared() {}
     // Entries a contract choice starts again (the quantity is always "1").
     virtual void ClearEntriesOnChoice() {}
-    // Shows the confirmation with the order's lines; true on OK.
+    // Shows the confirmation (the trade controls' box, coloured by the side,
+    // no password) with the order's lines; true on OK.
     virtual bool ConfirmOrder(const std::vector<std::string>& lines, int side);
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -142,8 +144,8 @@ protected:
     CFutureComboEx m_picker;
     CEdit m_qty;
     CPriceComboEx m_price;
-    CButton m_buy;
-    CButton m_sell;
+    CNormalButton m_buy;
+    CNormalButton m_sell;
     CStock m_instrument;
     int m_firstQuote = 0;
     bool m_follow = true;
@@ -154,7 +156,7 @@ private:
     void OnQuote();
     void OnOrderAnswer(CEntrustRequest& answer);
     void OnCondition();
-    void RenderButton(CButton& button, const std::string& caption, const std::string& price);
+    void RenderButton(CNormalButton& button, const std::string& caption, const std::string& price);
 
     UINT m_templateId;
     TModeShow m_show;
