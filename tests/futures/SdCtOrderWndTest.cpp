@@ -156,6 +156,7 @@ TEST_F(SdOrderWndTest, SuccessResetsQuantityAndMode)
 TEST_F(SdOrderWndTest, ClickTicketChecksItsPriceAndAlwaysConfirms)
 {
     auto ticket = Make<CJyFuturesCtOrderWnd>();
+    EXPECT_FALSE(Enabled(*ticket, IDC_CLICK_CONDITION));
     Choose(*ticket, "CL2001");
     Set(*ticket, IDC_TICKET_PICKER, "  CL2001 ");
     Set(*ticket, IDC_TICKET_PRICE, "0.001");
