@@ -10,9 +10,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh release --target Orvel test_servers
 
-bin=build/release/bin
+bin="$PWD/build/release/bin"
 export ORVEL_HOME="${ORVEL_HOME:-$PWD/build/release/home}"
 mkdir -p "$ORVEL_HOME"
+ORVEL_HOME="$(cd "$ORVEL_HOME" && pwd)"
 
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
@@ -23,6 +24,12 @@ trap cleanup EXIT
 marker="$ORVEL_HOME/.local-test-servers"
 if [ ! -e "$ORVEL_HOME/config/Server.xml" ] || [ -e "$marker" ]; then
     touch "$marker"
+    # A folder's first start imports this watch list of the sample securities
+    # into the default watch list (自选, F6).
+    if [ ! -e "$ORVEL_HOME/config/config.xml" ] && [ ! -e "$ORVEL_HOME/config/UserDef.ini" ]; then
+        mkdir -p "$ORVEL_HOME/config"
+        cp tests/peers/UserDef.ini "$ORVEL_HOME/config/UserDef.ini"
+    fi
     "$bin/test_servers" --home "$ORVEL_HOME" &
     pids+=($!)
     # The servers write the server list once they listen; wait for it.
@@ -32,4 +39,7 @@ if [ ! -e "$ORVEL_HOME/config/Server.xml" ] || [ -e "$marker" ]; then
     done
 fi
 
+# The program runs in its folder, as it would when started from there (its
+# update log goes to the current folder).
+cd "$ORVEL_HOME"
 "$bin/Orvel" "$@"

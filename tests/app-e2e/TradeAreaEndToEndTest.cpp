@@ -26,6 +26,8 @@
 #include "trade/futures/HalvaneView.h"
 #include "trade/hkstock/Sablon.h"
 #include "trade/stock/Mirrel.h"
+#include "trade/stock/MirrelView.h"
+#include "platform/qt/ControlMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,13 @@ std::string PageText(CWnd* view, UINT id)
     return item ? CTestHooks::GetText(item) : std::string("<none>");
 }
 
+// The rows of a trade view's menu tree.
+int MenuCount(CWnd* view)
+{
+    CWnd* tree = view ? view->GetDlgItem(12000) : nullptr;
+    return tree ? int(tree->SendMessage(TVM_GETCOUNT)) : -1;
+}
+
 } // namespace
 
 TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
@@ -246,10 +255,10 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     Choose(futuresAccount);
     EXPECT_EQ(presets.size(), 2u);
     EXPECT_EQ(area->GetCurrentView(), futuresView);
-    EXPECT_EQ(Bar()->GetTitle(), "期货测试甲");
-    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_ACCOUNT), "账号：F80001");
-    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_CLIENT), "客户：期货测试甲");
-    EXPECT_EQ(PageText(futuresView, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+    // The funds banner of the shown futures view.
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试甲,您好!    您的可用资金 5900000.00 (美元500000.00 港元2000000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)");
+    // The futures view shows its menu.
+    EXPECT_EQ(MenuCount(futuresView), 9);
 
     // Both links drop: the current view asks for a new login with its
     // account; the other view goes without a dialog.
@@ -279,7 +288,7 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     EXPECT_TRUE(area->IsVisible());
     comm->GetCurAccount(current);
     EXPECT_TRUE(current == Account(6, "F80002"));
-    EXPECT_EQ(Bar()->GetTitle(), "期货测试乙");
+    EXPECT_EQ(Bar()->GetTitle(), "期货测试乙,您好!    您的可用资金 1280000.00 (美元100000.00 港元500000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)");
     Press(CTradeToolbar::kLogout);
     core::MessageQueue::Instance().DispatchPending();
     EXPECT_EQ(comm->GetServerCount(), 0);
@@ -295,11 +304,12 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         const char* id;
         const char* password;
         const char* viewName;
-        // What "显示窗口" sends up as "标题"; null for nothing.
+        // What "显示窗口" sends up as "标题"; null for nothing (the futures
+        // view's banner only while it is shown).
         const char* title;
     };
     const Case cases[] = {
-        {6, "F80001", "futures1", "期货交易", "期货测试甲"},
+        {6, "F80001", "futures1", "期货交易", nullptr},
         {4, "C70001", "any", "CFD交易", nullptr},
         {5, "M60001", "any", "证券子账户", nullptr},
         {2, "S50001", "any", "证券账户",
@@ -317,13 +327,18 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(view->m_account == account);
-        // The futures view leaves the screen's shape for its windows.
+        // The futures and CFD views leave the screen's shape for their windows.
         EXPECT_EQ(CTradeAccount().GetData("screen"),
-                  c.type == 6 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
-        // Every first view has the same page.
-        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_ACCOUNT), std::string("账号：") + c.id);
-        EXPECT_NE(PageText(view, halvane::CHalvaneView::IDC_CLIENT), "客户：");
-        EXPECT_EQ(PageText(view, halvane::CHalvaneView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+                  c.type == 6 || c.type == 4 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
+        if (c.type == 6 || c.type == 4) {
+            // The futures and CFD views show their menus (no "条件单" for CFD).
+            EXPECT_EQ(MenuCount(view), c.type == 6 ? 9 : 8);
+        } else {
+            // The stock views' first page.
+            EXPECT_EQ(PageText(view, mirrel::CMirrelView::IDC_ACCOUNT), std::string("账号：") + c.id);
+            EXPECT_NE(PageText(view, mirrel::CMirrelView::IDC_CLIENT), "客户：");
+            EXPECT_EQ(PageText(view, mirrel::CMirrelView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+        }
 
         CCommand show("显示窗口", CCmdVal(), "");
         CCommand::SendTo(view, &parent, &show);

@@ -19,10 +19,9 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualLoopScope.h"
 #include "tests/support/ZipBuilder.h"
+#include "tests/app/UpdateTestKey.h"
 
 #include <gtest/gtest.h>
-
-#include <openssl/evp.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -47,53 +46,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kServerFolder = "futures_rb_wd";
 
-// An Ed25519 key pair made for the test; its public half goes in place of
-// the release key.
-class TestKey {
-public:
-    TestKey()
-    {
-        EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(context);
-        EVP_PKEY_keygen(context, &m_key);
-        EVP_PKEY_CTX_free(context);
-    }
-    ~TestKey() { EVP_PKEY_free(m_key); }
-    TestKey(const TestKey&) = delete;
-    TestKey& operator=(const TestKey&) = delete;
-
-    std::string PublicRaw() const
-    {
-        std::string raw(CUpdateSignature::kPublicKeyBytes, '\0');
-        size_t size = raw.size();
-        EVP_PKEY_get_raw_public_key(m_key, reinterpret_cast<unsigned char*>(raw.data()), &size);
-        return raw;
-    }
-    std::string Sign(const std::string& data) const
-    {
-        std::string signature(CUpdateSignature::kSignatureBytes, '\0');
-        size_t size = signature.size();
-        EVP_MD_CTX* context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, m_key);
-        EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &size,
-                       reinterpret_cast<const unsigned char*>(data.data()), data.size());
-        EVP_MD_CTX_free(context);
-        return signature;
-    }
-
-private:
-    EVP_PKEY* m_key = nullptr;
-};
-
 enum class ESig { Good, Bad, None };
-
-std::string VersionFile(const std::string& version, const std::string& notice = "a\\r\\nb")
-{
-    std::string text;
-    if (!version.empty())
-        text += "[VERSION]\r\nversion=" + version + "\r\n";
-    return text + "[更新提示]\r\n内容=" + notice + "\r\n";
-}
 
 struct TEntry {
     std::string name;

@@ -3,6 +3,7 @@
 #include "engine/ViewFactory.h"
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/cfd/CorvexView.h"
+#include "trade/futures/Flavour.h"
 
 namespace corvex {
 
@@ -11,6 +12,7 @@ const char* const CCorvex::kViewName = "CFD交易";
 
 void CCorvex::Initial()
 {
+    futures::TFlavour::Select(futures::TFlavour::Cfd());
     CCorvexView::RegisterTemplates();
     futures::COrderTicketTemplates::Register(futures::TFlavour::Cfd());
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CCorvexView), 0);

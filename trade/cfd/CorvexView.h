@@ -1,40 +1,21 @@
 #pragma once
 
-#include "engine/TradeView.h"
 #include "trade/cfd/Corvex.h"
+#include "trade/futures/FuturesView.h"
 
 namespace corvex {
 
-// A CFD account's trade view as the trade area sees it: it adopts
-// its account on "账号", watches the account's link, asks its parent for a
-// new login when the link is lost, logs the account out on "退出账号" and
-// shows who is logged in.
-class CORVEX_EXPORT CCorvexView : public CTradeView {
+// The CFD plug-in's trade view ("CFD交易"): the futures view under the CFD
+// flavour.
+class CORVEX_EXPORT CCorvexView : public futures::CFuturesView {
     DECLARE_DYNCREATE(CCorvexView)
 public:
-    // The private message that turns into "重新登入账号" once the handler
-    // that noticed the lost link has returned.
-    static constexpr UINT WM_RELOGIN = 1124;
-
-    enum : UINT {
-        IDD = 12000,
-        IDC_ACCOUNT = 12001,
-        IDC_CLIENT = 12002,
-        IDC_LAST_LOGIN = 12003,
-    };
-
     CCorvexView();
+    // Defined with the class, so its type information lives in the plug-in.
+    ~CCorvexView() override;
 
-    // The view's dialog template, in the plug-in's resource module.
+    // The view's and its pages' dialog templates, in the plug-in's module.
     static void RegisterTemplates();
-
-    int CreateView(CWnd* parent) override;
-    int OnCommandEx(void* sender, CCommand* command) override;
-    void OnResponse(CRequest* request) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-
-private:
-    void ShowAccount();
 };
 
 } // namespace corvex

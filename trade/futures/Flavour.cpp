@@ -25,6 +25,10 @@ const TFlavour& TFlavour::Futures()
         {12056, {12069, 12070, 12055, 12071},
          {"CJyHalvaneSettingWnd", "CJyFuturesStopLossWnd", "CJyFuturesAutoStopLossWnd", "CJyFuturesOverpricedWnd"},
          eTabCount},
+        {12000, 12009, 12039, {12051, 12052, 12053, 12054},
+         {12043, 12081, 12062, 12063, 12064, 12099, 12034, 12035, 12068, 12067},
+         {12065, 12018, 0},
+         true, true},
         {12039, 12048, 12047, 12066, true, true, true},
     };
     return flavour;
@@ -44,6 +48,10 @@ const TFlavour& TFlavour::Cfd()
         {5062, {5074, 5075, 5061, 5076},
          {"CJyCFDTradeSettingWnd", "CJyCFDStopLossWnd", "CJyCFDAutoStopLossWnd", "CJyCFDOverpricedWnd"},
          1},
+        {5000, 5010, 5042, {5057, 5058, 5059, 5060},
+         {5045, 5084, 5067, 5068, 5069, 5091, 5034, 5036, 5073, 5072},
+         {5070, 5019, 0},
+         false, false},
         {5042, 5051, 5049, 5071, false, false, false},
     };
     return flavour;

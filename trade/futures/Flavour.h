@@ -50,6 +50,7 @@ struct TFlavour {
         bool pushCodeWithCommodity;
     };
     TCacheForm cache;
+
     // The trade parameters dialog: its template, and per tab the template
     // and the class name the build gives it. Index by ETab.
     enum ETab { eSettingTab, eStopLossTab, eAutoStopLossTab, eOverpricedTab, eTabCount };
@@ -60,6 +61,37 @@ struct TFlavour {
         int shownTabs;                 // tab items inserted, from the first
     };
     TParamDialog paramDialog;
+
+    // The trade view: its templates and control ids, and which commands it
+    // takes itself.
+    struct TLogPage {
+        unsigned dialog; // the page's template
+        unsigned list;   // its list control
+        int left;        // x of the list when the page is sized
+    };
+    struct TPasswordPage {
+        unsigned dialog;
+        unsigned group;
+        unsigned oldEdit, newEdit, confirmEdit;
+        unsigned oldPad, newPad, confirmPad; // "密码键盘" of each edit
+        unsigned ok, clear;
+    };
+    struct TViewForm {
+        unsigned dialog;      // the view with its menu tree
+        unsigned listPage;    // the trade and list pages (2 to 6)
+        unsigned queryPage;   // the query page (7)
+        unsigned transfer[4]; // bank transfer: container, deposit, withdrawal, bank card
+        TPasswordPage password;
+        TLogPage log;
+        // "显示窗口", "onbuttonclick", "取持仓", "取止损止盈" and page switches
+        // from the parent are the view's own; otherwise they take the base
+        // trade view's way.
+        bool parentCommands;
+        // "跳转菜单" and "解锁" from the pages are the view's own; otherwise
+        // they go up to the parent.
+        bool pageCommands;
+    };
+    TViewForm view;
 
     // The order tickets and their container.
     struct TOrderTickets {

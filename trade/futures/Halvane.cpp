@@ -1,8 +1,9 @@
 #include "trade/futures/Halvane.h"
 
 #include "engine/ViewFactory.h"
-#include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/Flavour.h"
 #include "trade/futures/HalvaneView.h"
+#include "trade/futures/OrderTicketTemplates.h"
 
 namespace halvane {
 
@@ -11,6 +12,7 @@ const char* const CHalvane::kViewName = "期货交易";
 
 void CHalvane::Initial()
 {
+    futures::TFlavour::Select(futures::TFlavour::Futures());
     CHalvaneView::RegisterTemplates();
     futures::COrderTicketTemplates::Register(futures::TFlavour::Futures());
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CHalvaneView), 0);

@@ -1,43 +1,21 @@
 #pragma once
 
-#include "engine/TradeView.h"
+#include "trade/futures/FuturesView.h"
 #include "trade/futures/Halvane.h"
 
 namespace halvane {
 
-// A futures account's trade view as the trade area sees it: it adopts
-// its account on "账号", watches the account's link, asks its parent for a
-// new login when the link is lost, logs the account out on "退出账号" and
-// shows who is logged in.
-class HALVANE_EXPORT CHalvaneView : public CTradeView {
+// The futures plug-in's trade view ("期货交易"): the futures view under the
+// futures flavour.
+class HALVANE_EXPORT CHalvaneView : public futures::CFuturesView {
     DECLARE_DYNCREATE(CHalvaneView)
 public:
-    // The private message that turns into "重新登入账号" once the handler
-    // that noticed the lost link has returned.
-    static constexpr UINT WM_RELOGIN = 1124;
-
-    enum : UINT {
-        IDD = 12000,
-        IDC_ACCOUNT = 12001,
-        IDC_CLIENT = 12002,
-        IDC_LAST_LOGIN = 12003,
-    };
-
     CHalvaneView();
+    // Defined with the class, so its type information lives in the plug-in.
+    ~CHalvaneView() override;
 
-    // The view's dialog template, in the plug-in's resource module.
+    // The view's and its pages' dialog templates, in the plug-in's module.
     static void RegisterTemplates();
-
-    int CreateView(CWnd* parent) override;
-    int OnCommandEx(void* sender, CCommand* command) override;
-    void OnResponse(CRequest* request) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    // Stores the screen's shape for the trade windows ("screen").
-    BOOL OnInitDialog() override;
-
-private:
-    void ShowAccount();
-    int SendToParent(const char* name, const std::string& value);
 };
 
 } // namespace halvane

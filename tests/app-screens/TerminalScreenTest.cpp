@@ -1,0 +1,277 @@
+#include "app/ConnectBar.h"
+#include "app/MainFrame.h"
+#include "app/NoticeBar.h"
+#include "app/QuoteMainView.h"
+#include "app/StatusView.h"
+#include "app/TamselApp.h"
+#include "app/TitleView.h"
+#include "app/TradeMainView.h"
+#include "engine/Command.h"
+#include "engine/QuoteComm.h"
+#include "engine/ServerSetting.h"
+#include "engine/Stock.h"
+#include "engine/System.h"
+#include "engine/XMLFile.h"
+#include "outside/brennic/TradeLoginDlg.h"
+#include "outside/lumeth/QuoteListView.h"
+#include "outside/lumeth/TradeToolbar.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/WinApi.h"
+#include "platform/qt/TestHooks.h"
+#include "tests/peers/FuturesBook.h"
+#include "tests/peers/FuturesContracts.h"
+#include "tests/peers/TestQuoteServer.h"
+#include "tests/peers/TestTradeServer.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/Pump.h"
+#include "trade/futures/HalvaneView.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// The pictures land in the build folder's screenshots/ for a person to look
+// at.
+std::string ScreenFile(const std::string& name)
+{
+    std::filesystem::create_directories(ORVEL_SCREENSHOTS_DIR);
+    return std::string(ORVEL_SCREENSHOTS_DIR) + "/" + name;
+}
+
+// Pixels of the area that differ from the colour of its first pixel.
+int Inked(const QImage& image, const QRect& area)
+{
+    const QRect r = area.intersected(image.rect());
+    if (r.isEmpty())
+        return 0;
+    const QRgb background = image.pixel(r.topLeft()) & 0xFFFFFF;
+    int inked = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            inked += (image.pixel(x, y) & 0xFFFFFF) != background;
+    return inked;
+}
+
+QImage Grab(CWnd* wnd, const std::string& name)
+{
+    const std::string path = ScreenFile(name);
+    EXPECT_TRUE(CTestHooks::Grab(wnd, path)) << name;
+    QImage image(QString::fromStdString(path));
+    EXPECT_FALSE(image.isNull()) << path;
+    return image;
+}
+
+void LocalNow(int32_t& date, int32_t& time)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+}
+
+// The terminal as scripts/run.sh shows it: the test servers on 127.0.0.1,
+// a program folder pointed at them, the real start-up.
+class TerminalScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CTestHooks::Reset();
+        int32_t date, time;
+        LocalNow(date, time);
+        for (const peers::PeerMarket& m : peers::TestQuoteServer::SampleMarkets(date))
+            quotes.AddMarket(m);
+        const auto contracts = peers::FuturesContracts::Sample(date);
+        for (const peers::PeerMarket& m : peers::FuturesContracts::Markets(contracts, date))
+            quotes.AddMarket(m);
+        quotes.SetExpectedLoginWord({});
+        auto futures = std::make_unique<peers::FuturesBook>(
+            contracts, [this](const peers::FuturesContract& c, peers::PeerQuote& q) {
+                return quotes.ReadQuote(c.market, c.Code(), q);
+            });
+        for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleAccounts())
+            futures->AddAccount(account);
+        trade.AddBook(std::move(futures));
+        ASSERT_TRUE(quotes.Start());
+        ASSERT_TRUE(trade.Start());
+
+        CXMLFile xml(CSystem::GetConfigDir() + "Server.xml", 1);
+        xml.SetKey("127.0.0.1", "本地站点", CServerSetting::kQuoteSection, "IP");
+        xml.SetKey(int(quotes.Port()), "本地站点", CServerSetting::kQuoteSection, "PORT");
+        xml.SetKey("127.0.0.1", "本地站点", CServerSetting::kFuturesSection, "IP");
+        xml.SetKey(int(trade.Port()), "本地站点", CServerSetting::kFuturesSection, "PORT");
+        ASSERT_EQ(xml.SaveFile(), 1);
+        // The watch list scripts/run.sh gives a fresh folder.
+        std::filesystem::copy_file(ORVEL_SAMPLE_WATCH_LIST, CSystem::GetConfigDir() + "UserDef.ini");
+    }
+    void TearDown() override
+    {
+        trade.Stop();
+        quotes.Stop();
+        CTestHooks::Reset();
+    }
+
+    // Pumps with the quotes ticking, a little faster than the test servers'
+    // program ticks them.
+    bool Run(const std::function<bool()>& done, int ms = 10000)
+    {
+        return PumpUntil([&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastTick >= kTickPeriod) {
+                lastTick = now;
+                quotes.Tick(++tick);
+            }
+            return done();
+        }, ms);
+    }
+    static constexpr std::chrono::milliseconds kTickPeriod {200};
+
+    ProgramHome home;
+    peers::TestQuoteServer quotes;
+    peers::TestTradeServer trade;
+    unsigned tick = 0;
+    std::chrono::steady_clock::time_point lastTick {};
+};
+
+} // namespace
+
+TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
+{
+    TamselApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    const HWND frameWindow = frame->GetSafeHwnd();
+    EXPECT_TRUE(frame->IsWindowVisible());
+
+    // Prices in the quote list.
+    CQuoteMainView* quoteArea = frame->GetQuoteView();
+    ASSERT_NE(quoteArea, nullptr);
+    auto priced = [&] {
+        auto* list = dynamic_cast<CQuoteListView*>(quoteArea->GetCurrentWindow());
+        int rows = 0;
+        if (list)
+            for (const CStock& stock : list->GetStocks())
+                rows += stock.NewPrice() > 0;
+        return rows;
+    };
+    auto listState = [&] {
+        auto* list = dynamic_cast<CQuoteListView*>(quoteArea->GetCurrentWindow());
+        return std::string(list ? "list of " + std::to_string(list->GetStocks().size()) + " in " + list->GetCategory()
+                                : "no list")
+            + ", quotes " + CQuoteComm::GetInstance()->GetConnectedStateMsg();
+    };
+    // The markets arrive from the quote server; then the 自选 menu (F6) shows
+    // the default watch list, which the first start filled from UserDef.ini.
+    ASSERT_TRUE(Run([] { return CStock(0, "600000").IsAvailable() && CStock(1, "399001").IsAvailable(); }));
+    auto* title = dynamic_cast<CTitleView*>(frame->GetTitleView());
+    ASSERT_NE(title, nullptr);
+    // The menu-bar entries: the main menu's children.
+    auto entries = [&] {
+        std::vector<const TitleMenuItem*> found;
+        for (const auto& item : title->GetItems())
+            for (const auto& child : item->m_children)
+                found.push_back(child.get());
+        return found;
+    };
+    auto press = [&](const std::string& text) {
+        for (const TitleMenuItem* item : entries()) {
+            if (item->m_text != text)
+                continue;
+            const RECT& r = item->m_rect;
+            const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            title->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+            title->SendMessage(WM_LBUTTONUP, 0, at);
+            return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(press("自选"));
+    ASSERT_TRUE(Run([&] { return priced() >= 3; }, 20000)) << listState();
+
+    // The 交易 menu (F12): with no account yet it asks for a login first,
+    // and a sample futures account logs in through the dialog.
+    auto* tradeArea = dynamic_cast<CTradeMainView*>(frame->GetTradeView());
+    ASSERT_NE(tradeArea, nullptr);
+    EXPECT_FALSE(tradeArea->IsWindowVisible());
+    bool loggedIn = false;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& dialog) {
+        // Type row 0 is the futures account.
+        CTestHooks::ChooseItem(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_TYPE), 0);
+        CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_ACCOUNT), "F80001");
+        CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_PASSWORD), "futures1");
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        CWnd* state = CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_STATE);
+        loggedIn = Run([&] { return CTestHooks::GetText(state) == "登入成功"; });
+    });
+    ASSERT_TRUE(press("交易"));
+    ASSERT_TRUE(loggedIn);
+    ASSERT_TRUE(Run([&] { return tradeArea->GetAccountViews().size() == 1 && tradeArea->IsWindowVisible(); }));
+    auto* toolbar = dynamic_cast<CTradeToolbar*>(tradeArea->GetToolbar());
+    ASSERT_NE(toolbar, nullptr);
+    CWnd* accountView = tradeArea->GetCurrentView();
+    ASSERT_NE(dynamic_cast<halvane::CHalvaneView*>(accountView), nullptr);
+    CWnd* accountLabel = accountView->GetDlgItem(int(halvane::CHalvaneView::IDC_ACCOUNT));
+    ASSERT_NE(accountLabel, nullptr);
+    EXPECT_EQ(CTestHooks::GetText(accountLabel), "账号：F80001");
+    // The toolbar names the account's holder.
+    EXPECT_EQ(toolbar->GetTitle(), "期货测试甲");
+
+    // A few more ticks drawn, then the pictures.
+    const unsigned until = tick + 5;
+    Run([&] { return tick >= until; });
+
+    const QImage whole = Grab(frame, "terminal.png");
+    EXPECT_GT(Inked(whole, whole.rect()), whole.width() * whole.height() / 20);
+
+    std::vector<std::string> menus;
+    for (const TitleMenuItem* item : entries())
+        menus.push_back(item->m_text);
+    for (const char* menu : {"自选", "行情", "交易", "系统"})
+        EXPECT_NE(std::find(menus.begin(), menus.end(), menu), menus.end()) << menu;
+    const QImage titleImage = Grab(title, "terminal-title-bar.png");
+    EXPECT_GT(Inked(titleImage, titleImage.rect()), 200);
+
+    const QImage quoteImage = Grab(quoteArea, "terminal-quote-area.png");
+    EXPECT_GT(Inked(quoteImage, quoteImage.rect()), 2000);
+    EXPECT_GE(priced(), 3);
+
+    auto* status = dynamic_cast<CStatusView*>(frame->GetStatusView());
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->GetConnectBar()->GetText().empty());
+    const QImage statusImage = Grab(status, "terminal-status-bar.png");
+    RECT clock;
+    status->GetNoticeBar()->GetWindowRect(&clock);
+    status->ScreenToClient(&clock);
+    EXPECT_GT(Inked(statusImage, QRect(clock.left, clock.top, clock.right - clock.left, clock.bottom - clock.top)),
+              20) << "the clock";
+    RECT connect;
+    status->GetConnectBar()->GetWindowRect(&connect);
+    status->ScreenToClient(&connect);
+    EXPECT_GT(Inked(statusImage,
+                    QRect(connect.left, connect.top, connect.right - connect.left, connect.bottom - connect.top)),
+              20) << "the connection";
+
+    const QImage tradeImage = Grab(tradeArea, "terminal-trade-area.png");
+    EXPECT_GT(Inked(tradeImage, QRect(0, 0, tradeImage.width(), CTradeToolbar::kHeight)), 50) << "the toolbar";
+    EXPECT_GT(Inked(tradeImage, QRect(0, CTradeToolbar::kHeight, tradeImage.width(),
+                                      tradeImage.height() - CTradeToolbar::kHeight)), 500) << "the account view";
+
+    // 系统/退出 closes the frame; shut-down then runs to its end.
+    CCommand quit("退出", CCmdVal(), "系统");
+    frame->SendMessage(WM_VIEW_COMMAND, WPARAM(title), LPARAM(&quit));
+    EXPECT_TRUE(Run([&] { return !::IsWindow(frameWindow); }));
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    EXPECT_TRUE(core::MessageQueue::Instance().QuitPending());
+    core::MessageQueue::Instance().Clear();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}

@@ -1,0 +1,10 @@
+#include "trade/futures/JyFuturesTranferInWnd.h"
+
+namespace futures {
+
+CJyFuturesTranferInWnd::CJyFuturesTranferInWnd(UINT dialog)
+    : CTradeView(dialog)
+{
+}
+
+} // namespace futures
