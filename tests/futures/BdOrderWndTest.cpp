@@ -9,6 +9,8 @@
 #include "outside/brennic/JYMsgBox.h"
 #include "platform/core/VirtualKeys.h"
 #include "trade/futures/JyFuturesBdOrderWnd.h"
+#include "trade/futures/condition/OrderTermDlg.h"
+#include "trade/futures/condition/OrderTermOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -418,4 +420,18 @@ TEST_F(BdOrderWndTest, ReturnClicksTheFocusedButtonAndStaysInTheQuantity)
     EXPECT_EQ(Get(*ticket, IDC_TICKET_QTY), "1");
     EXPECT_EQ(Get(*ticket, IDC_TICKET_STOP), "");
     EXPECT_FALSE(Order());
+}
+
+TEST_F(BdOrderWndTest, ConditionRunsTheEditorForTheTicketsContract)
+{
+    COrderTermOpener::Install();
+    auto ticket = Make();
+    Choose(*ticket, "CL2001");
+    std::string code;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) { code = static_cast<COrderTermDlg&>(d).m_contractCode; });
+    Press(*ticket, IDC_TICKET_CONDITION);
+    ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+    EXPECT_EQ(code, "CL2001");
+    EXPECT_EQ(sink.Count("跳转菜单"), 0u); // not saved, no jump
+    CJyFuturesOrderTicket::SetConditionOpener({});
 }

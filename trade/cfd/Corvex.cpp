@@ -1,9 +1,9 @@
 #include "trade/cfd/Corvex.h"
 
 #include "engine/ViewFactory.h"
-#include "trade/futures/OrderTicketTemplates.h"
 #include "trade/cfd/CorvexView.h"
 #include "trade/futures/Flavour.h"
+#include "trade/futures/OrderTicketTemplates.h"
 
 namespace corvex {
 

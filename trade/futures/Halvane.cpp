@@ -4,6 +4,7 @@
 #include "trade/futures/Flavour.h"
 #include "trade/futures/HalvaneView.h"
 #include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/condition/OrderTermOpener.h"
 
 namespace halvane {
 
@@ -15,6 +16,7 @@ void CHalvane::Initial()
     futures::TFlavour::Select(futures::TFlavour::Futures());
     CHalvaneView::RegisterTemplates();
     futures::COrderTicketTemplates::Register(futures::TFlavour::Futures());
+    futures::COrderTermOpener::Install();
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CHalvaneView), 0);
 }
 
