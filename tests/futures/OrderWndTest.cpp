@@ -74,6 +74,9 @@ protected:
 TEST_F(OrderWndTest, QuickShownUnderTheFirstTabAndTheSecondSwapsThemAndLengthensTheTabs)
 {
     auto wnd = Make();
+    EXPECT_STREQ(wnd->GetTicketClassName(), "CJyFuturesOrderWnd");
+    EXPECT_STREQ(wnd->Quick().GetTicketClassName(), "CJyFuturesSdOrderWnd");
+    EXPECT_STREQ(wnd->Standard().GetTicketClassName(), "CJyFuturesBdOrderWnd");
     ASSERT_EQ(wnd->Tab().GetItemCount(), 2);
     EXPECT_EQ(wnd->Tab().GetCurSel(), 0);
     EXPECT_TRUE(wnd->Quick().IsWindowVisible());
@@ -171,6 +174,10 @@ TEST_F(OrderWndTest, SmallScreenFirstLayoutIsFortyPixelsDownLaterTabChangesTwent
 TEST_F(OrderWndTest, CfdBuildHasOneTabAndServesOnlyTheQuickTicket)
 {
     auto wnd = Make(TFlavour::Cfd());
+    EXPECT_STREQ(wnd->GetTicketClassName(), "CJyCFDOrderWnd");
+    EXPECT_STREQ(wnd->Quick().GetTicketClassName(), "CJyCFDSdOrderWnd");
+    EXPECT_STREQ(wnd->Click().GetTicketClassName(), "CJyCFDCtOrderWnd");
+    EXPECT_STREQ(wnd->Standard().GetTicketClassName(), "CJyCFDBdOrderWnd");
     EXPECT_EQ(wnd->Tab().GetItemCount(), 1);
     EXPECT_TRUE(wnd->Quick().IsWindowVisible());
     EXPECT_FALSE(wnd->Standard().IsWindowVisible());

@@ -29,7 +29,8 @@ const TFlavour& TFlavour::Futures()
          {12043, 12081, 12062, 12063, 12064, 12099, 12034, 12035, 12068, 12067},
          {12065, 12018, 0},
          true, true},
-        {12039, 12048, 12047, 12066, true, true, true},
+        {12039, 12048, 12047, 12066, true, true, true,
+         {"CJyFuturesOrderWnd", "CJyFuturesSdOrderWnd", "CJyFuturesCtOrderWnd", "CJyFuturesBdOrderWnd"}},
     };
     return flavour;
 }
@@ -52,7 +53,8 @@ const TFlavour& TFlavour::Cfd()
          {5045, 5084, 5067, 5068, 5069, 5091, 5034, 5036, 5073, 5072},
          {5070, 5019, 0},
          false, false},
-        {5042, 5051, 5049, 5071, false, false, false},
+        {5042, 5051, 5049, 5071, false, false, false,
+         {"CJyCFDOrderWnd", "CJyCFDSdOrderWnd", "CJyCFDCtOrderWnd", "CJyCFDBdOrderWnd"}},
     };
     return flavour;
 }

@@ -107,7 +107,10 @@ struct TFlavour {
         bool deviationInTicks;
         // "条件" opens the conditional-order editor; otherwise it does nothing.
         bool conditionButton;
+        // The class name this build gives each window. Index by ETicket.
+        const char* classes[4];
     };
+    enum ETicket { eTicketContainer, eTicketQuick, eTicketClick, eTicketStandard };
     TOrderTickets orderTickets;
 
     // The plug-in's resource module name ("Halvane.dll").

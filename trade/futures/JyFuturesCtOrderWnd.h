@@ -32,6 +32,8 @@ public:
     explicit CJyFuturesCtOrderWnd(const TFlavour& flavour = TFlavour::Current());
 
     int CreateView(CWnd* parent) override;
+    // The class name this build gives the window.
+    const char* GetTicketClassName() const { return m_flavour.orderTickets.classes[TFlavour::eTicketClick]; }
     void DoDataExchange(CDataExchange* dx) override;
     void OnInitialUpdate() override;
     int OnCommandEx(void* sender, CCommand* command) override;

@@ -116,6 +116,12 @@ int CJyFuturesOrderTicket::CreateView(CWnd* parent)
     return made;
 }
 
+const char* CJyFuturesOrderTicket::GetTicketClassName() const
+{
+    const TFlavour::TOrderTickets& tickets = m_flavour.orderTickets;
+    return tickets.classes[m_templateId == tickets.quick ? TFlavour::eTicketQuick : TFlavour::eTicketStandard];
+}
+
 void CJyFuturesOrderTicket::DoDataExchange(CDataExchange* dx)
 {
     CTradeView::DoDataExchange(dx);

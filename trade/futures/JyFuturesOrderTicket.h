@@ -59,6 +59,8 @@ public:
     ~CJyFuturesOrderTicket() override;
 
     int CreateView(CWnd* parent) override;
+    // The class name this build gives the ticket.
+    const char* GetTicketClassName() const;
     void OnInitialUpdate() override;
     void StartUp() override;
     int OnCommandEx(void* sender, CCommand* command) override;

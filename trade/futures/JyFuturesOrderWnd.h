@@ -35,6 +35,8 @@ public:
 
     // Creates the container from the build's template as a child of parent.
     int CreateView(CWnd* parent) override;
+    // The class name this build gives the window.
+    const char* GetTicketClassName() const { return m_flavour.orderTickets.classes[TFlavour::eTicketContainer]; }
     void DoDataExchange(CDataExchange* dx) override;
     void OnInitialUpdate() override;
     void StartUp() override;
