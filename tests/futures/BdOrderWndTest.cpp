@@ -46,7 +46,7 @@ protected:
     {
         static_cast<CFutureComboEx*>(Item(ticket, IDC_TICKET_PICKER))->SetFutureCode(code);
     }
-    static CWnd* Item(CWnd& ticket, UINT id) { return CTestHooks::FindControl(&ticket, id); }
+    static CWnd* Item(CWnd& ticket, UINT id) { return Control(&ticket, id); }
     static void Set(CWnd& ticket, UINT id, const std::string& text) { CTestHooks::SetText(Item(ticket, id), text); }
     static std::string Get(CWnd& ticket, UINT id) { return CTestHooks::GetText(Item(ticket, id)); }
     // Types a price into the price box.

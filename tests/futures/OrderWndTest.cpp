@@ -42,9 +42,9 @@ protected:
         wnd.Tab().SetCurSel(index);
         NMHDR header;
         header.hwndFrom = wnd.Tab().GetSafeHwnd();
-        header.idFrom = IDC_TICKET_TAB;
+        header.idFrom = UINT_PTR(wnd.Tab().GetDlgCtrlID());
         header.code = TCN_SELCHANGE;
-        wnd.SendMessage(WM_NOTIFY, IDC_TICKET_TAB, reinterpret_cast<LPARAM>(&header));
+        wnd.SendMessage(WM_NOTIFY, WPARAM(header.idFrom), reinterpret_cast<LPARAM>(&header));
     }
     static int Height(CWnd& wnd)
     {
@@ -59,7 +59,7 @@ protected:
         parent.GetWindowRect(&outer);
         return inner.top - outer.top;
     }
-    static std::string Text(CWnd& wnd, UINT id) { return CTestHooks::GetText(CTestHooks::FindControl(&wnd, id)); }
+    static std::string Text(CWnd& wnd, UINT id) { return CTestHooks::GetText(Control(&wnd, id)); }
     int Send(CJyFuturesOrderWnd& wnd, const std::string& name, const std::string& value = "",
              std::vector<std::string> params = {})
     {
@@ -82,7 +82,7 @@ TEST_F(OrderWndTest, QuickShownUnderTheFirstTabAndTheSecondSwapsThemAndLengthens
     EXPECT_TRUE(wnd->Quick().IsWindowVisible());
     EXPECT_FALSE(wnd->Standard().IsWindowVisible());
     EXPECT_FALSE(wnd->Click().IsWindowVisible());
-    EXPECT_FALSE(CTestHooks::FindControl(wnd.get(), IDC_TICKET_EXPORT)->IsWindowVisible());
+    EXPECT_FALSE(Control(wnd.get(), IDC_TICKET_EXPORT)->IsWindowVisible());
     const int quickHeight = Height(wnd->Tab());
 
     SelectTab(*wnd, 1);
@@ -120,7 +120,7 @@ TEST_F(OrderWndTest, ContractListReachesQuickAndStandardButNeverTheClickTicket)
     EXPECT_EQ(PendingCount<CContractListInfoRequest>(), 1u);
     AnswerContracts();
     auto count = [](CWnd& ticket) {
-        return int(CTestHooks::FindControl(&ticket, IDC_TICKET_PICKER)->SendMessage(CB_GETCOUNT));
+        return int(Control(&ticket, IDC_TICKET_PICKER)->SendMessage(CB_GETCOUNT));
     };
     EXPECT_EQ(count(wnd->Quick()), 5);
     EXPECT_EQ(count(wnd->Standard()), 5);
@@ -178,6 +178,12 @@ TEST_F(OrderWndTest, CfdBuildHasOneTabAndServesOnlyTheQuickTicket)
     EXPECT_STREQ(wnd->Quick().GetTicketClassName(), "CJyCFDSdOrderWnd");
     EXPECT_STREQ(wnd->Click().GetTicketClassName(), "CJyCFDCtOrderWnd");
     EXPECT_STREQ(wnd->Standard().GetTicketClassName(), "CJyCFDBdOrderWnd");
+    // The CFD build numbers its controls apart.
+    EXPECT_EQ(wnd->Tab().GetDlgCtrlID(), 5104);
+    EXPECT_TRUE(CTestHooks::FindControl(&wnd->Quick(), 5021));
+    EXPECT_TRUE(CTestHooks::FindControl(&wnd->Standard(), 5031));
+    EXPECT_TRUE(CTestHooks::FindControl(&wnd->Click(), 5143));
+    EXPECT_FALSE(CTestHooks::FindControl(&wnd->Quick(), IDC_TICKET_PICKER));
     EXPECT_EQ(wnd->Tab().GetItemCount(), 1);
     EXPECT_TRUE(wnd->Quick().IsWindowVisible());
     EXPECT_FALSE(wnd->Standard().IsWindowVisible());

@@ -42,7 +42,7 @@ protected:
         GiveContracts(*ticket);
         return ticket;
     }
-    static CWnd* Item(CWnd& ticket, UINT id) { return CTestHooks::FindControl(&ticket, id); }
+    static CWnd* Item(CWnd& ticket, UINT id) { return Control(&ticket, id); }
     static void Set(CWnd& ticket, UINT id, const std::string& text) { CTestHooks::SetText(Item(ticket, id), text); }
     static std::string Get(CWnd& ticket, UINT id) { return CTestHooks::GetText(Item(ticket, id)); }
     static void Press(CWnd& ticket, UINT id) { CTestHooks::Click(Item(ticket, id)); }

@@ -181,6 +181,13 @@ protected:
         ticket.OnResponse(request);
         request->Release();
     }
+    // A ticket's control by its futures id, in either build.
+    static CWnd* Control(CWnd* window, UINT id)
+    {
+        if (CWnd* control = CTestHooks::FindControl(window, id))
+            return control;
+        return CTestHooks::FindControl(window, futures::COrderTicketTemplates::Id(futures::TFlavour::Cfd(), id));
+    }
     static bool Focused(CWnd* control)
     {
         CWnd* focus = CWnd::GetFocus();

@@ -35,9 +35,9 @@ void SelectTab(CJyFuturesOrderWnd& wnd, int index)
     wnd.Tab().SetCurSel(index);
     NMHDR header;
     header.hwndFrom = wnd.Tab().GetSafeHwnd();
-    header.idFrom = IDC_TICKET_TAB;
+    header.idFrom = UINT_PTR(wnd.Tab().GetDlgCtrlID());
     header.code = TCN_SELCHANGE;
-    wnd.SendMessage(WM_NOTIFY, IDC_TICKET_TAB, reinterpret_cast<LPARAM>(&header));
+    wnd.SendMessage(WM_NOTIFY, WPARAM(header.idFrom), reinterpret_cast<LPARAM>(&header));
 }
 
 } // namespace
@@ -58,7 +58,7 @@ TEST_F(TicketFixture, TicketScreens)
         AnswerContracts();
         for (CJyFuturesOrderTicket* ticket :
              {static_cast<CJyFuturesOrderTicket*>(&wnd.Quick()), static_cast<CJyFuturesOrderTicket*>(&wnd.Standard())})
-            static_cast<CFutureComboEx*>(CTestHooks::FindControl(ticket, IDC_TICKET_PICKER))->SetFutureCode("CL2001");
+            static_cast<CFutureComboEx*>(Control(ticket, IDC_TICKET_PICKER))->SetFutureCode("CL2001");
         Quote(103, "CL01", 3515, 3510, 3520);
         CCommand maxQty("查询最大可开", CCmdVal(std::string("CL2001")), "");
         CCommand::SendTo(&wnd, &sink, &maxQty);

@@ -109,6 +109,14 @@ struct TFlavour {
         bool conditionButton;
         // The class name this build gives each window. Index by ETicket.
         const char* classes[4];
+        // Control ids that differ from the futures build's: pairs of the
+        // futures id and this build's; none in the futures build.
+        struct TIdPair {
+            unsigned futures;
+            unsigned own;
+        };
+        const TIdPair* controlIds;
+        int controlIdCount;
     };
     enum ETicket { eTicketContainer, eTicketQuick, eTicketClick, eTicketStandard };
     TOrderTickets orderTickets;

@@ -54,9 +54,9 @@ CJyFuturesBdOrderWnd::CJyFuturesBdOrderWnd(const TFlavour& flavour)
 void CJyFuturesBdOrderWnd::DoDataExchange(CDataExchange* dx)
 {
     CJyFuturesOrderTicket::DoDataExchange(dx);
-    DDX_Control(dx, IDC_TICKET_STOP, m_stop);
-    DDX_Control(dx, IDC_TICKET_PROFIT, m_profit);
-    DDX_Control(dx, IDC_TICKET_FLOAT, m_float);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_STOP)), m_stop);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PROFIT)), m_profit);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_FLOAT)), m_float);
 }
 
 void CJyFuturesBdOrderWnd::OnInitialUpdate()

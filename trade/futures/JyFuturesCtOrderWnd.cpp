@@ -63,15 +63,15 @@ int CJyFuturesCtOrderWnd::CreateView(CWnd* parent)
 void CJyFuturesCtOrderWnd::DoDataExchange(CDataExchange* dx)
 {
     CTradeView::DoDataExchange(dx);
-    DDX_Control(dx, IDC_TICKET_PICKER, m_picker);
-    DDX_Control(dx, IDC_TICKET_HEDGE, m_hedge);
-    DDX_Control(dx, IDC_CLICK_BUY, m_buy);
-    DDX_Control(dx, IDC_CLICK_SELL, m_sell);
-    DDX_Control(dx, IDC_CLICK_OPEN, m_open);
-    DDX_Control(dx, IDC_CLICK_CLOSE, m_close);
-    DDX_Control(dx, IDC_CLICK_ORDER, m_order);
-    DDX_Control(dx, IDC_TICKET_QTY, m_qty);
-    DDX_Control(dx, IDC_TICKET_PRICE, m_price);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PICKER)), m_picker);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_HEDGE)), m_hedge);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_CLICK_BUY)), m_buy);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_CLICK_SELL)), m_sell);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_CLICK_OPEN)), m_open);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_CLICK_CLOSE)), m_close);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_CLICK_ORDER)), m_order);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_QTY)), m_qty);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PRICE)), m_price);
 }
 
 void CJyFuturesCtOrderWnd::OnInitialUpdate()
@@ -247,7 +247,7 @@ void CJyFuturesCtOrderWnd::SendOrder()
 BOOL CJyFuturesCtOrderWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
+        switch (COrderTicketTemplates::FuturesId(m_flavour, LOWORD(wParam))) {
         case IDC_CLICK_ORDER:
             SendOrder();
             return TRUE;
@@ -272,9 +272,9 @@ BOOL CJyFuturesCtOrderWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CJyFuturesCtOrderWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->code == UDN_DELTAPOS &&
-        (header->idFrom == IDC_TICKET_QTY_SPIN || header->idFrom == IDC_TICKET_PRICE_SPIN)) {
-        if (header->idFrom == IDC_TICKET_QTY_SPIN) {
+    const UINT spin = header ? COrderTicketTemplates::FuturesId(m_flavour, UINT(header->idFrom)) : 0;
+    if (header && header->code == UDN_DELTAPOS && (spin == IDC_TICKET_QTY_SPIN || spin == IDC_TICKET_PRICE_SPIN)) {
+        if (spin == IDC_TICKET_QTY_SPIN) {
             const int delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
             const std::string text = Text(m_qty).substr(0, 13);
             const long value = std::atol(text.c_str());

@@ -125,11 +125,11 @@ const char* CJyFuturesOrderTicket::GetTicketClassName() const
 void CJyFuturesOrderTicket::DoDataExchange(CDataExchange* dx)
 {
     CTradeView::DoDataExchange(dx);
-    DDX_Control(dx, IDC_TICKET_PICKER, m_picker);
-    DDX_Control(dx, IDC_TICKET_QTY, m_qty);
-    DDX_Control(dx, IDC_TICKET_PRICE, m_price);
-    DDX_Control(dx, IDC_TICKET_BUY, m_buy);
-    DDX_Control(dx, IDC_TICKET_SELL, m_sell);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PICKER)), m_picker);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_QTY)), m_qty);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PRICE)), m_price);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_BUY)), m_buy);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_SELL)), m_sell);
 }
 
 void CJyFuturesOrderTicket::OnInitialUpdate()
@@ -192,8 +192,13 @@ bool CJyFuturesOrderTicket::IsModeText(const std::string& text) const
 
 void CJyFuturesOrderTicket::SetItemText(UINT id, const std::string& text)
 {
-    if (CWnd* item = GetDlgItem(int(id)))
+    if (CWnd* item = GetDlgItem(int(COrderTicketTemplates::Id(m_flavour, id))))
         item->SetWindowText(text);
+}
+
+CWnd* CJyFuturesOrderTicket::Item(UINT futuresId) const
+{
+    return GetDlgItem(int(COrderTicketTemplates::Id(m_flavour, futuresId)));
 }
 
 std::string CJyFuturesOrderTicket::Text(CWnd& control) const
@@ -581,7 +586,7 @@ void CJyFuturesOrderTicket::StepPrice(int delta)
 
 BOOL CJyFuturesOrderTicket::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = LOWORD(wParam);
+    const UINT id = COrderTicketTemplates::FuturesId(m_flavour, LOWORD(wParam));
     const UINT code = HIWORD(wParam);
     if (code == BN_CLICKED) {
         switch (id) {
@@ -617,8 +622,9 @@ BOOL CJyFuturesOrderTicket::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header && header->code == UDN_DELTAPOS) {
         const int delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
+        const UINT spin = COrderTicketTemplates::FuturesId(m_flavour, UINT(header->idFrom));
         bool handled = true;
-        switch (header->idFrom) {
+        switch (spin) {
         case IDC_TICKET_PRICE_SPIN:
             StepPrice(delta);
             break;
@@ -626,10 +632,10 @@ BOOL CJyFuturesOrderTicket::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
             StepInteger(m_qty, delta);
             break;
         default:
-            if (CWnd* edit = header->idFrom == IDC_TICKET_STOP_SPIN     ? GetDlgItem(IDC_TICKET_STOP)
-                             : header->idFrom == IDC_TICKET_PROFIT_SPIN ? GetDlgItem(IDC_TICKET_PROFIT)
-                             : header->idFrom == IDC_TICKET_FLOAT_SPIN  ? GetDlgItem(IDC_TICKET_FLOAT)
-                                                                        : nullptr)
+            if (CWnd* edit = spin == IDC_TICKET_STOP_SPIN     ? Item(IDC_TICKET_STOP)
+                             : spin == IDC_TICKET_PROFIT_SPIN ? Item(IDC_TICKET_PROFIT)
+                             : spin == IDC_TICKET_FLOAT_SPIN  ? Item(IDC_TICKET_FLOAT)
+                                                              : nullptr)
                 StepInteger(*static_cast<CEdit*>(edit), delta);
             else
                 handled = false;
@@ -678,7 +684,7 @@ void CJyFuturesOrderTicket::OnDestroy()
 
 HBRUSH CJyFuturesOrderTicket::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
-    const int id = wnd ? wnd->GetDlgCtrlID() : 0;
+    const int id = wnd ? int(COrderTicketTemplates::FuturesId(m_flavour, UINT(wnd->GetDlgCtrlID()))) : 0;
     if (id == int(IDC_TICKET_BUY_LABEL) || id == int(IDC_TICKET_SELL_LABEL)) {
         dc->SetTextColor(id == int(IDC_TICKET_BUY_LABEL) ? kBuyLabelColour : kSellLabelColour);
         dc->SetBkMode(TRANSPARENT);

@@ -134,7 +134,10 @@ protected:
     void SetButtonCaptions(const std::string& buy, const std::string& sell);
     std::string FormatPrice(double value) const;
     std::string Text(CWnd& control) const;
+    // Sets the text of a control named by its futures id.
     void SetItemText(UINT id, const std::string& text);
+    // A control named by its futures id.
+    CWnd* Item(UINT futuresId) const;
     int CurrentMode() const;
     bool IsModeText(const std::string& text) const;
     void ShowMessage(const std::string& text, const std::string& caption = "", UINT type = 0);

@@ -58,7 +58,7 @@ int CJyFuturesOrderWnd::CreateView(CWnd* parent)
 void CJyFuturesOrderWnd::DoDataExchange(CDataExchange* dx)
 {
     CTradeView::DoDataExchange(dx);
-    DDX_Control(dx, IDC_TICKET_TAB, m_tab);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_TAB)), m_tab);
 }
 
 void CJyFuturesOrderWnd::OnInitialUpdate()
@@ -88,7 +88,7 @@ void CJyFuturesOrderWnd::OnInitialUpdate()
     m_click->ShowWindow(SW_HIDE);
     m_standard->MoveWindow(&ticket);
     m_standard->ShowWindow(SW_HIDE);
-    if (CWnd* exportButton = GetDlgItem(IDC_TICKET_EXPORT))
+    if (CWnd* exportButton = GetDlgItem(int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_EXPORT))))
         exportButton->ShowWindow(SW_HIDE);
 }
 
@@ -121,7 +121,8 @@ void CJyFuturesOrderWnd::ShowTab(int index)
 BOOL CJyFuturesOrderWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == IDC_TICKET_TAB && header->code == TCN_SELCHANGE) {
+    if (header && header->idFrom == COrderTicketTemplates::Id(m_flavour, IDC_TICKET_TAB) &&
+        header->code == TCN_SELCHANGE) {
         ShowTab(m_tab.GetCurSel());
         if (result)
             *result = 0;

@@ -44,10 +44,10 @@ CJyFuturesSdOrderWnd::CJyFuturesSdOrderWnd(const TFlavour& flavour)
 void CJyFuturesSdOrderWnd::DoDataExchange(CDataExchange* dx)
 {
     CJyFuturesOrderTicket::DoDataExchange(dx);
-    DDX_Control(dx, IDC_TICKET_HEDGE, m_hedge);
-    DDX_Control(dx, IDC_TICKET_OPEN, m_open);
-    DDX_Control(dx, IDC_TICKET_CLOSE, m_close);
-    DDX_Control(dx, IDC_TICKET_AUTO, m_auto);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_HEDGE)), m_hedge);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_OPEN)), m_open);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_CLOSE)), m_close);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_AUTO)), m_auto);
 }
 
 void CJyFuturesSdOrderWnd::OnInitialUpdate()
@@ -150,7 +150,7 @@ void CJyFuturesSdOrderWnd::OnContractCleared()
 
 BOOL CJyFuturesSdOrderWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = LOWORD(wParam);
+    const UINT id = COrderTicketTemplates::FuturesId(m_flavour, LOWORD(wParam));
     const UINT code = HIWORD(wParam);
     if (code == BN_CLICKED && (id == IDC_TICKET_AUTO || id == IDC_TICKET_OPEN || id == IDC_TICKET_CLOSE)) {
         if (id == IDC_TICKET_AUTO) {

@@ -5,8 +5,8 @@
 
 namespace futures {
 
-// Control ids of the order tickets and their container (the same in both
-// builds; the templates' own ids come from the flavour).
+// Control ids of the order tickets and their container as the futures build
+// numbers them; the CFD build's come from its flavour (COrderTicketTemplates::Id).
 enum ETicketControl : UINT {
     // The container.
     IDC_TICKET_TAB = 12110,
@@ -55,6 +55,10 @@ public:
     // Registers them (again) under the flavour's module and template ids;
     // returns the module.
     static HINSTANCE Register(const TFlavour& flavour);
+    // A control's id in the build, from its futures id; and back (an id of
+    // no ticket control comes back unchanged).
+    static UINT Id(const TFlavour& flavour, UINT futuresId);
+    static UINT FuturesId(const TFlavour& flavour, UINT id);
 };
 
 } // namespace futures
