@@ -5,6 +5,10 @@
 #include "platform/core/WinApi.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QTextCharFormat>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -22,6 +26,10 @@ namespace {
 constexpr int kDefaultLimit = 30000;
 // EM_SETSEL with this start and end puts the caret at the end.
 constexpr int kSelectionEnd = 0xFFFF;
+// A multi-line edit's tab stops: every eight average character widths.
+constexpr int kTabStopChars = 8;
+// Characters a width is measured over.
+constexpr int kMeasureRun = 16;
 
 class FocusNotifier : public QObject {
 public:
@@ -54,6 +62,7 @@ EditBackend::EditBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend(hwn
                                                                              : QPlainTextEdit::WidgetWidth);
         m_multi->setVerticalScrollBarPolicy((cs.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         AdoptControl(m_multi, cs);
+        UpdateTabStops();
     } else {
         m_line = new QLineEdit(parent);
         AdoptControl(m_line, cs);
@@ -183,6 +192,7 @@ void EditBackend::SetText(const std::string& text)
     } else if (m_multi) {
         value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         m_multi->setPlainText(value);
+        ApplyCells();
     }
     m_quiet = false;
 }
@@ -203,9 +213,77 @@ void EditBackend::FocusChanged(bool in)
     Command(in ? EN_SETFOCUS : EN_KILLFOCUS);
 }
 
+void EditBackend::UpdateTabStops()
+{
+    if (!m_multi)
+        return;
+    const QFontMetricsF metrics(m_multi->font());
+    const qreal cell = m_multi->font().fixedPitch() ? CellWidth(metrics, QLatin1Char('0')) : metrics.averageCharWidth();
+    m_multi->setTabStopDistance(kTabStopChars * cell);
+}
+
+qreal EditBackend::CellWidth(const QFontMetricsF& metrics, QChar ch)
+{
+    // Measured over a run: a lone character's measure may include bearings.
+    return metrics.horizontalAdvance(QString(kMeasureRun, ch)) / kMeasureRun;
+}
+
+// With a fixed-pitch font, as 宋体 is on the original platform, a character
+// beyond ASCII takes two cells: installed CJK faces draw Chinese characters
+// narrower than two Latin letters, so each run of them gets the spacing that
+// makes up the difference, and columns of text line up.
+void EditBackend::ApplyCells()
+{
+    if (!m_multi || !m_multi->font().fixedPitch())
+        return;
+    const QFontMetricsF metrics(m_multi->font());
+    const qreal cell = CellWidth(metrics, QLatin1Char('0'));
+    QHash<QChar, qreal> spacing;
+    auto spacingOf = [&](QChar ch) {
+        auto it = spacing.find(ch);
+        if (it == spacing.end())
+            it = spacing.insert(ch, 2 * cell - CellWidth(metrics, ch));
+        return *it;
+    };
+    auto wide = [](QChar ch) { return ch.unicode() >= 0x80 && !ch.isSurrogate(); };
+
+    QTextDocument* document = m_multi->document();
+    const bool modified = document->isModified();
+    const QString text = document->toPlainText();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (int i = 0, n = int(text.size()); i < n;) {
+        if (!wide(text[i])) {
+            ++i;
+            continue;
+        }
+        const qreal extra = spacingOf(text[i]);
+        int end = i + 1;
+        while (end < n && wide(text[end]) && spacingOf(text[end]) == extra)
+            ++end;
+        QTextCharFormat format;
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(extra);
+        cursor.setPosition(i);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+        i = end;
+    }
+    cursor.endEditBlock();
+    document->setModified(modified);
+}
+
 bool EditBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
+    case WM_SETFONT: {
+        const bool handled = ControlBackend::HandleMessage(message, wParam, lParam, result);
+        UpdateTabStops();
+        m_quiet = true;
+        ApplyCells();
+        m_quiet = false;
+        return handled;
+    }
     case EM_SETSEL: {
         int start = int(LPARAM(wParam) == -1 ? -1 : int(wParam));
         int end = int(lParam);

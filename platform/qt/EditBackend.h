@@ -7,9 +7,11 @@
 
 #include "platform/qt/ControlBackend.h"
 
+#include <QChar>
 #include <QPointer>
 
 class QLineEdit;
+class QFontMetricsF;
 class QPlainTextEdit;
 
 namespace qtbridge {
@@ -38,6 +40,11 @@ private:
     void ApplyStyle(DWORD style);
     void FocusChanged(bool in);
     void ApplyLimit();
+    // Tab stops as the system's edits keep them, in the widget's font.
+    void UpdateTabStops();
+    // A fixed-pitch font: characters beyond ASCII span two Latin cells.
+    void ApplyCells();
+    static qreal CellWidth(const QFontMetricsF& metrics, QChar ch);
     QString Text() const;
 
     QLineEdit* m_line = nullptr;

@@ -56,7 +56,7 @@ INT_PTR CFileDialog::DoModal()
 {
     std::string answer;
     bool accepted = false;
-    if (!CTestHooks::AnswerSaveFile(answer, accepted)) {
+    if (!CTestHooks::AnswerSaveFile(answer, accepted, m_fileName)) {
         qtbridge::WidgetBackend* backend =
             m_parent ? qtbridge::WidgetBackend::Of(m_parent->GetSafeHwnd()) : nullptr;
         QWidget* parent = backend && backend->Widget() ? backend->Widget()->window() : nullptr;

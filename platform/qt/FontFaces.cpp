@@ -28,6 +28,12 @@ const char* const kCjkFamilies[] = {
     "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC", "Droid Sans Fallback",
 };
 
+// Installed CJK families whose Latin letters take half the width of a
+// Chinese character, for fonts that ask for a fixed pitch.
+const char* const kCjkMonoFamilies[] = {
+    "WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC",
+};
+
 // Size a logical font is given when it asks for none.
 constexpr int kDefaultPixelHeight = 12;
 // Size at which a family's cell height is measured once.
@@ -142,9 +148,28 @@ std::vector<std::string> FontFaces::Names()
     return names;
 }
 
+QString FontFaces::CjkMonoFamily()
+{
+    static QString family;
+    static bool looked = false;
+    if (!looked && CanRender()) {
+        looked = true;
+        const QStringList installed = QFontDatabase::families();
+        for (const char* candidate : kCjkMonoFamilies)
+            if (installed.contains(QString::fromUtf8(candidate), Qt::CaseInsensitive)) {
+                family = QString::fromUtf8(candidate);
+                break;
+            }
+    }
+    return family.isEmpty() ? CjkFamily() : family;
+}
+
 QFont FontFaces::ToQFont(const LOGFONT& lf)
 {
-    QString family = FamilyFor(lf.lfFaceName);
+    // A mapped face asked for with a fixed pitch (宋体 is one) keeps columns
+    // of text lined up.
+    const bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
+    QString family = fixed && IsMapped(lf.lfFaceName) ? CjkMonoFamily() : FamilyFor(lf.lfFaceName);
     QFont font(family);
     int pixels = kDefaultPixelHeight;
     if (lf.lfHeight < 0)
@@ -157,6 +182,8 @@ QFont FontFaces::ToQFont(const LOGFONT& lf)
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
+    if (fixed)
+        font.setFixedPitch(true);
     return font;
 }
 

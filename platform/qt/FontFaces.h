@@ -30,6 +30,9 @@ public:
     static QFont ToQFont(const LOGFONT& font);
     // The installed CJK family every mapped face resolves to.
     static QString CjkFamily();
+    // The installed CJK family with half-width Latin letters that a mapped
+    // face asked for with FIXED_PITCH resolves to (else CjkFamily).
+    static QString CjkMonoFamily();
     // Qt can measure and draw text only once a GUI application exists;
     // without one (tools, tests of logic) only the mapped faces are known and
     // text is measured by FixedExtent.

@@ -83,6 +83,11 @@ constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE GB2312_CHARSET = 134;
 constexpr BYTE OUT_DEFAULT_PRECIS = 0;
 constexpr BYTE OUT_STRING_PRECIS = 1;
+// Pitch (low two bits) and family of a logical font.
+constexpr BYTE DEFAULT_PITCH = 0;
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE VARIABLE_PITCH = 2;
+constexpr BYTE FF_MODERN = 0x30;
 constexpr int LF_FACESIZE = 32;
 
 // A logical font: height in pixels (negative: character height, positive:

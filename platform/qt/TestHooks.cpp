@@ -39,6 +39,7 @@ struct Hooks {
     std::deque<ModalAnswer> modalAnswers;
     std::vector<CTestHooks::ModalCall> modals;
     std::deque<std::string> saveAnswers;
+    std::vector<std::string> saveNames;
     std::deque<std::pair<UINT, std::function<void()>>> menuAnswers;
     std::vector<std::vector<std::string>> menus;
     std::vector<std::vector<CTestHooks::MenuItem>> menuItems;
@@ -259,9 +260,15 @@ void CTestHooks::NoteModalEnd(CDialog& dialog, int result)
     }
 }
 
-bool CTestHooks::AnswerSaveFile(std::string& path, bool& accepted)
+const std::vector<std::string>& CTestHooks::SaveFileNames()
+{
+    return State().saveNames;
+}
+
+bool CTestHooks::AnswerSaveFile(std::string& path, bool& accepted, const std::string& proposed)
 {
     Hooks& h = State();
+    h.saveNames.push_back(proposed);
     if (h.saveAnswers.empty()) {
         if (!Headless())
             return false;

@@ -47,6 +47,8 @@ public:
 
     // Save-file dialog: a GBK path, or an empty text for Cancel.
     static void QueueSaveFileAnswer(const std::string& path);
+    // The file names the file dialogs proposed, in order.
+    static const std::vector<std::string>& SaveFileNames();
 
     // Pop-up menus: the command chosen (0: none). `act` runs while the menu
     // is open (it may move the pointer with MenuMouse or close the menu;
@@ -96,7 +98,7 @@ public:
                                  int& answer);
     static bool AnswerModal(CDialog& dialog, INT_PTR& result);
     static void NoteModalEnd(CDialog& dialog, int result);
-    static bool AnswerSaveFile(std::string& path, bool& accepted);
+    static bool AnswerSaveFile(std::string& path, bool& accepted, const std::string& proposed = std::string());
     static bool AnswerMenu(const class CMenu& menu, UINT& command);
     // True when windows are off screen and nobody can answer.
     static bool Headless();

@@ -25,6 +25,7 @@
 #include "trade/futures/Halvane.h"
 #include "trade/futures/HalvaneView.h"
 #include "trade/hkstock/Sablon.h"
+#include "trade/hkstock/SablonView.h"
 #include "trade/stock/Mirrel.h"
 #include "trade/stock/MirrelView.h"
 #include "platform/qt/ControlMessages.h"
@@ -327,17 +328,24 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(view->m_account == account);
-        // The futures and CFD views leave the screen's shape for their windows.
-        EXPECT_EQ(CTradeAccount().GetData("screen"),
-                  c.type == 6 || c.type == 4 ? std::to_string(CJyDict::GetSystemMetricsEx()) : std::string());
+        // The futures, CFD and stock sub-account views leave the screen's
+        // shape for their windows.
+        EXPECT_EQ(CTradeAccount().GetData("screen"), c.type == 6 || c.type == 4 || c.type == 5
+                                                         ? std::to_string(CJyDict::GetSystemMetricsEx())
+                                                         : std::string());
         if (c.type == 6 || c.type == 4) {
             // The futures and CFD views show their menus (no "条件单" for CFD).
             EXPECT_EQ(MenuCount(view), c.type == 6 ? 9 : 8);
+        } else if (c.type == 5) {
+            // The stock sub-account view shows its menu.
+            auto* stock = dynamic_cast<mirrel::CMirrelView*>(view);
+            ASSERT_NE(stock, nullptr);
+            EXPECT_EQ(stock->GetTree().GetCount(), 14u);
         } else {
-            // The stock views' first page.
-            EXPECT_EQ(PageText(view, mirrel::CMirrelView::IDC_ACCOUNT), std::string("账号：") + c.id);
-            EXPECT_NE(PageText(view, mirrel::CMirrelView::IDC_CLIENT), "客户：");
-            EXPECT_EQ(PageText(view, mirrel::CMirrelView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+            // The Hong Kong view's first page.
+            EXPECT_EQ(PageText(view, sablon::CSablonView::IDC_ACCOUNT), std::string("账号：") + c.id);
+            EXPECT_NE(PageText(view, sablon::CSablonView::IDC_CLIENT), "客户：");
+            EXPECT_EQ(PageText(view, sablon::CSablonView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
         }
 
         CCommand show("显示窗口", CCmdVal(), "");

@@ -17,6 +17,7 @@
 #include "outside/lumeth/TradeToolbar.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/WinApi.h"
+#include "platform/qt/ControlMessages.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/FuturesContracts.h"
@@ -220,11 +221,12 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     ASSERT_NE(toolbar, nullptr);
     CWnd* accountView = tradeArea->GetCurrentView();
     ASSERT_NE(dynamic_cast<halvane::CHalvaneView*>(accountView), nullptr);
-    CWnd* accountLabel = accountView->GetDlgItem(int(halvane::CHalvaneView::IDC_ACCOUNT));
-    ASSERT_NE(accountLabel, nullptr);
-    EXPECT_EQ(CTestHooks::GetText(accountLabel), "账号：F80001");
-    // The toolbar names the account's holder.
-    EXPECT_EQ(toolbar->GetTitle(), "期货测试甲");
+    // The futures view shows its menu.
+    CWnd* menu = accountView->GetDlgItem(int(futures::CFuturesView::IDC_MENU_TREE));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->SendMessage(TVM_GETCOUNT), 9);
+    // The toolbar shows the futures view's banner, which names the holder.
+    EXPECT_EQ(toolbar->GetTitle().rfind("期货测试甲,您好!", 0), 0u) << toolbar->GetTitle();
 
     // A few more ticks drawn, then the pictures.
     const unsigned until = tick + 5;

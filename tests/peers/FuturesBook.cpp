@@ -35,9 +35,14 @@ bool IsDigest(const std::string& text)
         && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+bool IsDigits(const std::string& text, size_t length)
+{
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool IsDate(const std::string& text)
 {
-    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return IsDigits(text, 8);
 }
 } // namespace
 
@@ -358,7 +363,8 @@ void FuturesBook::Settlement(Account& a, Args& in, Reply& out)
 {
     std::string date = in.Str("date");
     std::string type = in.Choice("type", {"0", "1"});
-    if (!in.Failed() && !IsDate(date))
+    // A monthly statement names its month (YYYYMM) or a day of it.
+    if (!in.Failed() && !IsDate(date) && !(type == "1" && IsDigits(date, 6)))
         in.Malformed("date", "is not YYYYMMDD");
     if (in.Failed())
         return;

@@ -7,10 +7,13 @@
 // With --home the folder's config/Server.xml lists the two servers. Runs
 // until interrupted; the quotes tick once a second. The futures markets
 // (港交所期货, 纽约期货, 纽约商品, 新加坡) trade on the sample futures
-// accounts, whose fills take the quote server's prices of the moment.
+// accounts, whose fills take the quote server's prices of the moment; so do
+// the Hong Kong (港股) and US (美国股) markets and the Shenzhen and Shanghai
+// stocks on the sample stock sub-accounts.
 
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/FuturesContracts.h"
+#include "tests/peers/SecuritiesBook.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/peers/TestTradeServer.h"
 
@@ -125,6 +128,9 @@ int main(int argc, char** argv)
     std::vector<peers::FuturesContract> contracts = peers::FuturesContracts::Sample(date);
     for (const peers::PeerMarket& m : peers::FuturesContracts::Markets(contracts, date))
         quotes.AddMarket(m);
+    const std::vector<peers::SecuritiesBook::Security> securities = peers::SecuritiesBook::SampleSecurities();
+    for (const peers::PeerMarket& m : peers::SecuritiesBook::QuoteMarkets(securities, date))
+        quotes.AddMarket(m);
     quotes.SetExpectedLoginWord({});
     peers::TestTradeServer trade;
     auto futures = std::make_unique<peers::FuturesBook>(
@@ -134,6 +140,17 @@ int main(int argc, char** argv)
     for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleAccounts())
         futures->AddAccount(account);
     trade.AddBook(std::move(futures));
+    auto stocks = std::make_unique<peers::SecuritiesBook>(
+        "DXR/Sub/", securities,
+        [&quotes, securities](const std::string& market, const std::string& code, peers::PeerQuote& q) {
+            for (const peers::SecuritiesBook::Security& s : securities)
+                if (s.market == market && s.code == code)
+                    return quotes.ReadQuote(s.marketId, code, q);
+            return false;
+        });
+    for (const peers::SecuritiesBook::AccountSetup& account : peers::SecuritiesBook::SampleAccounts())
+        stocks->AddAccount(account);
+    trade.AddBook(std::move(stocks));
     if (!quotes.Start(options.quotePort) || !trade.Start(options.tradePort)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1 ports %u and %u\n", options.quotePort, options.tradePort);
         return 1;

@@ -124,6 +124,20 @@ struct TFlavour {
     // The plug-in's resource module name ("Halvane.dll").
     std::string ModuleFile() const { return std::string(moduleName) + ".dll"; }
 
+    // The query page ("查询") with its funds and settlement statement windows:
+    // templates, control ids, and how the statement reads the rows' codes.
+    struct TQueryForm {
+        unsigned tab, exportButton;       // the page's two tabs and "导出" (its template: view.queryPage)
+        unsigned money, bill;             // the funds and statement windows' templates
+        // Controls of both windows.
+        unsigned dateEdit, hint, text, query, print;
+        unsigned daily, monthly; // the statement's "日结单" and "月结单"
+        const char* closeCode;   // open/close text of a closing deal
+        const char* buyCode;     // side text of a buy
+        int closeTail[3];        // widths of the close details' last three columns
+    };
+    TQueryForm query;
+
     static const TFlavour& Futures();
     static const TFlavour& Cfd();
     // The flavour of the plug-in this copy of the code is linked into: set by

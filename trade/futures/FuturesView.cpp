@@ -15,6 +15,7 @@
 #include "platform/qt/Pen.h"
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
+#include "trade/futures/JyFuturesQueryWnd.h"
 #include "trade/futures/JyFuturesTranferWnd.h"
 #include "trade/futures/PlainPage.h"
 #include "trade/futures/PushInsertRequest.h"
@@ -210,7 +211,7 @@ std::unique_ptr<CTradeView> CFuturesView::MakePage(int id, UINT& dialog) const
         return std::make_unique<CPlainPage>(dialog);
     case ePageQuery:
         dialog = form.queryPage;
-        return std::make_unique<CPlainPage>(dialog);
+        return std::make_unique<CJyFuturesQueryWnd>(m_flavour);
     case ePageTransfer:
         dialog = form.transfer[0];
         return std::make_unique<CJyFuturesTranferWnd>(form.transfer);

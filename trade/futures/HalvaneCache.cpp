@@ -260,6 +260,11 @@ constexpr TMoneyAmount kMoneyAmountKeys[kMoneyAmounts] = {
 
 bool CHalvaneCache::LoadMoney(const std::string& text)
 {
+    return LoadMoney(text, m_money);
+}
+
+bool CHalvaneCache::LoadMoney(const std::string& text, std::vector<TMoneyRecord>& money)
+{
     CJsonAnswer answer;
     CJsonNode list;
     if (!AnswerList(answer, text, list))
@@ -280,7 +285,7 @@ bool CHalvaneCache::LoadMoney(const std::string& text)
             BaseRatios(row);
         rows.push_back(std::move(row));
     }
-    m_money = std::move(rows);
+    money = std::move(rows);
     return true;
 }
 

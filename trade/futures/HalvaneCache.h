@@ -95,6 +95,9 @@ public:
     // take nothing.
     bool LoadContracts(const std::string& answer);
     bool LoadMoney(const std::string& answer);
+    // The funds parser on its own, for the stock plug-in's cache: fills
+    // `money` as LoadMoney fills the cache's list.
+    static bool LoadMoney(const std::string& answer, std::vector<TMoneyRecord>& money);
     bool LoadOrders(const std::string& answer);
     bool LoadMatches(const std::string& answer);
     bool LoadHolds(const std::string& answer);

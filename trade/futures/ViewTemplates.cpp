@@ -4,6 +4,7 @@
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/Flavour.h"
 #include "trade/futures/FuturesView.h"
+#include "trade/futures/QueryTemplates.h"
 #include "trade/futures/JyFuturesTranferWnd.h"
 
 #include <string>
@@ -134,13 +135,21 @@ CDialogTemplate BankCard(UINT id)
 
 } // namespace
 
+void CViewTemplates::RegisterPages(const std::string& module, const TFlavour::TLogPage& log,
+                                   const TFlavour::TPasswordPage& password)
+{
+    HINSTANCE handle = CDialogTemplates::RegisterModule(module);
+    CDialogTemplates::Register(handle, Log(log));
+    CDialogTemplates::Register(handle, Password(password));
+}
+
 void CViewTemplates::Register(const TFlavour& flavour)
 {
     HINSTANCE module = CDialogTemplates::RegisterModule(std::string(flavour.moduleName) + ".dll");
     const TFlavour::TViewForm& form = flavour.view;
     CDialogTemplates::Register(module, View(flavour));
     CDialogTemplates::Register(module, Plain(form.listPage));
-    CDialogTemplates::Register(module, Plain(form.queryPage));
+    CQueryTemplates::Register(flavour);
     CDialogTemplates::Register(module, Log(form.log));
     CDialogTemplates::Register(module, Password(form.password));
     // The CFD build carries the forms but no container: its page is never

@@ -1,8 +1,10 @@
 #pragma once
 
-namespace futures {
+#include "trade/futures/Flavour.h"
 
-struct TFlavour;
+#include <string>
+
+namespace futures {
 
 // The dialog templates of the trade view and of its log, password and bank
 // transfer pages (and plain ones for the pages still to come), registered
@@ -10,6 +12,10 @@ struct TFlavour;
 class CViewTemplates {
 public:
     static void Register(const TFlavour& flavour);
+    // Only the log and password pages, with a stock plug-in's ids, in its
+    // module ("Mirrel.dll").
+    static void RegisterPages(const std::string& module, const TFlavour::TLogPage& log,
+                              const TFlavour::TPasswordPage& password);
 };
 
 } // namespace futures

@@ -5,9 +5,6 @@
 
 namespace mirrel {
 
-const char* const CMirrel::kModuleName = "Mirrel.dll";
-const char* const CMirrel::kViewName = "证券子账户";
-
 void CMirrel::Initial()
 {
     CMirrelView::RegisterTemplates();

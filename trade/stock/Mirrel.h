@@ -5,16 +5,16 @@
 
 namespace mirrel {
 
-// The mainland stock sub-account trade plug-in's module class.
+// The stock sub-account trade plug-in's module class.
 class MIRREL_EXPORT CMirrel {
 public:
-    // Registers the mainland stock sub-account trade view under its view name.
+    // Registers the stock sub-account trade view under its view name.
     static void Initial();
     static void Release();
 
     // The plug-in's resource module, where its dialog templates live.
-    static const char* const kModuleName;
-    static const char* const kViewName; // "证券子账户"
+    static constexpr const char* kModuleName = "Mirrel.dll";
+    static constexpr const char* kViewName = "证券子账户";
 };
 
 } // namespace mirrel

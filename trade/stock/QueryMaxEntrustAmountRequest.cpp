@@ -1,0 +1,46 @@
+#include "trade/stock/QueryMaxEntrustAmountRequest.h"
+
+#include "outside/brennic/WireCodes.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace mirrel {
+
+const char* const CQueryMaxEntrustAmountRequest::kName = "查询最大委托数量";
+
+CQueryMaxEntrustAmountRequest::CQueryMaxEntrustAmountRequest()
+    : CStockRequest(kName)
+{
+}
+
+void CQueryMaxEntrustAmountRequest::OnRequest()
+{
+    max_qty = 0;
+    const std::string market = MarketText(stock);
+    if (market.empty()) {
+        Decline(-1, kInvalidBody);
+        return;
+    }
+    CJsonBody body = StockBody("");
+    body.Text("market", market).Text("stock_code", stock.GetCode()).Text("order_side", side);
+    // Only a buy depends on the price.
+    if (side == wire::stock_side::kBuy)
+        body.Text("order_price", PriceText(price, long(stock.GetPrecision())));
+    Send("MaxQty", body);
+}
+
+void CQueryMaxEntrustAmountRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std::string_view)
+{
+    max_qty = 0;
+    if (!parsed || m_errno != 0)
+        return;
+    const std::string text = answer["body"]["max_qty"].Text();
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno == 0 && end != text.c_str())
+        max_qty = value;
+}
+
+} // namespace mirrel
