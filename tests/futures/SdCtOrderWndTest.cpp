@@ -215,3 +215,19 @@ TEST_F(SdOrderWndTest, ClickTicketRightArrowStepsThePriceAndKeepsTheFocus)
     EXPECT_EQ(Get(*ticket, IDC_TICKET_PRICE), "3500.49");
     EXPECT_TRUE(Focused(price));
 }
+
+TEST(TicketSpins, IntegerStepsStayWithinIntAndStopAtZero)
+{
+    struct Case {
+        const char* text;
+        int delta;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"1", 1, "0"},           {"1", -1, "2"},          {"5", 1, "4"},           {"", -1, "1"},
+        {"0.5", 1, "0"},         {"-3", 1, "0"},          {"2147483647", -1, "2147483647"},
+        {"99999999999999", -1, "2147483647"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CJyFuturesOrderTicket::StepIntegerText(c.text, c.delta), c.after) << c.text << " " << c.delta;
+}

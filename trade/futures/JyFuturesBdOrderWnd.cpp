@@ -4,6 +4,7 @@
 #include "platform/qt/DataExchange.h"
 #include "trade/futures/EntrustRequest.h"
 #include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ std::string Trimmed(CEdit& edit)
 // A spread's value; 0 empties its edit.
 int Spread(CEdit& edit)
 {
-    const int value = std::atoi(Trimmed(edit).c_str());
+    const int value = CParamTab::LeadingInt(Trimmed(edit));
     if (value == 0)
         edit.SetWindowText("");
     return value;

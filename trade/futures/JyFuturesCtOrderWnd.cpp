@@ -8,7 +8,9 @@
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/EntrustRequest.h"
+#include "trade/futures/JyFuturesOrderTicket.h"
 #include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
 #include "trade/futures/StockNowRequest.h"
 #include "trade/futures/ContractListInfoRequest.h"
@@ -209,7 +211,7 @@ void CJyFuturesCtOrderWnd::SendOrder()
         return;
     }
     const std::string qtyText = Text(m_qty);
-    const int quantity = std::atoi(Trim(qtyText).c_str());
+    const int quantity = CParamTab::LeadingInt(Trim(qtyText));
     if (quantity <= 0) {
         Refuse("委托数量不能小于0!", m_qty);
         return;
@@ -276,11 +278,7 @@ BOOL CJyFuturesCtOrderWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resul
     if (header && header->code == UDN_DELTAPOS && (spin == IDC_TICKET_QTY_SPIN || spin == IDC_TICKET_PRICE_SPIN)) {
         if (spin == IDC_TICKET_QTY_SPIN) {
             const int delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
-            const std::string text = Text(m_qty).substr(0, 13);
-            const long value = std::atol(text.c_str());
-            const long next = delta < 0 ? (value < INT32_MAX ? value + 1 : value)
-                                        : (std::atof(text.c_str()) > 1.0 ? value - 1 : 0);
-            m_qty.SetWindowText(std::to_string(next));
+            m_qty.SetWindowText(CJyFuturesOrderTicket::StepIntegerText(Text(m_qty), delta));
         }
         if (result)
             *result = 0;

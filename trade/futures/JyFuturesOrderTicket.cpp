@@ -15,11 +15,13 @@
 #include "trade/futures/EntrustRequest.h"
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace futures {
@@ -453,7 +455,7 @@ std::string CJyFuturesOrderTicket::ResolvePrice(const std::string& price, bool b
 
 bool CJyFuturesOrderTicket::CheckQuantity(int& quantity)
 {
-    quantity = std::atoi(Trim(Text(m_qty)).c_str());
+    quantity = CParamTab::LeadingInt(Trim(Text(m_qty)));
     if (quantity > 0)
         return true;
     ShowMessage("委托数量不能小于0!");
@@ -554,16 +556,18 @@ void CJyFuturesOrderTicket::OnCondition()
 
 // ---- controls ------------------------------------------------------------------
 
+std::string CJyFuturesOrderTicket::StepIntegerText(const std::string& text, int delta)
+{
+    const std::string head = text.substr(0, kSpinChars);
+    const int value = CParamTab::LeadingInt(head);
+    if (delta < 0)
+        return std::to_string(value < std::numeric_limits<int>::max() ? value + 1 : value);
+    return std::to_string(std::atof(head.c_str()) > 1.0 ? value - 1 : 0);
+}
+
 void CJyFuturesOrderTicket::StepInteger(CEdit& edit, int delta)
 {
-    const std::string text = Text(edit).substr(0, kSpinChars);
-    const long value = std::atol(text.c_str());
-    long next = 0;
-    if (delta < 0)
-        next = value < INT32_MAX ? value + 1 : value;
-    else
-        next = std::atof(text.c_str()) > 1.0 ? value - 1 : 0;
-    edit.SetWindowText(std::to_string(next));
+    edit.SetWindowText(StepIntegerText(Text(edit), delta));
 }
 
 void CJyFuturesOrderTicket::StepPrice(int delta)

@@ -83,6 +83,10 @@ public:
     const std::string& GetButtonCaption(bool buy) const { return buy ? m_buyCaption : m_sellCaption; }
     const TFlavour& Flavour() const { return m_flavour; }
 
+    // The integer spins: the first 13 characters of the text as an integer,
+    // one up (negative delta) or, while above 1, one down, else "0".
+    static std::string StepIntegerText(const std::string& text, int delta);
+
 protected:
     // The picker reported a choice; `follow` asks the chart to follow.
     virtual void OnContractChosen(WPARAM follow);
@@ -141,7 +145,6 @@ protected:
     int CurrentMode() const;
     bool IsModeText(const std::string& text) const;
     void ShowMessage(const std::string& text, const std::string& caption = "", UINT type = 0);
-    // The integer spins: the first 13 characters of the edit, one up or down.
     void StepInteger(CEdit& edit, int delta);
     void StepPrice(int delta);
 

@@ -5,6 +5,7 @@
 #include "platform/qt/DataExchange.h"
 #include "trade/futures/EntrustRequest.h"
 #include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
 
 #include <cstdio>
@@ -61,7 +62,7 @@ void CJyFuturesSdOrderWnd::OnInitialUpdate()
 
 void CJyFuturesSdOrderWnd::UpdateCaptions()
 {
-    const int quantity = std::atoi(Text(m_qty).c_str());
+    const int quantity = CParamTab::LeadingInt(Text(m_qty));
     const bool closing = quantity != 0 && (m_close.GetCheck() == BST_CHECKED || m_auto.GetCheck() == BST_CHECKED);
     if (!closing) {
         SetButtonCaptions("买入", "卖出");
