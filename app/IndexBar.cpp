@@ -1,5 +1,6 @@
 #include "app/IndexBar.h"
 
+#include "engine/AlterRequest.h"
 #include "engine/Command.h"
 #include "engine/StockNowRequestEx.h"
 #include "engine/Style.h"
@@ -34,6 +35,8 @@ constexpr int SEPARATOR_INSET = 4;
 const char* const CHART_ROUTE = "行情.分析";
 const char* const SET_STOCK_COMMAND = "设置品种";
 const char* const CHART_VALUE = "分时或K线";
+// Published when markets are (re)initialised: the indexes may have arrived.
+const char* const MARKET_INIT_TOPIC = "市场初始化";
 
 } // namespace
 
@@ -42,6 +45,8 @@ int CIndexBar::OnCreate(CREATESTRUCT* cs)
     if (CQuoteView::OnCreate(cs) == -1)
         return -1;
     FillEntries();
+    // On a folder's first start the markets arrive after the bar is made.
+    CommitRequest(new CAlterRequest(MARKET_INIT_TOPIC));
     return 0;
 }
 
@@ -70,15 +75,28 @@ void CIndexBar::RequestData()
 {
     // The database may have gained the indexes since the bar was made.
     FillEntries();
-    CancelAllRequest();
+    CancelQuotes();
     auto* request = new QuoteRequest::CStockNowRequestEx;
     for (const Entry& entry : m_entries)
         request->m_stocks.push_back(entry.stock);
-    CommitRequest(request);
+    m_requestId = CommitRequest(request);
 }
 
-void CIndexBar::OnReply(CRequest*)
+void CIndexBar::CancelQuotes()
 {
+    if (m_requestId)
+        CancelRequest(m_requestId);
+    m_requestId = 0;
+}
+
+void CIndexBar::OnReply(CRequest* request)
+{
+    auto* notice = dynamic_cast<CAlterRequest*>(request);
+    if (notice && notice->m_name == MARKET_INIT_TOPIC) {
+        if (IsWindowVisible())
+            RequestData();
+        return;
+    }
     Invalidate();
 }
 
@@ -88,7 +106,7 @@ void CIndexBar::OnShowWindow(BOOL show, UINT status)
     if (show)
         RequestData();
     else
-        CancelAllRequest();
+        CancelQuotes();
 }
 
 void CIndexBar::LayoutEntries(int cx, int cy)

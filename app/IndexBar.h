@@ -35,6 +35,9 @@ private:
     // The indexes the market database holds, in their fixed order.
     void FillEntries();
     void LayoutEntries(int cx, int cy);
+    // Drops the now-fields request, keeping the market notice.
+    void CancelQuotes();
 
     std::vector<Entry> m_entries;
+    int m_requestId = 0;
 };

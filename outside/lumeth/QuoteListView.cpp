@@ -28,6 +28,8 @@ const char* const kSetStockSet = "设置品种集";
 const char* const kClickTopic = "单击品种";
 const char* const kChartRoute = "分析";
 const char* const kChartCommand = "分时图";
+// Published by Engine whenever a market's securities arrive or change.
+const char* const kMarketInitTopic = "市场初始化";
 // A watch list named with its parent: "自选.默认自选".
 const char* const kWatchPrefix = "自选.";
 // 设置列表内容's parameters: the settings file, its section, the category.
@@ -140,21 +142,56 @@ int CQuoteListView::OnCommandEx(void* sender, CCommand* command)
 
 void CQuoteListView::SetCategory(const std::string& category)
 {
-    m_category = category;
-    if (!CategoryStocks(category, m_stocks)) {
-        // The first market that has securities.
-        std::vector<CMarket> markets;
-        CMarket::GetMarketList(markets);
-        for (const CMarket& market : markets) {
-            market.GetStockList(m_stocks);
-            if (!m_stocks.empty()) {
-                m_category = market.GetName();
-                break;
-            }
-        }
-    }
+    m_wanted = category;
+    Fill();
     m_top = 0;
     m_selected = m_stocks.empty() ? -1 : 0;
+    PublishSet();
+    Resubscribe();
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CQuoteListView::Fill()
+{
+    m_category = m_wanted;
+    if (CategoryStocks(m_wanted, m_stocks))
+        return;
+    // The first market that has securities.
+    std::vector<CMarket> markets;
+    CMarket::GetMarketList(markets);
+    for (const CMarket& market : markets) {
+        market.GetStockList(m_stocks);
+        if (!m_stocks.empty()) {
+            m_category = market.GetName();
+            return;
+        }
+    }
+}
+
+void CQuoteListView::Refill()
+{
+    const std::vector<CStock> before = m_stocks;
+    const int selected = m_selected;
+    Fill();
+    if (m_stocks == before)
+        return;
+    m_selected = -1;
+    if (selected >= 0 && selected < int(before.size())) {
+        auto it = std::find(m_stocks.begin(), m_stocks.end(), before[size_t(selected)]);
+        if (it != m_stocks.end())
+            m_selected = int(it - m_stocks.begin());
+        else if (!m_stocks.empty())
+            m_selected = std::min(selected, int(m_stocks.size()) - 1);
+    } else if (!m_stocks.empty()) {
+        m_selected = 0;
+    }
+    // Back into range, then to the selection if it left the view.
+    const int top = m_top;
+    m_top = -1;
+    ScrollTo(top);
+    if (m_selected >= 0)
+        Select(m_selected);
     PublishSet();
     Resubscribe();
     if (GetSafeHwnd())
@@ -279,8 +316,23 @@ void CQuoteListView::RequestData()
 
 void CQuoteListView::OnReply(CRequest* request)
 {
+    if (auto* notice = dynamic_cast<CAlterRequest*>(request)) {
+        if (notice->m_name == kMarketInitTopic)
+            Refill();
+        return;
+    }
     if (request && request->GetID() == m_requestId && GetSafeHwnd())
         Invalidate(FALSE);
+}
+
+int CQuoteListView::OnCreate(CREATESTRUCT* cs)
+{
+    if (CQuoteView::OnCreate(cs) == -1)
+        return -1;
+    // The markets may arrive after the list was made (a folder's first
+    // start) or change later (a new trade date).
+    CommitRequest(new CAlterRequest(kMarketInitTopic));
+    return 0;
 }
 
 void CQuoteListView::OnSize(UINT type, int cx, int cy)
@@ -296,9 +348,8 @@ void CQuoteListView::OnShowWindow(BOOL show, UINT status)
     if (show) {
         Resubscribe();
     } else {
-        CancelAllRequest();
-        m_requestId = 0;
-        m_live.clear();
+        // The live request only: the list keeps following the markets.
+        CancelLive();
         CTipsWnd::GetInstance()->HideTips();
     }
 }

@@ -27,7 +27,9 @@ public:
 
     // "自选" (every watch list), "自选.<list>" or a watch list's name, or a
     // market's name; an empty or unknown category shows the first market
-    // that has securities. Publishes the list as the security set.
+    // that has securities. Publishes the list as the security set. The
+    // category asked for stays the list's: every market initialisation
+    // works its contents out again.
     void SetCategory(const std::string& category);
     const std::string& GetCategory() const { return m_category; }
     const std::vector<CStock>& GetStocks() const { return m_stocks; }
@@ -46,6 +48,7 @@ public:
     void DrawList(CDC& dc, const RECT& area);
 
 protected:
+    int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnShowWindow(BOOL show, UINT status) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
@@ -60,11 +63,18 @@ private:
     void Select(int row);
     void OpenChart(int row);
     void PublishSet();
+    // The securities of the category asked for, or of the first market
+    // that has any; sets the category shown.
+    void Fill();
+    // Fills again after the markets changed, keeping the selected security
+    // and the scroll position where they still make sense.
+    void Refill();
     // Follows the rows in view: a new request when they changed.
     void Resubscribe();
     void CancelLive();
 
-    std::string m_category;
+    std::string m_wanted;     // the category asked for
+    std::string m_category;   // the category shown
     std::vector<CStock> m_stocks;
     int m_top = 0;
     int m_selected = -1;

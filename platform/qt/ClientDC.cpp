@@ -16,9 +16,18 @@ CClientDC::CClientDC(CWnd* wnd)
         return;
     QRect client = backend->ClientRect();
     QPointer<QWidget> widget = backend->Widget();
-    DCAccess::AttachSurface(*this, backend->Surface(), client.topLeft(), QRegion(client),
-                            [widget](const QRect& r) {
-                                if (widget)
-                                    widget->update(r);
-                            });
+    QRegion area(client);
+    std::function<void(const QRect&)> touched;
+    if (backend->IsPainting()) {
+        // Drawn inside the window's own paint: shown when the paint ends,
+        // as with the paint context (another paint asked for here would
+        // repaint the window without end).
+        area &= backend->PaintRegion();
+    } else {
+        touched = [widget](const QRect& r) {
+            if (widget)
+                widget->update(r);
+        };
+    }
+    DCAccess::AttachSurface(*this, backend->Surface(), client.topLeft(), area, touched);
 }

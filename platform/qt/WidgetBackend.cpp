@@ -72,6 +72,10 @@ std::unique_ptr<WidgetBackend> WidgetBackend::CreatePlain(HWND hwnd, const CREAT
     auto* widget = new WindowWidget(backend.get(), parent, child ? Qt::Widget : TopLevelFlags(cs));
     if (!child && (cs.dwExStyle & WS_EX_NOACTIVATE))
         widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // The title the window is made with (a dialog's caption) is its title
+    // from the start; later ones come through WM_SETTEXT.
+    if (!child)
+        widget->setWindowTitle(GbkText::ToQString(cs.lpszName ? cs.lpszName : ""));
     backend->Adopt(widget);
     return backend;
 }

@@ -20,9 +20,18 @@ CWindowDC::CWindowDC(CWnd* wnd)
     if (!backend || !backend->Widget())
         return;
     QPointer<QWidget> widget = backend->Widget();
-    DCAccess::AttachSurface(*this, backend->Surface(), QPoint(0, 0), QRegion(widget->rect()),
-                            [widget](const QRect& r) {
-                                if (widget)
-                                    widget->update(r);
-                            });
+    QRegion area(widget->rect());
+    std::function<void(const QRect&)> touched;
+    if (backend->IsPainting()) {
+        // Drawn inside the window's own paint (a frame drawn on WM_NCPAINT):
+        // the surface goes to the screen when the paint ends. Asking for
+        // another paint here would paint the window again and again.
+        area &= backend->PaintRegion();
+    } else {
+        touched = [widget](const QRect& r) {
+            if (widget)
+                widget->update(r);
+        };
+    }
+    DCAccess::AttachSurface(*this, backend->Surface(), QPoint(0, 0), area, touched);
 }

@@ -9,6 +9,7 @@
 #include "tests/support/PrintRect.h"
 #include "tests/support/Pump.h"
 
+#include "engine/AlterRequest.h"
 #include "engine/AlterRequestProcessor.h"
 #include "engine/QuoteComm.h"
 #include "engine/QuoteRequest.h"
@@ -58,7 +59,17 @@ public:
             }
         }
     }
-    void OnCancelRequest(int) override {}
+    void OnCancelRequest(int id) override
+    {
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if ((*it)->GetID() == id) {
+                (*it)->Release();
+                kept.erase(it);
+                ++cancels;
+                return;
+            }
+        }
+    }
     int Create() override { return 1; }
 
     std::vector<CRequest*> kept;
@@ -258,6 +269,31 @@ TEST_F(StatusViewTest, IndexBarFollowsItsIndexesWhileShown)
     EXPECT_EQ(frame.commands[0].name, "设置品种");
     EXPECT_EQ(frame.commands[0].value, "分时或K线");
     EXPECT_EQ(frame.commands[0].stock, CStock(1, "399001").ToString());
+}
+
+TEST_F(StatusViewTest, IndexBarTakesIndexesThatArriveAfterIt)
+{
+    // A folder's first start: the bar is shown before the markets arrive.
+    QuoteRecorder quotes;
+    CStatusView* status = MakeStatus();
+    CIndexBar* bar = status->GetIndexBar();
+    EXPECT_TRUE(bar->GetEntries().empty());
+
+    AddIndexes();
+    CAlterRequest::Notify("市场初始化", nullptr);
+    ASSERT_EQ(bar->GetEntries().size(), 2u);
+    EXPECT_EQ(quotes.lastStocks.size(), 2u);
+    EXPECT_EQ(quotes.kept.size(), 1u) << "the old request goes, the notice stays";
+
+    // Hidden, the bar only takes note; shown again it asks once.
+    status->ShowWindow(SW_HIDE);
+    const int commits = quotes.commits;
+    CAlterRequest::Notify("市场初始化", nullptr);
+    EXPECT_EQ(quotes.commits, commits);
+    EXPECT_TRUE(quotes.kept.empty());
+    status->ShowWindow(SW_SHOW);
+    EXPECT_EQ(quotes.commits, commits + 1);
+    EXPECT_EQ(quotes.kept.size(), 1u);
 }
 
 TEST_F(StatusViewTest, ClockReadsTheLocalTimeOfTheVirtualClock)

@@ -453,3 +453,35 @@ TEST_F(DialogTest, TheParentColoursItsControls)
     QWidget* edit = qtbridge::WidgetBackend::Of(ticket.GetDlgItem(kQuantity)->GetSafeHwnd())->Widget();
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 0, 255));
 }
+
+// The window the user sees: the template's caption as the title, and every
+// control that the template shows on screen inside it.
+TEST_F(DialogTest, ADialogsNativeWindowHasItsCaptionAndShowsItsControls)
+{
+    auto check = [](CDialog& d, const char* caption) {
+        QWidget* window = qtbridge::WidgetBackend::Of(d.GetSafeHwnd())->Widget();
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(caption));
+        int shown = 0;
+        for (HWND h = ::GetWindow(d.GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            QWidget* control = qtbridge::WidgetBackend::Of(h)->Widget();
+            if (!(::GetWindowLong(h, GWL_STYLE) & WS_VISIBLE))
+                continue;
+            ++shown;
+            EXPECT_TRUE(control->isVisible());
+            EXPECT_TRUE(window->rect().contains(control->geometry()));
+        }
+        EXPECT_GT(shown, 0);
+    };
+
+    Unlock unlock;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) { check(d, "\xe4\xba\xa4\xe6\x98\x93\xe8\xa7\xa3\xe9\x94\x81"); });
+    EXPECT_EQ(unlock.DoModal(), IDCANCEL);
+
+    // A modeless one once shown.
+    Ticket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    ticket.ShowWindow(SW_SHOW);
+    check(ticket, "\xe4\xb8\x8b\xe5\x8d\x95");
+}

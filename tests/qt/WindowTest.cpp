@@ -7,8 +7,10 @@
 #include "platform/qt/WindowDC.h"
 #include "platform/qt/WidgetBackend.h"
 
+#include "tests/support/Pump.h"
 #include "tests/support/TempFolder.h"
 
+#include "platform/core/MessageQueue.h"
 #include "platform/core/WinApi.h"
 
 #include <QImage>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
+// Long enough for a window that keeps asking for paints to be seen doing so.
+constexpr uint32_t kQuietMs = 200;
 
 // A pane the system paints itself, recording its input.
 class Pane : public CWnd {
@@ -167,6 +171,8 @@ namespace {
 class Framed : public CWnd {
 public:
     Framed() { CreateEx(0, nullptr, "framed", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 60}, nullptr, 0); }
+    int ncPaints = 0;
+    int paints = 0;
 
 protected:
     void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) override
@@ -179,6 +185,7 @@ protected:
     }
     void OnNcPaint() override
     {
+        ++ncPaints;
         CWindowDC dc(this);
         RECT window;
         GetWindowRect(&window);
@@ -189,14 +196,32 @@ protected:
     }
     void OnPaint() override
     {
+        ++paints;
         CPaintDC dc(this);
         RECT rc;
         GetClientRect(&rc);
-        dc.FillSolidRect(rc, kRed);
+        CClientDC client(this);   // as panes that draw through a client context do
+        client.FillSolidRect(rc, kRed);
     }
 };
 
 } // namespace
+
+// A frame drawn through window and client contexts in its own paint is
+// painted once, not again and again: such a loop keeps the program busy and
+// leaves other windows (a dialog just opened) waiting for their paint.
+TEST(Window, ContextsUsedWhilePaintingAskForNoFurtherPaint)
+{
+    Framed frame;
+    frame.Invalidate();
+    ASSERT_TRUE(PumpUntil([&] { return frame.ncPaints > 0 && frame.paints > 0; }));
+    core::MessageQueue::Instance().PumpFor(kQuietMs);
+    const int ncPaints = frame.ncPaints;
+    const int paints = frame.paints;
+    core::MessageQueue::Instance().PumpFor(kQuietMs);
+    EXPECT_EQ(frame.ncPaints, ncPaints);
+    EXPECT_EQ(frame.paints, paints);
+}
 
 TEST(Window, ABorderlessFramePaintsItsEdgeAroundTheClientArea)
 {

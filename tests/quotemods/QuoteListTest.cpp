@@ -226,4 +226,64 @@ TEST_F(QuoteListTest, RestingMouseShowsTheFullNameWithoutTakingTheFocus)
     EXPECT_FALSE(tips->IsWindowVisible());
 }
 
+
+// A folder's first start: the list is made before the quote server has
+// sent the markets. It follows every market initialisation, shows the
+// category it was asked for once that arrives, and keeps the selected
+// security when a new version of the market moves its row.
+TEST_F(QuoteListTest, FollowsTheMarketsThatArriveAfterItWasMade)
+{
+    constexpr uint8_t kLateMarket = 66;
+    peers::TestQuoteServer& peer = QuoteModsEnvironment::Get().Peer();
+    auto futures = [](const char* code) {
+        peers::PeerSecurity s;
+        s.code = code;
+        s.name = code;
+        s.typeWord = 0x0600;
+        s.lotSize = 1;
+        s.quote.prevClose = s.quote.last = 3000.0f;
+        s.quote.priceStep = 1.0f;
+        return s;
+    };
+    peers::PeerMarket late;
+    late.id = kLateMarket;
+    late.name = "大连商品";
+    late.tradeDate = QuoteModsEnvironment::kTradeDate;
+    late.periods = {{late.tradeDate, 90000, late.tradeDate, 150000}};
+    late.securities = {futures("A2605"), futures("M2605"), futures("Y2605")};
+
+    CQuoteListView* waiting = Create("大连商品");
+    ASSERT_NE(waiting, nullptr);
+    waiting->MoveWindow(0, 0, 800, 400);
+    waiting->ShowWindow(SW_SHOW);
+    ASSERT_NE(waiting->GetCategory(), "大连商品");   // not there yet: a market that is
+
+    peer.AddMarket(late);
+    peer.DropAllConnections();
+    EXPECT_TRUE(Pump([&] { return waiting->GetStocks().size() == 3; }, 10000));
+    EXPECT_EQ(waiting->GetCategory(), "大连商品");
+    ASSERT_EQ(waiting->GetStocks().size(), 3u);
+    EXPECT_EQ(waiting->GetStocks().front().m_market, kLateMarket);
+    // The quote area's set is the list it shows now.
+    ASSERT_FALSE(host.received.empty());
+    EXPECT_EQ(host.received.back().name, "设置品种集");
+    EXPECT_EQ(Keys(host.received.back().stocks), Keys(waiting->GetStocks()));
+    // The list that already showed its market is left as it was.
+    EXPECT_EQ(list->GetCategory(), "上海证券交易所");
+    EXPECT_EQ(list->GetStocks().size(), 5u);
+
+    // A new version puts a security before the selected one.
+    waiting->SelectStock(CStock(kLateMarket, "M2605"));
+    ASSERT_EQ(waiting->GetSelected(), 1);
+    late.securities.insert(late.securities.begin(), futures("C2605"));
+    late.version = 2;
+    peer.AddMarket(late);
+    peer.DropAllConnections();
+    EXPECT_TRUE(Pump([&] { return waiting->GetStocks().size() == 4; }, 10000));
+    ASSERT_EQ(waiting->GetStocks().size(), 4u);
+    EXPECT_EQ(waiting->GetSelected(), 2);
+    EXPECT_EQ(waiting->GetStocks()[2].GetCode(), "M2605");
+    waiting->DestroyWindow();
+}
+
 }

@@ -1,0 +1,92 @@
+#include "platform/qt/Button.h"
+#include "platform/qt/Dialog.h"
+#include "platform/qt/DialogTemplates.h"
+#include "platform/qt/WidgetBackend.h"
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/WinApi.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum : UINT {
+    kLogin = 12400,
+    kAccount = 12401,
+};
+
+// How often the running dialog is looked at, and how many looks it gets
+// before the test gives up and closes it.
+constexpr uint32_t kLookMs = 50;
+constexpr int kMaxLooks = 100;
+
+// A dialog on a real X server (run by ctest through xvfb-run, else
+// skipped): what the user sees while the modal loop runs is the template's
+// caption, the dialog face and its controls, not an empty black window.
+class DialogOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+        CDialogTemplate login(kLogin, 160, 70, "宋体", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU, "交易登入");
+        login.Add({kAccount, "Edit", "F80001", 10, 10, 100, 12, WS_BORDER | WS_TABSTOP})
+            .Add({UINT(IDOK), "Button", "登入", 10, 40, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP})
+            .Add({UINT(IDCANCEL), "Button", "取消", 70, 40, 50, 14, BS_PUSHBUTTON | WS_TABSTOP});
+        CDialogTemplates::Register(AfxGetResourceHandle(), login);
+    }
+};
+
+// What the X server holds for the window: its pixels as drawn there.
+QImage OnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen();
+    return screen ? screen->grabWindow(window->winId()).toImage() : QImage();
+}
+
+bool Shows(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    int black = 0;
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            black += p == 0;
+            white += p == 0xFFFFFF;
+        }
+    // Mostly the face colour, with the white of the edit field in it.
+    return black < image.width() * image.height() / 4 && white > 0;
+}
+
+TEST_F(DialogOnScreen, AModalDialogIsDrawnWhileItsLoopRuns)
+{
+    CDialog dialog(kLogin);
+    int looks = 0;
+    bool drawn = false;
+    QString title;
+    core::EventLoop& loop = core::EventLoop::Current();
+    core::EventLoop::TimerId timer = loop.StartTimer(kLookMs, true, [&] {
+        if (!dialog.GetSafeHwnd())
+            return;
+        QWidget* window = qtbridge::WidgetBackend::Of(dialog.GetSafeHwnd())->Widget();
+        title = window->windowTitle();
+        drawn = window->windowHandle() && window->windowHandle()->isExposed() && Shows(OnScreen(window));
+        if (drawn || ++looks >= kMaxLooks)
+            dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    loop.StopTimer(timer);
+    EXPECT_TRUE(drawn) << "looked " << looks << " times";
+    EXPECT_EQ(title, QString::fromUtf8("\xe4\xba\xa4\xe6\x98\x93\xe7\x99\xbb\xe5\x85\xa5"));
+}
+
+} // namespace
