@@ -23,6 +23,10 @@ namespace {
 constexpr int kDispInfoTextMax = 260;
 // Pixels a row adds to the height of its text.
 constexpr int kRowPadding = 4;
+// Rows a plain list measures for a column's width: Qt's own default.
+constexpr int kResizePrecision = 1000;
+// Rows an owner-data list measures: about a screen's worth.
+constexpr int kOwnerDataResizeRows = 60;
 // Bit position of the state image in an item's state.
 constexpr int kStateImageShift = 12;
 constexpr UINT kUnchecked = 1;
@@ -565,6 +569,11 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         int width = int(lParam);
         if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
             m_view->setColumnHidden(index, false);
+            // An owner-data list is measured on about a screenful of rows:
+            // its cells are made on demand, and a long list would have
+            // thousands formatted for one width.
+            m_view->horizontalHeader()->setResizeContentsPrecision(OwnerData() ? kOwnerDataResizeRows
+                                                                               : kResizePrecision);
             m_view->resizeColumnToContents(index);
             if (width == LVSCW_AUTOSIZE_USEHEADER)
                 m_view->setColumnWidth(index, std::max(m_view->columnWidth(index),

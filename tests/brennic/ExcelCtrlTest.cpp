@@ -7,6 +7,7 @@
 #include "platform/core/Gbk.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/XlsReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -16,73 +17,6 @@
 namespace {
 
 const char kSheet[] = "导出查询表格信息";
-
-// Dumps a workbook: per sheet "S <name> <rows> <cols>", then per row "R"
-// and its cells, every text as hex of its UTF-8 bytes.
-const char kDumpScript[] = R"(
-import sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-for sh in book.sheets():
-    print('S', sh.name.encode('utf-8').hex(), sh.nrows, sh.ncols)
-    for r in range(sh.nrows):
-        print('R', *[('x' + str(v).encode('utf-8').hex()) for v in sh.row_values(r)])
-)";
-
-struct Sheet {
-    std::string name;
-    std::vector<std::vector<std::string>> rows; // UTF-8
-};
-
-std::string Unhex(const std::string& h)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < h.size(); i += 2)
-        out.push_back(char(std::stoi(h.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-// The workbook as xlrd reads it; fails the test when xlrd refuses it.
-std::vector<Sheet> ReadBack(const TempFolder& folder, const std::string& path)
-{
-    const std::string script = folder.File("dump.py");
-    EXPECT_TRUE(core::file::WriteFile(script, kDumpScript));
-    const std::string command = "/usr/bin/python3 " + script + " '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string text;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(status, 0) << text.substr(0, 2000);
-    std::vector<Sheet> sheets;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        std::vector<std::string> parts;
-        size_t p = 0;
-        while (p <= line.size()) {
-            size_t q = line.find(' ', p);
-            if (q == std::string::npos)
-                q = line.size();
-            parts.push_back(line.substr(p, q - p));
-            p = q + 1;
-        }
-        if (parts[0] == "S") {
-            sheets.push_back({Unhex(parts[1]), {}});
-        } else if (parts[0] == "R" && !sheets.empty()) {
-            std::vector<std::string> row;
-            for (size_t i = 1; i < parts.size(); ++i)
-                row.push_back(Unhex(parts[i].substr(1)));
-            sheets.back().rows.push_back(row);
-        }
-    }
-    return sheets;
-}
 
 std::vector<std::string> Utf8(const std::vector<std::string>& gbk)
 {
@@ -111,7 +45,7 @@ TEST(ExcelCtrl, EveryHeadingAndCellReadsBackAsTheListShowsIt)
         excel.AddRow(r, 0, false);
     ASSERT_TRUE(excel.Commit());
 
-    const auto sheets = ReadBack(folder, path);
+    const auto sheets = ReadXlsBack(folder, path);
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].name, core::gbk::ToUtf8(kSheet));
     ASSERT_EQ(sheets[0].rows.size(), rows.size() + 1);
@@ -131,7 +65,7 @@ TEST(ExcelCtrl, HeadingOnlyFileLivesInTheMiniStreamAndReads)
     excel.AddHeaders({"代码", "名称"}, true);
     ASSERT_LT(excel.BuildWorkbookStream().size(), CCompoundFile::kMiniStreamCutoff);
     ASSERT_TRUE(excel.Commit());
-    const auto sheets = ReadBack(folder, path);
+    const auto sheets = ReadXlsBack(folder, path);
     ASSERT_EQ(sheets.size(), 1u);
     ASSERT_EQ(sheets[0].rows.size(), 1u);
     EXPECT_EQ(sheets[0].rows[0], Utf8({"代码", "名称"}));
@@ -154,7 +88,7 @@ TEST(ExcelCtrl, LargeFileNeedingDifatSectorsReads)
     ASSERT_GT(bytes.size(), 7u * 1024 * 1024);
     // More than 109 allocation-table sectors: the header names a DIFAT sector.
     EXPECT_GT(uint32_t(uint8_t(bytes[72])), 0u);
-    const auto sheets = ReadBack(folder, path);
+    const auto sheets = ReadXlsBack(folder, path);
     ASSERT_EQ(sheets.size(), 1u);
     ASSERT_EQ(sheets[0].rows.size(), size_t(rows + 1));
     EXPECT_EQ(sheets[0].rows[rows][0], std::to_string(rows - 1));
@@ -178,14 +112,14 @@ TEST(ExcelCtrl, RowsBeyondASheetGoOnToNumberedSheetsAndLongCellsAreCut)
     excel.AddRow({longCell});
     ASSERT_TRUE(excel.Commit());
 
-    const auto sheets = ReadBack(folder, path);
+    const auto sheets = ReadXlsBack(folder, path);
     ASSERT_EQ(sheets.size(), 3u);
     EXPECT_EQ(sheets[1].name, core::gbk::ToUtf8(kSheet) + " (2)");
     EXPECT_EQ(sheets[2].name, core::gbk::ToUtf8(kSheet) + " (3)");
     ASSERT_EQ(sheets[0].rows.size(), 65536u);
     ASSERT_EQ(sheets[1].rows.size(), 65536u);
     ASSERT_EQ(sheets[2].rows.size(), 12u);
-    for (const Sheet& s : sheets)
+    for (const XlsSheet& s : sheets)
         EXPECT_EQ(s.rows[0][0], core::gbk::ToUtf8("行"));
     EXPECT_EQ(sheets[0].rows[65535][0], "65534");
     EXPECT_EQ(sheets[1].rows[1][0], "65535");
@@ -226,7 +160,7 @@ TEST(ExcelCtrl, UnwritableTargetsFailAndLeaveNoFile)
     core::file::ReadFile(existing, bytes);
     EXPECT_EQ(bytes, "old");
     EXPECT_TRUE(write(existing, true));
-    EXPECT_EQ(ReadBack(folder, existing).size(), 1u);
+    EXPECT_EQ(ReadXlsBack(folder, existing).size(), 1u);
     // Backslashes name folders too.
     EXPECT_TRUE(write(folder.Path() + "\\back.xls", true));
     EXPECT_TRUE(core::file::Exists(folder.File("back.xls")));

@@ -5,6 +5,8 @@
 #include "tests/peers/FuturesBook.h"
 #include "tests/stock/StockServerFixture.h"
 #include "tests/support/Pump.h"
+#include "trade/stock/JyStockQueryCashWnd.h"
+#include "trade/stock/JyStockQueryDealWnd.h"
 #include "trade/stock/MirrelView.h"
 #include "trade/stock/StockCache.h"
 #include "platform/qt/TestHooks.h"
@@ -51,7 +53,8 @@ class TestView : public CMirrelView {
 protected:
     std::unique_ptr<CTradeView> MakePage(int id, UINT& dialog) const override
     {
-        if (id == ePagePassword || id == ePageLog)
+        if (id == ePagePassword || id == ePageLog || id == ePageCancel || id == ePageCash || id == ePageDeals
+            || id == ePageOrders)
             return CMirrelView::MakePage(id, dialog);
         if (id == ePageQuery || id == ePageSettings || id < ePageBuy || id > ePageLog)
             return nullptr;
@@ -354,4 +357,41 @@ TEST_F(MirrelViewTest, ThePasswordPageChangesTheStockPassword)
     ASSERT_TRUE(peers::PeerJson::Parse(server.ReceivedOf(peers::TestTradeServer::Kind::Request).back().body, body));
     EXPECT_EQ(body.Str("new_password"), peers::FuturesBook::Md5Hex("newpass1"));
     EXPECT_EQ(body.Str("old_password"), peers::FuturesBook::Md5Hex(kPassword));
+}
+
+TEST_F(MirrelViewTest, TheListPagesFollowTheCache)
+{
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return view->GetCache() && !view->GetCache()->Money().empty(); }));
+    RunUntil([] { return false; }, 300); // the chain's last answers and the rebuild
+    CTreeCtrlEx& tree = view->GetTree();
+    struct Case {
+        int id;
+        const char* item;
+        bool isList;
+    };
+    for (const Case& c : {Case{CMirrelView::ePageOrders, "今日委托", true}, Case{CMirrelView::ePageDeals, "今日成交", true},
+                          Case{CMirrelView::ePageCash, "币种信息", true}, Case{CMirrelView::ePageCancel, "撤单", true}}) {
+        SCOPED_TRACE(c.item);
+        tree.SelectItem(Item(c.id));
+        auto* page = dynamic_cast<CJyStockListPage*>(view->GetCurrentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), c.item);
+        EXPECT_TRUE(page->IsWindowVisible());
+    }
+    // 币种信息 lists the cache's funds rows.
+    tree.SelectItem(Item(CMirrelView::ePageCash));
+    auto* cash = dynamic_cast<CJyStockQueryCashWnd*>(view->GetCurrentPage());
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->GetList().GetItemCount(), int(view->GetCache()->Money().size()));
+
+    // 今日成交 takes a deal push on the next tick.
+    tree.SelectItem(Item(CMirrelView::ePageDeals));
+    auto* deals = dynamic_cast<CJyStockQueryDealWnd*>(view->GetCurrentPage());
+    ASSERT_NE(deals, nullptr);
+    const int rows = deals->GetList().GetItemCount();
+    server.SendPush(3, "{\"MatchID\":\"901\",\"MatchQty\":\"100\",\"Market\":\"hk\",\"OrderSide\":\"Buy\","
+                       "\"StockCode\":\"00700\",\"MatchPrice\":\"388.4\",\"MatchTime\":\"20991231235959\"}");
+    ASSERT_TRUE(RunUntil([&] { return deals->GetList().GetItemCount() == rows + 1; }));
+    EXPECT_EQ(deals->GetList().GetItemText(0, 1), "00700");
 }

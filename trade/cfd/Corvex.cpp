@@ -3,6 +3,7 @@
 #include "engine/ViewFactory.h"
 #include "trade/cfd/CorvexView.h"
 #include "trade/futures/Flavour.h"
+#include "trade/futures/OrderTicketTemplates.h"
 
 namespace corvex {
 
@@ -13,6 +14,7 @@ void CCorvex::Initial()
 {
     futures::TFlavour::Select(futures::TFlavour::Cfd());
     CCorvexView::RegisterTemplates();
+    futures::COrderTicketTemplates::Register(futures::TFlavour::Cfd());
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CCorvexView), 0);
 }
 

@@ -93,6 +93,34 @@ struct TFlavour {
     };
     TViewForm view;
 
+    // The order tickets and their container.
+    struct TOrderTickets {
+        unsigned container;     // the tab container's template
+        unsigned quick;         // "闪电手下单"
+        unsigned click;         // the click-trade ticket, never shown
+        unsigned standard;      // "止损开仓"
+        // The standard ticket has a tab, is started and is served commands
+        // and answers; otherwise it is made and kept hidden.
+        bool standardServed;
+        // A typed price's distance from the last price is counted in ticks;
+        // otherwise it is the price difference itself.
+        bool deviationInTicks;
+        // "条件" opens the conditional-order editor; otherwise it does nothing.
+        bool conditionButton;
+        // The class name this build gives each window. Index by ETicket.
+        const char* classes[4];
+        // Control ids that differ from the futures build's: pairs of the
+        // futures id and this build's; none in the futures build.
+        struct TIdPair {
+            unsigned futures;
+            unsigned own;
+        };
+        const TIdPair* controlIds;
+        int controlIdCount;
+    };
+    enum ETicket { eTicketContainer, eTicketQuick, eTicketClick, eTicketStandard };
+    TOrderTickets orderTickets;
+
     // The plug-in's resource module name ("Halvane.dll").
     std::string ModuleFile() const { return std::string(moduleName) + ".dll"; }
 

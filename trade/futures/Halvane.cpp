@@ -1,8 +1,10 @@
 #include "trade/futures/Halvane.h"
 
 #include "engine/ViewFactory.h"
-#include "trade/futures/HalvaneView.h"
 #include "trade/futures/Flavour.h"
+#include "trade/futures/HalvaneView.h"
+#include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/condition/OrderTermOpener.h"
 
 namespace halvane {
 
@@ -13,6 +15,8 @@ void CHalvane::Initial()
 {
     futures::TFlavour::Select(futures::TFlavour::Futures());
     CHalvaneView::RegisterTemplates();
+    futures::COrderTicketTemplates::Register(futures::TFlavour::Futures());
+    futures::COrderTermOpener::Install();
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CHalvaneView), 0);
 }
 

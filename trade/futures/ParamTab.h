@@ -36,6 +36,10 @@ public:
     bool IsCommitAnswered() const { return m_commitAnswered; }
     bool IsCommitSucceeded() const { return m_commitSucceeded; }
 
+    // The integer a text begins with, read as atoi reads it (blanks, a
+    // sign, digits; 0 for none) but held within int instead of overflowing.
+    static int LeadingInt(const std::string& text);
+
     // The class name this build gives the page.
     const char* GetPageClassName() const;
     const TFlavour& Flavour() const { return m_flavour; }
@@ -54,9 +58,6 @@ protected:
     // server's message as "提示".
     bool TakeAnswer(CTradeRequest* request, bool& apply);
 
-    // The integer a text begins with, read as atoi reads it (blanks, a
-    // sign, digits; 0 for none) but held within int instead of overflowing.
-    static int LeadingInt(const std::string& text);
     // One step up or down from a value, never past the ends of int.
     static int StepUp(int value);
     static int StepDown(int value);

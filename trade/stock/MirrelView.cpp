@@ -24,6 +24,10 @@
 #include "trade/futures/QueryPushRequest.h"
 #include "trade/futures/RequestFamily.h"
 #include "trade/futures/ViewTemplates.h"
+#include "trade/stock/JyStockCancelWnd.h"
+#include "trade/stock/JyStockQueryCashWnd.h"
+#include "trade/stock/JyStockQueryDealWnd.h"
+#include "trade/stock/JyStockQueryOrderWnd.h"
 #include "trade/stock/StockCache.h"
 
 #include <algorithm>
@@ -149,6 +153,7 @@ void CMirrelView::RegisterTemplates()
         .Add(T::CText(IDC_TITLE, "标题", 166, 2, 376, 14, 0));
     CDialogTemplates::Register(module, view);
     futures::CViewTemplates::RegisterPages(CMirrel::kModuleName, kLogPage, kPasswordPage);
+    CJyStockListPage::RegisterTemplates(module);
 }
 
 int CMirrelView::CreateView(CWnd* parent)
@@ -235,6 +240,18 @@ std::unique_ptr<CTradeView> CMirrelView::MakePage(int id, UINT& dialog) const
     case ePageLog:
         dialog = IDD_LOG;
         return std::make_unique<futures::CJyFuturesLogWnd>(kLogPage);
+    case ePageCancel:
+        dialog = CJyStockCancelWnd::IDD;
+        return std::make_unique<CJyStockCancelWnd>();
+    case ePageCash:
+        dialog = CJyStockQueryCashWnd::IDD;
+        return std::make_unique<CJyStockQueryCashWnd>();
+    case ePageDeals:
+        dialog = CJyStockQueryDealWnd::IDD;
+        return std::make_unique<CJyStockQueryDealWnd>();
+    case ePageOrders:
+        dialog = CJyStockQueryOrderWnd::IDD;
+        return std::make_unique<CJyStockQueryOrderWnd>();
     default:
         // The order, list and statement pages come with their own work.
         return nullptr;

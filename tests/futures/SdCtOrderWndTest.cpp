@@ -1,0 +1,233 @@
+// The quick ticket (automatic open or close, the "平%d反%d" captions, a
+// double-clicked position, reset after an order) and the click-trade ticket
+// (its own checks, the confirmation it always shows, the arrow keys).
+
+#include "tests/futures/TicketFixture.h"
+
+#include "engine/AlterRequestProcessor.h"
+#include "outside/brennic/JYMsgBox.h"
+#include "platform/core/VirtualKeys.h"
+#include "trade/futures/JyFuturesCtOrderWnd.h"
+#include "trade/futures/JyFuturesSdOrderWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace futures;
+
+namespace {
+
+constexpr int kCme = 103; // 纽约期货
+
+class SdOrderWndTest : public TicketFixture {
+protected:
+    void SetUp() override
+    {
+        TicketFixture::SetUp();
+        CAlterRequestProcessor::GetInstance();
+        CTradeConfig config;
+        config.twiceConfirm = false;
+        config.priceType = CJyFuturesOrderTicket::eLast;
+        config.Save();
+    }
+    template <class Ticket>
+    std::unique_ptr<Ticket> Make(const TFlavour& flavour = TFlavour::Futures())
+    {
+        auto ticket = std::make_unique<Ticket>(flavour);
+        EXPECT_TRUE(ticket->CreateView(&sink));
+        ticket->m_account = account;
+        ticket->MoveWindow(0, 0, 340, 220);
+        ticket->ShowWindow(SW_SHOW);
+        GiveContracts(*ticket);
+        return ticket;
+    }
+    static CWnd* Item(CWnd& ticket, UINT id) { return Control(&ticket, id); }
+    static void Set(CWnd& ticket, UINT id, const std::string& text) { CTestHooks::SetText(Item(ticket, id), text); }
+    static std::string Get(CWnd& ticket, UINT id) { return CTestHooks::GetText(Item(ticket, id)); }
+    static void Press(CWnd& ticket, UINT id) { CTestHooks::Click(Item(ticket, id)); }
+    static bool Checked(CWnd& ticket, UINT id) { return Item(ticket, id)->SendMessage(BM_GETCHECK) == BST_CHECKED; }
+    static bool Enabled(CWnd& ticket, UINT id) { return Item(ticket, id)->IsWindowEnabled() != FALSE; }
+    static void Choose(CWnd& ticket, const std::string& code)
+    {
+        static_cast<CFutureComboEx*>(Item(ticket, IDC_TICKET_PICKER))->SetFutureCode(code);
+    }
+    void MaxQty(CJyFuturesSdOrderWnd& ticket, int buy, int sell)
+    {
+        CQueryMaxQtyRequest answer(TFlavour::Futures().family);
+        std::string text = FakeFuturesServer::Ok("{\"open_buy_qty\":9,\"open_sell_qty\":9,\"buy_qty\":" +
+                                                 std::to_string(buy) + ",\"sell_qty\":" + std::to_string(sell) + "}");
+        answer.AddRef();
+        answer._OnResponse(text.data(), int(text.size()));
+        ticket.OnResponse(&answer);
+    }
+    CEntrustRequest* Order() { return Pending<CEntrustRequest>(); }
+};
+
+} // namespace
+
+TEST_F(SdOrderWndTest, AutomaticClosesWhatItCanAsOneOrderAndShowsTheSplit)
+{
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    Choose(*ticket, "CL2001");
+    Quote(kCme, "CL01", 3515, 3510, 3520);
+    Press(*ticket, IDC_TICKET_AUTO);
+    EXPECT_FALSE(Enabled(*ticket, IDC_TICKET_OPEN));
+    EXPECT_FALSE(Enabled(*ticket, IDC_TICKET_CLOSE));
+    MaxQty(*ticket, 2, 0);
+    Set(*ticket, IDC_TICKET_QTY, "5");
+    EXPECT_EQ(ticket->GetButtonCaption(true), "平2反3");
+    EXPECT_EQ(ticket->GetButtonCaption(false), "卖出");
+    Press(*ticket, IDC_TICKET_BUY);
+    ASSERT_EQ(PendingCount<CEntrustRequest>(), 1u);
+    EXPECT_EQ(Order()->order_offset, "C");
+    EXPECT_EQ(Order()->order_qty, 5);
+    EXPECT_EQ(Order()->order_price, "3515.000");
+    server.Answer(Order(), FakeFuturesServer::Ok());
+
+    // Nothing closable on the sell side: a sell opens; with both 0 a buy too.
+    Press(*ticket, IDC_TICKET_SELL);
+    EXPECT_EQ(Order()->order_offset, "O");
+    server.Answer(Order(), FakeFuturesServer::Ok());
+    MaxQty(*ticket, 0, 0);
+    Press(*ticket, IDC_TICKET_BUY);
+    EXPECT_EQ(Order()->order_offset, "O");
+}
+
+TEST_F(SdOrderWndTest, DoubleClickedLongPositionLoadsAClosingSell)
+{
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    CCommand command("双击持仓", CCmdVal(std::string()), "");
+    command.m_params = {"CL2006", "买", "3"};
+    EXPECT_EQ(CCommand::SendTo(ticket.get(), &sink, &command), 1);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_PICKER), "CL2006");
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_QTY), "3");
+    EXPECT_TRUE(Checked(*ticket, IDC_TICKET_CLOSE));
+    EXPECT_FALSE(Checked(*ticket, IDC_TICKET_OPEN));
+    EXPECT_FALSE(Enabled(*ticket, IDC_TICKET_BUY));
+    EXPECT_TRUE(Enabled(*ticket, IDC_TICKET_SELL));
+    EXPECT_EQ(sink.Count("设置品种"), 1u);
+
+    // In automatic mode the radios and buttons stay as they were.
+    auto automatic = Make<CJyFuturesSdOrderWnd>();
+    Press(*automatic, IDC_TICKET_AUTO);
+    CCommand again("双击持仓", CCmdVal(std::string()), "");
+    again.m_params = {"CL2006", "卖", "2"};
+    CCommand::SendTo(automatic.get(), &sink, &again);
+    EXPECT_EQ(Get(*automatic, IDC_TICKET_QTY), "2");
+    EXPECT_TRUE(Checked(*automatic, IDC_TICKET_OPEN));
+    EXPECT_FALSE(Checked(*automatic, IDC_TICKET_CLOSE));
+    EXPECT_TRUE(Enabled(*automatic, IDC_TICKET_BUY));
+    EXPECT_TRUE(Enabled(*automatic, IDC_TICKET_SELL));
+    EXPECT_FALSE(Enabled(*automatic, IDC_TICKET_OPEN));
+}
+
+TEST_F(SdOrderWndTest, IndexMarketOrderBeforeAnyQuoteIsRefused)
+{
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    Choose(*ticket, "HSI1906");
+    auto* box = static_cast<CComboBox*>(Item(*ticket, IDC_TICKET_PRICE));
+    box->SetCurSel(CJyFuturesOrderTicket::eMarket);
+    Press(*ticket, IDC_TICKET_SELL);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"获取当前合约最新价失败"});
+    EXPECT_FALSE(Order());
+}
+
+TEST_F(SdOrderWndTest, SuccessResetsQuantityAndMode)
+{
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    Choose(*ticket, "CL2001");
+    Quote(kCme, "CL01", 3515, 3510, 3520);
+    Set(*ticket, IDC_TICKET_QTY, "4");
+    auto* box = static_cast<CComboBox*>(Item(*ticket, IDC_TICKET_PRICE));
+    box->SetCurSel(CJyFuturesOrderTicket::eOpposite);
+    Press(*ticket, IDC_TICKET_CLOSE);
+    Press(*ticket, IDC_TICKET_SELL);
+    ASSERT_TRUE(Order());
+    EXPECT_EQ(Order()->order_offset, "C");
+    EXPECT_EQ(Order()->order_price, "3510.000");
+    server.Answer(Order(), FakeFuturesServer::Ok());
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_QTY), "1");
+    EXPECT_EQ(box->GetCurSel(), int(CJyFuturesOrderTicket::eLast));
+    EXPECT_TRUE(Checked(*ticket, IDC_TICKET_OPEN));
+    EXPECT_TRUE(ticket->IsFollowing());
+}
+
+TEST_F(SdOrderWndTest, ClickTicketChecksItsPriceAndAlwaysConfirms)
+{
+    auto ticket = Make<CJyFuturesCtOrderWnd>();
+    EXPECT_FALSE(Enabled(*ticket, IDC_CLICK_CONDITION));
+    Choose(*ticket, "CL2001");
+    Set(*ticket, IDC_TICKET_PICKER, "  CL2001 ");
+    Set(*ticket, IDC_TICKET_PRICE, "0.001");
+    Press(*ticket, IDC_CLICK_ORDER);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"请输入有效价格！"});
+    EXPECT_TRUE(Focused(Item(*ticket, IDC_TICKET_PRICE)));
+    EXPECT_FALSE(Order());
+
+    CTestHooks::Reset();
+    Set(*ticket, IDC_TICKET_PRICE, "0.002");
+    Press(*ticket, IDC_CLICK_SELL);
+    EXPECT_FALSE(ticket->ShowsBuyColours());
+    std::string lines;
+    int side = 0;
+    CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& d) {
+        lines = static_cast<CJYMsgBox&>(d).GetText();
+        side = static_cast<CJYMsgBox&>(d).GetDirect();
+    });
+    Press(*ticket, IDC_CLICK_ORDER);
+    ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u); // twice-confirm is off, the box still comes
+    EXPECT_EQ(lines, "合 约 代 码：CL2001\n买       卖：卖出\n开       仓：1\n委 托 价 格：0.002\n");
+    EXPECT_EQ(side, int(CJYMsgBox::kSell));
+    ASSERT_TRUE(Order());
+    EXPECT_EQ(Order()->contract_no, "CL2001");
+    EXPECT_EQ(Order()->order_type, "2");
+    EXPECT_EQ(Order()->order_side, "S");
+    EXPECT_EQ(Order()->order_price, "0.002");
+    EXPECT_EQ(Order()->order_offset, "O");
+    server.Answer(Order(), FakeFuturesServer::Ok());
+    EXPECT_EQ(sink.Count("刷新查询窗口"), 1u);
+
+    CTestHooks::QueueModalAnswer(IDCANCEL);
+    Press(*ticket, IDC_CLICK_ORDER);
+    EXPECT_FALSE(Order());
+
+    auto cfd = Make<CJyFuturesCtOrderWnd>(TFlavour::Cfd());
+    Set(*cfd, IDC_TICKET_PICKER, "CL2001");
+    Set(*cfd, IDC_TICKET_PRICE, "3500");
+    CTestHooks::QueueModalAnswer(IDOK);
+    Press(*cfd, IDC_CLICK_ORDER);
+    ASSERT_TRUE(Order());
+    EXPECT_EQ(Order()->order_type, "1");
+}
+
+TEST_F(SdOrderWndTest, ClickTicketRightArrowStepsThePriceAndKeepsTheFocus)
+{
+    auto ticket = Make<CJyFuturesCtOrderWnd>();
+    CWnd* price = Item(*ticket, IDC_TICKET_PRICE);
+    Set(*ticket, IDC_TICKET_PRICE, "3500.50");
+    price->SetFocus();
+    CTestHooks::TypeKey(VK_RIGHT);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_PRICE), "3500.51");
+    EXPECT_TRUE(Focused(price));
+    CTestHooks::TypeKey(VK_LEFT);
+    CTestHooks::TypeKey(VK_LEFT);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_PRICE), "3500.49");
+    EXPECT_TRUE(Focused(price));
+}
+
+TEST(TicketSpins, IntegerStepsStayWithinIntAndStopAtZero)
+{
+    struct Case {
+        const char* text;
+        int delta;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"1", 1, "0"},           {"1", -1, "2"},          {"5", 1, "4"},           {"", -1, "1"},
+        {"0.5", 1, "0"},         {"-3", 1, "0"},          {"2147483647", -1, "2147483647"},
+        {"99999999999999", -1, "2147483647"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CJyFuturesOrderTicket::StepIntegerText(c.text, c.delta), c.after) << c.text << " " << c.delta;
+}

@@ -1,0 +1,73 @@
+#include "tests/support/XlsReadBack.h"
+
+#include "platform/core/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+// Dumps a workbook: per sheet "S <name> <rows> <cols>", then per row "R"
+// and its cells, every text as hex of its UTF-8 bytes.
+const char kDumpScript[] = R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+for sh in book.sheets():
+    print('S', sh.name.encode('utf-8').hex(), sh.nrows, sh.ncols)
+    for r in range(sh.nrows):
+        print('R', *[('x' + str(v).encode('utf-8').hex()) for v in sh.row_values(r)])
+)";
+
+std::string Unhex(const std::string& h)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        out.push_back(char(std::stoi(h.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+} // namespace
+
+// The workbook as xlrd reads it; fails the test when xlrd refuses it.
+std::vector<XlsSheet> ReadXlsBack(const TempFolder& folder, const std::string& path)
+{
+    const std::string script = folder.File("dump.py");
+    EXPECT_TRUE(core::file::WriteFile(script, kDumpScript));
+    const std::string command = "/usr/bin/python3 " + script + " '" + path + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(status, 0) << text.substr(0, 2000);
+    std::vector<XlsSheet> sheets;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        std::vector<std::string> parts;
+        size_t p = 0;
+        while (p <= line.size()) {
+            size_t q = line.find(' ', p);
+            if (q == std::string::npos)
+                q = line.size();
+            parts.push_back(line.substr(p, q - p));
+            p = q + 1;
+        }
+        if (parts[0] == "S") {
+            sheets.push_back({Unhex(parts[1]), {}});
+        } else if (parts[0] == "R" && !sheets.empty()) {
+            std::vector<std::string> row;
+            for (size_t i = 1; i < parts.size(); ++i)
+                row.push_back(Unhex(parts[i].substr(1)));
+            sheets.back().rows.push_back(row);
+        }
+    }
+    return sheets;
+}

@@ -1,0 +1,736 @@
+#include "trade/futures/JyFuturesOrderTicket.h"
+
+#include "engine/AlterRequest.h"
+#include "engine/Command.h"
+#include "engine/Market.h"
+#include "engine/StockNowRequestEx.h"
+#include "outside/brennic/JYMsgBox.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/core/WinApi.h"
+#include "platform/qt/ControlMessages.h"
+#include "platform/qt/DC.h"
+#include "platform/qt/DataExchange.h"
+#include "platform/qt/DialogTemplates.h"
+#include "trade/futures/ContractListInfoRequest.h"
+#include "trade/futures/EntrustRequest.h"
+#include "trade/futures/FuturesTables.h"
+#include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/ParamTab.h"
+#include "trade/futures/QueryMaxQtyRequest.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+namespace futures {
+
+namespace {
+
+const char* const kClickTopic = "单击品种";
+const char* const kKeyTopic = "键盘切换品种";
+const char* const kQuoteName = "个股行情信息";
+const char* const kChartCommand = "设置品种";
+const char* const kChartValue = "分时或K线";
+const char* const kChartRoute = "行情.分析";
+const char* const kMaxQtyCommand = "查询最大可开";
+const char* const kRefreshCommand = "刷新查询窗口";
+const char* const kJumpCommand = "跳转菜单";
+const char* const kConditionRoute = "条件单";
+const char* const kShowContract = "显示合约";
+const char* const kOverPriced = "OverPriced";
+const char* const kMarketPrice = "市价";
+// Contracts whose market orders go out as a limit far from the last price.
+const char* const kLimitMarketCodes[] = {"HSI", "MHI", "CN"};
+
+// A price below this is no price.
+constexpr double kNoPrice = 1e-6;
+// The spins read at most this much of an edit.
+constexpr size_t kSpinChars = 13;
+// The contract code's year: two characters four from its end.
+constexpr size_t kYearFromEnd = 4;
+constexpr size_t kYearLength = 2;
+// The price buttons' text colours: buy red, sell green.
+constexpr COLORREF kBuyTextColour = RGB(188, 6, 6);
+constexpr COLORREF kSellTextColour = RGB(8, 138, 2);
+// The side labels' colours: buy red, sell green.
+constexpr COLORREF kBuyLabelColour = RGB(189, 15, 14);
+constexpr COLORREF kSellLabelColour = RGB(10, 140, 4);
+// Message-box icons of the answers.
+constexpr UINT kInfoIcon = 64;
+constexpr UINT kWarnIcon = 48;
+
+std::string Trim(const std::string& text)
+{
+    const size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos)
+        return std::string();
+    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+// A whole decimal number, nothing else; false for blanks, signs alone or
+// trailing text.
+bool ParseNumber(const std::string& text, double& value)
+{
+    const std::string trimmed = Trim(text);
+    if (trimmed.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtod(trimmed.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+CJyFuturesOrderTicket::ConditionOpener& Opener()
+{
+    static CJyFuturesOrderTicket::ConditionOpener opener;
+    return opener;
+}
+
+} // namespace
+
+const char* const CJyFuturesOrderTicket::kModeTexts[eModeCount] = {"对手价", "最新价", "超价", "市价"};
+
+void CJyFuturesOrderTicket::SetConditionOpener(ConditionOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+CJyFuturesOrderTicket::CJyFuturesOrderTicket(const TFlavour& flavour, UINT templateId, const TModeShow& show)
+    : CTradeView(templateId)
+    , m_flavour(flavour)
+    , m_templateId(templateId)
+    , m_show(show)
+{
+    m_nullBrush.CreateNullBrush();
+    m_clickId = CommitRequest(new CAlterRequest(kClickTopic));
+    m_keyId = CommitRequest(new CAlterRequest(kKeyTopic));
+}
+
+CJyFuturesOrderTicket::~CJyFuturesOrderTicket() = default;
+
+int CJyFuturesOrderTicket::CreateView(CWnd* parent)
+{
+    HINSTANCE before = AfxGetResourceHandle();
+    AfxSetResourceHandle(COrderTicketTemplates::Register(m_flavour));
+    const int made = Create(m_templateId, parent);
+    AfxSetResourceHandle(before);
+    return made;
+}
+
+const char* CJyFuturesOrderTicket::GetTicketClassName() const
+{
+    const TFlavour::TOrderTickets& tickets = m_flavour.orderTickets;
+    return tickets.classes[m_templateId == tickets.quick ? TFlavour::eTicketQuick : TFlavour::eTicketStandard];
+}
+
+void CJyFuturesOrderTicket::DoDataExchange(CDataExchange* dx)
+{
+    CTradeView::DoDataExchange(dx);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PICKER)), m_picker);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_QTY)), m_qty);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PRICE)), m_price);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_BUY)), m_buy);
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_SELL)), m_sell);
+}
+
+void CJyFuturesOrderTicket::OnInitialUpdate()
+{
+    CTradeView::OnInitialUpdate();
+    LoadSettings();
+    m_qty.SetWindowText("1");
+    m_decimals = kStartDecimals;
+    m_buyCaption = "买入";
+    m_sellCaption = "卖出";
+    m_buy.SetTextColor(kBuyTextColour);
+    m_buy.SetHoverTextColor(kBuyTextColour);
+    m_buy.ApplyColours();
+    m_sell.SetTextColor(kSellTextColour);
+    m_sell.SetHoverTextColor(kSellTextColour);
+    m_sell.ApplyColours();
+    SetButtonPrices(FormatPrice(0), FormatPrice(0));
+    m_picker.SetRangeForFutures();
+    for (const char* mode : kModeTexts)
+        m_price.AddString(mode);
+    SelectDefaultMode();
+}
+
+void CJyFuturesOrderTicket::StartUp()
+{
+    LoadSettings();
+    SelectDefaultMode();
+}
+
+void CJyFuturesOrderTicket::LoadSettings()
+{
+    m_settings = CTradeConfig::Load();
+}
+
+void CJyFuturesOrderTicket::SelectDefaultMode()
+{
+    const int mode = m_settings.priceType;
+    m_price.SetCurSel(mode >= 0 && mode < eModeCount ? mode : eOpposite);
+}
+
+int CJyFuturesOrderTicket::CurrentMode() const
+{
+    const int selected = m_price.GetCurSel();
+    if (selected >= 0 && selected < eModeCount)
+        return selected;
+    const std::string text = Text(const_cast<CPriceComboEx&>(m_price));
+    for (int i = 0; i < eModeCount; ++i)
+        if (text == kModeTexts[i])
+            return i;
+    return -1;
+}
+
+bool CJyFuturesOrderTicket::IsModeText(const std::string& text) const
+{
+    for (const char* mode : kModeTexts)
+        if (text == mode)
+            return true;
+    return false;
+}
+
+void CJyFuturesOrderTicket::SetItemText(UINT id, const std::string& text)
+{
+    if (CWnd* item = GetDlgItem(int(COrderTicketTemplates::Id(m_flavour, id))))
+        item->SetWindowText(text);
+}
+
+CWnd* CJyFuturesOrderTicket::Item(UINT futuresId) const
+{
+    return GetDlgItem(int(COrderTicketTemplates::Id(m_flavour, futuresId)));
+}
+
+std::string CJyFuturesOrderTicket::Text(CWnd& control) const
+{
+    std::string text;
+    if (control.GetSafeHwnd())
+        control.GetWindowText(text);
+    return text;
+}
+
+std::string CJyFuturesOrderTicket::FormatPrice(double value) const
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", m_decimals, value);
+    return buffer;
+}
+
+void CJyFuturesOrderTicket::RenderButton(CNormalButton& button, const std::string& caption, const std::string& price)
+{
+    if (button.GetSafeHwnd())
+        button.SetWindowText(caption + "\n" + price);
+}
+
+void CJyFuturesOrderTicket::SetButtonPrices(const std::string& buy, const std::string& sell)
+{
+    m_buyPrice = buy;
+    m_sellPrice = sell;
+    RenderButton(m_buy, m_buyCaption, m_buyPrice);
+    RenderButton(m_sell, m_sellCaption, m_sellPrice);
+}
+
+void CJyFuturesOrderTicket::SetButtonCaptions(const std::string& buy, const std::string& sell)
+{
+    m_buyCaption = buy;
+    m_sellCaption = sell;
+    RenderButton(m_buy, m_buyCaption, m_buyPrice);
+    RenderButton(m_sell, m_sellCaption, m_sellPrice);
+}
+
+void CJyFuturesOrderTicket::ApplyShow(const EShow* table)
+{
+    const int mode = CurrentMode();
+    if (mode < 0)
+        return;
+    switch (table[mode]) {
+    case eShowOpposite:
+        SetButtonPrices(FormatPrice(m_instrument.SellPrice(0)), FormatPrice(m_instrument.BuyPrice(0)));
+        break;
+    case eShowLast:
+        SetButtonPrices(FormatPrice(m_instrument.NewPrice()), FormatPrice(m_instrument.NewPrice()));
+        break;
+    case eShowZero:
+        SetButtonPrices(FormatPrice(0), FormatPrice(0));
+        break;
+    case eShowKeep:
+        break;
+    }
+}
+
+void CJyFuturesOrderTicket::ShowMessage(const std::string& text, const std::string& caption, UINT type)
+{
+    MessageBox(text.c_str(), caption.c_str(), type);
+}
+
+bool CJyFuturesOrderTicket::ConfirmOrder(const std::vector<std::string>& lines, int side)
+{
+    CJYMsgBox box(this);
+    for (const std::string& line : lines)
+        box.AddLine(line);
+    box.SetDirect(side);
+    box.SetPwdCtrl(0);
+    return box.DoModal() == IDOK;
+}
+
+// ---- quotes and choices ------------------------------------------------------
+
+void CJyFuturesOrderTicket::SubscribeQuote()
+{
+    if (m_quoteId)
+        CancelRequest(std::exchange(m_quoteId, 0));
+    if (!m_instrument.IsAvailable())
+        return;
+    auto* request = new QuoteRequest::CStockNowRequestEx();
+    request->m_stocks.push_back(m_instrument);
+    m_quoteId = CommitRequest(request);
+}
+
+void CJyFuturesOrderTicket::SendChartFollow()
+{
+    CCommand command(kChartCommand, CCmdVal(std::string(kChartValue)), kChartRoute);
+    command.m_stock = m_instrument;
+    SendCommand(GetParent(), &command);
+}
+
+void CJyFuturesOrderTicket::RequestMaxQty()
+{
+    CCommand command(kMaxQtyCommand, CCmdVal(m_picker.GetCode()), "");
+    SendCommand(GetParent(), &command);
+}
+
+void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
+{
+    m_firstQuote = 0;
+    LoadSettings();
+    SelectDefaultMode();
+    m_follow = true;
+    const std::string code = m_picker.GetSelectedStockCode();
+    if (code.empty()) {
+        if (m_quoteId)
+            CancelRequest(std::exchange(m_quoteId, 0));
+        SetButtonPrices(FormatPrice(0), FormatPrice(0));
+        m_instrument = CStock();
+        m_buy.EnableWindow(TRUE);
+        m_sell.EnableWindow(TRUE);
+        SetItemText(IDC_TICKET_BUY_QTY, "");
+        SetItemText(IDC_TICKET_SELL_QTY, "");
+        OnContractCleared();
+        return;
+    }
+    if (code != m_instrument.GetCode()) {
+        m_buy.EnableWindow(TRUE);
+        m_sell.EnableWindow(TRUE);
+    }
+    const std::string exchange = CFuturesTables::GetExchangeByCommodity(code);
+    m_instrument.SetCode(CMarket::GetMarketID(exchange.c_str()), code);
+    m_qty.SetWindowText("1");
+    ClearEntriesOnChoice();
+    if (follow)
+        SendChartFollow();
+    SubscribeQuote();
+}
+
+void CJyFuturesOrderTicket::OnQuote()
+{
+    if (m_instrument.NewPrice() < kNoPrice)
+        return;
+    if (m_follow) {
+        m_decimals = int(m_instrument.GetPrecision());
+        ApplyShow(m_show.onQuote);
+    }
+    if (!m_firstQuote) {
+        m_firstQuote = 1;
+        RequestMaxQty();
+    }
+}
+
+void CJyFuturesOrderTicket::OnQuoteSideChange(const CStock& stock)
+{
+    std::string code = stock.GetCode();
+    if (code.size() < kYearLength)
+        return;
+    char year[16];
+    std::snprintf(year, sizeof year, "%02ld", long(stock.GetQHYear() % 100));
+    code = code.substr(0, code.size() - kYearLength) + year + code.substr(code.size() - kYearLength);
+    if (m_picker.GetCode() != code)
+        m_picker.SetFutureCode(code);
+}
+
+void CJyFuturesOrderTicket::OnReply(CRequest* request)
+{
+    if (!request)
+        return;
+    const int id = request->GetID();
+    if (id != 0 && id == m_quoteId && request->m_name == kQuoteName) {
+        OnQuote();
+        return;
+    }
+    if ((id == m_clickId || id == m_keyId) && id != 0) {
+        auto* notice = static_cast<CAlterRequest*>(request);
+        if (notice->m_data)
+            OnQuoteSideChange(*static_cast<const CStock*>(notice->m_data));
+    }
+}
+
+void CJyFuturesOrderTicket::OnResponse(CRequest* request)
+{
+    if (!request)
+        return;
+    if (auto* list = dynamic_cast<CContractListInfoRequest*>(request)) {
+        m_picker.InitCodeList(list->contracts);
+    } else if (request->m_name == CEntrustRequest::kName) {
+        if (auto* answer = dynamic_cast<CEntrustRequest*>(request))
+            OnOrderAnswer(*answer);
+    } else if (auto* maxQty = dynamic_cast<CQueryMaxQtyRequest*>(request)) {
+        OnMaxQty(*maxQty);
+    }
+}
+
+int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
+{
+    if (command && command->m_name == kShowContract)
+        m_picker.SetFutureCode(command->m_value.GetText());
+    return CTradeView::OnCommandEx(sender, command);
+}
+
+// ---- the order -----------------------------------------------------------------
+
+bool CJyFuturesOrderTicket::CheckInstrument()
+{
+    if (m_instrument.IsAvailable())
+        return true;
+    ShowMessage("请输入有效合约代码！");
+    SetCtrlFocus(m_picker);
+    return false;
+}
+
+bool CJyFuturesOrderTicket::CheckPrice(std::string& price)
+{
+    price = Text(m_price);
+    if (IsModeText(price))
+        return true;
+    double typed = 0;
+    if (!ParseNumber(price, typed) || typed <= 0) {
+        ShowMessage("请输入有效价格！");
+        SetCtrlFocus(m_price);
+        return false;
+    }
+    price = Trim(price);
+    const double last = m_instrument.NewPrice();
+    const double distance = last - typed;
+    std::string question;
+    if (m_settings.pointConfirm) {
+        const double limit = std::atof(m_settings.pointValue.c_str());
+        const double tick = m_instrument.GetMindiff();
+        const bool inTicks = m_flavour.orderTickets.deviationInTicks;
+        // No tick, no count of ticks: the check is left out.
+        if (!inTicks || tick > 0) {
+            const float steps = inTicks ? float(distance / tick) : float(distance);
+            if (steps < -limit || steps > limit)
+                question = "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
+        }
+    } else if (m_settings.percentConfirm) {
+        const double limit = std::atof(m_settings.percentValue.c_str());
+        if (distance >= last * limit / 100)
+            question = "下单价格偏离市价 " + m_settings.percentValue + "%,是否继续下单？";
+    }
+    if (!question.empty() && MessageBox(question.c_str(), "安全提示", MB_OKCANCEL) != IDOK) {
+        SetCtrlFocus(m_price);
+        return false;
+    }
+    return true;
+}
+
+std::string CJyFuturesOrderTicket::ResolvePrice(const std::string& price, bool buy) const
+{
+    if (price == kModeTexts[eOpposite])
+        return FormatPrice(buy ? m_instrument.SellPrice(0) : m_instrument.BuyPrice(0));
+    if (price == kModeTexts[eLast])
+        return FormatPrice(m_instrument.NewPrice());
+    return price;
+}
+
+bool CJyFuturesOrderTicket::CheckQuantity(int& quantity)
+{
+    quantity = CParamTab::LeadingInt(Trim(Text(m_qty)));
+    if (quantity > 0)
+        return true;
+    ShowMessage("委托数量不能小于0!");
+    SetCtrlFocus(m_qty);
+    return false;
+}
+
+bool CJyFuturesOrderTicket::ContractCode(std::string& code)
+{
+    const std::string text = Text(m_picker);
+    if (text.size() < kYearFromEnd) {
+        ShowMessage("请输入有效合约代码！");
+        SetCtrlFocus(m_picker);
+        return false;
+    }
+    const size_t year = text.size() - kYearFromEnd;
+    code = text.substr(0, year) + text.substr(year + kYearLength);
+    return true;
+}
+
+bool CJyFuturesOrderTicket::FillPrice(CEntrustRequest& request, const std::string& price, bool buy)
+{
+    request.order_type = m_flavour.limitOrderType;
+    if (price == kModeTexts[eOverPrice]) {
+        request.order_price = kOverPriced;
+        return true;
+    }
+    if (price != kModeTexts[eMarket]) {
+        request.order_price = price;
+        return true;
+    }
+    bool limitRule = false;
+    for (const char* code : kLimitMarketCodes)
+        limitRule = limitRule || request.contract_no.find(code) != std::string::npos;
+    if (!limitRule) {
+        request.order_type = m_flavour.marketOrderType;
+        request.order_price = kMarketPrice;
+        return true;
+    }
+    const double last = m_instrument.NewPrice();
+    if (last < kNoPrice) {
+        ShowMessage("获取当前合约最新价失败");
+        return false;
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1lf", buy ? last + kMarketDistance : last - kMarketDistance);
+    request.order_price = buffer;
+    return true;
+}
+
+void CJyFuturesOrderTicket::CommitOrder(CEntrustRequest* request)
+{
+    request->m_account = m_account;
+    request->action = 0;
+    CommitRequest(request);
+}
+
+void CJyFuturesOrderTicket::OnOrderAnswer(CEntrustRequest& answer)
+{
+    if (answer.m_errno != 0) {
+        PopMessage("委托提示", answer.m_message, kWarnIcon);
+        return;
+    }
+    const std::string shown = Text(m_price);
+    const std::string price = shown == kModeTexts[eMarket] || shown == kModeTexts[eOverPrice] ? shown
+                                                                                             : answer.order_price;
+    char text[512];
+    std::snprintf(text, sizeof text, "合 约 代 码: %s\r\n委 托 价 格: %s\r\n委 托 数 量: %d\r\n",
+                  answer.contract_no.c_str(), price.c_str(), answer.order_qty);
+    PopMessage(answer.action == 1 ? "撤单结果" : "委托结果", text, kInfoIcon);
+    CCommand refresh(kRefreshCommand, CCmdVal(std::string()), "");
+    SendCommand(GetParent(), &refresh);
+    SetTimer(kMaxQtyTimer, kMaxQtyDelay);
+    OnOrderDone();
+}
+
+void CJyFuturesOrderTicket::Reset()
+{
+    LoadSettings();
+    m_qty.SetWindowText("1");
+    m_buy.EnableWindow(TRUE);
+    m_sell.EnableWindow(TRUE);
+    m_follow = true;
+    SelectDefaultMode();
+    ApplyShow(m_show.onSelection);
+}
+
+void CJyFuturesOrderTicket::OnCondition()
+{
+    if (!m_flavour.orderTickets.conditionButton || !m_instrument.IsAvailable() || !Opener())
+        return;
+    const std::string code = m_picker.GetCode();
+    if (Opener()(this, m_account, code)) {
+        CCommand jump(kJumpCommand, CCmdVal(code), kConditionRoute);
+        SendCommand(GetParent(), &jump);
+    }
+}
+
+// ---- controls ------------------------------------------------------------------
+
+std::string CJyFuturesOrderTicket::StepIntegerText(const std::string& text, int delta)
+{
+    const std::string head = text.substr(0, kSpinChars);
+    const int value = CParamTab::LeadingInt(head);
+    if (delta < 0)
+        return std::to_string(value < std::numeric_limits<int>::max() ? value + 1 : value);
+    return std::to_string(std::atof(head.c_str()) > 1.0 ? value - 1 : 0);
+}
+
+void CJyFuturesOrderTicket::StepInteger(CEdit& edit, int delta)
+{
+    edit.SetWindowText(StepIntegerText(Text(edit), delta));
+}
+
+void CJyFuturesOrderTicket::StepPrice(int delta)
+{
+    const int mode = CurrentMode();
+    if (!m_instrument.IsAvailable() || m_picker.GetSelectedStockCode().empty() || mode == eOverPrice ||
+        mode == eMarket)
+        return;
+    m_follow = false;
+    double value = std::atof(Text(m_price).substr(0, kSpinChars).c_str());
+    if (value < kNoPrice)
+        value = m_instrument.NewPrice();
+    const double tick = m_instrument.GetMindiff();
+    value += delta < 0 ? tick : -tick;
+    std::string text = FormatPrice(value).substr(0, kSpinChars);
+    m_price.SetCurSel(-1);
+    m_price.SetWindowText(text);
+    SetButtonPrices(text, text);
+}
+
+BOOL CJyFuturesOrderTicket::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = COrderTicketTemplates::FuturesId(m_flavour, LOWORD(wParam));
+    const UINT code = HIWORD(wParam);
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_TICKET_BUY:
+            SendOrder(true);
+            return TRUE;
+        case IDC_TICKET_SELL:
+            SendOrder(false);
+            return TRUE;
+        case IDC_TICKET_MAXQTY:
+            RequestMaxQty();
+            return TRUE;
+        case IDC_TICKET_RESET:
+            Reset();
+            return TRUE;
+        case IDC_TICKET_CONDITION:
+            OnCondition();
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    if (id == IDC_TICKET_PRICE && code == CBN_SELCHANGE) {
+        m_follow = true;
+        ApplyShow(m_show.onSelection);
+        return TRUE;
+    }
+    return CTradeView::OnCommand(wParam, lParam);
+}
+
+BOOL CJyFuturesOrderTicket::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->code == UDN_DELTAPOS) {
+        const int delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
+        const UINT spin = COrderTicketTemplates::FuturesId(m_flavour, UINT(header->idFrom));
+        bool handled = true;
+        switch (spin) {
+        case IDC_TICKET_PRICE_SPIN:
+            StepPrice(delta);
+            break;
+        case IDC_TICKET_QTY_SPIN:
+            StepInteger(m_qty, delta);
+            break;
+        default:
+            if (CWnd* edit = spin == IDC_TICKET_STOP_SPIN     ? Item(IDC_TICKET_STOP)
+                             : spin == IDC_TICKET_PROFIT_SPIN ? Item(IDC_TICKET_PROFIT)
+                             : spin == IDC_TICKET_FLOAT_SPIN  ? Item(IDC_TICKET_FLOAT)
+                                                              : nullptr)
+                StepInteger(*static_cast<CEdit*>(edit), delta);
+            else
+                handled = false;
+            break;
+        }
+        if (handled) {
+            if (result)
+                *result = 0;
+            return TRUE;
+        }
+    }
+    return CTradeView::OnNotify(wParam, lParam, result);
+}
+
+LRESULT CJyFuturesOrderTicket::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == CFutureComboEx::kContractChosenMessage) {
+        OnContractChosen(wParam);
+        return 0;
+    }
+    if (message == CPriceComboEx::kPriceTypedMessage) {
+        m_follow = false;
+        const std::string typed = FormatPrice(std::atof(Text(m_price).c_str()));
+        SetButtonPrices(typed, typed);
+        return 0;
+    }
+    return CTradeView::WindowProc(message, wParam, lParam);
+}
+
+void CJyFuturesOrderTicket::OnTimer(UINT_PTR id)
+{
+    if (id == kMaxQtyTimer) {
+        KillTimer(kMaxQtyTimer);
+        RequestMaxQty();
+        return;
+    }
+    CTradeView::OnTimer(id);
+}
+
+void CJyFuturesOrderTicket::OnDestroy()
+{
+    KillTimer(kSpareTimer);
+    KillTimer(kMaxQtyTimer);
+    CTradeView::OnDestroy();
+}
+
+HBRUSH CJyFuturesOrderTicket::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    const int id = wnd ? int(COrderTicketTemplates::FuturesId(m_flavour, UINT(wnd->GetDlgCtrlID()))) : 0;
+    if (id == int(IDC_TICKET_BUY_LABEL) || id == int(IDC_TICKET_SELL_LABEL)) {
+        dc->SetTextColor(id == int(IDC_TICKET_BUY_LABEL) ? kBuyLabelColour : kSellLabelColour);
+        dc->SetBkMode(TRANSPARENT);
+        return m_nullBrush;
+    }
+    return CTradeView::OnCtlColor(dc, wnd, ctlColor);
+}
+
+BOOL CJyFuturesOrderTicket::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN) {
+        CWnd* focus = GetFocus();
+        const bool inPicker = focus && (focus == &m_picker || ::GetParent(focus->GetSafeHwnd()) == m_picker.GetSafeHwnd());
+        switch (msg->wParam) {
+        case VK_RETURN:
+            if (!focus || inPicker)
+                break;
+            if (focus == &m_qty || focus->GetSafeHwnd() == m_qty.GetSafeHwnd())
+                return TRUE;
+            if (focus->GetClassName() == "Button") {
+                SendMessage(WM_COMMAND, MAKEWPARAM(focus->GetDlgCtrlID(), BN_CLICKED), LPARAM(focus->GetSafeHwnd()));
+                return TRUE;
+            }
+            msg->wParam = VK_TAB;
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+            if (focus && focus->GetSafeHwnd() == m_price.GetSafeHwnd()) {
+                m_price.SetFocus();
+                return TRUE;
+            }
+            break;
+        case VK_UP:
+        case VK_DOWN:
+            if (!inPicker)
+                msg->wParam = VK_TAB;
+            break;
+        default:
+            break;
+        }
+    }
+    return CTradeView::PreTranslateMessage(msg);
+}
+
+} // namespace futures

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "engine/Stock.h"
+#include "engine/TradeView.h"
+#include "outside/brennic/FutureComboEx.h"
+#include "outside/brennic/NormalButton.h"
+#include "outside/brennic/PriceComboEx.h"
+#include "platform/qt/Brush.h"
+#include "platform/qt/Button.h"
+#include "platform/qt/Edit.h"
+#include "trade/futures/Flavour.h"
+#include "trade/futures/TradeConfig.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CCommand;
+
+namespace futures {
+
+class CEntrustRequest;
+class CQueryMaxQtyRequest;
+
+// What the quick and the standard ticket share: the contract picker, the
+// quantity, the price box with its four modes or a typed price, the two
+// price buttons that follow the chosen contract's quote, the checks before
+// an order goes out, one entrust request and its answer.
+//
+// The picker's choice and the send are virtual: the CFD build's own quick
+// ticket replaces both.
+class CJyFuturesOrderTicket : public CTradeView {
+public:
+    // The price box's modes, in their order; a typed price selects none.
+    enum EMode { eOpposite, eLast, eOverPrice, eMarket, eModeCount };
+    // What a mode shows on the price buttons.
+    enum EShow { eShowOpposite, eShowLast, eShowZero, eShowKeep };
+    struct TModeShow {
+        EShow onSelection[eModeCount]; // when the user picks the mode
+        EShow onQuote[eModeCount];     // on each quote while following
+    };
+
+    static constexpr UINT_PTR kMaxQtyTimer = 102; // asks for openable quantities after an order
+    static constexpr UINT_PTR kSpareTimer = 101;  // killed with the window
+    static constexpr UINT kMaxQtyDelay = 1000;    // milliseconds after a successful order
+    static constexpr int kStartDecimals = 3;      // price decimals until a quote tells
+    // The market rule of the Hong Kong index and A50 contracts: a limit this
+    // far from the last price.
+    static constexpr double kMarketDistance = 400.0;
+
+    static const char* const kModeTexts[eModeCount];
+
+    // Opens the conditional-order editor for the account and contract; true
+    // when a condition was saved. The plug-in that has the editor sets it.
+    using ConditionOpener = std::function<bool(CWnd* parent, const CTradeAccount& account, const std::string& code)>;
+    static void SetConditionOpener(ConditionOpener opener);
+
+    CJyFuturesOrderTicket(const TFlavour& flavour, UINT templateId, const TModeShow& show);
+    ~CJyFuturesOrderTicket() override;
+
+    int CreateView(CWnd* parent) override;
+    // The class name this build gives the ticket.
+    const char* GetTicketClassName() const;
+    void OnInitialUpdate() override;
+    void StartUp() override;
+    int OnCommandEx(void* sender, CCommand* command) override;
+    void OnResponse(CRequest* request) override;
+    void OnReply(CRequest* request) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+    // Reads TradeConfig.xml again.
+    void LoadSettings();
+    // Back to quantity "1" and the default mode, following the quote.
+    virtual void Reset();
+
+    const CStock& GetInstrument() const { return m_instrument; }
+    bool IsFollowing() const { return m_follow; }
+    const CTradeConfig& GetSettings() const { return m_settings; }
+    int GetQuoteRequestId() const { return m_quoteId; }
+    // The price a button shows, as text.
+    const std::string& GetButtonPrice(bool buy) const { return buy ? m_buyPrice : m_sellPrice; }
+    const std::string& GetButtonCaption(bool buy) const { return buy ? m_buyCaption : m_sellCaption; }
+    const TFlavour& Flavour() const { return m_flavour; }
+
+    // The integer spins: the first 13 characters of the text as an integer,
+    // one up (negative delta) or, while above 1, one down, else "0".
+    static std::string StepIntegerText(const std::string& text, int delta);
+
+protected:
+    // The picker reported a choice; `follow` asks the chart to follow.
+    virtual void OnContractChosen(WPARAM follow);
+    // Checks the entries and sends one order; `buy` from the buy button.
+    virtual void SendOrder(bool buy) = 0;
+    // An instrument was picked in a quote view.
+    virtual void OnQuoteSideChange(const CStock& stock);
+    // The openable quantities came.
+    virtual void OnMaxQty(const CQueryMaxQtyRequest& answer) = 0;
+    // After a successful order, once the timer is armed.
+    virtual void OnOrderDone() {}
+    // A choice of an empty code cleared the ticket.
+    virtual void OnContractCleared() {}
+    // Entries a contract choice starts again (the quantity is always "1").
+    virtual void ClearEntriesOnChoice() {}
+    // Shows the confirmation (the trade controls' box, coloured by the side,
+    // no password) with the order's lines; true on OK.
+    virtual bool ConfirmOrder(const std::vector<std::string>& lines, int side);
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnDestroy() override;
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+
+    // Steps of an order, in the order the tickets run them. Each refusal
+    // shows its message, puts the focus where it is to be mended and
+    // returns false.
+    bool CheckInstrument();
+    // The price box's text, checked against the last price when typed.
+    bool CheckPrice(std::string& price);
+    // "对手价" and "最新价" become the price they stand for.
+    std::string ResolvePrice(const std::string& price, bool buy) const;
+    bool CheckQuantity(int& quantity);
+    // The contract code sent: the picker's text less its year.
+    bool ContractCode(std::string& code);
+    // Fills type and price, the market rule included; false (and the
+    // message) when a market order has no last price to stand on.
+    bool FillPrice(CEntrustRequest& request, const std::string& price, bool buy);
+    void CommitOrder(CEntrustRequest* request);
+
+    void RequestMaxQty();
+    void SendChartFollow();
+    void SubscribeQuote();
+    void SelectDefaultMode();
+    void ApplyShow(const EShow* table);
+    void SetButtonPrices(const std::string& buy, const std::string& sell);
+    void SetButtonCaptions(const std::string& buy, const std::string& sell);
+    std::string FormatPrice(double value) const;
+    std::string Text(CWnd& control) const;
+    // Sets the text of a control named by its futures id.
+    void SetItemText(UINT id, const std::string& text);
+    // A control named by its futures id.
+    CWnd* Item(UINT futuresId) const;
+    int CurrentMode() const;
+    bool IsModeText(const std::string& text) const;
+    void ShowMessage(const std::string& text, const std::string& caption = "", UINT type = 0);
+    void StepInteger(CEdit& edit, int delta);
+    void StepPrice(int delta);
+
+    const TFlavour& m_flavour;
+    CFutureComboEx m_picker;
+    CEdit m_qty;
+    CPriceComboEx m_price;
+    CNormalButton m_buy;
+    CNormalButton m_sell;
+    CStock m_instrument;
+    int m_firstQuote = 0;
+    bool m_follow = true;
+    CTradeConfig m_settings;
+    int m_decimals = kStartDecimals;
+
+private:
+    void OnQuote();
+    void OnOrderAnswer(CEntrustRequest& answer);
+    void OnCondition();
+    void RenderButton(CNormalButton& button, const std::string& caption, const std::string& price);
+
+    UINT m_templateId;
+    TModeShow m_show;
+    int m_quoteId = 0;
+    int m_clickId = 0;
+    int m_keyId = 0;
+    std::string m_buyPrice;
+    std::string m_sellPrice;
+    std::string m_buyCaption;
+    std::string m_sellCaption;
+    CBrush m_nullBrush;
+};
+
+} // namespace futures

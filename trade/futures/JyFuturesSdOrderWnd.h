@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/qt/ComboBox.h"
+#include "trade/futures/JyFuturesOrderTicket.h"
+
+namespace futures {
+
+// The quick ticket under "闪电手下单": opening or closing orders without
+// spreads. "自动" closes when the account can close on that side and opens
+// otherwise; the price buttons then read "平%d反%d" when the quantity goes
+// beyond what can be closed (the order still carries the whole quantity).
+// A double-clicked position is loaded as a closing order; a successful order
+// resets the ticket.
+class CJyFuturesSdOrderWnd : public CJyFuturesOrderTicket {
+public:
+    explicit CJyFuturesSdOrderWnd(const TFlavour& flavour = TFlavour::Current());
+
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnInitialUpdate() override;
+    int OnCommandEx(void* sender, CCommand* command) override;
+    void Reset() override;
+
+    int GetBuyClosable() const { return m_buyClosable; }
+    int GetSellClosable() const { return m_sellClosable; }
+
+protected:
+    void SendOrder(bool buy) override;
+    void OnMaxQty(const CQueryMaxQtyRequest& answer) override;
+    void OnQuoteSideChange(const CStock& stock) override;
+    void OnOrderDone() override;
+    void OnContractCleared() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // The buttons' captions from the quantity and the closable quantities.
+    void UpdateCaptions();
+
+    CComboBox m_hedge;
+    CButton m_open;
+    CButton m_close;
+    CButton m_auto;
+    int m_buyClosable = 0;
+    int m_sellClosable = 0;
+};
+
+} // namespace futures

@@ -1,0 +1,188 @@
+#include "trade/stock/JyStockCancelWnd.h"
+
+#include "engine/Style.h"
+#include "platform/qt/DataExchange.h"
+#include "platform/qt/MessageBox.h"
+#include "trade/stock/EntrustRequest.h"
+#include "trade/stock/StockCache.h"
+#include "trade/stock/StockListColumns.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace mirrel {
+
+namespace {
+
+constexpr int kOrdersFlag = 2;
+const char* const kCountFormat = "查询结果：共 %d 条记录";
+const char* const kPromptCaption = "提示";
+const char* const kNothingTicked = "请先选择需要撤单的委托";
+const char* const kCancelAllQuestion = "确定撤销所有委托?";
+const char* const kCancelCaption = "撤单提示";
+// The request's action that deletes an order.
+constexpr int kDeleteAction = 1;
+
+using C = CStockListColumns;
+
+} // namespace
+
+CJyStockCancelWnd::CJyStockCancelWnd() : CJyStockListPage(IDD), m_runner(*this) {}
+
+void CJyStockCancelWnd::DoDataExchange(CDataExchange* dx)
+{
+    CJyStockListPage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_CANCEL, m_cancel);
+    DDX_Control(dx, IDC_CANCEL_ALL, m_cancelAll);
+}
+
+void CJyStockCancelWnd::OnInitialUpdate()
+{
+    CJyStockListPage::OnInitialUpdate();
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    const COLORREF hover = CStyle::GetColor("下单输入框", "买入文本");
+    for (CButtonEx* button : {&m_cancel, &m_cancelAll})
+        if (button->GetSafeHwnd())
+            button->SetHoverTextColor(hover);
+    if (m_count.GetSafeHwnd())
+        m_count.ShowWindow(SW_SHOW);
+}
+
+std::vector<std::string> CJyStockCancelWnd::Headings(int) const { return C::OrderHeadings(0); }
+
+void CJyStockCancelWnd::Refresh(int flags)
+{
+    if (flags & kOrdersFlag)
+        RefreshList();
+}
+
+void CJyStockCancelWnd::RefreshList()
+{
+    std::vector<std::string> ticked;
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+        if (m_list.GetCheck(row))
+            ticked.push_back(m_list.GetItemText(row, C::eOrderNo));
+    m_list.DeleteAllItems();
+
+    if (CStockCache* cache = FindCache()) {
+        std::vector<TStockOrderRecord> orders = cache->Orders();
+        std::stable_sort(orders.begin(), orders.end(), [](const TStockOrderRecord& a, const TStockOrderRecord& b) {
+            return b.insertTime < a.insertTime;
+        });
+        int added = 0;
+        std::vector<std::string> cells(C::eOrderColumns);
+        for (const TStockOrderRecord& order : orders) {
+            if (order.osQty <= 0)
+                continue;
+            for (int c = 0; c < C::eOrderColumns; ++c)
+                cells[size_t(c)] = C::OrderCell(order, 0, c, m_account.m_id);
+            m_list.AddItem(cells);
+            ++added;
+        }
+        m_list.AutoSizeColumns(-1);
+        WriteCount(kCountFormat, added);
+    }
+
+    for (const std::string& id : ticked)
+        for (int row = 0; row < m_list.GetItemCount(); ++row)
+            if (m_list.GetItemText(row, C::eOrderNo) == id) {
+                m_list.SetCheck(row, TRUE);
+                break;
+            }
+}
+
+void CJyStockCancelWnd::OnBnClickedCancel()
+{
+    std::vector<tradecommon::CStockCancelItem> items;
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        if (std::atoi(m_list.GetItemText(row, C::eOrderOutstanding).c_str()) <= 0 || !m_list.GetCheck(row))
+            continue;
+        items.push_back(tradecommon::CStockCancelItem::FromRow(
+            m_list.GetItemText(row, C::eOrderMarket), m_list.GetItemText(row, C::eOrderCode),
+            m_list.GetItemText(row, C::eOrderPrice), m_list.GetItemText(row, C::eOrderQty),
+            m_list.GetItemText(row, C::eOrderType), m_list.GetItemText(row, C::eOrderSide),
+            m_list.GetItemText(row, C::eOrderNo)));
+    }
+    if (items.empty()) {
+        MessageBox(kNothingTicked, kPromptCaption, MB_OK);
+        RunEnded();
+        return;
+    }
+    EnableButtons(FALSE);
+    if (m_runner.Start(std::move(items)) == tradecommon::CCancelRunner::EStep::Done)
+        RunEnded();
+}
+
+void CJyStockCancelWnd::OnBnClickedCancelAll()
+{
+    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES)
+        return;
+    m_list.CheckHeader(1);
+    OnBnClickedCancel();
+}
+
+CEntrustRequest* CJyStockCancelWnd::MakeDeleteRequest(const tradecommon::CStockCancelItem& item,
+                                                      const CTradeAccount& account)
+{
+    auto* request = new CEntrustRequest();
+    request->action = kDeleteAction;
+    request->m_account = account;
+    request->stock = item.stock;
+    request->order_price = item.price;
+    request->order_qty = item.qty;
+    request->trade_type = item.tradeType;
+    request->order_id = item.orderId;
+    return request;
+}
+
+void CJyStockCancelWnd::SendCancel(const tradecommon::CStockCancelItem& item)
+{
+    CommitRequest(MakeDeleteRequest(item, m_account));
+}
+
+void CJyStockCancelWnd::OnResponse(CRequest* request)
+{
+    auto* answer = dynamic_cast<CEntrustRequest*>(request);
+    if (!answer || answer->m_name != CEntrustRequest::kName)
+        return;
+    switch (m_runner.OnAnswer(answer->m_errno)) {
+    case tradecommon::CCancelRunner::EStep::Done: RunEnded(); break;
+    case tradecommon::CCancelRunner::EStep::Failed:
+        // The rest is dropped; the header box keeps its state.
+        PopMessage(kCancelCaption, answer->m_message, MB_OK | MB_ICONEXCLAMATION);
+        EnableButtons(TRUE);
+        break;
+    default: break;
+    }
+}
+
+void CJyStockCancelWnd::EnableButtons(BOOL enable)
+{
+    for (CButtonEx* button : {&m_cancel, &m_cancelAll})
+        if (button->GetSafeHwnd())
+            button->EnableWindow(enable);
+}
+
+void CJyStockCancelWnd::RunEnded()
+{
+    EnableButtons(TRUE);
+    m_list.CheckHeader(0);
+}
+
+BOOL CJyStockCancelWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED && lParam) {
+        if (LOWORD(wParam) == IDC_CANCEL) {
+            OnBnClickedCancel();
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDC_CANCEL_ALL) {
+            OnBnClickedCancelAll();
+            return TRUE;
+        }
+    }
+    return CJyStockListPage::OnCommand(wParam, lParam);
+}
+
+} // namespace mirrel

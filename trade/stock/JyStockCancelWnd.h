@@ -1,0 +1,54 @@
+#pragma once
+
+#include "trade/common/CancelRunner.h"
+#include "trade/stock/JyStockListPage.h"
+
+#include <string>
+#include <vector>
+
+class CRequest;
+
+namespace mirrel {
+
+class CEntrustRequest;
+
+// "撤单": today's orders with an outstanding quantity, ticked and cancelled
+// one at a time (撤单), or all of them (全撤); the next cancel goes out when
+// the previous one was answered without error. Ticks of orders still listed
+// survive a refill.
+class CJyStockCancelWnd : public CJyStockListPage, private tradecommon::CCancelSender {
+public:
+    enum : UINT {
+        IDD = 2009,
+        IDC_CANCEL = 2020,
+        IDC_CANCEL_ALL = 2021,
+    };
+    CJyStockCancelWnd();
+
+    void OnInitialUpdate() override;
+    void RefreshList();
+    void OnBnClickedCancel();
+    void OnBnClickedCancelAll();
+    void OnResponse(CRequest* request) override;
+
+    // The delete request of a queued cancel, for the account.
+    static CEntrustRequest* MakeDeleteRequest(const tradecommon::CStockCancelItem& item, const CTradeAccount& account);
+
+protected:
+    void Refresh(int flags) override;
+    std::vector<std::string> Headings(int mode) const override;
+    bool IsVirtual() const override { return false; }
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void SendCancel(const tradecommon::CStockCancelItem& item) override;
+    void EnableButtons(BOOL enable);
+    void RunEnded();
+
+    tradecommon::CCancelRunner m_runner;
+    CButtonEx m_cancel;
+    CButtonEx m_cancelAll;
+};
+
+} // namespace mirrel
