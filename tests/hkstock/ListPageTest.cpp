@@ -5,7 +5,7 @@
 #include "platform/core/Gbk.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/support/TempFolder.h"
-#include "trade/hkstock/JyStockExport.h"
+#include "trade/common/ListExport.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
 #include "trade/hkstock/QueryMoneyExRequest.h"
 
@@ -211,7 +211,7 @@ TEST(HkExport, TheSuffixRule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string out;
-        EXPECT_EQ(CJyStockExport::ResolvePath(c.path, c.name, out), c.written != nullptr);
+        EXPECT_EQ(tradecommon::CListExport::ResolvePath(c.path, c.name, out), c.written != nullptr);
         if (c.written) {
             EXPECT_EQ(out, c.written);
         }
@@ -244,7 +244,7 @@ TEST_F(HkListPage, ExportWritesTheListAsShownOrSaysWhyNot)
     const Case cases[] = {
         {folder.File("a.b"), "保存文件格式错误，后缀名应该为“.xls”！"},
         {folder.File("missing/out.xls"),
-         "文件“" + folder.File("missing/out.xls") + "”写入失败，请检查路径和权限！"},
+         "文件“" + folder.File("missing/out.xls") + "”保存失败，请检查文件夹是否存在、是否可写。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

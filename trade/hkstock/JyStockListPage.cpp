@@ -4,8 +4,8 @@
 #include "outside/brennic/JyDict.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/DataExchange.h"
+#include "trade/common/ListExport.h"
 #include "trade/hkstock/HkRecords.h"
-#include "trade/hkstock/JyStockExport.h"
 
 #include <cstdio>
 
@@ -143,7 +143,7 @@ void CJyStockListPage::Apply(CHkRequest& answer)
 void CJyStockListPage::OnBnClickedExport()
 {
     if (m_list.GetSafeHwnd())
-        CJyStockExport::Run(m_list, ExportName());
+        tradecommon::CListExport::Run(this, m_list, ExportName());
 }
 
 BOOL CJyStockListPage::OnCommand(WPARAM wParam, LPARAM lParam)
