@@ -218,12 +218,6 @@ protected:
     std::unique_ptr<Recorder> frame;
 };
 
-std::string PageText(CWnd* view, UINT id)
-{
-    CWnd* item = view ? view->GetDlgItem(int(id)) : nullptr;
-    return item ? CTestHooks::GetText(item) : std::string("<none>");
-}
-
 // The rows of a trade view's menu tree.
 int MenuCount(CWnd* view)
 {
@@ -328,11 +322,8 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(view->m_account == account);
-        // The futures, CFD and stock sub-account views leave the screen's
-        // shape for their windows.
-        EXPECT_EQ(CTradeAccount().GetData("screen"), c.type == 6 || c.type == 4 || c.type == 5
-                                                         ? std::to_string(CJyDict::GetSystemMetricsEx())
-                                                         : std::string());
+        // Every view leaves the screen's shape for its windows.
+        EXPECT_EQ(CTradeAccount().GetData("screen"), std::to_string(CJyDict::GetSystemMetricsEx()));
         if (c.type == 6 || c.type == 4) {
             // The futures and CFD views show their menus (no "条件单" for CFD).
             EXPECT_EQ(MenuCount(view), c.type == 6 ? 9 : 8);
@@ -342,10 +333,13 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
             ASSERT_NE(stock, nullptr);
             EXPECT_EQ(stock->GetTree().GetCount(), 14u);
         } else {
-            // The Hong Kong view's first page.
-            EXPECT_EQ(PageText(view, sablon::CSablonView::IDC_ACCOUNT), std::string("账号：") + c.id);
-            EXPECT_NE(PageText(view, sablon::CSablonView::IDC_CLIENT), "客户：");
-            EXPECT_EQ(PageText(view, sablon::CSablonView::IDC_LAST_LOGIN), "上次登入：2026-12-15 15:00:00");
+            // The securities view shows its function tree and greets the
+            // account as it adopts it.
+            auto* securities = dynamic_cast<sablon::CSablonView*>(view);
+            ASSERT_NE(securities, nullptr);
+            EXPECT_EQ(securities->GetTree().GetCount(), 19u);
+            EXPECT_EQ(parent.commands, Lines{std::string("标题=") + c.title + "@" + c.id});
+            parent.commands.clear();
         }
 
         CCommand show("显示窗口", CCmdVal(), "");

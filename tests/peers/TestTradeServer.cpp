@@ -296,7 +296,7 @@ void TestTradeServer::HandleLogin(int connection, const Received& r)
     session.mac = json.Str("account_mac");
     session.sessionId = "S" + std::to_string(kFirstSession + m_nextSession++);
     std::string body = "{" + Member("session_id", session.sessionId) + "," + Member("login_status", "1") + ","
-        + Member("quote_type", "1") + "," + Member("account_type", "1") + "," + Member("client_name", book ? book->ClientName(account) : m_clientName)
+        + Member("quote_type", "1") + "," + Member("account_type", book ? book->AccountType(account) : "1") + "," + Member("client_name", book ? book->ClientName(account) : m_clientName)
         + "," + Member("client_mac", session.mac) + "," + Member("last_login", "2026-12-15 15:00:00") + ","
         + Member("telephone", "13800000000") + "}";
     QueuePacket(connection, "{" + Member("errno", "0") + "," + Member("message", "成功") + ",\"body\":" + body + "}",

@@ -33,6 +33,8 @@ public:
     // The login password as sent (the MD5 digest for sub-accounts).
     virtual bool CheckPassword(const std::string& id, const std::string& passwordAsSent) const = 0;
     virtual std::string ClientName(const std::string& id) const = 0;
+    // The login answer's "account_type" of the account.
+    virtual std::string AccountType(const std::string& id) const { return "1"; }
     // Serves one command of a logged-in account of the book. False when the
     // book does not know the command word (the server then echoes).
     virtual bool Serve(const std::string& account, const std::string& word, const std::string& body,

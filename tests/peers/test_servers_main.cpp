@@ -12,6 +12,7 @@
 // stocks on the sample stock sub-accounts.
 
 #include "tests/peers/FuturesBook.h"
+#include "tests/peers/HkBook.h"
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/SecuritiesBook.h"
 #include "tests/peers/TestQuoteServer.h"
@@ -151,6 +152,18 @@ int main(int argc, char** argv)
     for (const peers::SecuritiesBook::AccountSetup& account : peers::SecuritiesBook::SampleAccounts())
         stocks->AddAccount(account);
     trade.AddBook(std::move(stocks));
+    // The Hong Kong securities accounts trade the same securities at the
+    // same quotes.
+    auto hongKong = std::make_unique<peers::HkBook>(
+        [&quotes, securities](const std::string& market, const std::string& code, peers::PeerQuote& q) {
+            for (const peers::SecuritiesBook::Security& s : securities)
+                if (s.market == market && s.code == code)
+                    return quotes.ReadQuote(s.marketId, code, q);
+            return false;
+        });
+    for (const peers::HkBook::AccountSetup& account : peers::HkBook::SampleAccounts())
+        hongKong->AddAccount(account);
+    trade.AddBook(std::move(hongKong));
     if (!quotes.Start(options.quotePort) || !trade.Start(options.tradePort)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1 ports %u and %u\n", options.quotePort, options.tradePort);
         return 1;

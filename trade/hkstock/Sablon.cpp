@@ -5,9 +5,6 @@
 
 namespace sablon {
 
-const char* const CSablon::kModuleName = "Sablon.dll";
-const char* const CSablon::kViewName = "证券账户";
-
 void CSablon::Initial()
 {
     CSablonView::RegisterTemplates();

@@ -1,0 +1,35 @@
+#include "trade/hkstock/EntrustRequest.h"
+
+#include "outside/brennic/JyDict.h"
+
+namespace sablon {
+
+CEntrustRequest::CEntrustRequest() : CHkRequest(kName) {}
+
+void CEntrustRequest::OnRequest()
+{
+    static const char* const kCommands[] = {"OrderInsert", "OrderModify", "OrderDelete"};
+    std::string price;
+    if (m_mode < eInsert || m_mode > eDelete || m_tradeType < 0 || m_tradeType >= kTradeTypes || m_qty < 0
+        || !PriceText(m_stock, m_price, price)) {
+        Decline(-1, kInvalidBody);
+        return;
+    }
+    CJsonBody body = BeginBody();
+    body.Text("market", CJyDict::GetMarketCode(m_stock.m_market))
+        .Text("stock_code", m_stock.GetCode())
+        .Text("order_price", price)
+        .Text("order_side", CJyDict::GetTradeSide(m_tradeType))
+        .Text("trade_type", CJyDict::GetTradeType(m_tradeType))
+        .Text("order_qty", std::to_string(m_qty));
+    if (m_mode != eInsert)
+        body.Text("order_id", m_orderId);
+    Send(kCommands[m_mode], body);
+}
+
+void CEntrustRequest::OnAccepted(const CJsonNode& body)
+{
+    m_newOrderId = body.Text("order_id");
+}
+
+} // namespace sablon

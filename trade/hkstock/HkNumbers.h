@@ -1,0 +1,21 @@
+#pragma once
+
+#include "trade/hkstock/HkRequest.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sablon {
+
+// The number texts of the securities server read the one way every page
+// needs them: a decimal integer (blanks around it allowed) within 64 bits,
+// else 0; a decimal number, else 0.
+int64_t ReadInteger(const std::string& text);
+double ReadDecimal(const std::string& text);
+
+// An order row's date ("yyyy-mm-dd", the first eight characters of
+// DateTime) and time ("hh:mm:ss", its last six); a DateTime too short for
+// either leaves that field empty.
+void SplitDateTime(TRow& row);
+
+} // namespace sablon

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/TradeView.h"
+#include "outside/brennic/ButtonEx.h"
+#include "outside/brennic/SortListCtrl.h"
+#include "trade/hkstock/HkRequest.h"
+
+#include <string>
+#include <vector>
+
+namespace sablon {
+
+// The frame of the securities plug-in's list pages: a status line, a 查询
+// and an 导出 button over a sortable list. A page asks the trade server
+// itself when it starts and when 查询 is pressed, shows "正在查询，请等待
+// ......" meanwhile, and on the answer either the server's message or its
+// rows and a count line. Only the answer to the last query it committed is
+// applied, and an applied answer replaces the rows, so a second query never
+// doubles them. 导出 writes the list as shown to an Excel file.
+//
+// A page says what it asks and shows: its headings, its request, how an
+// answer's rows become list rows, its count line and export name.
+class CJyStockListPage : public CTradeView {
+public:
+    enum : UINT {
+        IDC_LIST = 3012,
+        IDC_QUERY = 3013,
+        IDC_EXPORT = 3014,
+        IDC_STATUS = 3015,
+    };
+    static const char* const kQuerying; // "正在查询，请等待......"
+
+    // The fifteen order columns of the cancel, deals and orders lists.
+    static const std::vector<std::string>& OrderHeadings();
+    // An order row of the "Order" or "Match" answer as those columns show it.
+    static std::vector<std::string> OrderColumns(const TRow& order, const std::string& accountId);
+
+    explicit CJyStockListPage(UINT dialog);
+
+    void OnInitialUpdate() override;
+    // The first query; 查询 runs it too.
+    void StartUp() override;
+    void OnResponse(CRequest* request) override;
+    void OnBnClickedExport();
+
+    // The rows of the last applied answer.
+    const std::vector<TRow>& Rows() const { return m_rows; }
+    CSortListCtrl& List() { return m_list; }
+    std::string StatusText() const;
+    // The id of the last query committed (0: none yet).
+    int LastQueryId() const { return m_lastQuery; }
+
+protected:
+    virtual std::vector<std::string> Headings() const = 0;
+    // The third argument of SetHeadings: 0 for the cancel, funds and
+    // holdings lists, 1 for the others.
+    virtual int HeadingFlag() const { return 1; }
+    // A new request for the page's query, on the heap.
+    virtual CHkRequest* MakeQuery() const = 0;
+    // The rows an accepted answer carries (moved out of the request).
+    virtual std::vector<TRow> TakeRows(CHkRequest& answer) const = 0;
+    // The list row of an answer row.
+    virtual std::vector<std::string> ListRow(const TRow& row) const = 0;
+    // "...共 %d 条记录".
+    virtual const char* CountFormat() const = 0;
+    virtual const char* ExportName() const = 0;
+
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT type, int cx, int cy) override;
+
+    void Query();
+    void SetStatus(const std::string& text);
+
+    CSortListCtrl m_list;
+    CButtonEx m_query;
+    CButtonEx m_export;
+
+private:
+    void Apply(CHkRequest& answer);
+
+    std::vector<TRow> m_rows;
+    int m_lastQuery = 0;
+};
+
+} // namespace sablon

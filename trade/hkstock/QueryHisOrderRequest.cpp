@@ -1,0 +1,12 @@
+#include "trade/hkstock/QueryHisOrderRequest.h"
+
+#include "trade/hkstock/HkNumbers.h"
+
+namespace sablon {
+
+void CQueryHisOrderRequest::Complete(TRow& row) const
+{
+    SplitDateTime(row);
+}
+
+} // namespace sablon

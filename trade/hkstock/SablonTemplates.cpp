@@ -1,0 +1,74 @@
+#include "trade/hkstock/SablonTemplates.h"
+
+#include "platform/qt/ControlStyles.h"
+#include "platform/qt/DialogTemplates.h"
+#include "trade/futures/ViewTemplates.h"
+#include "trade/hkstock/JyStockListPage.h"
+#include "trade/hkstock/Sablon.h"
+#include "trade/hkstock/SablonView.h"
+
+namespace sablon {
+
+namespace {
+
+using T = TDialogItem;
+
+const char* const kFace = "宋体";
+constexpr int kPoint = 9;
+// A page's size before its view places it.
+constexpr int kPageWidth = 588;
+constexpr int kPageHeight = 186;
+// The templates of the pages still shown as plain ones.
+constexpr UINT kPlainPages[] = {3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011,
+                                3013, 3014, 3016, 3017, 3018, 3019, 3020, 3021};
+
+TDialogItem Hidden(TDialogItem item)
+{
+    item.style &= ~WS_VISIBLE;
+    return item;
+}
+
+} // namespace
+
+const futures::TFlavour::TLogPage CSablonTemplates::kLogPage {3003, 3012, 1};
+const futures::TFlavour::TPasswordPage CSablonTemplates::kPasswordPage {3002, 3003, 3004, 3005, 3006, 3007,
+                                                                        3008, 3009, 3010, 3011};
+
+CDialogTemplate CSablonTemplates::View()
+{
+    CDialogTemplate view(CSablonView::IDD, 726, 187, kFace, kPoint, WS_CHILD);
+    view.Add(T::Control(CSablonView::IDC_TREE, "", WC_TREEVIEW,
+                        WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_TRACKSELECT,
+                        0, 0, 115, 187))
+        .Add(Hidden(T::LText(CSablonView::IDC_STATIC, "Static", 610, 2, 111, 13)))
+        .Add(Hidden(T::CText(CSablonView::IDC_TITLE, "标题", 166, 2, 376, 14)));
+    return view;
+}
+
+CDialogTemplate CSablonTemplates::ListPage(UINT id)
+{
+    CDialogTemplate page(id, kPageWidth, kPageHeight, kFace, kPoint, WS_CHILD);
+    page.Add(T::LText(CJyStockListPage::IDC_STATUS, "", 2, 4, 470, 10))
+        .Add(T::PushButton(CJyStockListPage::IDC_QUERY, "查询", 490, 1, 44, 14))
+        .Add(T::PushButton(CJyStockListPage::IDC_EXPORT, "导出", 538, 1, 44, 14))
+        .Add(T::Control(CJyStockListPage::IDC_LIST, "", WC_LISTVIEW,
+                        WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 1, 17, 586, 168));
+    return page;
+}
+
+CDialogTemplate CSablonTemplates::Plain(UINT id)
+{
+    return CDialogTemplate(id, kPageWidth, kPageHeight, kFace, kPoint, WS_CHILD);
+}
+
+void CSablonTemplates::Register()
+{
+    HINSTANCE module = CDialogTemplates::RegisterModule(CSablon::kModuleName);
+    CDialogTemplates::Register(module, View());
+    CDialogTemplates::Register(module, ListPage(3012));
+    for (UINT id : kPlainPages)
+        CDialogTemplates::Register(module, Plain(id));
+    futures::CViewTemplates::RegisterPages(CSablon::kModuleName, kLogPage, kPasswordPage);
+}
+
+} // namespace sablon

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/qt/DialogTemplate.h"
+#include "trade/futures/Flavour.h"
+
+namespace sablon {
+
+// The dialog templates of the securities plug-in, registered in its
+// resource module ("Sablon.dll").
+class CSablonTemplates {
+public:
+    // The blank start page uses the view's own template.
+    static constexpr UINT kStartPage = 3000;
+    // The shared log and password pages with this plug-in's templates and
+    // control ids.
+    static const futures::TFlavour::TLogPage kLogPage;
+    static const futures::TFlavour::TPasswordPage kPasswordPage;
+
+    static void Register();
+
+    // The view: the function tree, a hidden static and the hidden title.
+    static CDialogTemplate View();
+    // A list page: status line, 查询, 导出 and the list.
+    static CDialogTemplate ListPage(UINT id);
+    // A page with nothing on it yet.
+    static CDialogTemplate Plain(UINT id);
+};
+
+} // namespace sablon
