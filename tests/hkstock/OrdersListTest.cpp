@@ -55,11 +55,13 @@ TEST_F(HkOrdersList, EachModeShowsItsRowsAndCountLine)
         int mode;
         Lines ids;
         const char* status;
+        Lines click; // what a click on the first row tells the holder
     };
     const Case cases[] = {
-        {CJyStockQueryOrderWnd::eModeQuery, {resting, filled, cancelled}, "今日委托查询结果：共 3 条记录"},
-        {CJyStockQueryOrderWnd::eModeBuySell, {resting, filled, cancelled}, "今日委托查询结果：共 3 条记录"},
-        {CJyStockQueryOrderWnd::eModeChange, {resting}, "可改单查询结果：共 1 条记录"},
+        {CJyStockQueryOrderWnd::eModeQuery, {resting, filled, cancelled}, "今日委托查询结果：共 3 条记录",
+         {"查询委托明细=" + resting}},
+        {CJyStockQueryOrderWnd::eModeBuySell, {resting, filled, cancelled}, "今日委托查询结果：共 3 条记录", {}},
+        {CJyStockQueryOrderWnd::eModeChange, {resting}, "可改单查询结果：共 1 条记录", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -67,6 +69,13 @@ TEST_F(HkOrdersList, EachModeShowsItsRowsAndCountLine)
         EXPECT_EQ(list->StatusText(), c.status);
         EXPECT_EQ(Shown(list->List(), {L::eColOrderId}), c.ids);
         EXPECT_EQ(list->Rows().size(), 3u);
+        holder->sent.clear();
+        CTestHooks::PickCell(&list->List(), 0);
+        Lines told;
+        for (const HkHolder::Sent& s : holder->sent)
+            told.push_back(s.name + "=" + s.value);
+        EXPECT_EQ(told, c.click);
+        holder->sent.clear();
     }
     auto* list = static_cast<CJyStockQueryOrderWnd*>(embedded[0].get());
     ASSERT_EQ(list->List().GetColumnCount(), 15);
