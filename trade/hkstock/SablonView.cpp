@@ -14,8 +14,11 @@
 #include "platform/qt/Pen.h"
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
+#include "trade/hkstock/JyStockCancelWnd.h"
 #include "trade/hkstock/JyStockPlainPage.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
+#include "trade/hkstock/JyStockQueryDealWnd.h"
+#include "trade/hkstock/JyStockQueryWnd.h"
 #include "trade/hkstock/JyStockStartPage.h"
 #include "trade/hkstock/SablonResourceScope.h"
 #include "trade/hkstock/SablonTemplates.h"
@@ -251,6 +254,9 @@ std::unique_ptr<CTradeView> CSablonView::MakePage(int id, UINT& dialog) const
         return nullptr;
     switch (id) {
     case ePageCurrency: return std::make_unique<CJyStockQueryCashWnd>();
+    case ePageCancel: return std::make_unique<CJyStockCancelWnd>();
+    case ePageDeals: return std::make_unique<CJyStockQueryDealWnd>();
+    case ePageOrders: return std::make_unique<CJyStockQueryWnd>();
     // The shared password page checks what is typed and sends nothing: this
     // plug-in has no password request.
     case ePagePassword:
