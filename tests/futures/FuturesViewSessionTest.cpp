@@ -2,6 +2,7 @@
 // the chain of queries one at a time, the cache rebuild and its refresh
 // notices, the funds banner, pushes, and a new login when a link fails.
 
+#include "engine/TradeStatusRequest.h"
 #include "tests/futures/FuturesServerFixture.h"
 #include "tests/futures/ViewFixture.h"
 
@@ -148,6 +149,15 @@ TEST_F(FuturesViewSessionTest, EveryFailingLinkAsksForANewLoginButTheFuturesPosi
     parent.commands.clear();
     server.SendLinkDrop(802);
     ASSERT_TRUE(RunUntil([&] { return !parent.commands.empty(); }));
+    EXPECT_EQ(parent.commands, Lines {"重新登入账号=@" + futuresAccount.m_id});
+
+    // A failed query and the status answer heard in one turn of the loop ask
+    // once.
+    parent.commands.clear();
+    CTradeStatusRequest status;
+    view->OnResponse(&status);
+    view->OnResponse(&status);
+    RunUntil([] { return false; }, 100);
     EXPECT_EQ(parent.commands, Lines {"重新登入账号=@" + futuresAccount.m_id});
 }
 

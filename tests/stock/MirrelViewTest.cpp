@@ -1,3 +1,4 @@
+#include "engine/TradeStatusRequest.h"
 #include "engine/Command.h"
 #include "platform/core/Cursor.h"
 #include "platform/core/WinApi.h"
@@ -180,6 +181,14 @@ TEST_F(MirrelViewTest, ARefusedQueryOrTheStatusAnswerAsksForANewLogin)
     parent.commands.clear();
     server.SendLinkDrop(802);
     ASSERT_TRUE(RunUntil([&] { return !parent.commands.empty() && parent.commands.back() == "重新登入账号=@" + stockId; }));
+
+    // Both heard in one turn of the loop: one new login asked for.
+    parent.commands.clear();
+    CTradeStatusRequest status;
+    view->OnResponse(&status);
+    view->OnResponse(&status);
+    RunUntil([] { return false; }, 100);
+    EXPECT_EQ(parent.commands, Lines{"重新登入账号=@" + stockId});
 }
 
 TEST_F(MirrelViewTest, TheMenuTree)

@@ -327,6 +327,7 @@ BOOL CFuturesView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CFuturesView::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_TRADE_RELOGIN && msg->hwnd == m_hWnd) {
+        m_reloginPosted = false;
         SetFocus();
         CCommand command("重新登入账号", CCmdVal(), "");
         command.m_account = m_account;
@@ -565,8 +566,10 @@ void CFuturesView::CommitChainQuery(int step)
 
 void CFuturesView::PostRelogin()
 {
-    if (GetSafeHwnd())
-        PostMessage(WM_TRADE_RELOGIN, 0, 0);
+    if (!GetSafeHwnd() || m_reloginPosted)
+        return;
+    m_reloginPosted = true;
+    PostMessage(WM_TRADE_RELOGIN, 0, 0);
 }
 
 void CFuturesView::OnResponse(CRequest* request)

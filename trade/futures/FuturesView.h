@@ -119,6 +119,9 @@ private:
     // Commits the query of the chain's step (0 contracts ... 6 stop-loss
     // orders).
     void CommitChainQuery(int step);
+    // Asks the trade area for a new login from the message loop. A failed
+    // query and the dropped link's status answer may arrive together: one
+    // request goes up for both.
     void PostRelogin();
     void AttachCache();
     void DetachCache();
@@ -131,6 +134,7 @@ private:
     int m_selectGuard = 0;
     int m_showHold = 1;
     int m_refreshBusy = 1;
+    bool m_reloginPosted = false;
     std::unique_ptr<CTradeView> m_page;
     int m_pageId = 0;
     std::vector<std::unique_ptr<CTradeView>> m_retired;

@@ -380,6 +380,7 @@ BOOL CMirrelView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CMirrelView::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_TRADE_RELOGIN && msg->hwnd == m_hWnd) {
+        m_reloginPosted = false;
         SetFocus();
         CCommand command(kReloginCommand, CCmdVal(), "");
         command.m_account = m_account;
@@ -561,8 +562,10 @@ void CMirrelView::CommitChainStart()
 
 void CMirrelView::PostRelogin()
 {
-    if (GetSafeHwnd())
-        PostMessage(WM_TRADE_RELOGIN, 0, 0);
+    if (!GetSafeHwnd() || m_reloginPosted)
+        return;
+    m_reloginPosted = true;
+    PostMessage(WM_TRADE_RELOGIN, 0, 0);
 }
 
 void CMirrelView::OnResponse(CRequest* request)

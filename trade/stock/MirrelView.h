@@ -123,6 +123,9 @@ private:
     void RetirePages();
     void CommitChainStart();
     void Commit(CTradeRequest* request);
+    // Asks the trade area for a new login from the message loop. A failed
+    // query and the dropped link's status answer may arrive together: one
+    // request goes up for both.
     void PostRelogin();
     bool IsExpanded(HTREEITEM item) const;
 
@@ -131,6 +134,7 @@ private:
     int m_refreshGuard = 0;
     int m_selectGuard = 0;
     int m_refreshBusy = 1;
+    bool m_reloginPosted = false;
     std::unique_ptr<CTradeView> m_page;
     CStockCache* m_cache = nullptr; // the account's; lives until the process ends
     std::vector<std::unique_ptr<CTradeView>> m_retired;
