@@ -119,3 +119,18 @@ void BM_HisMatchSummaryByDay(benchmark::State& state) { Summary(state, 2); }
 BENCHMARK(BM_HisMatchSummaryByDay)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+void BM_HisMatchParseOnly(benchmark::State& state)
+{
+    const std::string answer = HisMatchAnswer();
+    for (auto _ : state) {
+        auto* request = new mirrel::CQueryHisDealRequest();
+        std::string copy = answer;
+        request->_OnResponse(copy.data(), int(copy.size()));
+        benchmark::DoNotOptimize(request->rows.size());
+        request->Release();
+    }
+}
+BENCHMARK(BM_HisMatchParseOnly)->Unit(benchmark::kMillisecond);
+} // namespace
