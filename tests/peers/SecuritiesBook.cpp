@@ -431,7 +431,9 @@ std::string SecuritiesBook::MoneyPush(const Currency& c) const
 bool SecuritiesBook::Serve(const std::string& account, const std::string& word, const std::string& body, Reply& reply)
 {
     static const char* const kWords[] = {"PushInsert", "Money",       "Order",  "Match",         "Hold",
-                                         "OrderInsert", "OrderDelete", "MaxQty", "ChangePassword"};
+                                         "OrderInsert", "OrderDelete", "MaxQty", "ChangePassword",
+                                         "HisOrder",   "HisMatch",    "SettMoney", "SettDeal", "SettPosition",
+                                         "SettInterest"};
     auto it = m_accounts.find(account);
     if (it == m_accounts.end() || std::find(std::begin(kWords), std::end(kWords), word) == std::end(kWords))
         return false;
@@ -471,6 +473,10 @@ bool SecuritiesBook::Serve(const std::string& account, const std::string& word, 
             Delete(a, in, reply);
         } else if (word == "MaxQty") {
             MaxQty(a, in, reply);
+        } else if (word == "HisOrder" || word == "HisMatch") {
+            History(account, a, in, reply);
+        } else if (word.rfind("Sett", 0) == 0) {
+            Settlement(account, in, reply);
         } else {
             std::string old = in.Str("old_password"), fresh = in.Str("new_password");
             if (!in.Failed() && old != a.passwordDigest)
@@ -643,6 +649,50 @@ void SecuritiesBook::MaxQty(Account& a, Args& in, Reply& out)
         most = holding->qty - holding->frozen;
     }
     out.answer = Success(PeerJsonWriter().Str("max_qty", std::to_string(std::max(most, 0LL))).Text());
+}
+
+void SecuritiesBook::History(const std::string& account, const Account& a, Args& in, Reply& out)
+{
+    const std::string begin = in.Str("begin_date");
+    const std::string end = in.Str("end_date");
+    if (!in.Failed() && !SecuritiesPast::IsDate(begin))
+        in.Malformed("begin_date", "is not YYYYMMDD");
+    if (!in.Failed() && !SecuritiesPast::IsDate(end))
+        in.Malformed("end_date", "is not YYYYMMDD");
+    if (in.Failed())
+        return;
+    std::vector<std::string> rows;
+    if (in.Word() == "HisOrder") {
+        std::vector<SecuritiesPast::HisOrder> today;
+        for (const Order& o : a.orders) {
+            const Security& s = *o.security;
+            today.push_back({o.id, s.market, s.code, s.name, o.type, o.side, Price(s, o.price), std::to_string(o.qty),
+                             Price(s, o.matchPrice), std::to_string(o.matched), o.status, o.insertTime, s.currency,
+                             o.errorText});
+        }
+        rows = m_past.OrderRows(account, today, begin, end);
+    } else {
+        std::vector<SecuritiesPast::HisDeal> today;
+        for (const Deal& d : a.deals) {
+            const Security& s = *d.order->security;
+            today.push_back({std::to_string(d.id), std::to_string(d.qty), s.market, d.order->id, s.currency,
+                             d.order->side, s.code, s.name, d.time, Price(s, d.price), "0.00", Num(d.price * d.qty)});
+        }
+        rows = m_past.DealRows(account, today, begin, end);
+    }
+    out.answer = Success(PeerJsonWriter().Raw("list", PeerJsonWriter::Array(rows)).Text());
+}
+
+void SecuritiesBook::Settlement(const std::string& account, Args& in, Reply& out)
+{
+    const std::string date = in.Str("date");
+    const std::string type = in.Choice("type", {"0", "1"});
+    if (in.Failed())
+        return;
+    std::vector<std::string> rows;
+    if (!m_past.StatementRows(account, in.Word(), type, date, rows))
+        return in.Refuse("没有" + date + (type == "0" ? "的日结单" : "的月结单"));
+    out.answer = Success(PeerJsonWriter().Raw("list", PeerJsonWriter::Array(rows)).Text());
 }
 
 } // namespace peers

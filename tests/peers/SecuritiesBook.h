@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/peers/QuoteMarket.h"
+#include "tests/peers/SecuritiesPast.h"
 #include "tests/peers/TradeBook.h"
 
 #include <deque>
@@ -17,7 +18,9 @@ namespace peers {
 // currency with a "Base" total, holdings, orders and deals; orders fill at
 // once when they cross the quote source's price (a buy at or above the ask,
 // a sell at or below the bid), else they rest until deleted. Every number
-// goes out as a string, as the stock servers write them.
+// goes out as a string, as the stock servers write them. The history
+// queries answer today's orders and deals with the seeded earlier days'
+// inside the range; a statement is answered for a seeded day or month only.
 class SecuritiesBook : public TradeBook {
 public:
     // The quote of a security: wire market ("hk", "sz", "sh", "us") and code.
@@ -65,6 +68,8 @@ public:
     static std::vector<AccountSetup> SampleAccounts();
     void AddAccount(const AccountSetup& setup);
     const std::vector<Security>& Securities() const { return m_securities; }
+    // Earlier days' orders and deals, and the settlement statements.
+    SecuritiesPast& Past() { return m_past; }
 
     std::string Prefix() const override;
     bool HasAccount(const std::string& id) const override;
@@ -110,6 +115,8 @@ private:
     void Insert(Account& a, Args& in, Reply& out);
     void Delete(Account& a, Args& in, Reply& out);
     void MaxQty(Account& a, Args& in, Reply& out);
+    void History(const std::string& account, const Account& a, Args& in, Reply& out);
+    void Settlement(const std::string& account, Args& in, Reply& out);
     void Fill(Account& a, Order& o, double price, std::vector<Push>& pushes);
 
     const Security* Find(const std::string& market, const std::string& code) const;
@@ -132,6 +139,7 @@ private:
     std::map<std::string, Account> m_accounts;
     int m_nextOrder = 1;
     int m_nextDeal = 1;
+    SecuritiesPast m_past;
 };
 
 } // namespace peers

@@ -48,6 +48,7 @@ void StockServerFixture::SetUp()
     setup.id = stockId;
     setup.password = kPassword;
     book->AddAccount(setup);
+    SeedBook(*book);
     server.AddBook(std::move(book));
 
     scope.Loop().SetAutoAdvance(false);

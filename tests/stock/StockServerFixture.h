@@ -55,6 +55,8 @@ class StockServerFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Adds to the book before the server starts (earlier days, statements).
+    virtual void SeedBook(peers::SecuritiesBook& book) {}
 
     // Runs the trade tick and the sockets until done() or a real deadline.
     bool RunUntil(const std::function<bool()>& done, int realMs = 5000);

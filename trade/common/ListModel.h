@@ -9,6 +9,7 @@
 // from Shown()[r], or from the totals when IsTotalRow(r).
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -32,9 +33,17 @@ public:
     template <class TimeOf>
     void FillNewestFirst(std::vector<T> records, TimeOf timeOf)
     {
-        std::stable_sort(records.begin(), records.end(),
-                         [&timeOf](const T& a, const T& b) { return timeOf(b) < timeOf(a); });
-        Fill(std::move(records));
+        // Sorts positions, not the records: a record is many texts, and a
+        // long answer's records would be moved about many times each.
+        std::vector<size_t> order(records.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return timeOf(records[b]) < timeOf(records[a]); });
+        std::vector<T> sorted;
+        sorted.reserve(records.size());
+        for (size_t i : order)
+            sorted.push_back(std::move(records[i]));
+        Fill(std::move(sorted));
     }
 
     // Replaces the full list with `records` as they are; shows them all.

@@ -27,7 +27,10 @@
 #include "trade/stock/JyStockCancelWnd.h"
 #include "trade/stock/JyStockQueryCashWnd.h"
 #include "trade/stock/JyStockQueryDealWnd.h"
+#include "trade/stock/JyStockQueryHisDealWnd.h"
+#include "trade/stock/JyStockQueryHisOrderWnd.h"
 #include "trade/stock/JyStockQueryOrderWnd.h"
+#include "trade/stock/JyStockSettleWnd.h"
 #include "trade/stock/StockCache.h"
 
 #include <algorithm>
@@ -154,6 +157,9 @@ void CMirrelView::RegisterTemplates()
     CDialogTemplates::Register(module, view);
     futures::CViewTemplates::RegisterPages(CMirrel::kModuleName, kLogPage, kPasswordPage);
     CJyStockListPage::RegisterTemplates(module);
+    CJyStockQueryHisDealWnd::RegisterTemplate(module);
+    CJyStockQueryHisOrderWnd::RegisterTemplate(module);
+    CJyStockSettleWnd::RegisterTemplate(module);
 }
 
 int CMirrelView::CreateView(CWnd* parent)
@@ -252,8 +258,17 @@ std::unique_ptr<CTradeView> CMirrelView::MakePage(int id, UINT& dialog) const
     case ePageOrders:
         dialog = CJyStockQueryOrderWnd::IDD;
         return std::make_unique<CJyStockQueryOrderWnd>();
+    case ePageHisDeals:
+        dialog = CJyStockQueryHisDealWnd::IDD;
+        return std::make_unique<CJyStockQueryHisDealWnd>();
+    case ePageHisOrders:
+        dialog = CJyStockQueryHisOrderWnd::IDD;
+        return std::make_unique<CJyStockQueryHisOrderWnd>();
+    case ePageSettlement:
+        dialog = CJyStockSettleWnd::IDD;
+        return std::make_unique<CJyStockSettleWnd>();
     default:
-        // The order, list and statement pages come with their own work.
+        // The order entry pages come with their own work.
         return nullptr;
     }
 }

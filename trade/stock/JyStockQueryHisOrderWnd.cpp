@@ -1,0 +1,9 @@
+#include "trade/stock/JyStockQueryHisOrderWnd.h"
+
+namespace mirrel {
+
+CJyStockQueryHisOrderWnd::CJyStockQueryHisOrderWnd() = default;
+
+CJyStockQueryHisOrderWnd::~CJyStockQueryHisOrderWnd() = default;
+
+} // namespace mirrel

@@ -1,0 +1,192 @@
+#include "trade/stock/StockStatementText.h"
+
+#include "outside/brennic/JyDict.h"
+#include "platform/core/Str.h"
+#include "trade/common/GbkPad.h"
+
+namespace mirrel {
+
+namespace {
+
+using core::str::Atof;
+using core::str::Format;
+
+// Bytes of the dashed separator, without its line feed.
+constexpr int kSeparatorWidth = 162;
+// Box-drawing characters under the statement's title.
+constexpr int kTitleRuleWidth = 67;
+const char* const kTitleRuleChar = "─";
+// Bytes a funds label and its padding take together.
+constexpr int kLabelWidth = 17;
+const char* const kCountLine = "共 %4d 条|\n";
+const char* const kDaily = "0";
+
+// The funds rows: label, decimals, value of a currency's record.
+struct TFundsItem {
+    const char* label;
+    int decimals;
+    double (*value)(const TStockSettMoneyRecord& row);
+};
+
+const TFundsItem kFundsItems[] = {
+    {"汇率", 9, [](const TStockSettMoneyRecord& r) { return Atof(r.TradeRate); }},
+    {"上日结存", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.PreBalance); }},
+    {"当日结存", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Balance); }},
+    {"期初结存", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.InitialBalance); }},
+    {"期末结存", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.FinalBalance); }},
+    {"客户权益", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Equity); }},
+    {"可用资金", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Available); }},
+    {"出入金", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.CashInValue) - Atof(r.CashOutValue); }},
+    {"手续费", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Fee); }},
+    {"保证金占用", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Deposit); }},
+    {"平仓浮动盈亏", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.CloseProfit); }},
+    {"持仓浮动盈亏", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.PositionProfit); }},
+    {"总盈亏", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.CloseProfit) + Atof(r.PositionProfit); }},
+};
+// The rows each kind of statement prints.
+const int kDailyItems[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12};
+const int kMonthlyItems[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+// The value columns: currency code as the records carry it.
+const char* const kCurrencies[] = {"HKD", "CNY", "USD"};
+constexpr int kColumns = 3;
+
+const TStockSettMoneyRecord* RecordOf(const std::vector<TStockSettMoneyRecord>& rows, const char* currency)
+{
+    for (const TStockSettMoneyRecord& row : rows)
+        if (row.CurrencyNo == currency)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+std::string CStockStatementText::SeparatorLine()
+{
+    std::string line;
+    line.reserve(kSeparatorWidth + 1);
+    for (int i = 0; i < kSeparatorWidth; ++i)
+        line += (i % 2 == 0) ? '-' : ' ';
+    line += '\n';
+    return line;
+}
+
+std::string CStockStatementText::Head(const std::string& accountId, const std::string& clientName,
+                                      const std::string& date, const std::string& type)
+{
+    std::string text = "逐笔与盯市结算单的区别：\n\n";
+    text += "1. 盯市结算时，每日收盘后按结算价计算持仓盈亏并计入当日结存，次日的持仓盈亏按前一日的结算价计算；"
+            "逐笔结算时持仓盈亏不计入当日结存，次日持仓盈亏仍按开仓价计算；\n";
+    text += "2. 盯市结算时，当日结存就是账户权益；逐笔结算时当日结存加上持仓盈亏才是账户权益；\n";
+    text += "3. 盯市结算时，平仓和持仓盈亏都按前一日结算价计算；逐笔结算时，平仓和持仓盈亏都按开仓价计算。\n\n";
+    text += "两种结算方式只是记账方式不同，账户权益不受影响。\n\n\n";
+    text += "交易结算单（逐笔）\n";
+    for (int i = 0; i < kTitleRuleWidth; ++i)
+        text += kTitleRuleChar;
+    text += '\n';
+    if (type == kDaily) {
+        text += Format("客户号: %-28s客户名称: %s\n", accountId, clientName);
+        text += Format("日  期: %s(日结)\n\n", date);
+    } else {
+        text += Format("客 户 号: %-28s客户名称: %s\n", accountId, clientName);
+        text += Format("日  期: %s(月结)\n\n", date);
+    }
+    text += "资金状况\n";
+    text += SeparatorLine();
+    return text;
+}
+
+std::string CStockStatementText::Funds(const std::vector<TStockSettMoneyRecord>& rows, bool daily)
+{
+    const TStockSettMoneyRecord* columns[kColumns];
+    for (int c = 0; c < kColumns; ++c)
+        columns[c] = RecordOf(rows, kCurrencies[c]);
+
+    std::string text = Format("\t\t%-7s%-10s%-7s%-12s%-7s%-10s\n", "|", "港元", "|", "人民币", "|", "美元");
+    text += SeparatorLine();
+    auto print = [&](int index) {
+        const TFundsItem& item = kFundsItems[index];
+        const std::string format = Format("%%.%df", item.decimals);
+        // A value wider than its 19 characters is shown whole: a cut
+        // number would read as another amount.
+        std::string values[kColumns];
+        for (int c = 0; c < kColumns; ++c)
+            values[c] = Format(format.c_str(), columns[c] ? item.value(*columns[c]) : 0.0);
+        text += Format("%s%s%15s%2c%17s%2c%15s\n", item.label,
+                       tradecommon::CGbkPad::LabelTail(item.label, kLabelWidth, '|'), values[0], '|', values[1], '|',
+                       values[2]);
+    };
+    if (daily)
+        for (int index : kDailyItems)
+            print(index);
+    else
+        for (int index : kMonthlyItems)
+            print(index);
+    text += '\n';
+    return text;
+}
+
+std::string CStockStatementText::Deals(const std::vector<TStockSettDealRecord>& rows)
+{
+    const std::string separator = SeparatorLine();
+    std::string text = "成交记录\n" + separator;
+    text += Format("%10s|%10s|%8s|%10s|%16s|%10s|%12s|%10s|%12s|%12s|%16s\n", "成交日期  ", "  成交时间  ",
+                   "  交易所  ", "   代码   ", "      名称      ", "   买卖   ", "    成交价    ", "   数量   ",
+                   "    成交额    ", "    手续费    ", "  平仓浮动盈亏  ");
+    text += separator;
+    for (const TStockSettDealRecord& r : rows)
+        text += Format("%10s|%10s  |%6s    |%8s  |%14s  |%9s |%12s  |%7s   |%12s  |%12s  |%12s\n", r.dealDate,
+                       r.dealTime, r.market, r.stock_code, r.stock_name, CJyDict::GetOrderSide(r.side), r.price, r.qty,
+                       r.turnover, r.fee, r.closeprofit);
+    text += Format(kCountLine, int(rows.size()));
+    text += separator;
+
+    text += "\n平仓记录\n" + separator;
+    text += Format("%10s|%10s|%8s|%10s|%16s|%12s|%10s|%10s|%10s|%12s|%16s\n", "平仓日期  ", "  平仓时间  ",
+                   "  交易所  ", "   代码   ", "      名称      ", "    成交价    ", "   数量   ", "  开仓日期  ",
+                   "  开仓时间  ", "    开仓价    ", "  平仓浮动盈亏  ");
+    text += separator;
+    int closes = 0;
+    for (const TStockSettDealRecord& r : rows) {
+        if (r.openTime.empty())
+            continue;
+        ++closes;
+        text += Format("%10s|%10s  |%6s    |%8s  |%14s  |%12s  |%7s   |%11s |%10s  |%12s  |%12s\n", r.dealDate,
+                       r.dealTime, r.market, r.stock_code, r.stock_name, r.price, r.qty, r.openDate, r.openTime,
+                       r.open_price, r.closeprofit);
+    }
+    text += Format(kCountLine, closes);
+    text += separator;
+    return text;
+}
+
+std::string CStockStatementText::Positions(const std::vector<TStockSettPosRecord>& rows)
+{
+    const std::string separator = SeparatorLine();
+    std::string text = "\n持仓明细\n" + separator;
+    text += Format("%10s|%10s|%16s|%10s|%12s|%10s|%12s\n", "交易所  ", "   代码   ", "      名称      ",
+                   "   数量   ", "    开仓价    ", "  开仓日期  ", "    保证金    ");
+    text += separator;
+    for (const TStockSettPosRecord& r : rows)
+        text += Format("%6s    |%8s  |%14s  |%7s   |%12s  |%11s |%12s\n", r.market, r.stock_code, r.stock_name, r.qty,
+                       r.price, r.date, r.settprice);
+    text += Format(kCountLine, int(rows.size()));
+    text += separator;
+    return text;
+}
+
+std::string CStockStatementText::Interest(const std::vector<TStockSettInterestRecord>& rows, int queryDate)
+{
+    const std::string separator = SeparatorLine();
+    std::string text = "\n利息明细\n" + separator;
+    text += Format("%10s|%10s|%10s|%10s|%6s|%6s\n", "计息资金  ", "  计息方式  ", "  利率%  ", "  币种  ",
+                   "  利息  ", "  日期  ");
+    text += separator;
+    for (const TStockSettInterestRecord& r : rows)
+        text += Format("%10s|%10s|%10s|%10s|%10s|%12s\n", r.senior, r.type, r.rate, r.currency, r.amount, r.date);
+    text += Format(kCountLine, int(rows.size()));
+    text += separator;
+    text += Format("\n\n制表日期: %d", queryDate);
+    return text;
+}
+
+} // namespace mirrel
