@@ -15,6 +15,12 @@ namespace {
 
 enum class EType : uint8_t { eNull, eBool, eNumber, eString, eArray, eObject };
 
+// Answers carry a value every 12 bytes or more (a short member is
+// "\"Qty\":\"100\","): room for that many values is reserved before the
+// parse, so a long list is not copied again each time the node store
+// grows. Only what is filled is touched; a denser answer grows as before.
+constexpr size_t kBytesPerValue = 12;
+
 // One value of a parsed answer. The children of an array or object lie next
 // to each other, in the order sent; a member carries its name.
 struct Node {
@@ -189,8 +195,35 @@ CJsonNode CJsonNode::MemberValue(size_t index) const
     return CJsonNode(N(m_value)->children + index);
 }
 
-CJsonAnswer::CJsonAnswer() : m_impl(std::make_unique<Impl>()) {}
-CJsonAnswer::~CJsonAnswer() = default;
+namespace {
+
+// Stores above this size go back to the system with their answer.
+constexpr size_t kMaxKeptBytes = 64u * 1024 * 1024;
+
+} // namespace
+
+// The stores of the last answer a thread read are kept for its next one: a
+// long list is read into memory that is already the process's instead of
+// pages fresh from the system on every answer.
+std::unique_ptr<CJsonAnswer::Impl>& CJsonAnswer::Kept()
+{
+    thread_local std::unique_ptr<Impl> kept;
+    return kept;
+}
+
+CJsonAnswer::CJsonAnswer() : m_impl(Kept() ? std::move(Kept()) : std::make_unique<Impl>()) {}
+
+CJsonAnswer::~CJsonAnswer()
+{
+    Impl& d = *m_impl;
+    const size_t bytes = d.buffer.capacity() + (d.nodes.capacity() + d.pending.capacity()) * sizeof(Node) +
+                         d.open.capacity() * sizeof(uint32_t);
+    if (Kept() || bytes > kMaxKeptBytes)
+        return;
+    d.ok = false;
+    d.root = Node();
+    Kept() = std::move(m_impl);
+}
 
 bool CJsonAnswer::Parse(const char* text, size_t length)
 {
@@ -206,6 +239,7 @@ bool CJsonAnswer::Parse(const char* text, size_t length)
     if (!text || length >= UINT32_MAX)
         return false;
     const size_t total = CopyProtected(text, length, d.buffer);
+    d.nodes.reserve(total / kBytesPerValue);
 
     constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::InsituStringStream stream(d.buffer.data());

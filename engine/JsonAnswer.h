@@ -85,5 +85,8 @@ public:
 
 private:
     struct Impl;
+    // The stores the thread's last answer left for its next one.
+    static std::unique_ptr<Impl>& Kept();
+
     std::unique_ptr<Impl> m_impl;
 };

@@ -54,14 +54,18 @@ void CTradeRequest::_OnResponse(char* text, int length)
             return;
         }
     }
-    CJsonAnswer answer;
-    if (!answer.Parse(text, n) || !answer.Root().IsObject())
-        return;
-    // Members of another type than text are outside the protocol: a number
-    // is still taken for what it says, anything else reads as missing.
-    m_errno = answer.Errno(0);
-    const CJsonNode message = answer["message"];
-    m_message = message.IsString() ? message.Text() : std::string();
+    {
+        // Read and let go before the request reads the answer itself.
+        CJsonAnswer answer;
+        if (!answer.Parse(text, n) || !answer.Root().IsObject())
+            return;
+        // Members of another type than text are outside the protocol: a
+        // number is still taken for what it says, anything else reads as
+        // missing.
+        m_errno = answer.Errno(0);
+        const CJsonNode message = answer["message"];
+        m_message = message.IsString() ? message.Text() : std::string();
+    }
     if (m_errno != kNotLoggedIn && m_errno != kSessionGone)
         OnResponse(text, length);
 }
