@@ -24,10 +24,14 @@
 #include "trade/futures/QueryPushRequest.h"
 #include "trade/futures/RequestFamily.h"
 #include "trade/futures/ViewTemplates.h"
+#include "trade/stock/JyStockBuyWnd.h"
 #include "trade/stock/JyStockCancelWnd.h"
+#include "trade/stock/JyStockQueryCashHoldWnd.h"
 #include "trade/stock/JyStockQueryCashWnd.h"
 #include "trade/stock/JyStockQueryDealWnd.h"
+#include "trade/stock/JyStockQueryHoldWnd.h"
 #include "trade/stock/JyStockQueryOrderWnd.h"
+#include "trade/stock/JyStockSellWnd.h"
 #include "trade/stock/StockCache.h"
 
 #include <algorithm>
@@ -154,6 +158,10 @@ void CMirrelView::RegisterTemplates()
     CDialogTemplates::Register(module, view);
     futures::CViewTemplates::RegisterPages(CMirrel::kModuleName, kLogPage, kPasswordPage);
     CJyStockListPage::RegisterTemplates(module);
+    CJyStockQueryHoldWnd::RegisterTemplate(module);
+    CJyStockQueryCashHoldWnd::RegisterTemplate(module);
+    CJyStockOrderWnd::RegisterTemplate(module);
+    CJyStockTradePage::RegisterTemplates(module);
 }
 
 int CMirrelView::CreateView(CWnd* parent)
@@ -240,6 +248,15 @@ std::unique_ptr<CTradeView> CMirrelView::MakePage(int id, UINT& dialog) const
     case ePageLog:
         dialog = IDD_LOG;
         return std::make_unique<futures::CJyFuturesLogWnd>(kLogPage);
+    case ePageBuy:
+        dialog = CJyStockBuyWnd::IDD;
+        return std::make_unique<CJyStockBuyWnd>();
+    case ePageSell:
+        dialog = CJyStockSellWnd::IDD;
+        return std::make_unique<CJyStockSellWnd>();
+    case ePageCashHold:
+        dialog = CJyStockQueryCashHoldWnd::IDD;
+        return std::make_unique<CJyStockQueryCashHoldWnd>();
     case ePageCancel:
         dialog = CJyStockCancelWnd::IDD;
         return std::make_unique<CJyStockCancelWnd>();
