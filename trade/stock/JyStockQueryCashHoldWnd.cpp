@@ -21,8 +21,10 @@ constexpr int kHoldsFlag = 8;
 const char* const kExportName = "多币种查询";
 const char* const kSwitchMenu = "切换菜单";
 const char* const kSellRoute = "卖出";
-// The currency shown first when the account has it.
+// The currency shown first when the account has it: Hong Kong dollars,
+// whose name the funds rows carry as the dictionary's 港币.
 const char* const kHomeCurrency = "港元";
+const char* const kHomeCurrencyCode = "HKD";
 // The server's row of totals in the base currency.
 const char* const kBaseCurrency = "Base";
 // Rates not above this cannot divide.
@@ -107,7 +109,7 @@ void CJyStockQueryCashHoldWnd::RefreshMoney()
         int selected = m_money.empty() ? -1 : 0;
         for (size_t i = 0; i < m_money.size(); ++i) {
             m_currency.AddString(m_money[i].CurrencyName.c_str());
-            if (m_money[i].CurrencyName == kHomeCurrency)
+            if (m_money[i].CurrencyName == kHomeCurrency || m_money[i].CurrencyNo == kHomeCurrencyCode)
                 selected = int(i);
         }
         m_currency.SetCurSel(selected);
