@@ -106,9 +106,10 @@ int CJyStockTradePage::OnCommandEx(void* sender, CCommand* command)
         return 0;
     const std::string& name = command->m_name;
     if (name == kHoldingCommand) {
-        if (TakesHolding())
-            return m_entry.OnCommandEx(this, command), 1;
-        return CTradeView::OnCommandEx(sender, command);
+        if (!TakesHolding())
+            return CTradeView::OnCommandEx(sender, command);
+        m_entry.OnCommandEx(this, command);
+        return 1;
     }
     if (name == kShowStock || name == kClearStock) {
         m_quote.OnCommandEx(this, command);
