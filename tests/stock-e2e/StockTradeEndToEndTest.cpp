@@ -97,7 +97,7 @@ protected:
         CTestHooks::QueueModalAnswer(IDOK);
         CTestHooks::Click(CTestHooks::FindControl(&entry, CJyStockOrderWnd::IDC_SEND));
         EXPECT_TRUE(RunUntil([&] { return BoxCaptioned("委托结果", before) || BoxCaptioned("委托提示", before); }));
-        const auto& box = CTestHooks::MessageBoxes().back();
+        const CTestHooks::MessageBoxCall box = CTestHooks::MessageBoxes().back();
         EXPECT_EQ(box.caption, "委托结果") << box.text;
         CTestHooks::Reset();
         return box.text;

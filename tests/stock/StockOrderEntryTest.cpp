@@ -4,6 +4,7 @@
 
 #include "engine/AlterRequest.h"
 #include "engine/Command.h"
+#include "engine/StockNowRequestEx.h"
 #include "outside/brennic/JYMsgBox.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
@@ -93,10 +94,20 @@ protected:
     {
         return std::find(page.told.begin(), page.told.end(), line) != page.told.end();
     }
+    // The security's live quote in the market database, as the page's quote
+    // panel keeps it.
+    void Live(const CStock& stock)
+    {
+        auto* request = new QuoteRequest::CStockNowRequestEx;
+        request->m_stocks.push_back(stock);
+        quotes.CommitRequest(request);
+        ASSERT_TRUE(RunUntil([&] { return stock.SellPrice(0) > 0; }));
+    }
     size_t Boxes() const { return CTestHooks::MessageBoxes().size(); }
     const CTestHooks::MessageBoxCall& LastBox() const { return CTestHooks::MessageBoxes().back(); }
 
     Page page;
+    CRequestDelegate quotes;
     std::unique_ptr<CJyStockOrderWnd> entry;
 };
 
@@ -123,6 +134,7 @@ TEST_F(StockOrderEntryTest, SendChecksInOrderThenConfirmsAndSendsTheExactBody)
     EXPECT_EQ(LastBox().type & 0xF0, MB_ICONWARNING);
 
     // Hong Kong: the page hears of the security; no price yet.
+    Live(CStock('H', "00700"));
     Notice(CStock('H', "00700"));
     EXPECT_EQ(entry->GetMarketIndex(), 0);
     EXPECT_TRUE(Told("切换股票|||00700"));

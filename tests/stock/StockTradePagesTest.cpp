@@ -104,13 +104,13 @@ TEST(StockHoldTable, AvailableQuantitiesAndPriceCells)
     sz.market = "us";
     EXPECT_EQ(CStockHoldTable::Available(sz), 900);
 
-    const auto cells = CStockHoldTable::PriceCells(1000, 350.0f, 388.2f, 3);
+    const auto cells = CStockHoldTable::PriceCells(1000, 350.0, 388.2f, 3);
     EXPECT_EQ(cells[0], "388.200");
     EXPECT_EQ(cells[1], "10.91%");
     EXPECT_EQ(cells[2], "38200.00");
     EXPECT_EQ(cells[3], "388200.00");
-    EXPECT_EQ(CStockHoldTable::PriceCells(100, 0.0f, 7.5f, 2)[1], "0.00%");
-    EXPECT_EQ(CStockHoldTable::PriceCells(100, 1.0f, 7.5f, 9999)[0], "7.500000");
+    EXPECT_EQ(CStockHoldTable::PriceCells(100, 0.0, 7.5f, 2)[1], "0.00%");
+    EXPECT_EQ(CStockHoldTable::PriceCells(100, 1.0, 7.5f, 9999)[0], "7.500000");
 }
 
 namespace {
@@ -199,7 +199,7 @@ TEST_F(StockTradePagesTest, BuyPageRoutesRefreshesAndKeepsTheEntryWidth)
     buy->GetOrders().GetWindowRect(&orders);
     buy->GetDeals().GetWindowRect(&deals);
     EXPECT_LT(orders.bottom, deals.top + 1);
-    EXPECT_NEAR(orders.Height(), deals.Height(), 2);
+    EXPECT_NEAR(orders.Height(), deals.Height(), CJyStockTradePage::kListSeparator + 1);
 
     // Dragging the separator moves it.
     CRect gap = buy->GetListSplit().GetGapRect();

@@ -445,6 +445,11 @@ void CJyStockOrderWnd::OnBnClickedQuarter() { Quick(kQuarter); }
 void CJyStockOrderWnd::QueryMaxQty(double price)
 {
     SetText(m_max, "");
+    // No security, nothing to ask the server: the maximum of a failed answer.
+    if (m_stock.GetCode().empty()) {
+        SetText(m_max, CStockEntryRules::MaxQuantityText(false, 0, Text(m_unit)));
+        return;
+    }
     auto* request = new CQueryMaxEntrustAmountRequest;
     request->m_account = m_account;
     request->stock = m_stock;

@@ -10,6 +10,7 @@
 #include "trade/stock/StockCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace mirrel {
@@ -58,15 +59,16 @@ std::vector<std::string> CStockHoldTable::Cells(const TStockHoldRecord& hold, co
     return cells;
 }
 
-std::array<std::string, 4> CStockHoldTable::PriceCells(int qty, float cost, float price, long precision)
+std::array<std::string, 4> CStockHoldTable::PriceCells(int qty, double cost, float price, long precision)
 {
+    const int decimals = int(std::clamp(precision, 0L, kMostDecimals));
+    const double scale = std::pow(10.0, decimals);
     const double q = qty;
     const double c = cost;
-    const double p = price;
+    const double p = std::round(double(price) * scale) / scale;
     const double costTotal = q * c;
     const double profit = (p - c) * q;
     const double ratio = costTotal > kLeastCost ? profit / costTotal * 100 : 0;
-    const int decimals = int(std::clamp(precision, 0L, kMostDecimals));
     char text[4][kCellRoom];
     std::snprintf(text[0], kCellRoom, "%.*f", decimals, p);
     std::snprintf(text[1], kCellRoom, "%.2f%%", ratio);
@@ -100,7 +102,7 @@ bool CStockHoldTable::Refill(CSortListCtrl& list, CStockCache* cache, const std:
         }
         CHoldQuoteItem item;
         item.qty = hold.Qty;
-        item.cost = float(hold.AvgPrice);
+        item.cost = hold.AvgPrice;
         item.stock = SecurityOf(hold.market, hold.code);
         m_items.push_back(item);
     }

@@ -19,7 +19,7 @@ class CStockCache;
 // shown (0 until one arrives) and the row's security.
 struct CHoldQuoteItem {
     int qty = 0;
-    float cost = 0;
+    double cost = 0;
     float shown = 0;
     CStock stock;
 };
@@ -54,8 +54,10 @@ public:
     static std::vector<std::string> Cells(const TStockHoldRecord& hold, const std::string& accountId);
     // 可用数量: T1Qty − QtyOnHold, for "hk" and "us" Qty − QtyOnHold.
     static long long Available(const TStockHoldRecord& hold);
-    // 最新价, 盈亏比例%, 盈亏, 最新市值 for a quantity, cost and price.
-    static std::array<std::string, 4> PriceCells(int qty, float cost, float price, long precision);
+    // 最新价, 盈亏比例%, 盈亏, 最新市值 for a quantity, cost and price. The
+    // sums use the price as shown (rounded to its decimals), so a float
+    // price of 388.2 makes a value of 388200.00, not 388200.01.
+    static std::array<std::string, 4> PriceCells(int qty, double cost, float price, long precision);
     // The security of a holding, from its wire market and code.
     static CStock SecurityOf(const std::string& market, const std::string& code);
 
