@@ -13,6 +13,7 @@
 #include "tests/support/Pump.h"
 #include "trade/stock/StockCache.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -48,6 +49,11 @@ void StockQuoteFixture::SetUp()
     for (const peers::PeerMarket& m :
          peers::SecuritiesBook::QuoteMarkets(peers::SecuritiesBook::SampleSecurities(), kTradeDate))
         markets.push_back(m);
+    // MSFT is held but unknown to the market database.
+    for (peers::PeerMarket& m : markets)
+        m.securities.erase(std::remove_if(m.securities.begin(), m.securities.end(),
+                                          [](const peers::PeerSecurity& s) { return s.code == "MSFT"; }),
+                           m.securities.end());
     for (peers::PeerMarket& m : markets)
         if (m.id == 1 && !m.securities.empty()) {
             peers::PeerSecurity b = m.securities.back();
@@ -77,6 +83,7 @@ void StockQuoteFixture::SetUp()
     peers::SecuritiesBook::AccountSetup setup = peers::SecuritiesBook::SampleAccounts()[0];
     setup.id = stockId;
     setup.password = kPassword;
+    setup.holdings.push_back({"us", "MSFT", 10, 400});
     book->AddAccount(setup);
     server.AddBook(std::move(book));
     ASSERT_TRUE(server.Start());

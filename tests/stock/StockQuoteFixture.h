@@ -15,7 +15,7 @@
 #include <string>
 
 // A stock sub-account (type 5, the first sample account with its funds and
-// holdings) logged in to the test trade server, whose securities book
+// holdings, and 10 MSFT, which the market database does not know) logged in to the test trade server, whose securities book
 // prices its fills with the test quote server's quotes; the market
 // database filled from that quote server (its sample markets, the Hong
 // Kong and US markets of the book, and the Shenzhen B share 200001), and

@@ -8,6 +8,7 @@
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/stock/StockQuoteFixture.h"
+#include "trade/stock/EntrustRequest.h"
 #include "trade/stock/JyStockBuyWnd.h"
 #include "trade/stock/JyStockQueryCashHoldWnd.h"
 #include "trade/stock/JyStockQueryHoldWnd.h"
@@ -135,7 +136,7 @@ protected:
             std::vector<TStockHoldRecord> holds;
             if (cache)
                 cache->GetMergedHolds(holds);
-            return holds.size() == 2;
+            return holds.size() == 3;
         }));
     }
     void TearDown() override
@@ -219,10 +220,16 @@ TEST_F(StockTradePagesTest, HoldingsListLoadsTheEntryAndTheFundsPageShowsLivePri
     ASSERT_NE(sell, nullptr);
     EXPECT_EQ(sell->GetEntry().m_side, 1);
     CSortListCtrl& holds = sell->GetHolds().GetList();
-    ASSERT_EQ(holds.GetItemCount(), 2);
+    ASSERT_EQ(holds.GetItemCount(), 3);
     EXPECT_EQ(CTestHooks::GetText(CTestHooks::FindControl(&sell->GetHolds(), CJyStockListPage::IDC_COUNT)),
-              "持仓查询：共 2 条记录");
+              "持仓查询：共 3 条记录");
+    // The orders bit leaves the holdings alone; with the holdings bit the
+    // live-price request is replaced.
+    const int quoteId = sell->GetHolds().GetTable().GetQuoteId();
+    EXPECT_EQ(Refresh(*sell, 2), 1);
+    EXPECT_EQ(sell->GetHolds().GetTable().GetQuoteId(), quoteId);
     EXPECT_EQ(Refresh(*sell, 10), 1);
+    EXPECT_NE(sell->GetHolds().GetTable().GetQuoteId(), quoteId);
     const int tencent = Row(holds, "00700");
     ASSERT_GE(tencent, 0);
     EXPECT_EQ(holds.GetItemText(tencent, CStockHoldTable::eAvailable), "1000");
@@ -230,6 +237,13 @@ TEST_F(StockTradePagesTest, HoldingsListLoadsTheEntryAndTheFundsPageShowsLivePri
     ASSERT_TRUE(RunUntil([&] { return holds.GetItemText(tencent, CStockHoldTable::ePrice) != "-"; }));
     EXPECT_EQ(holds.GetItemText(tencent, CStockHoldTable::ePrice), "388.200");
     EXPECT_EQ(holds.GetItemText(tencent, CStockHoldTable::eValue), "388200.00");
+
+    // An unknown security keeps "-" and is not loaded by a double-click.
+    const int unknown = Row(holds, "MSFT");
+    ASSERT_GE(unknown, 0);
+    EXPECT_EQ(holds.GetItemText(unknown, CStockHoldTable::ePrice), "-");
+    CTestHooks::DoubleClickCell(&holds, unknown);
+    EXPECT_TRUE(sell->GetEntry().GetCurrentStock().GetCode().empty());
 
     // A double-click loads the holding into the entry and the chart.
     parent.commands.clear();
@@ -240,6 +254,21 @@ TEST_F(StockTradePagesTest, HoldingsListLoadsTheEntryAndTheFundsPageShowsLivePri
     for (const std::string& c : parent.commands)
         chart = chart || c == "设置品种|行情.分析|分时或K线";
     EXPECT_TRUE(chart);
+
+    // A resting sell of every AAPL share: nothing available, nothing loaded.
+    CTestHooks::Click(CTestHooks::FindControl(&sell->GetEntry(), CJyStockOrderWnd::IDC_CLEAR));
+    ASSERT_TRUE(sell->GetEntry().GetCurrentStock().GetCode().empty());
+    auto* order = new CEntrustRequest;
+    order->m_account = account;
+    order->trade_type = 7;
+    order->order_qty = 100;
+    order->order_price = 999;
+    order->stock = CStock('9', "AAPL");
+    CRequestDelegate sender;
+    sender.CommitRequest(order);
+    ASSERT_TRUE(RunUntil([&] { return holds.GetItemText(Row(holds, "AAPL"), CStockHoldTable::eAvailable) == "0"; }));
+    CTestHooks::DoubleClickCell(&holds, Row(holds, "AAPL"));
+    EXPECT_TRUE(sell->GetEntry().GetCurrentStock().GetCode().empty());
 
     // The funds and holdings page: HKD selected, the Base row left out.
     Switch(CMirrelView::ePageCashHold);
@@ -252,14 +281,15 @@ TEST_F(StockTradePagesTest, HoldingsListLoadsTheEntryAndTheFundsPageShowsLivePri
     EXPECT_EQ(CTestHooks::GetText(CTestHooks::FindControl(cash, CJyStockQueryCashHoldWnd::IDC_BUYING_POWER)),
               "1,610,000.00");
     CSortListCtrl& list = cash->GetList();
-    ASSERT_EQ(list.GetItemCount(), 2);
+    ASSERT_EQ(list.GetItemCount(), 3);
     const int first = cash->GetTable().GetQuoteId();
     EXPECT_GT(first, 0);
     ASSERT_TRUE(RunUntil([&] { return list.GetItemText(Row(list, "AAPL"), CStockHoldTable::ePrice) != "-"; }));
     EXPECT_EQ(list.GetItemText(Row(list, "AAPL"), CStockHoldTable::ePrice), "190.50");
+    EXPECT_EQ(list.GetItemText(Row(list, "MSFT"), CStockHoldTable::ePrice), "-");
     Refresh(*cash, 8);
     EXPECT_NE(cash->GetTable().GetQuoteId(), first);
-    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemCount(), 3);
 
     // A double-click on a holding switches to the sell page.
     CTestHooks::DoubleClickCell(&list, 0);
