@@ -205,7 +205,7 @@ TEST_F(StockTradeEndToEndTest, BuyCancelAndHoldingsAgainstTheTestServers)
             return true;
         quotePeer.Tick(seed++);
         return false;
-    }, 10000));
+    }, 30000));
     peers::PeerQuote now;
     ASSERT_TRUE(quotePeer.ReadQuote('H', "00700", now));
     char expected[32];

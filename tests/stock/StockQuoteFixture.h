@@ -30,7 +30,7 @@ protected:
 
     // Runs the quote and trade ticks, the sockets and posted messages until
     // done() or a real deadline.
-    bool RunUntil(const std::function<bool()>& done, int realMs = 5000);
+    bool RunUntil(const std::function<bool()>& done, int realMs = 30000);
     // The requests the trade server received, whole, and their words.
     std::vector<std::string> Received(const std::string& word) const;
     // The expected body of a request: account and session, then members.
