@@ -8,6 +8,7 @@
 #include "engine/XMLFile.h"
 
 #include "platform/core/File.h"
+#include "platform/core/FolderAt.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/HttpGet.h"
 #include "platform/core/IniFile.h"
@@ -23,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +34,8 @@
 #ifndef ORVEL_UPDATE_HOST
 #error "ORVEL_UPDATE_HOST (the built-in update site's host) must be set by the build"
 #endif
+
+using core::CFileDescriptor;
 
 namespace {
 
@@ -142,48 +144,6 @@ std::string ReadVersion(const std::string& path)
     return core::gbk::Truncate(ini.GetString(kVersionSection, kVersionKey), kMaxVersion);
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// Closes a descriptor when it goes.
-class CFd {
-public:
-    explicit CFd(int fd = -1) : m_fd(fd) {}
-    ~CFd() { Reset(); }
-    CFd(const CFd&) = delete;
-    CFd& operator=(const CFd&) = delete;
-    int Get() const { return m_fd; }
-    void Reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    void Release() { m_fd = -1; }
-
-private:
-    int m_fd;
-};
-
-// Opens (making it when missing) a folder below `dir`, never through a link.
-int OpenSubFolder(int dir, const std::string& name)
-{
-    if (::mkdirat(dir, name.c_str(), kFolderMode) != 0 && errno != EEXIST)
-        return -1;
-    return ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
 // Unpacks one checked entry below the folder `root`.
 bool ExtractEntry(const core::CZipReader& zip, const core::CZipReader::TEntry& entry, int root)
 {
@@ -194,58 +154,18 @@ bool ExtractEntry(const core::CZipReader& zip, const core::CZipReader::TEntry& e
     if (parts.empty())
         return entry.folder;
 
-    CFd dir(::dup(root));
     const size_t folders = entry.folder ? parts.size() : parts.size() - 1;
-    for (size_t i = 0; i < folders; ++i) {
-        dir.Reset(OpenSubFolder(dir.Get(), parts[i]));
-        if (dir.Get() < 0)
-            return false;
-    }
+    CFileDescriptor dir(core::folder_at::OpenFolders(root, parts, folders, true, kFolderMode));
+    if (dir.Get() < 0)
+        return false;
     if (entry.folder)
         return true;
 
     const mode_t mode = entry.name == kUpdaterFile ? kProgramMode : kFileMode;
-    CFd out(::openat(dir.Get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    CFileDescriptor out(::openat(dir.Get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (out.Get() < 0 || ::fchmod(out.Get(), mode) != 0)
         return false;
-    return zip.ReadEntry(entry, [&](const char* data, size_t size) { return WriteAll(out.Get(), data, size); });
-}
-
-// Empties the folder open as `dir`; links are removed, never followed.
-void ClearAt(int dir)
-{
-    struct stat self {};
-    if (::fstat(dir, &self) == 0 && (self.st_mode & (S_IWUSR | S_IXUSR)) != (S_IWUSR | S_IXUSR))
-        ::fchmod(dir, self.st_mode | S_IWUSR | S_IXUSR);
-    const int listFd = ::dup(dir);
-    if (listFd < 0)
-        return;
-    DIR* list = ::fdopendir(listFd);
-    if (!list) {
-        ::close(listFd);
-        return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(list)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(list);
-
-    for (const std::string& name : names) {
-        struct stat st {};
-        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            CFd sub(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (sub.Get() >= 0)
-                ClearAt(sub.Get());
-            ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
-        } else {
-            ::unlinkat(dir, name.c_str(), 0);
-        }
-    }
+    return zip.ReadEntry(entry, [&](const char* data, size_t size) { return core::folder_at::WriteAll(out.Get(), data, size); });
 }
 
 void RemoveFileQuietly(const std::string& path)
@@ -410,10 +330,10 @@ void CUpdateManageDialog::ClearFolder(const std::string& path)
     std::string native = core::file::ResolvePath(path);
     while (native.size() > 1 && native.back() == '/')
         native.pop_back();
-    CFd dir(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    CFileDescriptor dir(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.Get() < 0)
         return;
-    ClearAt(dir.Get());
+    core::folder_at::RemoveBelow(dir.Get());
     dir.Reset();
     const size_t slash = native.rfind('/');
     const std::string last = slash == std::string::npos ? native : native.substr(slash + 1);
@@ -438,7 +358,7 @@ bool CUpdateManageDialog::DownloadFile(const CHttpDownloader& site, const std::s
     const std::string temporary = local + ".part";
     const std::string nativeTemporary = core::file::ResolvePath(temporary);
     ::unlink(nativeTemporary.c_str());
-    CFd out(::open(nativeTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+    CFileDescriptor out(::open(nativeTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
     if (out.Get() < 0)
         return false;
 
@@ -449,10 +369,9 @@ bool CUpdateManageDialog::DownloadFile(const CHttpDownloader& site, const std::s
     int64_t written = 0;
     const core::http::TResult result = core::http::Get(url, options, [&](const char* data, size_t size) {
         written += int64_t(size);
-        return written <= maxBytes && WriteAll(out.Get(), data, size);
+        return written <= maxBytes && core::folder_at::WriteAll(out.Get(), data, size);
     });
-    const int fd = out.Get();
-    out.Release();
+    const int fd = out.Release();
     const bool closed = ::close(fd) == 0;
     if (result.Complete() && result.received > 0 && closed &&
         ::rename(nativeTemporary.c_str(), core::file::ResolvePath(local).c_str()) == 0)
@@ -484,7 +403,7 @@ int CUpdateManageDialog::UnzipUpdatePackage(const std::string& archive, std::str
         if (entry.size > kMaxUnpackedBytes || total > kMaxUnpackedBytes)
             return refuse("解压后过大");
     }
-    CFd root(::open(core::file::ResolvePath(UpdateFolder()).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    CFileDescriptor root(::open(core::file::ResolvePath(UpdateFolder()).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (root.Get() < 0)
         return refuse("无法打开升级目录");
     for (const core::CZipReader::TEntry& entry : entries)

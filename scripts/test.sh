@@ -22,8 +22,14 @@ scripts/build.sh fuzz
 
 if [ "${ORVEL_SKIP_BENCH:-0}" != 1 ]; then
     # Only what the benchmarks and the run command need: the tests ran above.
-    scripts/build.sh release --target engine_bench Orvel test_servers
-    if [ -x build/release/bin/engine_bench ]; then
-        build/release/bin/engine_bench --benchmark_min_time=0.05
+    scripts/build.sh release --target Orvel test_servers
+    # Every benchmark program the tree defines (bench/CMakeLists.txt).
+    mapfile -t benches < <(ninja -C build/release -t targets all | grep -o '^[a-z_]*_bench:' | grep -v '^cmake_' | tr -d ':' | sort -u)
+    if ((${#benches[@]})); then
+        cmake --build build/release -j "${ORVEL_JOBS:-$(nproc)}" --target "${benches[@]}"
+        for b in "${benches[@]}"; do
+            echo "== $b"
+            build/release/bin/"$b" --benchmark_min_time=0.05
+        done
     fi
 fi

@@ -1,5 +1,7 @@
 #include "outside/kestrin/Updater.h"
 
+#include "platform/core/FolderAt.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 extern char** environ;
+
+using CFd = core::CFileDescriptor;
 
 namespace {
 
@@ -29,24 +33,6 @@ constexpr int kPollMs = 100;
 constexpr size_t kMaxPidDigits = 10;
 // Bytes copied at a time.
 constexpr size_t kCopyChunk = 64 * 1024;
-
-class CFd {
-public:
-    explicit CFd(int fd = -1) : m_fd(fd) {}
-    ~CFd() { Reset(); }
-    CFd(const CFd&) = delete;
-    CFd& operator=(const CFd&) = delete;
-    int Get() const { return m_fd; }
-    void Reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
 
 std::string Folder(const std::string& path)
 {
@@ -83,37 +69,6 @@ std::vector<std::string> Parts(const std::string& relative)
     return parts;
 }
 
-// Opens the folders of `parts` (all but the last) below `root`, never through
-// a link; with `create`, missing ones are made.
-int OpenParents(int root, const std::vector<std::string>& parts, bool create)
-{
-    int dir = ::dup(root);
-    for (size_t i = 0; i + 1 < parts.size() && dir >= 0; ++i) {
-        if (create && ::mkdirat(dir, parts[i].c_str(), 0755) != 0 && errno != EEXIST) {
-            ::close(dir);
-            return -1;
-        }
-        const int next = ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(dir);
-        dir = next;
-    }
-    return dir;
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 bool Copy(int from, int to)
 {
     std::string buffer(kCopyChunk, '\0');
@@ -125,41 +80,8 @@ bool Copy(int from, int to)
             return false;
         if (n == 0)
             return true;
-        if (!WriteAll(to, buffer.data(), size_t(n)))
+        if (!core::folder_at::WriteAll(to, buffer.data(), size_t(n)))
             return false;
-    }
-}
-
-// Removes everything below the folder open as `dir`; links are removed, not
-// followed.
-void RemoveBelow(int dir)
-{
-    const int listFd = ::dup(dir);
-    DIR* list = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!list) {
-        if (listFd >= 0)
-            ::close(listFd);
-        return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(list))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.push_back(entry->d_name);
-    ::closedir(list);
-    for (const std::string& name : names) {
-        struct stat st {};
-        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            CFd sub(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (sub.Get() >= 0) {
-                ::fchmod(sub.Get(), (st.st_mode & 07777) | S_IRWXU);
-                RemoveBelow(sub.Get());
-            }
-            ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
-        } else {
-            ::unlinkat(dir, name.c_str(), 0);
-        }
     }
 }
 
@@ -210,7 +132,7 @@ void CUpdater::Log(const std::string& message) const
     if (log.Get() < 0)
         return;
     const std::string line = std::string(stamp) + "Kestrin: " + message + "\r\n";
-    WriteAll(log.Get(), line.data(), line.size());
+    core::folder_at::WriteAll(log.Get(), line.data(), line.size());
 }
 
 bool CUpdater::WaitForExit(int pid) const
@@ -268,8 +190,8 @@ bool CUpdater::Stage(const TFile& file, std::string& staged) const
     CFd programRoot(::open(m_programFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (updateRoot.Get() < 0 || programRoot.Get() < 0)
         return false;
-    CFd sourceDir(OpenParents(updateRoot.Get(), parts, false));
-    CFd targetDir(OpenParents(programRoot.Get(), parts, true));
+    CFd sourceDir(core::folder_at::OpenFolders(updateRoot.Get(), parts, parts.size() - 1, false));
+    CFd targetDir(core::folder_at::OpenFolders(programRoot.Get(), parts, parts.size() - 1, true));
     if (sourceDir.Get() < 0 || targetDir.Get() < 0)
         return false;
     const std::string& name = parts.back();
@@ -307,7 +229,7 @@ void CUpdater::EmptyUpdateFolder() const
 {
     CFd dir(::open(m_updateFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.Get() >= 0)
-        RemoveBelow(dir.Get());
+        core::folder_at::RemoveBelow(dir.Get());
 }
 
 bool CUpdater::StartProgram() const

@@ -14,20 +14,6 @@ CClientDC::CClientDC(CWnd* wnd)
     WidgetBackend* backend = WidgetBackend::Of(m_hWnd);
     if (!backend || !backend->Widget())
         return;
-    QRect client = backend->ClientRect();
-    QPointer<QWidget> widget = backend->Widget();
-    QRegion area(client);
-    std::function<void(const QRect&)> touched;
-    if (backend->IsPainting()) {
-        // Drawn inside the window's own paint: shown when the paint ends,
-        // as with the paint context (another paint asked for here would
-        // repaint the window without end).
-        area &= backend->PaintRegion();
-    } else {
-        touched = [widget](const QRect& r) {
-            if (widget)
-                widget->update(r);
-        };
-    }
-    DCAccess::AttachSurface(*this, backend->Surface(), client.topLeft(), area, touched);
+    const QRect client = backend->ClientRect();
+    DCAccess::AttachWindow(*this, *backend, client.topLeft(), QRegion(client));
 }

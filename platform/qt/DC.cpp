@@ -3,6 +3,7 @@
 #include "platform/qt/DCAccess.h"
 #include "platform/qt/FontFaces.h"
 #include "platform/qt/GbkText.h"
+#include "platform/qt/WidgetBackend.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -201,6 +202,22 @@ void DCAccess::AttachSurface(CDC& dc, std::shared_ptr<BitmapData> surface, QPoin
     s.baseClip = area;
     s.hasBaseClip = true;
     s.touched = std::move(touched);
+}
+
+QRegion DCAccess::AttachWindow(CDC& dc, WidgetBackend& backend, QPoint origin, QRegion area)
+{
+    std::function<void(const QRect&)> touched;
+    if (backend.IsPainting()) {
+        area &= backend.PaintRegion();
+    } else {
+        QPointer<QWidget> widget = backend.Widget();
+        touched = [widget](const QRect& r) {
+            if (widget)
+                widget->update(r);
+        };
+    }
+    AttachSurface(dc, backend.Surface(), origin, area, std::move(touched));
+    return area;
 }
 
 bool DCAccess::Begin(const CDC& dc, QPainter& painter)

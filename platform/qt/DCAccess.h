@@ -18,6 +18,8 @@ class QPainter;
 
 namespace qtbridge {
 
+class WidgetBackend;
+
 struct DCState {
     bool valid = false;
     bool memory = false;
@@ -66,6 +68,14 @@ public:
     // context's (0, 0), `area` the device region it may draw on.
     static void AttachSurface(CDC& dc, std::shared_ptr<BitmapData> surface, QPoint origin,
                               const QRegion& area, std::function<void(const QRect&)> touched);
+
+    // Points `dc` at the surface of the window `backend` draws, `area` (device
+    // coordinates) at the most. Inside the window's own paint only what the
+    // paint covers is drawn and it reaches the screen when the paint ends
+    // (asking for another paint from there would paint again without end);
+    // outside it, every drawn rectangle is shown at once. Returns the area
+    // the context may draw on.
+    static QRegion AttachWindow(CDC& dc, WidgetBackend& backend, QPoint origin, QRegion area);
 
     // Opens a painter on the context's target with its clip and raster
     // operation; false when there is nothing to draw on.

@@ -15,20 +15,9 @@ CPaintDC::CPaintDC(CWnd* wnd)
     WidgetBackend* backend = WidgetBackend::Of(m_hWnd);
     if (!backend || !backend->Widget())
         return;
-    QRect client = backend->ClientRect();
-    QRegion area(client);
-    std::function<void(const QRect&)> touched;
-    if (backend->IsPainting()) {
-        area &= backend->PaintRegion();
-    } else {
-        // Painted outside Qt's paint event (WM_PAINT sent by hand): show it.
-        QPointer<QWidget> widget = backend->Widget();
-        touched = [widget](const QRect& r) {
-            if (widget)
-                widget->update(r);
-        };
-    }
-    DCAccess::AttachSurface(*this, backend->Surface(), client.topLeft(), area, touched);
+    // Painted outside Qt's paint event (WM_PAINT sent by hand), it shows at once.
+    const QRect client = backend->ClientRect();
+    const QRegion area = DCAccess::AttachWindow(*this, *backend, client.topLeft(), QRegion(client));
     QRect box = area.boundingRect().translated(-client.topLeft());
     m_ps.hdc = GetSafeHdc();
     m_ps.rcPaint = RECT{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};

@@ -19,19 +19,6 @@ CWindowDC::CWindowDC(CWnd* wnd)
     WidgetBackend* backend = WidgetBackend::Of(m_hWnd);
     if (!backend || !backend->Widget())
         return;
-    QPointer<QWidget> widget = backend->Widget();
-    QRegion area(widget->rect());
-    std::function<void(const QRect&)> touched;
-    if (backend->IsPainting()) {
-        // Drawn inside the window's own paint (a frame drawn on WM_NCPAINT):
-        // the surface goes to the screen when the paint ends. Asking for
-        // another paint here would paint the window again and again.
-        area &= backend->PaintRegion();
-    } else {
-        touched = [widget](const QRect& r) {
-            if (widget)
-                widget->update(r);
-        };
-    }
-    DCAccess::AttachSurface(*this, backend->Surface(), QPoint(0, 0), area, touched);
+    // A frame drawn on WM_NCPAINT is drawn inside the window's own paint.
+    DCAccess::AttachWindow(*this, *backend, QPoint(0, 0), QRegion(backend->Widget()->rect()));
 }

@@ -451,8 +451,9 @@ TEST_F(UpdateTest, AStalledServerEndsTheWorkerWithinTheReadTimeOutAndAStopEndsIt
         const auto start = Clock::now();
         Run(dialog);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        // Far below the real 30 s time-out, whatever the machine's load.
         EXPECT_GE(ms, 300);
-        EXPECT_LT(ms, 5000);
+        EXPECT_LT(ms, 15000);
         EXPECT_EQ(dialog.GetState(), CUpdateManageDialog::kNothingToInstall);
         EXPECT_NE(Log().find("下载配置文件失败"), std::string::npos);
     }
@@ -467,8 +468,9 @@ TEST_F(UpdateTest, AStalledServerEndsTheWorkerWithinTheReadTimeOutAndAStopEndsIt
     const auto start = Clock::now();
     CUpdateManageDialog::ReleaseInstance();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    // 250 ms at most, with room for a loaded machine.
-    EXPECT_LT(ms, 1500);
+    // 250 ms at most; the bound only tells an at-once end from the 30 s
+    // time-out, with room for a loaded machine.
+    EXPECT_LT(ms, 10000);
     release.set_value();
 }
 

@@ -57,6 +57,26 @@ bool AnswerList(CJsonAnswer& answer, const std::string& text, CJsonNode& list)
     return list.IsArray();
 }
 
+// Reads every object of an answer's list with `read` into `rows`, which is
+// left as it was when the answer cannot be read.
+template <class Row, class Read>
+bool LoadRows(const std::string& text, std::vector<Row>& rows, Read read)
+{
+    CJsonAnswer answer;
+    CJsonNode list;
+    if (!AnswerList(answer, text, list))
+        return false;
+    std::vector<Row> listed;
+    listed.reserve(list.Size());
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const CJsonNode item = list[i];
+        if (item.IsObject())
+            listed.push_back(read(item));
+    }
+    rows = std::move(listed);
+    return true;
+}
+
 // Margin and second ratios of a "Base" row; 0 where the divisor is 0.
 void BaseRatios(TMoneyRecord& row)
 {
@@ -265,16 +285,7 @@ bool CHalvaneCache::LoadMoney(const std::string& text)
 
 bool CHalvaneCache::LoadMoney(const std::string& text, std::vector<TMoneyRecord>& money)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
-        return false;
-    std::vector<TMoneyRecord> rows;
-    rows.reserve(list.Size());
-    for (size_t i = 0; i < list.Size(); ++i) {
-        const CJsonNode item = list[i];
-        if (!item.IsObject())
-            continue;
+    return LoadRows(text, money, [&](const CJsonNode& item) {
         TMoneyRecord row;
         row.CurrencyNo = item.Text("CurrencyNo");
         row.CurrencyName = CCacheDict::CurrencyName(row.CurrencyNo);
@@ -283,10 +294,8 @@ bool CHalvaneCache::LoadMoney(const std::string& text, std::vector<TMoneyRecord>
             row.*amount.member = Atof(item.Text(amount.key));
         if (row.CurrencyNo == kBaseCurrency)
             BaseRatios(row);
-        rows.push_back(std::move(row));
-    }
-    money = std::move(rows);
-    return true;
+        return row;
+    });
 }
 
 void CHalvaneCache::SumBase(TMoneyRecord& base) const
@@ -305,16 +314,7 @@ void CHalvaneCache::SumBase(TMoneyRecord& base) const
 
 bool CHalvaneCache::LoadOrders(const std::string& text)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
-        return false;
-    std::vector<TOrderRecord> rows;
-    rows.reserve(list.Size());
-    for (size_t i = 0; i < list.Size(); ++i) {
-        const CJsonNode item = list[i];
-        if (!item.IsObject())
-            continue;
+    const bool read = LoadRows(text, m_orders, [&](const CJsonNode& item) {
         TOrderRecord row;
         row.CommodityNo = item.Text("CommodityNo");
         row.ContractNo = item.Text("ContractNo");
@@ -333,25 +333,17 @@ bool CHalvaneCache::LoadOrders(const std::string& text)
         row.Remark = item.Text("Remark");
         row.Name = item.Text("Name");
         row.Decimal = Atoi(item.Text("Decimal"));
-        rows.push_back(std::move(row));
-    }
-    m_orders = std::move(rows);
+        return row;
+    });
+    if (!read)
+        return false;
     m_indexed = false;
     return true;
 }
 
 bool CHalvaneCache::LoadMatches(const std::string& text)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
-        return false;
-    std::vector<TMatchRecord> rows;
-    rows.reserve(list.Size());
-    for (size_t i = 0; i < list.Size(); ++i) {
-        const CJsonNode item = list[i];
-        if (!item.IsObject())
-            continue;
+    const bool read = LoadRows(text, m_matches, [&](const CJsonNode& item) {
         TMatchRecord row;
         row.CommodityNo = item.Text("CommodityNo");
         row.ContractNo = item.Text("ContractNo");
@@ -368,25 +360,17 @@ bool CHalvaneCache::LoadMatches(const std::string& text)
             row.AddOne = item.Text("AddOne");
         row.Name = item.Text("Name");
         row.Decimal = Atoi(item.Text("Decimal"));
-        rows.push_back(std::move(row));
-    }
-    m_matches = std::move(rows);
+        return row;
+    });
+    if (!read)
+        return false;
     m_indexed = false;
     return true;
 }
 
 bool CHalvaneCache::LoadHolds(const std::string& text)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
-        return false;
-    std::vector<THoldRecord> rows;
-    rows.reserve(list.Size());
-    for (size_t i = 0; i < list.Size(); ++i) {
-        const CJsonNode item = list[i];
-        if (!item.IsObject())
-            continue;
+    const bool read = LoadRows(text, m_rawHolds, [&](const CJsonNode& item) {
         THoldRecord row;
         row.CommodityNo = item.Text("CommodityNo");
         row.ContractNo = item.Text("ContractNo");
@@ -399,9 +383,10 @@ bool CHalvaneCache::LoadHolds(const std::string& text)
         row.Decimals = Atoi(item.Text("Decimal")) + m_flavour->cache.holdExtraDecimals;
         if (m_flavour->cache.holdAmount)
             row.Amount = row.TradeVol * row.TradePrice;
-        rows.push_back(std::move(row));
-    }
-    m_rawHolds = std::move(rows);
+        return row;
+    });
+    if (!read)
+        return false;
     m_holdsIndexed = false;
     MergeHolds();
     return true;
@@ -437,16 +422,7 @@ bool CHalvaneCache::LoadConditions(const std::string& text)
 {
     if (!m_flavour->conditionOrders)
         return false;
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
-        return false;
-    std::vector<TCondRecord> rows;
-    rows.reserve(list.Size());
-    for (size_t i = 0; i < list.Size(); ++i) {
-        const CJsonNode item = list[i];
-        if (!item.IsObject())
-            continue;
+    return LoadRows(text, m_conditions, [&](const CJsonNode& item) {
         TCondRecord row;
         row.Id = item.Text("CondId");
         row.Name = item.Text("Name");
@@ -473,26 +449,15 @@ bool CHalvaneCache::LoadConditions(const std::string& text)
         row.ProfitPrice = item.Text("ProfitPrice");
         row.FloatPrice = item.Text("FloatPrice");
         row.TimeInForce = item.Text("TimeInForce");
-        rows.push_back(std::move(row));
-    }
-    m_conditions = std::move(rows);
-    return true;
+        return row;
+    });
 }
 
 bool CHalvaneCache::LoadStopLosses(const std::string& text)
 {
     if (!m_flavour->stopLossOrders)
         return false;
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
-        return false;
-    std::vector<TCondRecord> rows;
-    rows.reserve(list.Size());
-    for (size_t i = 0; i < list.Size(); ++i) {
-        const CJsonNode item = list[i];
-        if (!item.IsObject())
-            continue;
+    return LoadRows(text, m_stopLosses, [&](const CJsonNode& item) {
         TCondRecord row;
         row.Id = item.Text("LossId");
         row.Name = item.Text("Name");
@@ -509,10 +474,8 @@ bool CHalvaneCache::LoadStopLosses(const std::string& text)
         row.TimeInForce = item.Text("TimeInForce");
         row.OrderType1 = item.Text("OrderType1");
         row.OrderType2 = item.Text("OrderType2");
-        rows.push_back(std::move(row));
-    }
-    m_stopLosses = std::move(rows);
-    return true;
+        return row;
+    });
 }
 
 // ---------------------------------------------------------------------------
