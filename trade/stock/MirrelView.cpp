@@ -24,12 +24,16 @@
 #include "trade/futures/QueryPushRequest.h"
 #include "trade/futures/RequestFamily.h"
 #include "trade/futures/ViewTemplates.h"
+#include "trade/stock/JyStockBuyWnd.h"
 #include "trade/stock/JyStockCancelWnd.h"
+#include "trade/stock/JyStockQueryCashHoldWnd.h"
 #include "trade/stock/JyStockQueryCashWnd.h"
 #include "trade/stock/JyStockQueryDealWnd.h"
 #include "trade/stock/JyStockQueryHisDealWnd.h"
 #include "trade/stock/JyStockQueryHisOrderWnd.h"
+#include "trade/stock/JyStockQueryHoldWnd.h"
 #include "trade/stock/JyStockQueryOrderWnd.h"
+#include "trade/stock/JyStockSellWnd.h"
 #include "trade/stock/JyStockSettleWnd.h"
 #include "trade/stock/StockCache.h"
 
@@ -160,6 +164,10 @@ void CMirrelView::RegisterTemplates()
     CJyStockQueryHisDealWnd::RegisterTemplate(module);
     CJyStockQueryHisOrderWnd::RegisterTemplate(module);
     CJyStockSettleWnd::RegisterTemplate(module);
+    CJyStockQueryHoldWnd::RegisterTemplate(module);
+    CJyStockQueryCashHoldWnd::RegisterTemplate(module);
+    CJyStockOrderWnd::RegisterTemplate(module);
+    CJyStockTradePage::RegisterTemplates(module);
 }
 
 int CMirrelView::CreateView(CWnd* parent)
@@ -246,6 +254,15 @@ std::unique_ptr<CTradeView> CMirrelView::MakePage(int id, UINT& dialog) const
     case ePageLog:
         dialog = IDD_LOG;
         return std::make_unique<futures::CJyFuturesLogWnd>(kLogPage);
+    case ePageBuy:
+        dialog = CJyStockBuyWnd::IDD;
+        return std::make_unique<CJyStockBuyWnd>();
+    case ePageSell:
+        dialog = CJyStockSellWnd::IDD;
+        return std::make_unique<CJyStockSellWnd>();
+    case ePageCashHold:
+        dialog = CJyStockQueryCashHoldWnd::IDD;
+        return std::make_unique<CJyStockQueryCashHoldWnd>();
     case ePageCancel:
         dialog = CJyStockCancelWnd::IDD;
         return std::make_unique<CJyStockCancelWnd>();

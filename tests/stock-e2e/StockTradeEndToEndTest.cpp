@@ -1,0 +1,214 @@
+// A stock sub-account trading end to end: the test quote and trade
+// servers, the account logged in through Engine, the stock view with its
+// buy, cancel and sell pages, the quote panel's price, pushes into the
+// lists, the banner and live prices from the ticking quote server.
+
+#include "engine/AlterRequest.h"
+#include "engine/Command.h"
+#include "outside/brennic/SortListCtrl.h"
+#include "platform/qt/ControlMessages.h"
+#include "platform/qt/TestHooks.h"
+#include "tests/stock/StockQuoteFixture.h"
+#include "trade/stock/JyStockBuyWnd.h"
+#include "trade/stock/JyStockCancelWnd.h"
+#include "trade/stock/JyStockSellWnd.h"
+#include "trade/stock/MirrelView.h"
+#include "trade/stock/StockCache.h"
+#include "trade/stock/StockHoldTable.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace mirrel;
+
+namespace {
+
+// Order list columns: 证券代码, 未成交, 委托编号.
+constexpr int kOrderCode = 1;
+constexpr int kOrderOutstanding = 11;
+constexpr int kOrderNo = 13;
+
+class Parent : public CWnd {
+public:
+    Parent() { CreateEx(0, nullptr, "trade area", WS_POPUP | WS_VISIBLE, RECT{0, 0, 1100, 600}, nullptr, 0); }
+    ~Parent() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+    }
+    std::vector<std::string> titles;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_VIEW_COMMAND && lParam) {
+            auto* c = reinterpret_cast<CCommand*>(lParam);
+            if (c->m_name == "标题")
+                titles.push_back(c->m_value.GetText());
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class StockTradeEndToEndTest : public StockQuoteFixture {
+protected:
+    void TearDown() override
+    {
+        if (view && view->GetSafeHwnd())
+            view->DestroyWindow();
+        view.reset();
+        CTestHooks::Reset();
+        StockQuoteFixture::TearDown();
+    }
+    void Switch(int id)
+    {
+        HTREEITEM item = CMirrelView::FindItem(view->GetTree(), view->GetTree().GetRootItem(), id);
+        ASSERT_NE(item, nullptr);
+        view->GetTree().SelectItem(item);
+        RunUntil([] { return false; }, 50);
+    }
+    static int Row(CSortListCtrl& list, int column, const std::string& text)
+    {
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            if (list.GetItemText(r, column) == text)
+                return r;
+        return -1;
+    }
+    bool BoxCaptioned(const std::string& caption, size_t after) const
+    {
+        const auto& boxes = CTestHooks::MessageBoxes();
+        for (size_t i = after; i < boxes.size(); ++i)
+            if (boxes[i].caption == caption)
+                return true;
+        return false;
+    }
+    // Buys 00700 through the buy page's entry at the given price; the new
+    // order's result box text.
+    std::string Buy(CJyStockBuyWnd& buy, const std::string& price, int qty)
+    {
+        CJyStockOrderWnd& entry = buy.GetEntry();
+        CTestHooks::SetText(CTestHooks::FindControl(&entry, CJyStockOrderWnd::IDC_PRICE), price);
+        CTestHooks::SetText(CTestHooks::FindControl(&entry, CJyStockOrderWnd::IDC_QTY), std::to_string(qty));
+        const size_t before = CTestHooks::MessageBoxes().size();
+        CTestHooks::QueueMessageBoxAnswer(IDYES); // in case the maximum is not back yet
+        CTestHooks::QueueModalAnswer(IDOK);
+        CTestHooks::Click(CTestHooks::FindControl(&entry, CJyStockOrderWnd::IDC_SEND));
+        EXPECT_TRUE(RunUntil([&] { return BoxCaptioned("委托结果", before) || BoxCaptioned("委托提示", before); }));
+        const CTestHooks::MessageBoxCall box = CTestHooks::MessageBoxes().back();
+        EXPECT_EQ(box.caption, "委托结果") << box.text;
+        CTestHooks::Reset();
+        return box.text;
+    }
+    static std::string OrderIdOf(const std::string& result)
+    {
+        const std::string label = "委 托 单 号: ";
+        const size_t at = result.find(label);
+        if (at == std::string::npos)
+            return {};
+        std::string id = result.substr(at + label.size());
+        while (!id.empty() && id.back() == ' ')
+            id.pop_back();
+        return id;
+    }
+
+    Parent parent;
+    std::unique_ptr<CMirrelView> view;
+};
+
+} // namespace
+
+TEST_F(StockTradeEndToEndTest, BuyCancelAndHoldingsAgainstTheTestServers)
+{
+    CTestHooks::Reset();
+    CMirrelView::RegisterTemplates();
+    view = std::make_unique<CMirrelView>();
+    ASSERT_TRUE(view->CreateView(&parent));
+    view->MoveWindow(0, 0, 1080, 560, TRUE);
+    view->ShowWindow(SW_SHOW);
+    CCommand login("账号", CCmdVal(), "");
+    login.m_account = account;
+    ASSERT_EQ(view->OnCommandEx(&parent, &login), 1);
+    ASSERT_TRUE(RunUntil([&] { return !view->IsRefreshBusy() && view->GetCache(); }));
+
+    // The buy page with its lists filled from the cache.
+    auto* buy = dynamic_cast<CJyStockBuyWnd*>(view->GetCurrentPage());
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+        return CTestHooks::GetText(CTestHooks::FindControl(&buy->GetOrders(), CJyStockListPage::IDC_COUNT))
+            == "今日委托查询：共 0 条记录";
+    }));
+
+    // A Hong Kong security picked in the quote area; its price from the
+    // quote panel: a buy takes the ask.
+    CStock tencent('H', "00700");
+    CAlterRequest::Notify("单击品种", &tencent);
+    CJyStockOrderWnd& entry = buy->GetEntry();
+    CWnd* price = CTestHooks::FindControl(&entry, CJyStockOrderWnd::IDC_PRICE);
+    ASSERT_TRUE(RunUntil([&] { return !CTestHooks::GetText(price).empty(); }));
+    EXPECT_EQ(CTestHooks::GetText(price), "388.400");
+    EXPECT_EQ(CTestHooks::GetText(CTestHooks::FindControl(&entry, CJyStockOrderWnd::IDC_UNIT)), "100");
+
+    // A crossing buy: 委托结果, then the pushes put it into both lists and
+    // the banner follows at the next tick.
+    parent.titles.clear();
+    const std::string crossed = OrderIdOf(Buy(*buy, "388.400", 100));
+    ASSERT_FALSE(crossed.empty());
+    CSortListCtrl& orders = buy->GetOrders().GetList();
+    CSortListCtrl& deals = buy->GetDeals().GetList();
+    ASSERT_TRUE(RunUntil([&] { return Row(orders, kOrderNo, crossed) >= 0 && deals.GetItemCount() == 1; }));
+    EXPECT_EQ(orders.GetItemText(Row(orders, kOrderNo, crossed), kOrderCode), "00700");
+    EXPECT_EQ(orders.GetItemText(Row(orders, kOrderNo, crossed), kOrderOutstanding), "0");
+    ASSERT_TRUE(RunUntil([&] { return !parent.titles.empty(); }));
+    EXPECT_NE(parent.titles.back().find("您的购买力"), std::string::npos);
+
+    // A resting buy, cancelled from the cancel page.
+    const std::string resting = OrderIdOf(Buy(*buy, "385.000", 200));
+    ASSERT_FALSE(resting.empty());
+    ASSERT_TRUE(RunUntil([&] { return Row(orders, kOrderNo, resting) >= 0; }));
+    EXPECT_EQ(orders.GetItemText(Row(orders, kOrderNo, resting), kOrderOutstanding), "200");
+    Switch(CMirrelView::ePageCancel);
+    auto* cancel = dynamic_cast<CJyStockCancelWnd*>(view->GetCurrentPage());
+    ASSERT_NE(cancel, nullptr);
+    CSortListCtrl& open = cancel->GetList();
+    ASSERT_TRUE(RunUntil([&] { return Row(open, kOrderNo, resting) >= 0; }));
+    CTestHooks::TickRow(&open, Row(open, kOrderNo, resting), true);
+    CTestHooks::Click(CTestHooks::FindControl(cancel, CJyStockCancelWnd::IDC_CANCEL));
+    ASSERT_TRUE(RunUntil([&] { return Row(open, kOrderNo, resting) < 0; }));
+    EXPECT_FALSE(BoxCaptioned("撤单提示", 0));
+
+    Switch(CMirrelView::ePageBuy);
+    buy = dynamic_cast<CJyStockBuyWnd*>(view->GetCurrentPage());
+    ASSERT_NE(buy, nullptr);
+    CSortListCtrl& after = buy->GetOrders().GetList();
+    ASSERT_TRUE(RunUntil([&] { return Row(after, kOrderNo, resting) >= 0; }));
+    EXPECT_EQ(after.GetItemText(Row(after, kOrderNo, resting), kOrderOutstanding), "0");
+
+    // The sell page's holdings: the bought shares, at live prices.
+    Switch(CMirrelView::ePageSell);
+    auto* sell = dynamic_cast<CJyStockSellWnd*>(view->GetCurrentPage());
+    ASSERT_NE(sell, nullptr);
+    CSortListCtrl& holds = sell->GetHolds().GetList();
+    ASSERT_TRUE(RunUntil([&] {
+        const int row = Row(holds, CStockHoldTable::eCode, "00700");
+        return row >= 0 && holds.GetItemText(row, CStockHoldTable::eQty) == "1100"
+            && holds.GetItemText(row, CStockHoldTable::ePrice) != "-";
+    }));
+    const int row = Row(holds, CStockHoldTable::eCode, "00700");
+    const std::string first = holds.GetItemText(row, CStockHoldTable::ePrice);
+    // The quote server ticks until 00700's last price moves; the row follows.
+    unsigned seed = 1;
+    ASSERT_TRUE(RunUntil([&] {
+        if (holds.GetItemText(row, CStockHoldTable::ePrice) != first)
+            return true;
+        quotePeer.Tick(seed++);
+        return false;
+    }, 30000));
+    peers::PeerQuote now;
+    ASSERT_TRUE(quotePeer.ReadQuote('H', "00700", now));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.3f", now.last);
+    EXPECT_EQ(holds.GetItemText(row, CStockHoldTable::ePrice), expected);
+}

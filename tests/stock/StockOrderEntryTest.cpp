@@ -1,0 +1,311 @@
+// The stock order entry against the test servers: the send sequence with
+// scripted boxes and the exact insert body, the quote panel's price taken
+// once per security, following the quote area and a double-clicked holding.
+
+#include "engine/AlterRequest.h"
+#include "engine/Command.h"
+#include "engine/StockNowRequestEx.h"
+#include "outside/brennic/JYMsgBox.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/core/WinApi.h"
+#include "platform/qt/ControlMessages.h"
+#include "platform/qt/DialogTemplates.h"
+#include "platform/qt/TestHooks.h"
+#include "tests/stock/StockQuoteFixture.h"
+#include "trade/stock/JyStockOrderWnd.h"
+#include "trade/stock/Mirrel.h"
+#include "trade/stock/MirrelView.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace mirrel;
+
+namespace {
+
+// The page the entry sits in: notes "<command>|<value>|<route>|<code>".
+class Page : public CWnd {
+public:
+    Page() { CreateEx(0, nullptr, "page", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 400}, nullptr, 0); }
+    ~Page() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+    }
+    std::vector<std::string> told;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_VIEW_COMMAND && lParam) {
+            auto* c = reinterpret_cast<CCommand*>(lParam);
+            told.push_back(c->m_name + "|" + c->m_value.GetText() + "|" + c->m_route + "|" + c->m_stock.GetCode());
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class StockOrderEntryTest : public StockQuoteFixture {
+protected:
+    void SetUp() override
+    {
+        StockQuoteFixture::SetUp();
+        CTestHooks::Reset();
+        CMirrelView::RegisterTemplates();
+    }
+    void TearDown() override
+    {
+        if (entry && entry->GetSafeHwnd())
+            entry->DestroyWindow();
+        entry.reset();
+        CTestHooks::Reset();
+        StockQuoteFixture::TearDown();
+    }
+    void Make(int side)
+    {
+        entry = std::make_unique<CJyStockOrderWnd>();
+        entry->m_side = side;
+        entry->m_account = account;
+        HINSTANCE before = AfxGetResourceHandle();
+        AfxSetResourceHandle(CDialogTemplates::RegisterModule(CMirrel::kModuleName));
+        ASSERT_TRUE(entry->Create(CJyStockOrderWnd::IDD, &page));
+        AfxSetResourceHandle(before);
+        entry->ShowWindow(SW_SHOW);
+    }
+    CWnd* Item(UINT id) { return CTestHooks::FindControl(entry.get(), id); }
+    std::string Text(UINT id) { return CTestHooks::GetText(Item(id)); }
+    void Set(UINT id, const std::string& text) { CTestHooks::SetText(Item(id), text); }
+    void Send() { CTestHooks::Click(Item(CJyStockOrderWnd::IDC_SEND)); }
+    static void Notice(const CStock& stock, const char* topic = "单击品种")
+    {
+        CStock copy = stock;
+        CAlterRequest::Notify(topic, &copy);
+    }
+    int Quote(const std::string& code, std::vector<std::string> params)
+    {
+        CCommand command("个股行情", CCmdVal(code), "");
+        command.m_params = std::move(params);
+        return entry->OnCommandEx(&page, &command);
+    }
+    bool Told(const std::string& line) const
+    {
+        return std::find(page.told.begin(), page.told.end(), line) != page.told.end();
+    }
+    // The security's live quote in the market database, as the page's quote
+    // panel keeps it.
+    void Live(const CStock& stock)
+    {
+        auto* request = new QuoteRequest::CStockNowRequestEx;
+        request->m_stocks.push_back(stock);
+        quotes.CommitRequest(request);
+        ASSERT_TRUE(RunUntil([&] { return stock.SellPrice(0) > 0; }));
+    }
+    size_t Boxes() const { return CTestHooks::MessageBoxes().size(); }
+    const CTestHooks::MessageBoxCall& LastBox() const { return CTestHooks::MessageBoxes().back(); }
+
+    Page page;
+    CRequestDelegate quotes;
+    std::unique_ptr<CJyStockOrderWnd> entry;
+};
+
+} // namespace
+
+TEST_F(StockOrderEntryTest, SendChecksInOrderThenConfirmsAndSendsTheExactBody)
+{
+    Make(0);
+    // No security: the code hint, nothing sent.
+    Send();
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_HINT), "请输入有效证券代码！");
+    EXPECT_EQ(Boxes(), 0u);
+
+    // A Shenzhen B share: refused with the warning box.
+    Notice(CStock(1, "200001"));
+    EXPECT_EQ(entry->GetMarketIndex(), 1);
+    EXPECT_EQ(entry->GetCurrentStock().GetCode(), "200001");
+    Set(CJyStockOrderWnd::IDC_PRICE, "10.00");
+    Set(CJyStockOrderWnd::IDC_QTY, "100");
+    Send();
+    ASSERT_EQ(Boxes(), 1u);
+    EXPECT_EQ(LastBox().text, "暂时不支持B股交易！");
+    EXPECT_EQ(LastBox().caption, "提示");
+    EXPECT_EQ(LastBox().type & 0xF0, MB_ICONWARNING);
+
+    // Hong Kong: the page hears of the security; no price yet.
+    Live(CStock('H', "00700"));
+    Notice(CStock('H', "00700"));
+    EXPECT_EQ(entry->GetMarketIndex(), 0);
+    EXPECT_TRUE(Told("切换股票|||00700"));
+    EXPECT_TRUE(Told("设置品种|分时或K线|行情.分析|00700"));
+    Set(CJyStockOrderWnd::IDC_PRICE, "0");
+    Send();
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_HINT), "请输入有效价格！");
+
+    // The quote panel's price (a buy's third value), its step and unit.
+    EXPECT_EQ(Quote("00700", {"388.200", "388.000", "388.400", "388.200", "100"}), 1);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "388.400");
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_STEP), "0.200");
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_UNIT), "100");
+    ASSERT_TRUE(RunUntil([&] { return !Text(CJyStockOrderWnd::IDC_MAX).empty(); }));
+    EXPECT_EQ(std::stoll(Text(CJyStockOrderWnd::IDC_MAX)) % 100, 0);
+
+    // Ten steps above the ask: the plausibility box; Cancel stops.
+    const size_t sent = Received("OrderInsert").size();
+    Set(CJyStockOrderWnd::IDC_PRICE, "390.400");
+    CTestHooks::QueueMessageBoxAnswer(IDCANCEL);
+    Send();
+    EXPECT_EQ(LastBox().text, "委托价格可能异常，请确认输入价格！");
+    EXPECT_EQ(LastBox().type & 0x0F, MB_OKCANCEL);
+    // Off the tick: its own box.
+    Set(CJyStockOrderWnd::IDC_PRICE, "388.300");
+    Send();
+    EXPECT_EQ(LastBox().text, "当前价格不满足最小价差！");
+    const size_t boxes = Boxes();
+
+    // Quantities that are no order: the hint before any box.
+    Set(CJyStockOrderWnd::IDC_PRICE, "388.400");
+    for (const char* qty : {"0", "4294967396", "2147483648"}) {
+        Set(CJyStockOrderWnd::IDC_QTY, qty);
+        Send();
+        EXPECT_EQ(Text(CJyStockOrderWnd::IDC_HINT), "委托数量不能小于0!") << qty;
+    }
+    EXPECT_EQ(Boxes(), boxes);
+
+    // Above the maximum: Yes/No with No preselected; No sends nothing.
+    Set(CJyStockOrderWnd::IDC_MAX, "1000");
+    Set(CJyStockOrderWnd::IDC_QTY, "1500");
+    CTestHooks::QueueMessageBoxAnswer(IDNO);
+    Send();
+    EXPECT_EQ(LastBox().text, "买入数量超过最大可买数量，委托可能不成功。");
+    EXPECT_EQ(LastBox().type & 0x0F, MB_YESNO);
+    EXPECT_EQ(LastBox().type & MB_DEFBUTTON2, MB_DEFBUTTON2);
+    EXPECT_TRUE(CTestHooks::ModalDialogs().empty());
+
+    // Yes: the confirmation's lines, then the exact body.
+    std::string lines;
+    CTestHooks::QueueMessageBoxAnswer(IDYES);
+    CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& box) {
+        if (auto* confirm = dynamic_cast<CJYMsgBox*>(&box))
+            lines = confirm->GetText();
+    });
+    Send();
+    EXPECT_NE(lines.find("证 券 代 码：00700"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("委 托 价 格：388.400"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("委 托 数 量：1500"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("交 易 类 型：增强限价盘"), std::string::npos) << lines;
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_QTY), "");
+    ASSERT_TRUE(RunUntil([&] { return Received("OrderInsert").size() == sent + 1; }));
+    EXPECT_EQ(Received("OrderInsert").back(),
+              Expected("OrderInsert", ", \"market\":\"hk\", \"stock_code\":\"00700\", \"order_price\":\"388.400\", "
+                                      "\"order_side\":\"Buy\", \"trade_type\":\"ELO\", \"order_qty\":1500"));
+    ASSERT_TRUE(RunUntil([&] { return Boxes() > 0 && LastBox().caption == "委托结果"; }));
+    EXPECT_NE(LastBox().text.find("委 托 数 量: 1500"), std::string::npos);
+    EXPECT_EQ(LastBox().type & 0xF0, MB_ICONINFORMATION);
+
+    // 竞价盘: the price line is the label alone.
+    CTestHooks::ChooseItem(Item(CJyStockOrderWnd::IDC_ORDER_TYPE), 3);
+    Set(CJyStockOrderWnd::IDC_MAX, "100000");
+    Set(CJyStockOrderWnd::IDC_QTY, "100");
+    lines.clear();
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& box) {
+        if (auto* confirm = dynamic_cast<CJYMsgBox*>(&box))
+            lines = confirm->GetText();
+    });
+    Send();
+    EXPECT_NE(lines.find("委 托 价 格：\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("交 易 类 型：竞价盘"), std::string::npos) << lines;
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_QTY), "100"); // cancelled: kept
+}
+
+TEST_F(StockOrderEntryTest, ARefusedOrderPopsItsMessage)
+{
+    Make(1);
+    Notice(CStock(0, "600000"));
+    EXPECT_EQ(entry->GetMarketIndex(), 2);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_UNIT), "100");
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_CURRENCY), " 元");
+    // A sell takes the second value.
+    Quote("600000", {"7.52", "7.51", "7.53", "7.50", "100"});
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "7.51");
+    // Nothing of 600000 is held: the server refuses the sell.
+    Set(CJyStockOrderWnd::IDC_MAX, "1000");
+    Set(CJyStockOrderWnd::IDC_QTY, "100");
+    std::string lines;
+    CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& box) {
+        if (auto* confirm = dynamic_cast<CJYMsgBox*>(&box))
+            lines = confirm->GetText();
+    });
+    Send();
+    EXPECT_NE(lines.find("委 托 价 格：7.51\n"), std::string::npos) << lines;
+    ASSERT_TRUE(RunUntil([&] { return Boxes() > 0 && LastBox().caption == "委托提示"; }));
+    EXPECT_EQ(LastBox().type & 0xF0, MB_ICONWARNING);
+    EXPECT_FALSE(LastBox().text.empty());
+    EXPECT_NE(Received("OrderInsert").back().find("\"order_side\":\"Sell\""), std::string::npos);
+}
+
+TEST_F(StockOrderEntryTest, FollowsTheQuoteAreaAndTakesThePriceOncePerSecurity)
+{
+    Make(0);
+    // Quote market ids select the markets; any other id selects nothing.
+    const struct {
+        int id;
+        const char* code;
+        int index;
+        const char* currency;
+    } follow[] = {{1, "000001", 1, " 元"}, {0, "600000", 2, " 元"}, {'9', "AAPL", 3, "美元"}, {'H', "00005", 0, "港元"}};
+    for (const auto& f : follow) {
+        Notice(CStock(f.id, f.code), f.id == 0 ? "键盘切换品种" : "单击品种");
+        EXPECT_EQ(entry->GetMarketIndex(), f.index) << f.code;
+        EXPECT_EQ(entry->GetCurrentStock().GetCode(), f.code);
+        EXPECT_EQ(Text(CJyStockOrderWnd::IDC_CURRENCY), f.currency);
+    }
+    Notice(CStock(65, "cu2701"));
+    EXPECT_EQ(entry->GetCurrentStock().GetCode(), "00005");
+
+    // Other codes are ignored; the first quote fills (the last price when
+    // the buy's value is none), the unit comes from the fifth; the second
+    // quote changes nothing.
+    EXPECT_EQ(Quote("00700", {"1", "2", "3", "4", "500"}), 1);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "");
+    Quote("00005", {"62.500", "62.450", "0", "62.000", "400"});
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "62.500");
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_UNIT), "400");
+    Quote("00005", {"63.000", "62.950", "63.050", "62.000", "400"});
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "62.500");
+
+    // Choosing the market shown keeps the entry; another clears it.
+    CTestHooks::ChooseItem(Item(CJyStockOrderWnd::IDC_MARKET), 0);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "62.500");
+    CTestHooks::ChooseItem(Item(CJyStockOrderWnd::IDC_MARKET), 3);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "");
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_UNIT), "1");
+    EXPECT_TRUE(entry->GetCurrentStock().GetCode().empty());
+
+    // A double-clicked holding: its market, then "设置品种" up the route.
+    page.told.clear();
+    CCommand holding("双击持仓", CCmdVal(), "");
+    holding.m_stock = CStock(1, "000001");
+    EXPECT_EQ(entry->OnCommandEx(&page, &holding), 1);
+    EXPECT_EQ(entry->GetMarketIndex(), 1);
+    EXPECT_EQ(entry->GetCurrentStock().GetCode(), "000001");
+    EXPECT_EQ(page.told.back(), "设置品种|分时或K线|行情.分析|000001");
+
+    // Quick quantities in whole units; Enter in the quantity sends.
+    Set(CJyStockOrderWnd::IDC_MAX, "1000");
+    CTestHooks::Click(Item(CJyStockOrderWnd::IDC_THIRD));
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_QTY), "300");
+    CTestHooks::Click(Item(CJyStockOrderWnd::IDC_ALL));
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_QTY), "1000");
+    Set(CJyStockOrderWnd::IDC_QTY, "0");
+    Set(CJyStockOrderWnd::IDC_PRICE, "11.20");
+    Item(CJyStockOrderWnd::IDC_QTY)->SetFocus();
+    CTestHooks::TypeKey(VK_RETURN);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_HINT), "委托数量不能小于0!");
+
+    // A failed maximum answer shows 0 in whole units.
+    CTestHooks::ChooseItem(Item(CJyStockOrderWnd::IDC_MARKET), 2);
+    entry->QueryMaxQty(0);
+    ASSERT_TRUE(RunUntil([&] { return Text(CJyStockOrderWnd::IDC_MAX) == "0"; }));
+}
