@@ -4,6 +4,8 @@
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/ViewTemplates.h"
 #include "trade/hkstock/JyStockListPage.h"
+#include "trade/hkstock/JyStockQueryCashHoldWnd.h"
+#include "trade/hkstock/JyStockQueryHoldWnd.h"
 #include "trade/hkstock/Sablon.h"
 #include "trade/hkstock/SablonView.h"
 
@@ -20,7 +22,7 @@ constexpr int kPageWidth = 588;
 constexpr int kPageHeight = 186;
 // The templates of the pages still shown as plain ones.
 constexpr UINT kPlainPages[] = {3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011,
-                                3013, 3014, 3016, 3017, 3018, 3019, 3020, 3021};
+                                3014, 3016, 3018, 3019, 3020, 3021};
 
 TDialogItem Hidden(TDialogItem item)
 {
@@ -66,6 +68,8 @@ void CSablonTemplates::Register()
     HINSTANCE module = CDialogTemplates::RegisterModule(CSablon::kModuleName);
     CDialogTemplates::Register(module, View());
     CDialogTemplates::Register(module, ListPage(3012));
+    CDialogTemplates::Register(module, ListPage(CJyStockQueryHoldWnd::IDD));
+    CDialogTemplates::Register(module, CJyStockQueryCashHoldWnd::Template());
     for (UINT id : kPlainPages)
         CDialogTemplates::Register(module, Plain(id));
     futures::CViewTemplates::RegisterPages(CSablon::kModuleName, kLogPage, kPasswordPage);

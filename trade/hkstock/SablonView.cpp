@@ -15,6 +15,7 @@
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
 #include "trade/hkstock/JyStockPlainPage.h"
+#include "trade/hkstock/JyStockQueryCashHoldWnd.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
 #include "trade/hkstock/JyStockStartPage.h"
 #include "trade/hkstock/SablonResourceScope.h"
@@ -251,6 +252,7 @@ std::unique_ptr<CTradeView> CSablonView::MakePage(int id, UINT& dialog) const
         return nullptr;
     switch (id) {
     case ePageCurrency: return std::make_unique<CJyStockQueryCashWnd>();
+    case ePageCashHold: return std::make_unique<CJyStockQueryCashHoldWnd>();
     // The shared password page checks what is typed and sends nothing: this
     // plug-in has no password request.
     case ePagePassword:
