@@ -1,0 +1,189 @@
+// The order entries' window-free rules: tables, price tests, spins, quick
+// quantities, whole units and the texts they read and write.
+
+#include "trade/common/StockEntryRules.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+using tradecommon::CStockEntryRules;
+
+namespace {
+
+constexpr int kBuy = CStockEntryRules::kBuy;
+constexpr int kSell = CStockEntryRules::kSell;
+
+TEST(StockEntryRules, MarketTablesAndTheIdsThatSelectThem)
+{
+    EXPECT_STREQ(CStockEntryRules::Market(0).text, "港股");
+    EXPECT_EQ(CStockEntryRules::Market(0).stepText, nullptr);
+    EXPECT_STREQ(CStockEntryRules::Market(1).unitText, "100");
+    EXPECT_STREQ(CStockEntryRules::Market(2).currency, " 元");
+    EXPECT_STREQ(CStockEntryRules::Market(3).currency, "美元");
+    EXPECT_STREQ(CStockEntryRules::Market(3).unitText, "1");
+    EXPECT_EQ(CStockEntryRules::Market(3).decimals, 2);
+    EXPECT_STREQ(CStockEntryRules::Market(7).text, "港股");
+
+    const struct {
+        int id;
+        int follow;
+        int hold;
+    } cases[] = {{'H', 0, 0}, {1, 1, 1}, {0, 2, 2}, {'9', 3, 3}, {'1', -1, 0}, {'0', -1, 0}, {2, -1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CStockEntryRules::FollowMarketIndex(c.id), c.follow) << c.id;
+        EXPECT_EQ(CStockEntryRules::HoldMarketIndex(c.id), c.hold) << c.id;
+    }
+}
+
+TEST(StockEntryRules, TradeTypeCodeIsIndexBySide)
+{
+    const int buy[] = {0, 2, 8, 4, 6};
+    for (int i = 0; i < CStockEntryRules::kOrderTypeCount; ++i) {
+        EXPECT_EQ(CStockEntryRules::TradeTypeCode(i, kBuy), buy[i]);
+        EXPECT_EQ(CStockEntryRules::TradeTypeCode(i, kSell), buy[i] + 1);
+    }
+    EXPECT_EQ(CStockEntryRules::TradeTypeCode(-1, kBuy), -1);
+    EXPECT_EQ(CStockEntryRules::TradeTypeCode(5, kSell), -1);
+    EXPECT_EQ(CStockEntryRules::TradeTypeCode(0, 2), -1);
+    EXPECT_STREQ(CStockEntryRules::OrderTypeText(3), "竞价盘");
+    EXPECT_STREQ(CStockEntryRules::OrderTypeText(5), "");
+}
+
+TEST(StockEntryRules, PlausibilityBandsAroundTheQuote)
+{
+    // A float quote, as the quote database gives it.
+    const float ask = 10.02f;
+    const float bid = 10.00f;
+    const double step = 0.02;
+    const struct {
+        int side;
+        double price;
+        bool passes;
+    } cases[] = {
+        {kBuy, 10.02 + 9 * 0.02, true},   {kBuy, 10.02 + 10 * 0.02, false},
+        {kBuy, 10.00 - 24 * 0.02, true},  {kBuy, 10.00 - 25 * 0.02, false},
+        {kSell, 10.00 - 9 * 0.02, true},  {kSell, 10.00 - 10 * 0.02, false},
+        {kSell, 10.02 + 24 * 0.02, true}, {kSell, 10.02 + 25 * 0.02, false},
+        {2, 99.0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CStockEntryRules::IsPriceReasonable(c.side, c.price, step, ask, bid), c.passes)
+            << c.side << " " << c.price;
+    // No quote: nothing to compare with.
+    EXPECT_TRUE(CStockEntryRules::IsPriceReasonable(kBuy, 99.0, step, 0, 0));
+    EXPECT_TRUE(CStockEntryRules::IsPriceReasonable(kSell, 0.01, step, 0, 0.00005));
+}
+
+TEST(StockEntryRules, TickTest)
+{
+    const struct {
+        double price;
+        double step;
+        bool passes;
+    } cases[] = {
+        {10.20, 0.05, true}, {10.23, 0.05, false}, {10.23, 0.0000001, true}, {10.2, 0.01, true},
+        {0.355, 0.005, true}, {0.356, 0.005, false}, {1e300, 0.01, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CStockEntryRules::IsPriceOnTick(c.price, c.step), c.passes) << c.price << " " << c.step;
+}
+
+TEST(StockEntryRules, SpinsAndPriceSteps)
+{
+    EXPECT_EQ(CStockEntryRules::SpinPriceText(10.00, 0.01, true, 2, false), "10.01");
+    EXPECT_EQ(CStockEntryRules::SpinPriceText(0.005, 0.01, false, 2, false), "0.01");
+    EXPECT_EQ(CStockEntryRules::SpinPriceText(10.00, 0.01, false, 3, false), "9.990");
+    // Hong Kong: the exchange's step for the price and the direction.
+    EXPECT_EQ(CStockEntryRules::SpinPriceText(10.00, 0.5, true, 3, true), "10.020");
+    EXPECT_EQ(CStockEntryRules::SpinPriceText(10.00, 0.5, false, 3, true), "9.990");
+    EXPECT_LE(CStockEntryRules::SpinPriceText(1e200, 1, true, 2, false).size(), 13u);
+    EXPECT_EQ(CStockEntryRules::PriceStepText(10.00), "0.010");
+    EXPECT_EQ(CStockEntryRules::PriceStepText(0.0005), "");
+
+    EXPECT_EQ(CStockEntryRules::SpinQuantity(300, 100, true), 400);
+    EXPECT_EQ(CStockEntryRules::SpinQuantity(300, 100, false), 200);
+    EXPECT_EQ(CStockEntryRules::SpinQuantity(100, 100, false), 0);
+}
+
+TEST(StockEntryRules, QuickQuantitiesAndWholeUnits)
+{
+    const struct {
+        const char* max;
+        const char* unit;
+        int parts;
+        const char* quantity;
+    } cases[] = {
+        {"1000", "100", 3, "300"}, {"1000", "100", 2, "500"}, {"1000", "100", 4, "200"}, {"1000", "", 3, "1000"},
+        {"1000", "500", 3, "0"},   {"1234", "100", 1, "1234"}, {"", "100", 2, "0"},
+        {"9000000000", "100", 2, "4500000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CStockEntryRules::QuickQuantityText(c.max, c.unit, c.parts), c.quantity) << c.max << "/" << c.parts;
+
+    EXPECT_EQ(CStockEntryRules::MaxQuantityText(true, 1234, "500"), "1000");
+    EXPECT_EQ(CStockEntryRules::MaxQuantityText(false, 1234, "500"), "0");
+    EXPECT_EQ(CStockEntryRules::MaxQuantityText(true, 1234, ""), "");
+    // Shown from its 64-bit value, never narrowed.
+    EXPECT_EQ(CStockEntryRules::MaxQuantityText(true, 5000000050LL, "100"), "5000000000");
+    EXPECT_EQ(CStockEntryRules::RoundToUnits(1999, 1000), 1000);
+    EXPECT_EQ(CStockEntryRules::RoundToUnits(1999, 0), 1999);
+}
+
+TEST(StockEntryRules, QuantityAndPriceTexts)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int quantity;
+    } cases[] = {
+        {"1500", true, 1500},   {" 300 ", true, 300},      {"2147483647", true, 2147483647},
+        {"2147483648", false, 0}, {"4294967396", false, 0}, {"0", false, 0},
+        {"-5", false, 0},       {"1.5", false, 0},         {"", false, 0},
+        {"12a", false, 0},      {"99999999999999999999999", false, 0},
+    };
+    for (const auto& c : cases) {
+        int quantity = 0;
+        EXPECT_EQ(CStockEntryRules::ReadOrderQuantity(c.text, quantity), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(quantity, c.quantity);
+        }
+    }
+    EXPECT_EQ(CStockEntryRules::ReadWholeNumber(""), 0);
+    EXPECT_EQ(CStockEntryRules::ReadWholeNumber(" 1000 "), 1000);
+    EXPECT_EQ(CStockEntryRules::ReadWholeNumber("99999999999999999999999"), LLONG_MAX);
+    EXPECT_DOUBLE_EQ(CStockEntryRules::ReadPrice("10.25"), 10.25);
+    EXPECT_EQ(CStockEntryRules::ReadPrice("abc"), 0);
+    EXPECT_EQ(CStockEntryRules::ReadPrice("1e999"), 0);
+}
+
+TEST(StockEntryRules, BSharesAndQuotePrices)
+{
+    EXPECT_TRUE(CStockEntryRules::IsBShare(1, "200001"));
+    EXPECT_TRUE(CStockEntryRules::IsBShare(0, "900901"));
+    EXPECT_FALSE(CStockEntryRules::IsBShare(1, "000001"));
+    EXPECT_FALSE(CStockEntryRules::IsBShare('H', "20001"));
+    EXPECT_FALSE(CStockEntryRules::IsBShare('9', "9AAA"));
+
+    EXPECT_EQ(CStockEntryRules::QuotePrice(kBuy, 1, 2, 3, 4), 3);
+    EXPECT_EQ(CStockEntryRules::QuotePrice(kSell, 1, 2, 3, 4), 2);
+    EXPECT_EQ(CStockEntryRules::QuotePrice(kBuy, 1, 2, 0, 4), 1);
+    EXPECT_EQ(CStockEntryRules::QuotePrice(kSell, 0, 0, 3, 4), 4);
+}
+
+TEST(StockEntryRules, ConfirmationCarriesTheBodysPrice)
+{
+    const std::vector<std::string> lines = CStockEntryRules::ConfirmLines("00700", 350.2, 3, 200, 0);
+    const std::vector<std::string> expected = {"证 券 代 码：00700", "委 托 价 格：350.200", "委 托 数 量：200",
+                                               "交 易 类 型：增强限价盘", "\r\n"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(CStockEntryRules::ConfirmLines("000001", 12.3, 2, 100, 4)[1], "委 托 价 格：12.30");
+    EXPECT_EQ(CStockEntryRules::ConfirmLines("00700", 350.2, 3, 200, CStockEntryRules::kAuctionOrder)[1],
+              "委 托 价 格：");
+    EXPECT_EQ(CStockEntryRules::OrderResultText("00700", 350.2, 200, "A1"),
+              "证 券 代 码: 00700\r\n委 托 价 格: 350.200\r\n委 托 数 量: 200\r\n委 托 单 号: A1 ");
+}
+
+} // namespace

@@ -1,0 +1,322 @@
+#include "trade/common/StockEntryRules.h"
+
+#include "outside/brennic/JyDict.h"
+#include "outside/brennic/PriceEdit.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+namespace tradecommon {
+
+namespace {
+
+// Market ids of the quote database.
+constexpr int kHongKongId = 'H';
+constexpr int kShenzhenId = 1;
+constexpr int kShanghaiId = 0;
+constexpr int kUsaId = '9';
+
+constexpr TEntryMarket kMarkets[CStockEntryRules::kMarketCount] = {
+    {"港股", kHongKongId, 3, nullptr, "港元", nullptr},
+    {"深股通", kShenzhenId, 2, "0.01", " 元", "100"},
+    {"沪股通", kShanghaiId, 2, "0.01", " 元", "100"},
+    {"美股", kUsaId, 2, "0.01", "美元", "1"},
+};
+
+struct TOrderType {
+    const char* text;
+    int buyCode;
+    int sellCode;
+};
+constexpr TOrderType kOrderTypes[CStockEntryRules::kOrderTypeCount] = {
+    {"增强限价盘", 0, 1}, {"竞价限价盘", 2, 3}, {"特别限价盘", 8, 9}, {"竞价盘", 4, 5}, {"限价盘", 6, 7},
+};
+
+// Steps a plausible buy may lie above the ask / a sell below the bid, and
+// the wider band on the other side.
+constexpr long long kNearSteps = 9;
+constexpr long long kFarSteps = 24;
+// Quote prices not above this are not known.
+constexpr double kKnownQuote = 0.0001;
+// Thousandths: the finest price an entry takes.
+constexpr double kPriceScale = 1000.0;
+// Scaled prices beyond this would not fit the integer arithmetic.
+constexpr double kMaxScaled = 1e15;
+// Prices below this have no step of their own.
+constexpr double kLeastSteppedPrice = 0.001;
+// A quote's price counts when above these.
+constexpr double kUsableQuote = 0.001;
+// The price edit takes this many characters.
+constexpr size_t kPriceEditChars = 13;
+// Room for a formatted number.
+constexpr size_t kTextRoom = 64;
+// Precision whose prices carry two decimals.
+constexpr long kTwoDecimals = 2;
+
+std::string Trim(const std::string& text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// A trimmed text of digits with an optional sign; false for anything else.
+// Saturates at the 64-bit limits.
+bool ParseWhole(const std::string& raw, long long& value)
+{
+    const std::string text = Trim(raw);
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size())
+        return false;
+    unsigned long long magnitude = 0;
+    bool saturated = false;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch < '0' || ch > '9')
+            return false;
+        const unsigned digit = unsigned(ch - '0');
+        if (magnitude > (ULLONG_MAX - digit) / 10)
+            saturated = true;
+        else
+            magnitude = magnitude * 10 + digit;
+    }
+    const unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
+    if (saturated || magnitude > limit)
+        magnitude = limit;
+    value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+std::string Format(const char* format, double value)
+{
+    char text[kTextRoom];
+    const int n = std::snprintf(text, sizeof text, format, value);
+    return n > 0 && size_t(n) < sizeof text ? std::string(text, size_t(n)) : std::string();
+}
+
+std::string FormatWhole(long long value)
+{
+    char text[kTextRoom];
+    const int n = std::snprintf(text, sizeof text, "%lld", value);
+    return n > 0 && size_t(n) < sizeof text ? std::string(text, size_t(n)) : std::string();
+}
+
+// A price in thousandths, rounded; false when not finite or too large.
+bool Thousandths(double price, long long& scaled)
+{
+    const double x = price * kPriceScale;
+    if (!std::isfinite(x) || std::fabs(x) > kMaxScaled)
+        return false;
+    scaled = std::llround(x);
+    return true;
+}
+
+} // namespace
+
+const TEntryMarket& CStockEntryRules::Market(int index)
+{
+    if (index < 0 || index >= kMarketCount)
+        index = kHongKong;
+    return kMarkets[index];
+}
+
+int CStockEntryRules::FollowMarketIndex(int marketId)
+{
+    for (int i = 0; i < kMarketCount; ++i)
+        if (kMarkets[i].marketId == marketId)
+            return i;
+    return -1;
+}
+
+int CStockEntryRules::HoldMarketIndex(int marketId)
+{
+    const int index = FollowMarketIndex(marketId);
+    return index < 0 ? kHongKong : index;
+}
+
+const char* CStockEntryRules::OrderTypeText(int index)
+{
+    return index >= 0 && index < kOrderTypeCount ? kOrderTypes[index].text : "";
+}
+
+int CStockEntryRules::TradeTypeCode(int orderTypeIndex, int side)
+{
+    if (orderTypeIndex < 0 || orderTypeIndex >= kOrderTypeCount)
+        return -1;
+    if (side == kBuy)
+        return kOrderTypes[orderTypeIndex].buyCode;
+    if (side == kSell)
+        return kOrderTypes[orderTypeIndex].sellCode;
+    return -1;
+}
+
+std::string CStockEntryRules::PriceStepText(double price)
+{
+    if (!(price >= kLeastSteppedPrice))
+        return {};
+    return Format("%.3f", CJyDict::GetPriceUnit(price, 0));
+}
+
+bool CStockEntryRules::IsPriceReasonable(int side, double price, double step, double ask, double bid)
+{
+    if (side != kBuy && side != kSell)
+        return true;
+    long long p = 0, s = 0, a = 0, b = 0;
+    if (!Thousandths(price, p) || !Thousandths(step, s))
+        return false;
+    const bool askKnown = ask > kKnownQuote && Thousandths(ask, a);
+    const bool bidKnown = bid > kKnownQuote && Thousandths(bid, b);
+    const long long above = side == kBuy ? kNearSteps : kFarSteps;
+    const long long below = side == kBuy ? kFarSteps : kNearSteps;
+    if (askKnown && p > a + above * s)
+        return false;
+    if (bidKnown && p < b - below * s)
+        return false;
+    return true;
+}
+
+bool CStockEntryRules::IsPriceOnTick(double price, double step)
+{
+    const int decimals = CPriceEdit::GetXsCount(step);
+    const float scale = std::pow(10.0f, float(decimals));
+    const double scaledStep = step * scale + 0.5;
+    const double scaledPrice = scale * price + 0.5;
+    if (!std::isfinite(scaledStep) || std::fabs(scaledStep) > kMaxScaled)
+        return false;
+    const long long s = static_cast<long long>(scaledStep);
+    if (s == 0)
+        return true;
+    if (!std::isfinite(scaledPrice) || std::fabs(scaledPrice) > kMaxScaled)
+        return false;
+    return static_cast<long long>(scaledPrice) % s == 0;
+}
+
+std::string CStockEntryRules::SpinPriceText(double price, double step, bool up, int decimals, bool hongKong)
+{
+    const char* format = decimals == 3 || hongKong ? "%.3f" : "%.2f";
+    if (hongKong)
+        step = CJyDict::GetPriceUnit(price, up ? 1 : 0);
+    const double next = up ? price + step : (price > step ? price - step : step);
+    std::string text = Format(format, next);
+    if (text.size() > kPriceEditChars)
+        text.resize(kPriceEditChars);
+    return text;
+}
+
+long long CStockEntryRules::SpinQuantity(long long quantity, long long unit, bool up)
+{
+    if (up)
+        return quantity > LLONG_MAX - unit ? LLONG_MAX : quantity + unit;
+    return quantity > unit ? quantity - unit : 0;
+}
+
+std::string CStockEntryRules::QuickQuantityText(const std::string& maxText, const std::string& unitText, int parts)
+{
+    const long long unit = ReadUnit(unitText);
+    if (parts <= 1 || unit <= 0)
+        return maxText;
+    const long long maximum = ReadWholeNumber(maxText);
+    return FormatWhole(unit * (maximum / unit / parts));
+}
+
+std::string CStockEntryRules::MaxQuantityText(bool answered, long long maximum, const std::string& unitText)
+{
+    const long long unit = ReadUnit(unitText);
+    if (unit <= 0)
+        return unitText;
+    return FormatWhole(RoundToUnits(answered ? maximum : 0, unit));
+}
+
+long long CStockEntryRules::RoundToUnits(long long quantity, long long unit)
+{
+    return unit > 0 ? unit * (quantity / unit) : quantity;
+}
+
+long long CStockEntryRules::ReadWholeNumber(const std::string& text)
+{
+    long long value = 0;
+    return ParseWhole(text, value) ? value : 0;
+}
+
+bool CStockEntryRules::ReadOrderQuantity(const std::string& text, int& quantity)
+{
+    long long value = 0;
+    if (!ParseWhole(text, value) || value <= 0 || value > INT_MAX)
+        return false;
+    quantity = static_cast<int>(value);
+    return true;
+}
+
+double CStockEntryRules::ReadPrice(const std::string& raw)
+{
+    const std::string text = Trim(raw);
+    if (text.empty())
+        return 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+long long CStockEntryRules::ReadUnit(const std::string& text)
+{
+    return ReadWholeNumber(text);
+}
+
+bool CStockEntryRules::IsBShare(int marketId, const std::string& code)
+{
+    if (marketId != kShenzhenId && marketId != kShanghaiId)
+        return false;
+    return !code.empty() && (code[0] == '2' || code[0] == '9');
+}
+
+double CStockEntryRules::QuotePrice(int side, double p0, double p1, double p2, double p3)
+{
+    const double own = side == kSell ? p1 : p2;
+    if (own > kUsableQuote)
+        return own;
+    if (p0 > 0)
+        return p0;
+    return p3;
+}
+
+std::string CStockEntryRules::OrderPriceText(double price, long precision)
+{
+    return Format(precision == kTwoDecimals ? "%.2f" : "%.3f", price);
+}
+
+std::vector<std::string> CStockEntryRules::ConfirmLines(const std::string& codeText, double price, long precision,
+                                                        int quantity, int orderTypeIndex)
+{
+    std::vector<std::string> lines;
+    lines.push_back("证 券 代 码：" + codeText);
+    std::string priceLine = "委 托 价 格：";
+    if (orderTypeIndex != kAuctionOrder)
+        priceLine += OrderPriceText(price, precision);
+    lines.push_back(priceLine);
+    lines.push_back("委 托 数 量：" + FormatWhole(quantity));
+    lines.push_back(std::string("交 易 类 型：") + OrderTypeText(orderTypeIndex));
+    lines.push_back("\r\n");
+    return lines;
+}
+
+std::string CStockEntryRules::OrderResultText(const std::string& code, double price, int quantity,
+                                              const std::string& orderId)
+{
+    return "证 券 代 码: " + code + "\r\n委 托 价 格: " + Format("%.3f", price) + "\r\n委 托 数 量: " +
+           FormatWhole(quantity) + "\r\n委 托 单 号: " + orderId + " ";
+}
+
+} // namespace tradecommon
