@@ -74,7 +74,7 @@ CStock CHoldQuotes::StockOf(const TRow& hold)
 
 std::vector<std::string> CHoldQuotes::LiveCells(const THoldQuote& row, float price)
 {
-    const long decimals = std::clamp(row.stock.GetPrecision(), 0L, kMaxDecimals);
+    const long decimals = std::clamp(long(row.stock.GetPrecision()), 0L, kMaxDecimals);
     char format[16];
     std::snprintf(format, sizeof format, "%%.%ldlf", decimals);
     // In double: a large holding's value keeps its cents.

@@ -4,6 +4,7 @@
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/ViewTemplates.h"
 #include "trade/hkstock/JyStockListPage.h"
+#include "trade/hkstock/JyStockOrderWnd.h"
 #include "trade/hkstock/JyStockQueryCashHoldWnd.h"
 #include "trade/hkstock/JyStockQueryHoldWnd.h"
 #include "trade/hkstock/Sablon.h"
@@ -70,6 +71,7 @@ void CSablonTemplates::Register()
     CDialogTemplates::Register(module, ListPage(3012));
     CDialogTemplates::Register(module, ListPage(CJyStockQueryHoldWnd::IDD));
     CDialogTemplates::Register(module, CJyStockQueryCashHoldWnd::Template());
+    CDialogTemplates::Register(module, CJyStockOrderWnd::Template());
     for (UINT id : kPlainPages)
         CDialogTemplates::Register(module, Plain(id));
     futures::CViewTemplates::RegisterPages(CSablon::kModuleName, kLogPage, kPasswordPage);

@@ -14,7 +14,10 @@
 #include "platform/qt/Pen.h"
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
+#include "trade/hkstock/JyStockBuyWnd.h"
+#include "trade/hkstock/JyStockChgOrderWnd.h"
 #include "trade/hkstock/JyStockPlainPage.h"
+#include "trade/hkstock/JyStockSellWnd.h"
 #include "trade/hkstock/JyStockQueryCashHoldWnd.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
 #include "trade/hkstock/JyStockStartPage.h"
@@ -253,6 +256,9 @@ std::unique_ptr<CTradeView> CSablonView::MakePage(int id, UINT& dialog) const
     switch (id) {
     case ePageCurrency: return std::make_unique<CJyStockQueryCashWnd>();
     case ePageCashHold: return std::make_unique<CJyStockQueryCashHoldWnd>();
+    case ePageBuy: return std::make_unique<CJyStockBuyWnd>();
+    case ePageSell: return std::make_unique<CJyStockSellWnd>();
+    case ePageChange: return std::make_unique<CJyStockChgOrderWnd>();
     // The shared password page checks what is typed and sends nothing: this
     // plug-in has no password request.
     case ePagePassword:
