@@ -52,6 +52,7 @@ protected:
             MakeView(account);
         else
             FromParent("账号", "", account);
+        SettleBuyPage();
         server.QueueAnswer("MoneyEx", moneyEx);
         server.QueueAnswer("Money", money);
         server.QueueAnswer("Hold", hold);

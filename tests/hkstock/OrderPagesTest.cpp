@@ -4,7 +4,6 @@
 #include "trade/hkstock/EntrustRequest.h"
 #include "trade/hkstock/JyStockBuyWnd.h"
 #include "trade/hkstock/JyStockChgOrderWnd.h"
-#include "trade/hkstock/JyStockPlainPage.h"
 #include "trade/hkstock/JyStockSellWnd.h"
 
 #include <algorithm>
@@ -35,16 +34,6 @@ protected:
         command.m_stock = stock;
         command.m_params = params;
         return CCommand::SendTo(page, &page->Entry(), &command);
-    }
-    static bool Got(CTradeView* list, const std::string& word)
-    {
-        auto* plain = dynamic_cast<CJyStockPlainPage*>(list);
-        if (!plain)
-            return false;
-        for (const std::string& r : plain->Received())
-            if (r.rfind(word + "@", 0) == 0)
-                return true;
-        return false;
     }
 };
 
@@ -81,8 +70,17 @@ TEST_F(HkOrderPages, EachPageRoutesEachWordToItsChild)
             W& entry = page->Entry();
             CTestHooks::SetText(CTestHooks::FindControl(&entry, W::IDC_UNIT), "100");
             parent->commands.clear();
-            auto* sell = dynamic_cast<CJyStockSellWnd*>(page);
-            const int holdQuery = sell ? sell->HoldList().LastQueryId() : 0;
+            // The lists that a word reached re-read: their last query changes.
+            std::vector<std::pair<char, CJyStockListPage*>> lists;
+            if (auto* buy = dynamic_cast<CJyStockBuyWnd*>(page))
+                lists = {{'O', &buy->OrdersList()}, {'D', &buy->DealsList()}};
+            else if (auto* sell = dynamic_cast<CJyStockSellWnd*>(page))
+                lists = {{'O', &sell->OrdersList()}, {'H', &sell->HoldList()}};
+            else if (auto* change = dynamic_cast<CJyStockChgOrderWnd*>(page))
+                lists = {{'O', &change->OrdersList()}};
+            std::vector<int> queries;
+            for (const auto& list : lists)
+                queries.push_back(list.second->LastQueryId());
             const int result = FromEntry(page, c.word, c.value, kTencent);
             EXPECT_EQ(result, want == "B" ? 0 : 1);
             const bool toView = std::any_of(parent->commands.begin(), parent->commands.end(),
@@ -106,21 +104,10 @@ TEST_F(HkOrderPages, EachPageRoutesEachWordToItsChild)
                 const std::string code = CStock(page->Panel().GetStock()).GetCode();
                 EXPECT_EQ(code, word == "切换股票" ? "00700" : "");
             }
-            CTradeView* orders = nullptr;
-            CTradeView* deals = nullptr;
-            if (auto* buy = dynamic_cast<CJyStockBuyWnd*>(page)) {
-                orders = buy->OrdersList();
-                deals = buy->DealsList();
-            } else if (sell) {
-                orders = sell->OrdersList();
-            } else if (auto* change = dynamic_cast<CJyStockChgOrderWnd*>(page)) {
-                orders = change->OrdersList();
-            }
-            EXPECT_EQ(Got(orders, word), want.find('O') != std::string::npos);
-            if (deals)
-                EXPECT_EQ(Got(deals, word), want.find('D') != std::string::npos);
-            if (sell)
-                EXPECT_EQ(sell->HoldList().LastQueryId() != holdQuery, want.find('H') != std::string::npos);
+            for (size_t i = 0; i < lists.size(); ++i)
+                EXPECT_EQ(lists[i].second->LastQueryId() != queries[i], want.find(lists[i].first) != std::string::npos)
+                    << lists[i].first;
+            Idle();
         }
     }
 }
@@ -178,7 +165,7 @@ TEST_F(HkOrderPages, AnAcceptedChangeRefreshesTheOrdersAndStaysInChangeMode)
     // quantity and the maximum adds what the order has outstanding.
     CCommand load("双击委托", CCmdVal(id + ";证券买入;限价盘;390.000;300;300"), "");
     load.m_stock = kTencent;
-    CCommand::SendTo(page, page->OrdersList(), &load);
+    CCommand::SendTo(page, &page->OrdersList(), &load);
     live.Price('H', "00700", 400.0f, 399.8f, 400.2f);
     EXPECT_EQ(entry.Text(W::IDC_PRICE), "390.000");
     EXPECT_EQ(entry.Text(W::IDC_QTY), "300");
@@ -190,12 +177,21 @@ TEST_F(HkOrderPages, AnAcceptedChangeRefreshesTheOrdersAndStaysInChangeMode)
     CTestHooks::Reset();
     CTestHooks::QueueModalAnswer(IDOK);
     const size_t before = ReceivedCount();
+    const int listed = page->OrdersList().LastQueryId();
     CTestHooks::Click(CTestHooks::FindControl(&entry, W::IDC_SEND));
     ASSERT_TRUE(Received(before));
-    EXPECT_NE(LastReceived().find("DXR/OrderModify"), std::string::npos);
-    EXPECT_NE(LastReceived().find("\"order_price\":\"391.000\""), std::string::npos);
-    EXPECT_NE(LastReceived().find("\"order_id\":\"" + id + "\""), std::string::npos);
-    ASSERT_TRUE(RunUntil([&] { return Got(page->OrdersList(), "刷新通知"); }));
+    EXPECT_NE(server.ReceivedOf(peers::TestTradeServer::Kind::Request)[before].raw.find("DXR/OrderModify"),
+              std::string::npos);
+    const std::string sent = server.ReceivedOf(peers::TestTradeServer::Kind::Request)[before].raw;
+    EXPECT_NE(sent.find("\"order_price\":\"391.000\""), std::string::npos);
+    EXPECT_NE(sent.find("\"order_id\":\"" + id + "\""), std::string::npos);
+    ASSERT_TRUE(RunUntil([&] { return page->OrdersList().LastQueryId() != listed; }));
+    // The list shows the order as changed.
+    CJyStockQueryOrderWnd& orders = page->OrdersList();
+    ASSERT_TRUE(RunUntil([&] { return orders.StatusText() != CJyStockListPage::kQuerying; }));
+    ASSERT_EQ(orders.List().GetItemCount(), 1);
+    EXPECT_EQ(orders.List().GetItemText(0, CJyStockListPage::eColPrice), "391.000");
+    EXPECT_EQ(orders.List().GetItemText(0, CJyStockListPage::eColQty), "200");
     EXPECT_EQ(entry.m_mode, W::eChange);
     EXPECT_EQ(entry.Loaded().id, id);
     ASSERT_TRUE(RunUntil([&] { return !CTestHooks::MessageBoxes().empty(); }));

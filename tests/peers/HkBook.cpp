@@ -278,6 +278,7 @@ void HkBook::Place(Account& a, Args& in, Reply& out)
     }
     ++a.nextOrder;
     Hold(a, o, 1);
+    NoteDetail(a, o, o.price);
     TryFill(a, o);
     a.orders.push_back(o);
     out.answer = Success(PeerJsonWriter().Str("order_id", o.id).Text());
@@ -299,6 +300,7 @@ void HkBook::Change(Account& a, Args& in, Reply& out, bool cancel)
     Hold(a, o, -1);
     if (cancel) {
         o.status = o.filled ? st::kPartCancelled : st::kCancelled;
+        NoteDetail(a, o, o.price);
     } else {
         const std::string priceText = in.Str("order_price"), qtyText = in.Str("order_qty");
         const double price = std::atof(priceText.c_str());
@@ -311,6 +313,7 @@ void HkBook::Change(Account& a, Args& in, Reply& out, bool cancel)
         o.price = price;
         o.qty = qty;
         Hold(a, o, 1);
+        NoteDetail(a, o, o.price);
         TryFill(a, o);
     }
     out.answer = Success(PeerJsonWriter().Str("order_id", o.id).Text());
@@ -348,6 +351,7 @@ void HkBook::Modify(Account& a, Args& in, Reply& out)
     o.price = price;
     o.qty = qty;
     Hold(a, o, 1);
+    NoteDetail(a, o, o.price);
     TryFill(a, o);
     out.answer = Success(PeerJsonWriter().Str("order_id", o.id).Text());
 }
@@ -413,6 +417,54 @@ void HkBook::TryFill(Account& a, Order& o)
     o.avgPrice = at;
     o.filled = o.qty;
     o.status = st::kFilled;
+    NoteDetail(a, o, at);
+}
+
+// ---- Order details -------------------------------------------------------
+
+void HkBook::NoteDetail(Account& a, const Order& o, double price) const
+{
+    a.details[o.id].push_back({Now(), o.status, price, o.qty, o.filled, Working(o.status) ? o.qty - o.filled : 0});
+}
+
+// One row per step of the order, oldest first; an order of the history
+// lists, booked before the server kept steps, tells its last state.
+std::string HkBook::Details(const Account& a, const std::string& orderId) const
+{
+    std::vector<std::string> rows;
+    auto row = [&](const Order& o, const Detail& d, size_t seq) {
+        return PeerJsonWriter()
+            .Str("OrderID", o.id)
+            .Str("SubSeqid", std::to_string(seq))
+            .Str("AccountID", a.setup.id)
+            .Str("DateTime", d.dateTime)
+            .Str("StockCode", o.code)
+            .Str("StockName", o.name)
+            .Str("OrderSide", o.side)
+            .Str("Price", Num(d.price, 3))
+            .Str("OrderQty", std::to_string(d.qty))
+            .Str("FilledQty", std::to_string(d.filled))
+            .Str("OSQty", std::to_string(d.outstanding))
+            .Str("OrderStatus", d.status)
+            .Str("HostMessage", o.message)
+            .Str("CorrBroker", "")
+            .Str("HKEXOrderType", o.type)
+            .Str("Market", o.market)
+            .Text();
+    };
+    for (const auto* orders : {&a.orders, &a.history})
+        for (const Order& o : *orders) {
+            if (o.id != orderId)
+                continue;
+            auto steps = a.details.find(o.id);
+            if (steps == a.details.end()) {
+                rows.push_back(row(o, {o.dateTime, o.status, o.price, o.qty, o.filled, 0}, 1));
+                continue;
+            }
+            for (size_t i = 0; i < steps->second.size(); ++i)
+                rows.push_back(row(o, steps->second[i], i + 1));
+        }
+    return Success(PeerJsonWriter().Raw("list", PeerJsonWriter::Array(rows)).Text());
 }
 
 std::string HkBook::OrderRow(const Account& a, const Order& o) const
@@ -553,31 +605,8 @@ std::string HkBook::Lists(Account& a, const std::string& word, Args& in, bool& k
         }
         return list(rows);
     }
-    if (word == "Details") {
-        const std::string id = in.Str("order_id");
-        for (const auto* orders : {&a.orders, &a.history})
-            for (const Order& o : *orders)
-                if (o.id == id)
-                    rows.push_back(PeerJsonWriter()
-                                       .Str("OrderID", o.id)
-                                       .Str("SubSeqid", "1")
-                                       .Str("AccountID", a.setup.id)
-                                       .Str("DateTime", o.dateTime)
-                                       .Str("StockCode", o.code)
-                                       .Str("StockName", o.name)
-                                       .Str("OrderSide", o.side)
-                                       .Str("Price", Num(o.price, 3))
-                                       .Str("OrderQty", std::to_string(o.qty))
-                                       .Str("FilledQty", std::to_string(o.filled))
-                                       .Str("OSQty", std::to_string(Working(o.status) ? o.qty - o.filled : 0))
-                                       .Str("OrderStatus", o.status)
-                                       .Str("HostMessage", o.message)
-                                       .Str("CorrBroker", "")
-                                       .Str("HKEXOrderType", o.type)
-                                       .Str("Market", o.market)
-                                       .Text());
-        return list(rows);
-    }
+    if (word == "Details")
+        return Details(a, in.Str("order_id"));
     if (word == "CashMov") {
         rows.push_back(PeerJsonWriter()
                            .Str("date", "20261211")

@@ -56,6 +56,13 @@ private:
         long long qty = 0, t1 = 0, t2 = 0, onHold = 0, freeze = 0, dtdc = 0;
         double avgPrice = 0, prevClose = 0;
     };
+    // One step of an order's life as Details tells it: booked, filled,
+    // changed or cancelled, with the order's state after it.
+    struct Detail {
+        std::string dateTime, status;
+        double price = 0;
+        long long qty = 0, filled = 0, outstanding = 0;
+    };
     struct Order {
         std::string id, dateTime, market, code, name, side, type, status, ccy, message;
         double price = 0, avgPrice = 0;
@@ -68,6 +75,8 @@ private:
         std::vector<Order> orders;
         std::vector<Order> history;
         int nextOrder = 1;
+        // The steps of each order booked today, by order id.
+        std::map<std::string, std::vector<Detail>> details;
     };
     class Args;
 
@@ -81,6 +90,9 @@ private:
     Currency* CurrencyOf(Account& a, const std::string& market);
     Holding* HoldingOf(Account& a, const std::string& market, const std::string& code);
     std::string OrderRow(const Account& a, const Order& o) const;
+    // Order details: each booked order keeps its steps.
+    void NoteDetail(Account& a, const Order& o, double price) const;
+    std::string Details(const Account& a, const std::string& orderId) const;
     std::string Now() const;
     static std::string Success(const std::string& body);
     static std::string Failure(const std::string& message);

@@ -7,6 +7,7 @@ namespace sablon {
 CJyStockBuyWnd::CJyStockBuyWnd()
     : CJyStockOrderPage(IDD, CJyStockOrderWnd::eBuy)
 {
+    m_orders.m_mode = CJyStockQueryOrderWnd::eModeBuySell;
 }
 
 CJyStockBuyWnd::~CJyStockBuyWnd()
@@ -17,14 +18,14 @@ CJyStockBuyWnd::~CJyStockBuyWnd()
 void CJyStockBuyWnd::Build()
 {
     CreateEntry();
-    CreateList(*m_deals, kDealsList);
-    CreateList(*m_orders, kOrdersList);
+    CreateList(m_deals, CJyStockQueryDealWnd::IDD);
+    CreateList(m_orders, CJyStockQueryOrderWnd::IDD);
     CreatePanel();
     SideBySide(m_splits[0]);
     SideBySide(m_splits[1]);
     Stacked(m_splits[2]);
-    m_splits[2].SetTop(m_orders.get());
-    m_splits[2].SetBottom(m_deals.get());
+    m_splits[2].SetTop(&m_orders);
+    m_splits[2].SetBottom(&m_deals);
     m_splits[1].SetLeft(&m_panel);
     m_splits[1].SetRight(&m_splits[2]);
     m_splits[0].SetLeft(&m_entry);
@@ -35,8 +36,8 @@ void CJyStockBuyWnd::Build()
 void CJyStockBuyWnd::StartUp()
 {
     CJyStockOrderPage::StartUp();
-    m_deals->StartUp();
-    m_orders->StartUp();
+    m_deals.StartUp();
+    m_orders.StartUp();
 }
 
 int CJyStockBuyWnd::Route(void* sender, CCommand* command)
@@ -49,8 +50,8 @@ int CJyStockBuyWnd::Route(void* sender, CCommand* command)
         return 1;
     }
     if (word == "刷新通知") {
-        PassTo(*m_orders, command);
-        return PassTo(*m_deals, command);
+        PassTo(m_orders, command);
+        return PassTo(m_deals, command);
     }
     return 0;
 }

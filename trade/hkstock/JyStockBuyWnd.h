@@ -1,6 +1,8 @@
 #pragma once
 
 #include "trade/hkstock/JyStockOrderPage.h"
+#include "trade/hkstock/JyStockQueryDealWnd.h"
+#include "trade/hkstock/JyStockQueryOrderWnd.h"
 
 namespace sablon {
 
@@ -13,16 +15,16 @@ public:
     ~CJyStockBuyWnd() override;
     void StartUp() override;
 
-    CTradeView* OrdersList() const { return m_orders.get(); }
-    CTradeView* DealsList() const { return m_deals.get(); }
+    CJyStockQueryOrderWnd& OrdersList() { return m_orders; }
+    CJyStockQueryDealWnd& DealsList() { return m_deals; }
 
 protected:
     void Build() override;
     int Route(void* sender, CCommand* command) override;
 
 private:
-    std::unique_ptr<CTradeView> m_orders = MakeOrdersList(1);
-    std::unique_ptr<CTradeView> m_deals = MakeDealsList();
+    CJyStockQueryOrderWnd m_orders;
+    CJyStockQueryDealWnd m_deals;
 };
 
 } // namespace sablon

@@ -7,6 +7,7 @@ namespace sablon {
 CJyStockChgOrderWnd::CJyStockChgOrderWnd()
     : CJyStockOrderPage(IDD, CJyStockOrderWnd::eChange)
 {
+    m_orders.m_mode = CJyStockQueryOrderWnd::eModeChange;
 }
 
 CJyStockChgOrderWnd::~CJyStockChgOrderWnd()
@@ -18,11 +19,11 @@ void CJyStockChgOrderWnd::Build()
 {
     CreateEntry();
     CreatePanel();
-    CreateList(*m_orders, kOrdersList);
+    CreateList(m_orders, CJyStockQueryOrderWnd::IDD);
     SideBySide(m_splits[0]);
     SideBySide(m_splits[1]);
     m_splits[1].SetLeft(&m_panel);
-    m_splits[1].SetRight(m_orders.get());
+    m_splits[1].SetRight(&m_orders);
     m_splits[0].SetLeft(&m_entry);
     m_splits[0].SetRight(&m_splits[1]);
     SetSplit(&m_splits[0]);
@@ -31,7 +32,7 @@ void CJyStockChgOrderWnd::Build()
 void CJyStockChgOrderWnd::StartUp()
 {
     CJyStockOrderPage::StartUp();
-    m_orders->StartUp();
+    m_orders.StartUp();
 }
 
 int CJyStockChgOrderWnd::Route(void* sender, CCommand* command)
@@ -42,7 +43,7 @@ int CJyStockChgOrderWnd::Route(void* sender, CCommand* command)
         return PassTo(m_entry, command);
     if (word == "刷新通知") {
         PassTo(m_entry, command);
-        return PassTo(*m_orders, command);
+        return PassTo(m_orders, command);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trade/hkstock/JyStockOrderPage.h"
+#include "trade/hkstock/JyStockQueryOrderWnd.h"
 
 namespace sablon {
 
@@ -14,14 +15,14 @@ public:
     ~CJyStockChgOrderWnd() override;
     void StartUp() override;
 
-    CTradeView* OrdersList() const { return m_orders.get(); }
+    CJyStockQueryOrderWnd& OrdersList() { return m_orders; }
 
 protected:
     void Build() override;
     int Route(void* sender, CCommand* command) override;
 
 private:
-    std::unique_ptr<CTradeView> m_orders = MakeOrdersList(2);
+    CJyStockQueryOrderWnd m_orders;
 };
 
 } // namespace sablon

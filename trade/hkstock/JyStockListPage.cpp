@@ -5,6 +5,7 @@
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/DataExchange.h"
 #include "trade/common/ListExport.h"
+#include "trade/hkstock/HkListRequest.h"
 #include "trade/hkstock/HkRecords.h"
 
 #include <cstdio>
@@ -127,11 +128,22 @@ void CJyStockListPage::OnResponse(CRequest* request)
 void CJyStockListPage::Apply(CHkRequest& answer)
 {
     m_rows = TakeRows(answer);
+    ShowRows(m_rows);
+}
+
+std::vector<TRow> CJyStockListPage::ListRows(CHkRequest& answer)
+{
+    auto* list = dynamic_cast<CHkListRequest*>(&answer);
+    return list ? std::move(list->m_rows) : std::vector<TRow>();
+}
+
+void CJyStockListPage::ShowRows(const std::vector<TRow>& rows)
+{
     int added = 0;
     if (m_list.GetSafeHwnd()) {
         m_list.DeleteAllItems();
-        for (const TRow& row : m_rows)
-            if (m_list.AddItem(ListRow(row)) >= 0)
+        for (const TRow& row : rows)
+            if (Shows(row) && m_list.AddItem(ListRow(row)) >= 0)
                 ++added;
         m_list.AutoSizeColumns(-1);
     }
@@ -150,7 +162,7 @@ BOOL CJyStockListPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
-        case IDC_QUERY: Query(); return TRUE;
+        case IDC_QUERY: OnBnClickedQuery(); return TRUE;
         case IDC_EXPORT: OnBnClickedExport(); return TRUE;
         default: break;
         }

@@ -31,6 +31,10 @@ public:
     static const char* const kQuerying; // "正在查询，请等待......"
 
     // The fifteen order columns of the cancel, deals and orders lists.
+    enum EOrderColumn {
+        eColMarket, eColCode, eColName, eColSide, eColType, eColPrice, eColQty, eColFilled, eColAveragePrice,
+        eColOutstanding, eColStatus, eColTime, eColOrderId, eColAccount, eColMessage, eOrderColumns
+    };
     static const std::vector<std::string>& OrderHeadings();
     // An order row of the "Order" or "Match" answer as those columns show it.
     static std::vector<std::string> OrderColumns(const TRow& order, const std::string& accountId);
@@ -42,6 +46,8 @@ public:
     void StartUp() override;
     void OnResponse(CRequest* request) override;
     void OnBnClickedExport();
+    // 查询: the query; a page that does more first overrides it.
+    virtual void OnBnClickedQuery() { Query(); }
 
     // The rows of the last applied answer.
     const std::vector<TRow>& Rows() const { return m_rows; }
@@ -61,6 +67,8 @@ protected:
     virtual std::vector<TRow> TakeRows(CHkRequest& answer) const = 0;
     // The list row of an answer row.
     virtual std::vector<std::string> ListRow(const TRow& row) const = 0;
+    // Whether an answer row gets a list row (default: every one).
+    virtual bool Shows(const TRow& row) const { return true; }
     // "...共 %d 条记录".
     virtual const char* CountFormat() const = 0;
     virtual const char* ExportName() const = 0;
@@ -70,7 +78,14 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
 
     void Query();
+    // Answers to the queries committed so far are no longer applied.
+    void ForgetQuery() { m_lastQuery = 0; }
     void SetStatus(const std::string& text);
+    // Fills the list with the rows Shows admits, in order, and writes the
+    // count line with the number of list rows.
+    void ShowRows(const std::vector<TRow>& rows);
+    // The rows of a list answer, moved out of it.
+    static std::vector<TRow> ListRows(CHkRequest& answer);
 
     CSortListCtrl m_list;
     CButtonEx m_query;

@@ -1,7 +1,6 @@
 #include "trade/hkstock/JyStockOrderPage.h"
 
 #include "engine/Command.h"
-#include "trade/hkstock/JyStockPlainPage.h"
 #include "trade/hkstock/SablonResourceScope.h"
 
 namespace sablon {
@@ -66,17 +65,6 @@ void CJyStockOrderPage::CreateList(CTradeView& list, UINT dialog)
     }
     list.m_account = m_account;
     m_made.push_back(&list);
-}
-
-std::unique_ptr<CTradeView> CJyStockOrderPage::MakeOrdersList(int mode)
-{
-    (void)mode;
-    return std::make_unique<CJyStockPlainPage>(kOrdersList);
-}
-
-std::unique_ptr<CTradeView> CJyStockOrderPage::MakeDealsList()
-{
-    return std::make_unique<CJyStockPlainPage>(kDealsList);
 }
 
 void CJyStockOrderPage::SideBySide(CSplit& split)

@@ -41,12 +41,7 @@ protected:
     void CreatePanel();
     // Creates a list from this plug-in's template, with the page's account.
     void CreateList(CTradeView& list, UINT dialog);
-    // Today's orders in a mode (1 buy and sell pages, 2 change-order page)
-    // and today's deals, as the pages embed them.
-    static std::unique_ptr<CTradeView> MakeOrdersList(int mode);
-    static std::unique_ptr<CTradeView> MakeDealsList();
-    static constexpr UINT kOrdersList = 3009;
-    static constexpr UINT kDealsList = 3006;
+
     // Sends the command on to the child; the page's answer is 1.
     int PassTo(CWnd& child, CCommand* command);
     // Left-right {first, second}: the first keeps its own width.

@@ -7,6 +7,7 @@ namespace sablon {
 CJyStockSellWnd::CJyStockSellWnd()
     : CJyStockOrderPage(IDD, CJyStockOrderWnd::eSell)
 {
+    m_orders.m_mode = CJyStockQueryOrderWnd::eModeBuySell;
 }
 
 CJyStockSellWnd::~CJyStockSellWnd()
@@ -18,13 +19,13 @@ void CJyStockSellWnd::Build()
 {
     CreateEntry();
     CreateList(m_holds, CJyStockQueryHoldWnd::IDD);
-    CreateList(*m_orders, kOrdersList);
+    CreateList(m_orders, CJyStockQueryOrderWnd::IDD);
     CreatePanel();
     SideBySide(m_splits[0]);
     SideBySide(m_splits[1]);
     Stacked(m_splits[2]);
     m_splits[2].SetTop(&m_holds);
-    m_splits[2].SetBottom(m_orders.get());
+    m_splits[2].SetBottom(&m_orders);
     m_splits[1].SetLeft(&m_panel);
     m_splits[1].SetRight(&m_splits[2]);
     m_splits[0].SetLeft(&m_entry);
@@ -36,7 +37,7 @@ void CJyStockSellWnd::StartUp()
 {
     CJyStockOrderPage::StartUp();
     m_holds.StartUp();
-    m_orders->StartUp();
+    m_orders.StartUp();
 }
 
 int CJyStockSellWnd::Route(void* sender, CCommand* command)
@@ -46,7 +47,7 @@ int CJyStockSellWnd::Route(void* sender, CCommand* command)
     if (word == "双击持仓" || word == "刷新可卖数量")
         return PassTo(m_entry, command);
     if (word == "刷新通知") {
-        PassTo(*m_orders, command);
+        PassTo(m_orders, command);
         return PassTo(m_holds, command);
     }
     return 0;

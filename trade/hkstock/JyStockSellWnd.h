@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trade/hkstock/JyStockOrderPage.h"
+#include "trade/hkstock/JyStockQueryOrderWnd.h"
 #include "trade/hkstock/JyStockQueryHoldWnd.h"
 
 namespace sablon {
@@ -16,7 +17,7 @@ public:
     void StartUp() override;
 
     CJyStockQueryHoldWnd& HoldList() { return m_holds; }
-    CTradeView* OrdersList() const { return m_orders.get(); }
+    CJyStockQueryOrderWnd& OrdersList() { return m_orders; }
 
 protected:
     void Build() override;
@@ -24,7 +25,7 @@ protected:
 
 private:
     CJyStockQueryHoldWnd m_holds;
-    std::unique_ptr<CTradeView> m_orders = MakeOrdersList(1);
+    CJyStockQueryOrderWnd m_orders;
 };
 
 } // namespace sablon

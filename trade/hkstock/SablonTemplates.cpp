@@ -3,10 +3,14 @@
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/ViewTemplates.h"
+#include "trade/hkstock/JyStockCancelWnd.h"
 #include "trade/hkstock/JyStockListPage.h"
 #include "trade/hkstock/JyStockOrderWnd.h"
 #include "trade/hkstock/JyStockQueryCashHoldWnd.h"
+#include "trade/hkstock/JyStockQueryDealWnd.h"
+#include "trade/hkstock/JyStockQueryDetailWnd.h"
 #include "trade/hkstock/JyStockQueryHoldWnd.h"
+#include "trade/hkstock/JyStockQueryOrderWnd.h"
 #include "trade/hkstock/Sablon.h"
 #include "trade/hkstock/SablonView.h"
 
@@ -22,12 +26,12 @@ constexpr int kPoint = 9;
 constexpr int kPageWidth = 588;
 constexpr int kPageHeight = 186;
 // The templates of the pages still shown as plain ones.
-constexpr UINT kPlainPages[] = {3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011,
-                                3014, 3016, 3018, 3019, 3020, 3021};
+constexpr UINT kPlainPages[] = {3004, 3005, 3007, 3008, 3011, 3014, 3016, 3018, 3020, 3021};
 
 TDialogItem Hidden(TDialogItem item)
 {
     item.style &= ~WS_VISIBLE;
+    item.hidden = true;
     return item;
 }
 
@@ -59,6 +63,35 @@ CDialogTemplate CSablonTemplates::ListPage(UINT id)
     return page;
 }
 
+CDialogTemplate CSablonTemplates::DealsPage()
+{
+    CDialogTemplate page = ListPage(CJyStockQueryDealWnd::IDD);
+    page.Add(Hidden(T::CheckBox(CJyStockQueryDealWnd::IDC_MERGE, "股票合并", 436, 1, 49, 14)));
+    return page;
+}
+
+CDialogTemplate CSablonTemplates::DetailPage()
+{
+    CDialogTemplate page(CJyStockQueryDetailWnd::IDD, kPageWidth, kPageHeight, kFace, kPoint, WS_CHILD);
+    page.Add(T::LText(CJyStockListPage::IDC_STATUS, "", 2, 4, 520, 10))
+        .Add(T::PushButton(CJyStockListPage::IDC_EXPORT, "导出", 538, 1, 44, 14))
+        .Add(T::Control(CJyStockListPage::IDC_LIST, "", WC_LISTVIEW,
+                        WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 1, 17, 586, 168));
+    return page;
+}
+
+CDialogTemplate CSablonTemplates::CancelPage()
+{
+    CDialogTemplate page(CJyStockCancelWnd::IDD, kPageWidth, kPageHeight, kFace, kPoint, WS_CHILD);
+    page.Add(T::PushButton(CJyStockListPage::IDC_QUERY, "查询", 2, 1, 44, 14))
+        .Add(T::PushButton(CJyStockCancelWnd::IDC_CANCEL, "撤单", 50, 1, 44, 14))
+        .Add(T::PushButton(CJyStockCancelWnd::IDC_CANCEL_ALL, "全撤", 98, 1, 44, 14))
+        .Add(T::LText(CJyStockListPage::IDC_STATUS, "", 2, 18, 580, 10))
+        .Add(T::Control(CJyStockListPage::IDC_LIST, "", WC_LISTVIEW,
+                        WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 1, 30, 586, 155));
+    return page;
+}
+
 CDialogTemplate CSablonTemplates::Plain(UINT id)
 {
     return CDialogTemplate(id, kPageWidth, kPageHeight, kFace, kPoint, WS_CHILD);
@@ -69,12 +102,21 @@ void CSablonTemplates::Register()
     HINSTANCE module = CDialogTemplates::RegisterModule(CSablon::kModuleName);
     CDialogTemplates::Register(module, View());
     CDialogTemplates::Register(module, ListPage(3012));
+    RegisterTodayLists(module);
     CDialogTemplates::Register(module, ListPage(CJyStockQueryHoldWnd::IDD));
     CDialogTemplates::Register(module, CJyStockQueryCashHoldWnd::Template());
     CDialogTemplates::Register(module, CJyStockOrderWnd::Template());
     for (UINT id : kPlainPages)
         CDialogTemplates::Register(module, Plain(id));
     futures::CViewTemplates::RegisterPages(CSablon::kModuleName, kLogPage, kPasswordPage);
+}
+
+void CSablonTemplates::RegisterTodayLists(HINSTANCE module)
+{
+    CDialogTemplates::Register(module, ListPage(CJyStockQueryOrderWnd::IDD));
+    CDialogTemplates::Register(module, DealsPage());
+    CDialogTemplates::Register(module, DetailPage());
+    CDialogTemplates::Register(module, CancelPage());
 }
 
 } // namespace sablon

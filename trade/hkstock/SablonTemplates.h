@@ -22,6 +22,13 @@ public:
     static CDialogTemplate View();
     // A list page: status line, 查询, 导出 and the list.
     static CDialogTemplate ListPage(UINT id);
+    // Today's orders and deals: the orders list (3009), the deals list with
+    // its hidden 股票合并 box (3006), the order details (3010, no 查询) and
+    // the cancel page (3019: 查询, 撤单, 全撤 above the status line).
+    static void RegisterTodayLists(HINSTANCE module);
+    static CDialogTemplate DealsPage();
+    static CDialogTemplate DetailPage();
+    static CDialogTemplate CancelPage();
     // A page with nothing on it yet.
     static CDialogTemplate Plain(UINT id);
 };

@@ -15,11 +15,14 @@
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
 #include "trade/hkstock/JyStockBuyWnd.h"
+#include "trade/hkstock/JyStockCancelWnd.h"
 #include "trade/hkstock/JyStockChgOrderWnd.h"
 #include "trade/hkstock/JyStockPlainPage.h"
-#include "trade/hkstock/JyStockSellWnd.h"
 #include "trade/hkstock/JyStockQueryCashHoldWnd.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
+#include "trade/hkstock/JyStockQueryDealWnd.h"
+#include "trade/hkstock/JyStockQueryWnd.h"
+#include "trade/hkstock/JyStockSellWnd.h"
 #include "trade/hkstock/JyStockStartPage.h"
 #include "trade/hkstock/SablonResourceScope.h"
 #include "trade/hkstock/SablonTemplates.h"
@@ -259,6 +262,9 @@ std::unique_ptr<CTradeView> CSablonView::MakePage(int id, UINT& dialog) const
     case ePageBuy: return std::make_unique<CJyStockBuyWnd>();
     case ePageSell: return std::make_unique<CJyStockSellWnd>();
     case ePageChange: return std::make_unique<CJyStockChgOrderWnd>();
+    case ePageCancel: return std::make_unique<CJyStockCancelWnd>();
+    case ePageDeals: return std::make_unique<CJyStockQueryDealWnd>();
+    case ePageOrders: return std::make_unique<CJyStockQueryWnd>();
     // The shared password page checks what is typed and sends nothing: this
     // plug-in has no password request.
     case ePagePassword:

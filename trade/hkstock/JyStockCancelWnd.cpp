@@ -1,0 +1,188 @@
+#include "trade/hkstock/JyStockCancelWnd.h"
+
+#include "engine/Style.h"
+#include "platform/qt/DataExchange.h"
+#include "trade/common/StockCancelItem.h"
+#include "trade/hkstock/EntrustRequest.h"
+#include "trade/hkstock/HkNumbers.h"
+#include "trade/hkstock/HkRecords.h"
+#include "trade/hkstock/QueryOrderRequest.h"
+
+namespace sablon {
+
+namespace {
+const char* const kPromptCaption = "提示";
+const char* const kNothingTicked = "请先选择需要撤单的委托";
+const char* const kCancelAllQuestion = "确定撤销所有委托?";
+const char* const kCancelCaption = "撤单提示";
+// The list sits this far below the status line.
+constexpr int kListGap = 2;
+} // namespace
+
+CJyStockCancelWnd::CJyStockCancelWnd() : CJyStockListPage(IDD), m_runner(*this) {}
+
+void CJyStockCancelWnd::DoDataExchange(CDataExchange* dx)
+{
+    CJyStockListPage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_CANCEL, m_cancel);
+    DDX_Control(dx, IDC_CANCEL_ALL, m_cancelAll);
+}
+
+void CJyStockCancelWnd::OnInitialUpdate()
+{
+    CJyStockListPage::OnInitialUpdate();
+    if (!m_list.GetSafeHwnd())
+        return;
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    const COLORREF hover = CStyle::GetColor("下单输入框", "买入文本");
+    for (CButtonEx* button : {&m_cancel, &m_cancelAll})
+        if (button->GetSafeHwnd())
+            button->SetHoverTextColor(hover);
+    m_list.AutoSizeColumns(-1);
+}
+
+CHkRequest* CJyStockCancelWnd::MakeQuery() const
+{
+    return new CQueryOrderRequest;
+}
+
+std::vector<std::string> CJyStockCancelWnd::ListRow(const TRow& row) const
+{
+    return OrderColumns(row, m_account.m_id);
+}
+
+bool CJyStockCancelWnd::Shows(const TRow& row) const
+{
+    return row.size() == records::eOrderFields && ReadInteger(row[records::eOrderOSQty]) > 0;
+}
+
+void CJyStockCancelWnd::OnBnClickedQuery()
+{
+    if (m_list.GetSafeHwnd())
+        m_list.CheckHeader(0);
+    Query();
+}
+
+tradecommon::CStockCancelItem CJyStockCancelWnd::ItemOfRow(const CListCtrl& list, int row)
+{
+    return tradecommon::CStockCancelItem::FromRow(
+        list.GetItemText(row, eColMarket), list.GetItemText(row, eColCode), list.GetItemText(row, eColPrice),
+        list.GetItemText(row, eColQty), list.GetItemText(row, eColType), list.GetItemText(row, eColSide),
+        list.GetItemText(row, eColOrderId));
+}
+
+CEntrustRequest* CJyStockCancelWnd::MakeDeleteRequest(const tradecommon::CStockCancelItem& item,
+                                                      const CTradeAccount& account)
+{
+    auto* request = new CEntrustRequest;
+    request->m_mode = CEntrustRequest::eDelete;
+    request->m_account = account;
+    request->m_stock = item.stock;
+    request->m_price = item.price;
+    request->m_qty = item.qty;
+    request->m_tradeType = item.tradeType;
+    request->m_orderId = item.orderId;
+    return request;
+}
+
+void CJyStockCancelWnd::OnBnClickedCancel()
+{
+    std::vector<tradecommon::CStockCancelItem> items;
+    // The row count is read again after each row.
+    for (int row = 0; m_list.GetSafeHwnd() && row < m_list.GetItemCount(); ++row)
+        if (ReadInteger(m_list.GetItemText(row, eColOutstanding)) > 0 && m_list.GetCheck(row))
+            items.push_back(ItemOfRow(m_list, row));
+    if (!items.empty())
+        EnableButtons(FALSE);
+    else
+        MessageBox(kNothingTicked, kPromptCaption, MB_OK);
+    if (m_runner.Start(std::move(items)) == tradecommon::CCancelRunner::EStep::Done)
+        RunEnded();
+}
+
+void CJyStockCancelWnd::OnBnClickedCancelAll()
+{
+    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES)
+        return;
+    if (m_list.GetSafeHwnd())
+        m_list.CheckHeader(1);
+    OnBnClickedCancel();
+}
+
+void CJyStockCancelWnd::SendCancel(const tradecommon::CStockCancelItem& item)
+{
+    CommitRequest(MakeDeleteRequest(item, m_account));
+}
+
+void CJyStockCancelWnd::OnResponse(CRequest* request)
+{
+    auto* cancel = dynamic_cast<CEntrustRequest*>(request);
+    if (!cancel) {
+        CJyStockListPage::OnResponse(request);
+        return;
+    }
+    switch (m_runner.OnAnswer(cancel->m_errno)) {
+    case tradecommon::CCancelRunner::EStep::Done: RunEnded(); break;
+    case tradecommon::CCancelRunner::EStep::Failed:
+        // The rest is dropped; the list is not read again and the header
+        // box keeps its state.
+        PopMessage(kCancelCaption, cancel->m_message, MB_OK | MB_ICONEXCLAMATION);
+        EnableButtons(TRUE);
+        break;
+    default: break;
+    }
+}
+
+void CJyStockCancelWnd::EnableButtons(BOOL enable)
+{
+    for (CButtonEx* button : {&m_cancel, &m_cancelAll})
+        if (button->GetSafeHwnd())
+            button->EnableWindow(enable);
+}
+
+void CJyStockCancelWnd::RunEnded()
+{
+    EnableButtons(TRUE);
+    if (m_list.GetSafeHwnd())
+        m_list.CheckHeader(0);
+    if (GetSafeHwnd())
+        SetTimer(kRefreshTimer, kRefreshDelayMs);
+}
+
+void CJyStockCancelWnd::OnTimer(UINT_PTR id)
+{
+    if (id != kRefreshTimer) {
+        CJyStockListPage::OnTimer(id);
+        return;
+    }
+    KillTimer(kRefreshTimer);
+    Query();
+}
+
+BOOL CJyStockCancelWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IDC_CANCEL: OnBnClickedCancel(); return TRUE;
+        case IDC_CANCEL_ALL: OnBnClickedCancelAll(); return TRUE;
+        default: break;
+        }
+    }
+    return CJyStockListPage::OnCommand(wParam, lParam);
+}
+
+void CJyStockCancelWnd::OnSize(UINT type, int cx, int cy)
+{
+    CTradeView::OnSize(type, cx, cy);
+    CWnd* status = GetDlgItem(IDC_STATUS);
+    if (!m_list.GetSafeHwnd() || !status)
+        return;
+    CRect line;
+    status->GetWindowRect(&line);
+    ScreenToClient(&line);
+    status->MoveWindow(line.left, line.top, cx - line.left, line.Height(), TRUE);
+    const int listTop = line.bottom + kListGap;
+    m_list.MoveWindow(1, listTop, cx - 1, cy - listTop, TRUE);
+}
+
+} // namespace sablon
