@@ -40,6 +40,13 @@ bool AllDigits(const std::string& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A price in thousandths: a typed "400.200" and a quote's float 400.2f
+// stand on the same price.
+long long Mills(double price)
+{
+    return std::llround(price * 1000);
+}
+
 bool Working(const std::string& status)
 {
     return status == st::kSent || status == st::kPartFilled;
@@ -388,9 +395,9 @@ void HkBook::TryFill(Account& a, Order& o)
     double at = 0;
     if (o.type == "AO")
         at = q.last;
-    else if (buy && q.askPrice[0] > 0 && o.price >= q.askPrice[0])
+    else if (buy && q.askPrice[0] > 0 && Mills(o.price) >= Mills(q.askPrice[0]))
         at = q.askPrice[0];
-    else if (!buy && q.bidPrice[0] > 0 && o.price <= q.bidPrice[0])
+    else if (!buy && q.bidPrice[0] > 0 && Mills(o.price) <= Mills(q.bidPrice[0]))
         at = q.bidPrice[0];
     if (!(at > 0))
         return;
