@@ -179,6 +179,10 @@ TEST_F(HkHoldings, OnlyHeldSecuritiesAreListedAndQuoted)
     EXPECT_EQ(live.cancelled, std::vector<int>{old});
     EXPECT_EQ(live.pending.size(), 1u);
     EXPECT_EQ(page->Currencies().GetCurSel(), 0);
+
+    // A double-click on a holding asks the view for the sell page.
+    CTestHooks::DoubleClickCell(&page->List(), 0);
+    EXPECT_EQ(view->GetCurrentPageId(), CSablonView::ePageSell);
 }
 
 TEST_F(HkHoldings, TheHoldingsListTellsTheSellableQuantityOfTheHoldersSecurity)

@@ -2,6 +2,7 @@
 
 #include "engine/AlterRequest.h"
 #include "outside/brennic/JYMsgBox.h"
+#include "platform/core/VirtualKeys.h"
 #include "platform/qt/ControlMessages.h"
 
 #include <functional>
@@ -209,6 +210,23 @@ TEST_F(HkOrderEntry, ConfirmedOrdersGoOutExactlyAndTheirAnswersPopUp)
     EXPECT_EQ(ReceivedCount(), before);
 }
 
+TEST_F(HkOrderEntry, EnterInTheQuantitySendsAndArrowsStepThePrice)
+{
+    Ready(W::eBuy);
+    CTestHooks::Reset();
+    CTestHooks::QueueModalAnswer(IDCANCEL);
+    CTestHooks::FindControl(entry.get(), W::IDC_QTY)->SetFocus();
+    CTestHooks::TypeKey(VK_RETURN);
+    EXPECT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+    // Right steps a Hong Kong price up by the exchange's step, Left down.
+    entry->Price().SetFocus();
+    CTestHooks::TypeKey(VK_RIGHT);
+    EXPECT_EQ(Text(W::IDC_PRICE), "400.400");
+    CTestHooks::TypeKey(VK_LEFT);
+    CTestHooks::TypeKey(VK_LEFT);
+    EXPECT_EQ(Text(W::IDC_PRICE), "400.000");
+}
+
 TEST_F(HkOrderEntry, TheMaximumIsShownInWholeUnits)
 {
     struct Case {
@@ -338,6 +356,11 @@ TEST_F(HkOrderEntry, OrdersLoadOnlyFromSixSoundFields)
     EXPECT_FALSE(entry->Price().IsWindowEnabled());
     EXPECT_FALSE(CTestHooks::FindControl(entry.get(), W::IDC_PRICE_SPIN)->IsWindowEnabled());
     EXPECT_EQ(Text(W::IDC_SEND), "买入");
+    // A limit order loaded next can be priced again.
+    ToEntry("双击委托", "H6;证券买入;限价盘;400.2;100;100", kTencent);
+    EXPECT_TRUE(entry->Price().IsWindowEnabled());
+    ToEntry("双击委托", "H5;证券买入;竞价盘;0;100;100", kTencent);
+    EXPECT_FALSE(entry->Price().IsWindowEnabled());
     entry->OnBnClickedClear();
     EXPECT_TRUE(entry->Price().IsWindowEnabled());
     EXPECT_TRUE(CTestHooks::FindControl(entry.get(), W::IDC_PRICE_SPIN)->IsWindowEnabled());

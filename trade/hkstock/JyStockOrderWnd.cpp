@@ -416,12 +416,14 @@ int CJyStockOrderWnd::OnLoadOrder(CCommand& command)
         const int type = m_type.FindStringExact(-1, m_loaded.type.c_str());
         if (type >= 0)
             m_type.SetCurSel(type);
-        if (m_type.GetCurSel() == Rules::kAuctionOrder) {
+        // 竞价盘 carries no price; any other order's price can be changed,
+        // also after a 竞价盘 was loaded before it.
+        const BOOL priced = m_type.GetCurSel() != Rules::kAuctionOrder;
+        if (!priced)
             SetText(IDC_PRICE, "");
-            m_price.EnableWindow(FALSE);
-            if (CWnd* spin = GetDlgItem(IDC_PRICE_SPIN))
-                spin->EnableWindow(FALSE);
-        }
+        m_price.EnableWindow(priced);
+        if (CWnd* spin = GetDlgItem(IDC_PRICE_SPIN))
+            spin->EnableWindow(priced);
     }
     if (m_loaded.side == kBuySide)
         SetBuyMode();
