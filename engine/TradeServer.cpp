@@ -329,7 +329,11 @@ void CTradeServer::OnSessionPacket(CTradeSession* session, const char* data, uin
     if (session != m_active)
         return;
     if (!m_loggedIn) {
-        HandleLoginAnswer(data, length);
+        // Only a login in progress takes an answer as its own: after a link
+        // drop, a late answer to a request that was in flight would revive
+        // the link without a session.
+        if (m_state == eConnecting)
+            HandleLoginAnswer(data, length);
         return;
     }
     if (StartsWith(data, length, kPushHeader)) {

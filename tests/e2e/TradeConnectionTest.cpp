@@ -333,9 +333,14 @@ TEST_F(TradeConnectionTest, LostLinksAnswerEveryWaitingRequest)
         window.CommitRequest(new CommandRequest(account, "C", "{}"));
         EXPECT_EQ(window.answers.size(), 3u);
         EXPECT_EQ(window.answers.back().errNo, 801);
+        // The late answer to the request that was in flight is no login:
+        // the link stays closed.
         futures.SetHoldAnswers(false);
         while (futures.ReleaseAnswer()) {
         }
+        RunUntil([] { return false; }, 200);
+        comm->GetServerState(account, state);
+        EXPECT_EQ(state.m_state, CServerState::eClosed);
         comm->Logout(account);
     }
 }

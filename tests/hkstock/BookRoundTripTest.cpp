@@ -168,3 +168,28 @@ TEST_F(HkBookRoundTrip, CrossingOrdersFillAtOnceOthersRestUntilChangedOrCancelle
     EXPECT_EQ(tooDear->m_message, "可用资金不足");
     EXPECT_EQ(Orders().size(), 3u);
 }
+
+TEST_F(HkBookRoundTrip, AChangeKeepsTheOrdersSecuritySideAndTypeAndMaxQtyIsTheCashOverThePrice)
+{
+    quotes["hk/00700"] = {399.8f, 400.2f, 400.0f};
+    CEntrustRequest* resting = Place(CEntrustRequest::eInsert, 6, 390, 100);
+    ASSERT_NE(resting, nullptr);
+    ASSERT_EQ(resting->m_errno, 0);
+    // Another order type (ELO for LO) or side (a sell) is refused; the order stays.
+    for (int code : {0, 7}) {
+        CEntrustRequest* changed = Place(CEntrustRequest::eModify, code, 391, 100, resting->m_newOrderId);
+        ASSERT_NE(changed, nullptr);
+        EXPECT_EQ(changed->m_errno, 1) << code;
+        EXPECT_EQ(changed->m_message, "改单不可更改证券、方向或类型");
+    }
+    EXPECT_EQ(Orders()[0][eOrderPrice], "390.000");
+    // A typed price at the float ask crosses.
+    CEntrustRequest* crossing = Place(CEntrustRequest::eModify, 6, 400.2, 100, resting->m_newOrderId);
+    ASSERT_NE(crossing, nullptr);
+    EXPECT_EQ(crossing->m_errno, 0);
+    EXPECT_EQ(Orders()[0][eOrderStatus], "8");
+    // 1,000,000 - 40,020 left, at 400.2.
+    auto* most = Ask(new CQueryMaxEntrustAmountRequest(CStock(kHongKong, "00700"), 400.2), cash);
+    ASSERT_NE(most, nullptr);
+    EXPECT_EQ(most->m_maxQty, 2398);
+}

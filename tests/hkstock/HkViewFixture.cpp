@@ -5,6 +5,7 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/support/MarketInitAnswer.h"
+#include "trade/hkstock/JyStockBuyWnd.h"
 #include "trade/hkstock/JyStockPlainPage.h"
 
 #include <fstream>
@@ -80,6 +81,7 @@ CSablonView* HkViewFixture::MakeView(const CTradeAccount& account)
     view->MoveWindow(0, 0, 1100, 330);
     view->ShowWindow(SW_SHOW);
     FromParent("账号", "", account);
+    SettleBuyPage();
     return view;
 }
 
@@ -103,6 +105,18 @@ std::vector<std::string> HkViewFixture::PageReceived() const
 {
     auto* page = dynamic_cast<CJyStockPlainPage*>(view->GetCurrentPage());
     return page ? page->Received() : std::vector<std::string>{"<no plain page>"};
+}
+
+void HkViewFixture::SettleBuyPage()
+{
+    // The buy page's lists ask for today's orders and deals as it starts;
+    // their answers come first, so answers a test queues go to its own
+    // requests.
+    if (auto* buy = dynamic_cast<CJyStockBuyWnd*>(view ? view->GetCurrentPage() : nullptr))
+        EXPECT_TRUE(RunUntil([&] {
+            return buy->OrdersList().StatusText() != CJyStockListPage::kQuerying
+                && buy->DealsList().StatusText() != CJyStockListPage::kQuerying;
+        }));
 }
 
 bool HkViewFixture::Settle(const std::function<bool()>& done)

@@ -38,6 +38,8 @@ protected:
     int FromPage(const std::string& word, const std::string& value, const std::string& route = {});
     // The commands the current page (a plain page) was handed.
     std::vector<std::string> PageReceived() const;
+    // Waits for the answers to the queries of a buy page just built.
+    void SettleBuyPage();
     // Handles posted messages until the condition holds.
     bool Settle(const std::function<bool()>& done);
 

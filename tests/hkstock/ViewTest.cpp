@@ -1,4 +1,6 @@
 #include "tests/hkstock/HkViewFixture.h"
+#include "trade/hkstock/JyStockBuyWnd.h"
+#include "trade/hkstock/JyStockSellWnd.h"
 
 #include "engine/TradeComm.h"
 #include "platform/qt/ControlMessages.h"
@@ -43,7 +45,7 @@ TEST_F(HkViewFixture, AdoptingTheAccountGreetsBuildsTheBuyPageAndWatchesTheLink)
     MakeView(cash);
     EXPECT_EQ(parent->commands, Lines{welcomeCash});
     EXPECT_EQ(view->GetCurrentPageId(), CSablonView::ePageBuy);
-    EXPECT_EQ(PageReceived(), Lines{"账号@买入="});
+    EXPECT_NE(dynamic_cast<CJyStockBuyWnd*>(view->GetCurrentPage()), nullptr);
     EXPECT_EQ(view->GetStartPageCount(), 1);
     ASSERT_NE(view->GetStartPage(), nullptr);
     EXPECT_FALSE(view->GetStartPage()->IsWindowVisible());
@@ -94,11 +96,16 @@ TEST_F(HkViewFixture, ParentValuesPickOrderPagesAndASecurityReachesTheSellPage)
     MakeView(cash);
     const CStock listed('H', "00700");
     ASSERT_TRUE(listed.IsAvailable());
+    // The sell page hands a listed security to its order entry.
     FromParent("持仓", "卖出", cash, listed);
     EXPECT_EQ(view->GetCurrentPageId(), CSablonView::ePageSell);
-    EXPECT_EQ(PageReceived(), Lines{"双击持仓@卖出=卖出"});
+    auto* sell = dynamic_cast<CJyStockSellWnd*>(view->GetCurrentPage());
+    ASSERT_NE(sell, nullptr);
+    EXPECT_EQ(sell->Entry().Picker().GetSelectedStockCode(), "00700");
     FromParent("持仓", "卖出", cash, CStock('H', "99999"));
-    EXPECT_EQ(PageReceived(), Lines{"持仓@卖出=卖出"});
+    sell = dynamic_cast<CJyStockSellWnd*>(view->GetCurrentPage());
+    ASSERT_NE(sell, nullptr);
+    EXPECT_EQ(sell->Entry().Picker().GetSelectedStockCode(), "");
     FromParent("改", "改单", cash);
     EXPECT_EQ(view->GetCurrentPageId(), CSablonView::ePageChange);
     // Any other value changes nothing.

@@ -40,6 +40,13 @@ bool AllDigits(const std::string& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A price in thousandths: a typed "400.200" and a quote's float 400.2f
+// stand on the same price.
+long long Mills(double price)
+{
+    return std::llround(price * 1000);
+}
+
 bool Working(const std::string& status)
 {
     return status == st::kSent || status == st::kPartFilled;
@@ -210,8 +217,16 @@ bool HkBook::Serve(const std::string& account, const std::string& word, const st
         Place(a, in, reply);
         return true;
     }
-    if (word == "OrderModify" || word == "OrderDelete") {
+    if (word == "OrderModify") {
+        Modify(a, in, reply);
+        return true;
+    }
+    if (word == "OrderDelete") {
         Change(a, in, reply, word == "OrderDelete");
+        return true;
+    }
+    if (word == "MaxQty") {
+        reply.answer = MaxQty(a, in);
         return true;
     }
     bool known = false;
@@ -311,6 +326,52 @@ void HkBook::Change(Account& a, Args& in, Reply& out, bool cancel)
     out.answer = Success(PeerJsonWriter().Str("order_id", o.id).Text());
 }
 
+// A change of a working order's price and quantity; the security, the side
+// and the order type are the order's own and cannot change. The new
+// quantity must stay above what has filled; an order that crosses now fills.
+void HkBook::Modify(Account& a, Args& in, Reply& out)
+{
+    const std::string id = in.Str("order_id");
+    auto it = std::find_if(a.orders.begin(), a.orders.end(), [&](const Order& o) { return o.id == id; });
+    if (it == a.orders.end()) {
+        out.answer = Failure("委托不存在");
+        return;
+    }
+    Order& o = *it;
+    if (!Working(o.status)) {
+        out.answer = Failure("委托不可改");
+        return;
+    }
+    if (in.Str("market") != o.market || in.Str("stock_code") != o.code || in.Str("order_side") != o.side
+        || in.Str("trade_type") != o.type) {
+        out.answer = Failure("改单不可更改证券、方向或类型");
+        return;
+    }
+    const std::string priceText = in.Str("order_price"), qtyText = in.Str("order_qty");
+    const double price = std::atof(priceText.c_str());
+    const long long qty = AllDigits(qtyText) && qtyText.size() < 10 ? std::atoll(qtyText.c_str()) : -1;
+    if (qty <= o.filled || qty > kMaxShares || !(price > 0 && price < kMaxPrice)) {
+        out.answer = Failure("委托价格或数量错误");
+        return;
+    }
+    Hold(a, o, -1);
+    o.price = price;
+    o.qty = qty;
+    Hold(a, o, 1);
+    NoteDetail(a, o, o.price);
+    TryFill(a, o);
+    out.answer = Success(PeerJsonWriter().Str("order_id", o.id).Text());
+}
+
+// The most shares the account's cash in the market's currency buys at the price.
+std::string HkBook::MaxQty(Account& a, Args& in)
+{
+    const double price = std::atof(in.Str("order_price").c_str());
+    const Currency* c = CurrencyOf(a, in.Str("market"));
+    const long long most = c && price > 0 ? (long long)std::floor(std::max(0.0, c->available) / price) : 0;
+    return Success(PeerJsonWriter().Str("max_num", std::to_string(most)).Text());
+}
+
 // Cash held for a working buy, shares for a working sell (sign -1 releases).
 void HkBook::Hold(Account& a, const Order& o, int sign)
 {
@@ -334,9 +395,9 @@ void HkBook::TryFill(Account& a, Order& o)
     double at = 0;
     if (o.type == "AO")
         at = q.last;
-    else if (buy && q.askPrice[0] > 0 && o.price >= q.askPrice[0])
+    else if (buy && q.askPrice[0] > 0 && Mills(o.price) >= Mills(q.askPrice[0]))
         at = q.askPrice[0];
-    else if (!buy && q.bidPrice[0] > 0 && o.price <= q.bidPrice[0])
+    else if (!buy && q.bidPrice[0] > 0 && Mills(o.price) <= Mills(q.bidPrice[0]))
         at = q.bidPrice[0];
     if (!(at > 0))
         return;
@@ -553,12 +614,6 @@ std::string HkBook::Lists(Account& a, const std::string& word, Args& in, bool& k
     }
     if (word == "Details")
         return Details(a, in.Str("order_id"));
-    if (word == "MaxQty") {
-        const double price = std::atof(in.Str("order_price").c_str());
-        const Currency* c = CurrencyOf(a, in.Str("market"));
-        const long long most = c && price > 0 ? (long long)std::floor(std::max(0.0, c->available) / price) : 0;
-        return Success(PeerJsonWriter().Str("max_num", std::to_string(most)).Text());
-    }
     if (word == "CashMov") {
         rows.push_back(PeerJsonWriter()
                            .Str("date", "20261211")

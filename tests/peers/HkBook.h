@@ -82,6 +82,8 @@ private:
 
     void Place(Account& a, Args& in, Reply& out);
     void Change(Account& a, Args& in, Reply& out, bool cancel);
+    void Modify(Account& a, Args& in, Reply& out);
+    std::string MaxQty(Account& a, Args& in);
     void TryFill(Account& a, Order& o);
     void Hold(Account& a, const Order& o, int sign);
     std::string Lists(Account& a, const std::string& word, Args& in, bool& known);

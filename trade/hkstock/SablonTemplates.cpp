@@ -5,8 +5,11 @@
 #include "trade/futures/ViewTemplates.h"
 #include "trade/hkstock/JyStockCancelWnd.h"
 #include "trade/hkstock/JyStockListPage.h"
+#include "trade/hkstock/JyStockOrderWnd.h"
+#include "trade/hkstock/JyStockQueryCashHoldWnd.h"
 #include "trade/hkstock/JyStockQueryDealWnd.h"
 #include "trade/hkstock/JyStockQueryDetailWnd.h"
+#include "trade/hkstock/JyStockQueryHoldWnd.h"
 #include "trade/hkstock/JyStockQueryOrderWnd.h"
 #include "trade/hkstock/Sablon.h"
 #include "trade/hkstock/SablonView.h"
@@ -23,7 +26,7 @@ constexpr int kPoint = 9;
 constexpr int kPageWidth = 588;
 constexpr int kPageHeight = 186;
 // The templates of the pages still shown as plain ones.
-constexpr UINT kPlainPages[] = {3004, 3005, 3007, 3008, 3011, 3013, 3014, 3016, 3017, 3018, 3020, 3021};
+constexpr UINT kPlainPages[] = {3004, 3005, 3007, 3008, 3011, 3014, 3016, 3018, 3020, 3021};
 
 TDialogItem Hidden(TDialogItem item)
 {
@@ -100,6 +103,9 @@ void CSablonTemplates::Register()
     CDialogTemplates::Register(module, View());
     CDialogTemplates::Register(module, ListPage(3012));
     RegisterTodayLists(module);
+    CDialogTemplates::Register(module, ListPage(CJyStockQueryHoldWnd::IDD));
+    CDialogTemplates::Register(module, CJyStockQueryCashHoldWnd::Template());
+    CDialogTemplates::Register(module, CJyStockOrderWnd::Template());
     for (UINT id : kPlainPages)
         CDialogTemplates::Register(module, Plain(id));
     futures::CViewTemplates::RegisterPages(CSablon::kModuleName, kLogPage, kPasswordPage);

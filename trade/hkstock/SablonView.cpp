@@ -14,11 +14,15 @@
 #include "platform/qt/Pen.h"
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
+#include "trade/hkstock/JyStockBuyWnd.h"
 #include "trade/hkstock/JyStockCancelWnd.h"
+#include "trade/hkstock/JyStockChgOrderWnd.h"
 #include "trade/hkstock/JyStockPlainPage.h"
+#include "trade/hkstock/JyStockQueryCashHoldWnd.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
 #include "trade/hkstock/JyStockQueryDealWnd.h"
 #include "trade/hkstock/JyStockQueryWnd.h"
+#include "trade/hkstock/JyStockSellWnd.h"
 #include "trade/hkstock/JyStockStartPage.h"
 #include "trade/hkstock/SablonResourceScope.h"
 #include "trade/hkstock/SablonTemplates.h"
@@ -254,6 +258,10 @@ std::unique_ptr<CTradeView> CSablonView::MakePage(int id, UINT& dialog) const
         return nullptr;
     switch (id) {
     case ePageCurrency: return std::make_unique<CJyStockQueryCashWnd>();
+    case ePageCashHold: return std::make_unique<CJyStockQueryCashHoldWnd>();
+    case ePageBuy: return std::make_unique<CJyStockBuyWnd>();
+    case ePageSell: return std::make_unique<CJyStockSellWnd>();
+    case ePageChange: return std::make_unique<CJyStockChgOrderWnd>();
     case ePageCancel: return std::make_unique<CJyStockCancelWnd>();
     case ePageDeals: return std::make_unique<CJyStockQueryDealWnd>();
     case ePageOrders: return std::make_unique<CJyStockQueryWnd>();

@@ -1,0 +1,144 @@
+#include "trade/hkstock/HoldQuotes.h"
+
+#include "engine/Market.h"
+#include "engine/RequestDelegate.h"
+#include "engine/StockNowRequestEx.h"
+#include "outside/brennic/JyDict.h"
+#include "outside/brennic/SortListCtrl.h"
+#include "trade/hkstock/HkNumbers.h"
+#include "trade/hkstock/HkRecords.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sablon {
+
+const char* const CHoldQuotes::kNoValue = "--";
+
+namespace {
+// A divisor at or below this is no divisor: the cell shows "--", never inf or nan.
+constexpr double kTiny = 1e-9;
+// Decimals a price is ever shown with.
+constexpr long kMaxDecimals = 6;
+
+std::string Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+} // namespace
+
+const std::vector<std::string>& CHoldQuotes::Headings()
+{
+    static const std::vector<std::string> headings = {"市场",   "证券代码", "证券名称",   "证券数量",     "可卖数量",
+                                                      "今买",   "成本价",   "最新价",     "市值",         "浮动盈亏",
+                                                      "盈亏比例(%)", "冻结数量", "T+1", "T+2"};
+    return headings;
+}
+
+bool CHoldQuotes::IsListed(const TRow& hold)
+{
+    return hold.size() >= records::eHoldFields && ReadInteger(hold[records::eHoldTotal]) > 0;
+}
+
+std::vector<std::string> CHoldQuotes::ListRow(const TRow& hold)
+{
+    using namespace records;
+    if (hold.size() < eHoldFields)
+        return {};
+    return {CJyDict::GetMarketName(hold[eHoldMarket]),
+            hold[eHoldCode],
+            hold[eHoldName],
+            hold[eHoldTotal],
+            hold[eHoldSellable],
+            hold[eHoldT2Qty],
+            hold[eHoldAvgPrice],
+            "",
+            "",
+            "",
+            "",
+            hold[eHoldQtyOnHold],
+            hold[eHoldT1Qty],
+            hold[eHoldT2Qty]};
+}
+
+CStock CHoldQuotes::StockOf(const TRow& hold)
+{
+    using namespace records;
+    if (hold.size() < eHoldFields)
+        return CStock();
+    const std::string name = CJyDict::GetMarketName(hold[eHoldMarket]);
+    return CStock(CMarket::GetMarketID(name.c_str()), hold[eHoldCode]);
+}
+
+std::vector<std::string> CHoldQuotes::LiveCells(const THoldQuote& row, float price)
+{
+    const long decimals = std::clamp(long(row.stock.GetPrecision()), 0L, kMaxDecimals);
+    char format[16];
+    std::snprintf(format, sizeof format, "%%.%ldlf", decimals);
+    // In double: a large holding's value keeps its cents.
+    const double qty = double(row.qty), value = qty * double(price), profit = (double(price) - double(row.cost)) * qty;
+    const double invested = qty * double(row.cost);
+    return {Format(format, price), Format("%.2f", value), Format("%.2f", profit),
+            invested > kTiny ? Format("%.2f%%", profit / invested * 100) : std::string(kNoValue)};
+}
+
+void CHoldQuotes::Add(const TRow& hold)
+{
+    using namespace records;
+    THoldQuote row;
+    row.qty = ReadInteger(hold[eHoldTotal]);
+    row.cost = float(ReadDecimal(hold[eHoldAvgPrice]));
+    row.stock = StockOf(hold);
+    row.market = hold[eHoldMarket];
+    m_rows.push_back(std::move(row));
+}
+
+void CHoldQuotes::Subscribe(CRequestDelegate& owner)
+{
+    if (m_rows.empty())
+        return;
+    if (m_requestId > 0)
+        owner.CancelRequest(m_requestId);
+    auto* request = new QuoteRequest::CStockNowRequestEx;
+    for (const THoldQuote& row : m_rows)
+        request->m_stocks.push_back(row.stock);
+    m_requestId = request->GetID();
+    owner.CommitRequest(request);
+}
+
+bool CHoldQuotes::OnReply(const CRequest* request, CSortListCtrl& list)
+{
+    if (!request || m_requestId <= 0 || request->GetID() != m_requestId)
+        return false;
+    bool changed = false;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        THoldQuote& row = m_rows[i];
+        const float price = row.stock.NewPrice();
+        if (price == row.last)
+            continue;
+        row.last = price;
+        changed = true;
+        if (!list.GetSafeHwnd() || int(i) >= list.GetItemCount())
+            continue;
+        const std::vector<std::string> cells = LiveCells(row, price);
+        for (size_t c = 0; c < cells.size(); ++c)
+            list.SetItemText(int(i), int(eColLast + c), cells[c]);
+        list.RedrawItems(int(i), int(i));
+    }
+    if (changed && list.GetSafeHwnd())
+        list.AutoSizeColumns(-1);
+    return changed;
+}
+
+double CHoldQuotes::Value(const std::function<double(const std::string& market)>& rateOf) const
+{
+    double sum = 0;
+    for (const THoldQuote& row : m_rows)
+        if (row.last != 0) // the value as its cell shows it, to the cent
+            sum += ReadDecimal(Format("%.2f", double(row.qty) * double(row.last))) * rateOf(row.market);
+    return sum;
+}
+
+} // namespace sablon
