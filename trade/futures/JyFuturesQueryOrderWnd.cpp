@@ -3,6 +3,7 @@
 #include "engine/Command.h"
 #include "engine/Style.h"
 #include "outside/brennic/JyDict.h"
+#include "outside/brennic/WireCodes.h"
 #include "platform/core/Str.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/DataExchange.h"
@@ -121,7 +122,11 @@ int CJyFuturesQueryOrderWnd::OnCommandEx(void* sender, CCommand* command)
 
 bool CJyFuturesQueryOrderWnd::Cancellable(const std::string& state)
 {
-    return state == "2" || state == "3" || state == "4" || state == "5";
+    // Whole codes only: a text comparison would take "10".
+    for (const char* code : wire::futures_order_state::kCancellable)
+        if (state == code)
+            return true;
+    return false;
 }
 
 int CJyFuturesQueryOrderWnd::SelectedRow() const
