@@ -24,6 +24,9 @@
 
 #include <sys/stat.h>
 
+#include <QImage>
+#include <cstdlib>
+
 using namespace futures;
 
 namespace {
@@ -119,6 +122,33 @@ protected:
 };
 
 } // namespace
+
+TEST_F(FuturesTradeEndToEnd, TradePageScreen)
+{
+    const char* folder = std::getenv("ORVEL_SCREENS_DIR");
+    if (!folder || !*folder)
+        GTEST_SKIP() << "pictures only for the screens label";
+    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    ASSERT_TRUE(contract);
+    LoadLocalQuote(*contract);
+    CTradeConfig config;
+    config.twiceConfirm = false;
+    config.priceType = CJyFuturesOrderTicket::eOpposite;
+    ASSERT_TRUE(config.Save());
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
+    CJyFuturesSdOrderWnd& ticket = TradePage()->Container().Quick();
+    auto* picker = static_cast<CFutureComboEx*>(CTestHooks::FindControl(&ticket, IDC_TICKET_PICKER));
+    ASSERT_TRUE(RunUntil([&] { return picker->GetCount() > 0; }));
+    picker->SetFutureCode(contract->Listed());
+    QuickBuy();
+    ASSERT_TRUE(RunUntil([&] { return TradePage()->Positions().List().GetItemCount() == 1; }));
+    QuickBuy(contract->Price(bid * 0.5));
+    ASSERT_TRUE(RunUntil([&] { return TradePage()->Orders().Shown().size() == 1; }));
+    const std::string path = std::string(folder) + "/HalvaneView-trade-page.png";
+    ASSERT_TRUE(CTestHooks::Grab(view.get(), path));
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+}
 
 TEST_F(FuturesTradeEndToEnd, BuySeeTheRowsCancelARestingOrderAndCloseEverything)
 {
