@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/QuoteRequest.h"
+#include "engine/RequestProcessor.h"
 #include "engine/QuoteStore.h"
 #include "engine/Stock.h"
 #include "engine/StockImpl.h"
