@@ -69,6 +69,7 @@ protected:
     }
     bool ChainDone() { return RunUntil([&] { return Notices("15") > 0; }); }
 
+    PlainListPages plainPages;
     ViewParent parent;
     ViewPtr view;
 };
