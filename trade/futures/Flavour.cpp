@@ -33,7 +33,7 @@ const TFlavour& TFlavour::Futures()
          true, true},
         {12039, 12048, 12047, 12066, true, true, true,
          {"CJyFuturesOrderWnd", "CJyFuturesSdOrderWnd", "CJyFuturesCtOrderWnd", "CJyFuturesBdOrderWnd"},
-         nullptr, 0},
+         nullptr, 0, false},
         {12110, 12195, 12049, 12050, 12118, 12026, 12119, 12100, 12101, 12106, 12107, "平", "买", {10, 10, 10}},
     };
     return flavour;
@@ -74,7 +74,7 @@ const TFlavour& TFlavour::Cfd()
          false, false},
         {5042, 5051, 5049, 5071, false, false, false,
          {"CJyCFDOrderWnd", "CJyCFDSdOrderWnd", "CJyCFDCtOrderWnd", "CJyCFDBdOrderWnd"},
-         kCfdTicketIds, int(std::size(kCfdTicketIds))},
+         kCfdTicketIds, int(std::size(kCfdTicketIds)), true},
         {5104, 5202, 5053, 5055, 5118, 5028, 5119, 5092, 5093, 5098, 5099, "C", "B", {8, 14, 10}},
     };
     return flavour;
