@@ -68,6 +68,7 @@ protected:
     }
     bool ChainDone() { return RunUntil([&] { return Notices("15") > 0; }); }
 
+    PlainListPages plainPages;
     ViewParent parent;
     ViewPtr view;
 };

@@ -50,6 +50,7 @@ protected:
 
     VirtualLoopScope scope;
     ProgramHome home;
+    PlainListPages plainPages;
     ViewParent parent;
     CTradeAccount account;
     ViewPtr view;

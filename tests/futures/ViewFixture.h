@@ -69,6 +69,18 @@ inline ViewPtr MakeView(const futures::TFlavour& flavour, ViewParent& parent, co
     return view;
 }
 
+// While it lives, the view builds plain pages for the trade and list pages
+// (2 to 6), which keep the commands they are handed.
+struct PlainListPages {
+    PlainListPages()
+    {
+        futures::CFuturesView::SetPageMaker([](int, const futures::TFlavour& flavour) {
+            return std::make_unique<futures::CPlainPage>(flavour.view.listPage);
+        });
+    }
+    ~PlainListPages() { futures::CFuturesView::SetPageMaker(nullptr); }
+};
+
 // The commands the view's current page was handed, when it is a plain page.
 inline std::vector<std::string> PageReceived(const futures::CFuturesView& view)
 {

@@ -90,7 +90,8 @@ bool CListExport::WriteXls(const std::string& path, const TTable& table)
     return excel.Commit();
 }
 
-CListExport::EResult CListExport::Run(CWnd* owner, const TTable& table, const char* defaultName)
+CListExport::EResult CListExport::Run(CWnd* owner, const TTable& table, const char* defaultName,
+                                      const char* failedText)
 {
     if (table.rows <= 0) {
         AfxMessageBox(kEmptyText, MB_OK);
@@ -109,6 +110,10 @@ CListExport::EResult CListExport::Run(CWnd* owner, const TTable& table, const ch
     {
         CWaitCursorScope wait;
         written = WriteXls(path, table);
+    }
+    if (!written && failedText) {
+        MessageBox(OwnerOf(owner), failedText, kErrorCaption, MB_OK | MB_ICONERROR);
+        return EResult::Failed;
     }
     if (!written) {
         std::vector<char> text(path.size() + 256);

@@ -32,11 +32,13 @@ public:
     // 255 characters, cells through the control, virtual lists included).
     static TTable FromList(const CListCtrl& list);
 
-    // The whole flow, message boxes owned by `owner` (may be null).
-    static EResult Run(CWnd* owner, const TTable& table, const char* defaultName);
-    static EResult Run(CWnd* owner, const CListCtrl& list, const char* defaultName)
+    // The whole flow, message boxes owned by `owner` (may be null). A page
+    // may name its own text for a failed write (shown as it is); otherwise
+    // the box names the file.
+    static EResult Run(CWnd* owner, const TTable& table, const char* defaultName, const char* failedText = nullptr);
+    static EResult Run(CWnd* owner, const CListCtrl& list, const char* defaultName, const char* failedText = nullptr)
     {
-        return Run(owner, FromList(list), defaultName);
+        return Run(owner, FromList(list), defaultName, failedText);
     }
 
     // The path to write for the chosen path and its file name: ".xls"

@@ -35,6 +35,10 @@ const TFlavour& TFlavour::Futures()
          {"CJyFuturesOrderWnd", "CJyFuturesSdOrderWnd", "CJyFuturesCtOrderWnd", "CJyFuturesBdOrderWnd"},
          nullptr, 0, false},
         {12110, 12195, 12049, 12050, 12118, 12026, 12119, 12100, 12101, 12106, 12107, "平", "买", {10, 10, 10}},
+        {12046, 12018, {12018, 12035, 12036, 12037, 12038, 12079, 12080, 12195},
+         12013, {12018, 12034, 12035, 12105, 12195},
+         12021, {12018, 12106, 12107, 12108, 12195},
+         false, false, true},
     };
     return flavour;
 }
@@ -76,6 +80,10 @@ const TFlavour& TFlavour::Cfd()
          {"CJyCFDOrderWnd", "CJyCFDSdOrderWnd", "CJyCFDCtOrderWnd", "CJyCFDBdOrderWnd"},
          kCfdTicketIds, int(std::size(kCfdTicketIds)), true},
         {5104, 5202, 5053, 5055, 5118, 5028, 5119, 5092, 5093, 5098, 5099, "C", "B", {8, 14, 10}},
+        {5048, 5019, {5020, 5038, 5039, 5040, 5041, 5082, 5083, 5202},
+         5013, {5020, 5035, 5037, 5097, 5202},
+         5023, {5020, 5098, 5099, 5100, 5202},
+         true, true, false},
     };
     return flavour;
 }

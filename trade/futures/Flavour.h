@@ -143,6 +143,29 @@ struct TFlavour {
     };
     TQueryForm query;
 
+    // The positions, today's orders and today's deals windows and the toggle
+    // bar of the trade and list pages: templates, control ids, and the
+    // build's differences in what they show and send.
+    struct TListWindows {
+        unsigned lineBar;          // the toggle bar beside the order tickets
+        unsigned positions;        // its template, then:
+        unsigned positionIds[8];   // list, 全部平仓, 快捷平仓, 快捷反手, 快捷锁仓, 平仓33%, 平仓50%, 导出
+        unsigned orders;
+        unsigned orderIds[5];      // list, 撤单, 全部撤单, 可撤, 导出
+        unsigned deals;
+        unsigned dealIds[5];       // list, 成交明细, 按委托汇总, 按合约汇总, 导出
+        // Positions: headed "商品名称" and followed by 品种 and 合约 columns;
+        // 盈利价差 per unit (浮动盈亏 that times volume and multiplier);
+        // no stop-loss dialog, every click hands the row to the tickets.
+        bool unitSpread;
+        // Orders: 委托号 shows the order number, 系统号 stays empty, an "ID"
+        // column holds the order id and cancels carry both.
+        bool orderNumbers;
+        // Deals carry a system number and the T+1标志 column.
+        bool dealNextDay;
+    };
+    TListWindows lists;
+
     static const TFlavour& Futures();
     static const TFlavour& Cfd();
     // The flavour of the plug-in this copy of the code is linked into: set by

@@ -14,6 +14,11 @@
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/Pen.h"
 #include "trade/futures/JyFuturesLogWnd.h"
+#include "trade/futures/JyHalvaneDealWnd.h"
+#include "trade/futures/JyHalvaneOrderWnd.h"
+#include "trade/futures/JyHalvanePositionWnd.h"
+#include "trade/futures/JyHalvaneWnd.h"
+#include "trade/futures/ListTemplates.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
 #include "trade/futures/JyFuturesQueryWnd.h"
 #include "trade/futures/JyFuturesTranferWnd.h"
@@ -124,6 +129,18 @@ CFuturesView::~CFuturesView()
 void CFuturesView::RegisterTemplates(const TFlavour& flavour)
 {
     CViewTemplates::Register(flavour);
+    CListTemplates::Register(flavour);
+}
+
+CFuturesView::PageMaker& CFuturesView::ListPageMaker()
+{
+    static PageMaker maker;
+    return maker;
+}
+
+void CFuturesView::SetPageMaker(PageMaker maker)
+{
+    ListPageMaker() = std::move(maker);
 }
 
 std::string CFuturesView::ModuleFile() const
@@ -197,13 +214,26 @@ void CFuturesView::HighlightItem(const int& id)
 std::unique_ptr<CTradeView> CFuturesView::MakePage(int id, UINT& dialog) const
 {
     const TFlavour::TViewForm& form = m_flavour.view;
+    const bool listPage = id >= ePageTrade && id <= ePageConditions;
+    if (listPage && ListPageMaker() && (id != ePageConditions || m_flavour.conditionOrders)) {
+        if (std::unique_ptr<CTradeView> page = ListPageMaker()(id, m_flavour)) {
+            dialog = form.listPage;
+            return page;
+        }
+    }
     switch (id) {
     case ePageTrade:
+        dialog = form.listPage;
+        return std::make_unique<CJyHalvaneWnd>(m_flavour);
     case ePageOrders:
+        dialog = form.listPage;
+        return std::make_unique<CJyHalvaneOrderWnd>(m_flavour);
     case ePageDeals:
+        dialog = form.listPage;
+        return std::make_unique<CJyHalvaneDealWnd>(m_flavour);
     case ePagePositions:
         dialog = form.listPage;
-        return std::make_unique<CPlainPage>(dialog);
+        return std::make_unique<CJyHalvanePositionWnd>(m_flavour);
     case ePageConditions:
         if (!m_flavour.conditionOrders)
             return nullptr;

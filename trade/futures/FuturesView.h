@@ -7,6 +7,7 @@
 #include "trade/futures/Flavour.h"
 #include "trade/futures/HalvaneCache.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,12 @@ public:
 
     // Registers the flavour's view and page templates in its module.
     static void RegisterTemplates(const TFlavour& flavour);
+    // Builds a trade or list page (2 to 6) before the view's own choice; a
+    // null page leaves the choice to the view. The futures plug-in sets one
+    // for the conditional-orders page, whose windows only its library holds
+    // (without a maker that page is a plain one).
+    using PageMaker = std::function<std::unique_ptr<CTradeView>(int id, const TFlavour& flavour)>;
+    static void SetPageMaker(PageMaker maker);
 
     int CreateView(CWnd* parent) override;
     void OnInitialUpdate() override;
@@ -123,6 +130,7 @@ private:
     void AttachCache();
     void DetachCache();
     std::string ModuleFile() const;
+    static PageMaker& ListPageMaker();
 
     const TFlavour& m_flavour;
     CTreeCtrlEx m_tree;

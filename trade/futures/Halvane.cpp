@@ -4,6 +4,7 @@
 #include "trade/futures/Flavour.h"
 #include "trade/futures/HalvaneView.h"
 #include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/condition/JyHalvaneConditionWnd.h"
 #include "trade/futures/condition/OrderTermOpener.h"
 
 namespace halvane {
@@ -17,6 +18,7 @@ void CHalvane::Initial()
     CHalvaneView::RegisterTemplates();
     futures::COrderTicketTemplates::Register(futures::TFlavour::Futures());
     futures::COrderTermOpener::Install();
+    futures::CJyHalvaneConditionWnd::Install();
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CHalvaneView), 0);
 }
 
