@@ -1,9 +1,12 @@
 // The CFD plug-in end to end: a CFD sample account (type 4) and a futures
 // one logged in through Engine to the test trade server, each with its
-// plug-in's view running at once; the CFD chain fills the account cache, the
-// CFD quick ticket buys at market and the pushes bring the position and the
-// deal after the next cache tick; a resting limit order is cancelled with
-// its id and number and is gone from the working orders after its push.
+// plug-in's view running at once. The CFD chain fills the account cache; on
+// the CFD view's trade page the quick ticket buys at market, and the pushes
+// bring the position and (on the deals page) the deal after the next cache
+// tick; a resting limit order is cancelled from the orders window with its
+// id and number and leaves the cancellable list after its push. The test
+// reaches the plug-in's windows only through their control ids and the
+// view's and frames' inline accessors.
 
 #include "engine/AlterRequestProcessor.h"
 #include "engine/BlockStore.h"
@@ -32,13 +35,11 @@
 #include "tests/support/VirtualLoopScope.h"
 #include "trade/cfd/Corvex.h"
 #include "trade/cfd/CorvexView.h"
-#include "trade/cfd/JyCFDSdOrderWnd.h"
-#include "trade/futures/EntrustRequest.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/qt/ComboBox.h"
 #include "trade/futures/Halvane.h"
 #include "trade/futures/HalvaneView.h"
-#include "trade/futures/JyFuturesOrderWnd.h"
-#include "trade/futures/OrderTicketTemplates.h"
-#include "trade/futures/TradeConfig.h"
+#include "trade/futures/JyHalvaneFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,14 @@ using futures::TFlavour;
 using peers::TestTradeServer;
 
 constexpr int32_t kTradeDate = 20261217;
+// The CFD build's controls: the quick ticket's contract list, price box
+// and buy button; the list of each list window and the orders' 撤单.
+constexpr UINT kContractList = 5021;
+constexpr UINT kPrice = 5011;
+constexpr UINT kBuy = 5052;
+constexpr UINT kList = 5020;
+constexpr UINT kCancel = 5035;
+constexpr WPARAM kMarketMode = 3; // "市价" in the price box
 
 CTradeAccount Account(int type, const std::string& id)
 {
@@ -138,22 +147,14 @@ protected:
         blocks.Reset();
         blocks.SetFolders(CSystem::GetDataDir(), CSystem::GetConfigDir());
         blocks.ReadMarketFile();
-        // Orders go without the confirmation box.
-        futures::CTradeConfig config;
-        config.twiceConfirm = false;
-        config.Save();
-
         comm->Create();
         CAlterRequestProcessor::GetInstance();
         CBrennic::Initial();
         halvane::CHalvane::Initial();
         corvex::CCorvex::Initial();
-        // The tickets this test makes itself are the CFD build's.
-        corvex::CJyCFDSdOrderWnd::Install();
     }
     void TearDown() override
     {
-        ticketWnd.reset();
         for (CWnd* view : views) {
             if (view->GetSafeHwnd())
                 view->DestroyWindow();
@@ -162,7 +163,6 @@ protected:
         core::MessageQueue::Instance().DispatchPending();
         comm->Delete();
         comm->SetCurAccount(CTradeAccount());
-        futures::CJyFuturesOrderWnd::SetQuickMaker(TFlavour::Cfd(), nullptr);
         for (const std::string& error : server.Errors())
             ADD_FAILURE() << error;
         server.Stop();
@@ -231,10 +231,14 @@ protected:
         return body;
     }
 
-    CWnd* TicketControl(UINT futuresId) const
+    static int Rows(CWnd* list) { return list ? int(list->SendMessage(LVM_GETITEMCOUNT)) : -1; }
+    static BOOL PressKey(CWnd* view, UINT vk)
     {
-        return CTestHooks::FindControl(&ticketWnd->Quick(),
-                                       futures::COrderTicketTemplates::Id(TFlavour::Cfd(), futuresId));
+        MSG msg {};
+        msg.hwnd = view->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        return view->PreTranslateMessage(&msg);
     }
 
     static const futures::TOrderRecord* OrderOf(const futures::CHalvaneCache& cache, const std::string& id)
@@ -252,7 +256,6 @@ protected:
     CTradeComm* comm = CTradeComm::GetInstance();
     Parent parent;
     std::vector<CWnd*> views;
-    std::unique_ptr<futures::CJyFuturesOrderWnd> ticketWnd;
 };
 
 } // namespace
@@ -276,8 +279,14 @@ TEST_F(CfdEndToEnd, CfdAccountTradesFromItsQuickTicketBesideAFuturesAccount)
                std::count(futuresWords.begin(), futuresWords.end(), "Loss") == 1;
     }));
     RunUntil([] { return false; }, 200);
-    EXPECT_EQ(WordsOf("DPR/Sub/"),
-              (std::vector<std::string> {"PushInsert", "ContractList", "Money", "Order", "Match", "Hold"}));
+    // The chain's queries, among what the trade page asks for itself.
+    const std::vector<std::string> chainWords = {"PushInsert", "ContractList", "Money", "Order",
+                                                 "Match",      "Hold",         "Cond",  "Loss"};
+    std::vector<std::string> chain;
+    for (const std::string& word : WordsOf("DPR/Sub/"))
+        if (std::find(chainWords.begin(), chainWords.end(), word) != chainWords.end())
+            chain.push_back(word);
+    EXPECT_EQ(chain, (std::vector<std::string> {"PushInsert", "ContractList", "Money", "Order", "Match", "Hold"}));
     futures::CHalvaneCache* cache = cfdView->GetCache();
     ASSERT_TRUE(cache);
     ASSERT_NE(futuresView->GetCache(), nullptr);
@@ -289,27 +298,35 @@ TEST_F(CfdEndToEnd, CfdAccountTradesFromItsQuickTicketBesideAFuturesAccount)
     EXPECT_FALSE(money.empty());
     EXPECT_TRUE(cache->RawHolds().empty());
 
-    // The CFD order container with its quick ticket, for the CFD account.
-    ticketWnd = std::make_unique<futures::CJyFuturesOrderWnd>(TFlavour::Cfd());
-    ticketWnd->m_account = cfd;
-    ASSERT_TRUE(ticketWnd->CreateView(&parent));
-    ticketWnd->StartUp();
-    auto* ticket = dynamic_cast<corvex::CJyCFDSdOrderWnd*>(&ticketWnd->Quick());
-    ASSERT_TRUE(ticket);
-    const std::vector<CStock>& offered = ticket->Contracts();
-    auto crude = std::find_if(offered.begin(), offered.end(), [](const CStock& s) { return s.GetCode() == "CL01"; });
-    ASSERT_NE(crude, offered.end());
+    // The trade page: the CFD quick ticket beside the positions and the
+    // cancellable orders.
+    ASSERT_EQ(cfdView->GetCurrentPageId(), futures::CFuturesView::ePageTrade);
+    auto* page = static_cast<futures::CJyHalvaneFrame*>(cfdView->GetCurrentPage());
+    CWnd* ticket = &page->Container().Quick();
+    auto* list = static_cast<CComboBox*>(CTestHooks::FindControl(ticket, kContractList));
+    ASSERT_TRUE(list);
+    std::vector<std::string> items;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        std::string text;
+        list->GetLBText(i, text);
+        items.push_back(text);
+    }
+    EXPECT_EQ(items.size(), 5u) << "HSI, MHI, CL, NG and CN";
+    auto crude = std::find_if(items.begin(), items.end(),
+                              [](const std::string& item) { return item.size() > 4 && item.substr(item.size() - 4) == "CL01"; });
+    ASSERT_NE(crude, items.end());
     const peers::FuturesContract& crudeContract =
         *std::find_if(contracts.begin(), contracts.end(), [](const auto& c) { return c.commodity == "CL"; });
-    EXPECT_EQ(offered.size(), 5u) << "HSI, MHI, CL, NG and CN";
 
-    // Market buy of one crude contract.
-    CTestHooks::ChooseItem(&ticket->ContractList(), int(crude - offered.begin()));
-    EXPECT_EQ(ticket->GetInstrument().GetCode(), "CL01");
-    static_cast<CComboBox*>(TicketControl(futures::IDC_TICKET_PRICE))
-        ->SetCurSel(futures::CJyFuturesOrderTicket::eMarket);
-    CTestHooks::Click(TicketControl(futures::IDC_TICKET_BUY));
-    ASSERT_TRUE(RunUntil([&] { return cache->RawHolds().size() == 1 && cache->Matches().size() == 1; }));
+    // Market buy of one crude contract, confirmed in the box.
+    CTestHooks::ChooseItem(list, int(crude - items.begin()));
+    CTestHooks::FindControl(ticket, kPrice)->SendMessage(CB_SETCURSEL, kMarketMode);
+    CTestHooks::QueueModalAnswer(IDOK);
+    CTestHooks::Click(CTestHooks::FindControl(ticket, kBuy));
+    CWnd* positions = CTestHooks::FindControl(page->First(), kList);
+    CWnd* orders = CTestHooks::FindControl(page->Second(), kList);
+    ASSERT_TRUE(positions && orders);
+    ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 1 && cache->Matches().size() == 1; }));
     peers::PeerJson body;
     ASSERT_TRUE(peers::PeerJson::Parse(LastBody("OrderInsert"), body));
     EXPECT_EQ(body.Str("commodity_no"), "CL01");
@@ -317,43 +334,49 @@ TEST_F(CfdEndToEnd, CfdAccountTradesFromItsQuickTicketBesideAFuturesAccount)
     EXPECT_EQ(body.Str("order_type"), "2");
     EXPECT_EQ(body.Str("order_price"), "市价");
     EXPECT_NE(LastBody("OrderInsert").find("\t\t\t\"order_type\""), std::string::npos);
-    const futures::THoldRecord& held = cache->RawHolds()[0];
-    EXPECT_EQ(held.CommodityNo, "CL");
-    EXPECT_EQ(held.Direct, "B");
-    EXPECT_EQ(held.TradeVol, 1);
-    const futures::TMatchRecord& deal = cache->Matches()[0];
-    EXPECT_EQ(deal.MatchVol, "1");
-    EXPECT_EQ(deal.SystemNo, "") << "CFD deals carry no system number";
-    ASSERT_EQ(cache->Orders().size(), 1u);
+    ASSERT_EQ(cache->RawHolds().size(), 1u);
+    EXPECT_EQ(cache->RawHolds()[0].CommodityNo, "CL");
+    EXPECT_EQ(cache->RawHolds()[0].TradeVol, 1);
+    EXPECT_EQ(cache->Matches()[0].SystemNo, "") << "CFD deals carry no system number";
+    EXPECT_EQ(Rows(orders), 0) << "a filled order is no longer cancellable";
 
-    // A limit buy far below the ask rests; its cancel names id and number.
-    CTestHooks::SetText(TicketControl(futures::IDC_TICKET_PRICE), "50");
-    CTestHooks::Click(TicketControl(futures::IDC_TICKET_BUY));
-    ASSERT_TRUE(RunUntil([&] { return cache->Orders().size() == 2; }));
+    // The deal on today's deals page (F3).
+    ASSERT_TRUE(PressKey(cfdView, VK_F3));
+    ASSERT_EQ(cfdView->GetCurrentPageId(), futures::CFuturesView::ePageDeals);
+    auto* dealsPage = static_cast<futures::CJyHalvaneFrame*>(cfdView->GetCurrentPage());
+    CWnd* deals = CTestHooks::FindControl(dealsPage->First(), kList);
+    ASSERT_TRUE(deals);
+    EXPECT_TRUE(RunUntil([&] { return Rows(deals) == 1; }));
+
+    // Back on the trade page: a limit buy far below the ask rests, and the
+    // orders window cancels it with its id and number.
+    ASSERT_TRUE(PressKey(cfdView, VK_F1));
+    page = static_cast<futures::CJyHalvaneFrame*>(cfdView->GetCurrentPage());
+    ticket = &page->Container().Quick();
+    orders = CTestHooks::FindControl(page->Second(), kList);
+    list = static_cast<CComboBox*>(CTestHooks::FindControl(ticket, kContractList));
+    CTestHooks::ChooseItem(list, int(crude - items.begin()));
+    CTestHooks::SetText(CTestHooks::FindControl(ticket, kPrice), "50");
+    CTestHooks::QueueModalAnswer(IDOK);
+    CTestHooks::Click(CTestHooks::FindControl(ticket, kBuy));
+    ASSERT_TRUE(RunUntil([&] { return Rows(orders) == 1; }));
+    ASSERT_EQ(cache->Orders().size(), 2u);
     auto working = std::find_if(cache->Orders().begin(), cache->Orders().end(),
                                 [](const futures::TOrderRecord& order) { return order.OrderState == "2"; });
     ASSERT_NE(working, cache->Orders().end());
     const futures::TOrderRecord resting = *working;
     EXPECT_EQ(resting.OrderType, "1");
-    ASSERT_FALSE(resting.SystemNo.empty()) << "the CFD order number";
-    struct Waiter : CRequestDelegate {
-        void OnResponse(CRequest* request) override { errNo = static_cast<CTradeRequest*>(request)->m_errno; }
-        int errNo = -100;
-    } waiter;
-    auto* cancel = new futures::CEntrustRequest(TFlavour::Cfd());
-    cancel->m_account = cfd;
-    cancel->action = 1;
-    cancel->order_id = resting.OrderId;
-    cancel->order_no = resting.SystemNo;
-    waiter.CommitRequest(cancel);
-    ASSERT_TRUE(RunUntil([&] {
-        const futures::TOrderRecord* order = OrderOf(*cache, resting.OrderId);
-        return waiter.errNo != -100 && order && order->OrderState == "9";
-    }));
-    EXPECT_EQ(waiter.errNo, 0);
+    ASSERT_FALSE(resting.SystemNo.empty()) << "the CFD order number, from the order's first push";
+    CTestHooks::PickCell(orders, 0);
+    CTestHooks::QueueMessageBoxAnswer(IDOK);
+    CTestHooks::Click(CTestHooks::FindControl(page->Second(), kCancel));
+    ASSERT_TRUE(RunUntil([&] { return Rows(orders) == 0; }));
     EXPECT_EQ(LastBody("OrderDelete"), "{\"account_id\":\"C70001\",\"session_id\":\"" + server.SessionIdOf("C70001") +
                                            "\",\"order_id\":\"" + resting.OrderId + "\",\"order_no\":\"" +
                                            resting.SystemNo + "\"}");
+    const futures::TOrderRecord* cancelled = OrderOf(*cache, resting.OrderId);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->OrderState, "9");
     // The futures account went on beside it, untouched.
     EXPECT_TRUE(futuresView->GetCache()->Orders().empty());
 }

@@ -38,6 +38,17 @@ std::vector<std::pair<std::string, unsigned>> Numbers(const TFlavour& f)
     const TFlavour::TPasswordPage& p = f.view.password;
     for (unsigned id : {p.group, p.oldEdit, p.newEdit, p.confirmEdit, p.oldPad, p.newPad, p.confirmPad, p.ok, p.clear})
         n.push_back({"password control", id});
+    const TFlavour::TListWindows& l = f.lists;
+    n.push_back({"toggle bar", l.lineBar});
+    n.push_back({"positions window", l.positions});
+    n.push_back({"orders window", l.orders});
+    n.push_back({"deals window", l.deals});
+    for (unsigned id : l.positionIds)
+        n.push_back({"positions control", id});
+    for (unsigned id : l.orderIds)
+        n.push_back({"orders control", id});
+    for (unsigned id : l.dealIds)
+        n.push_back({"deals control", id});
     for (int i = 0; i < f.orderTickets.controlIdCount; ++i)
         n.push_back({"ticket control " + std::to_string(f.orderTickets.controlIds[i].futures),
                      f.orderTickets.controlIds[i].own});
@@ -112,6 +123,9 @@ TEST(FlavourTest, TheBuildsDifferWhereTheCfdBuildDiffers)
         {"条件 opens the editor", futures.orderTickets.conditionButton, cfd.orderTickets.conditionButton},
         {"futures picker in the quick ticket", !futures.orderTickets.quickContractList,
          !cfd.orderTickets.quickContractList},
+        {"positions show the whole profit", !futures.lists.unitSpread, !cfd.lists.unitSpread},
+        {"orders show system numbers", !futures.lists.orderNumbers, !cfd.lists.orderNumbers},
+        {"deals carry the next-day mark", futures.lists.dealNextDay, cfd.lists.dealNextDay},
     };
     for (const Row& row : rows) {
         EXPECT_TRUE(row.futuresValue) << row.what;
