@@ -100,7 +100,10 @@ void CJyHalvaneFrame::StartUp()
 
 void CJyHalvaneFrame::To(CWnd* target, CCommand* command)
 {
-    if (target && target->GetSafeHwnd())
+    // Never back to where it came from: the view hands a new page the
+    // command that made it, and a page that sent "跳转菜单" back would
+    // switch again without end.
+    if (target && target->GetSafeHwnd() && target != m_sender)
         SendCommand(target, command);
 }
 
@@ -122,7 +125,10 @@ int CJyHalvaneFrame::OnCommandEx(void* sender, CCommand* command)
         }
         return CTradeView::OnCommandEx(sender, command);
     }
+    void* const outer = m_sender;
+    m_sender = sender;
     const int routed = Route(sender, command);
+    m_sender = outer;
     if (routed >= 0)
         return routed;
     return CTradeView::OnCommandEx(sender, command);

@@ -60,6 +60,7 @@ private:
     CJyFuturesLineWnd m_bar;
     std::unique_ptr<CTradeView> m_first;
     std::unique_ptr<CTradeView> m_second;
+    void* m_sender = nullptr; // of the command being routed
 };
 
 } // namespace futures

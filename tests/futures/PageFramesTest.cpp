@@ -1,0 +1,165 @@
+// The trade page and list page frames: which list a refresh notice reaches,
+// the toggle bar hiding the tickets, "跳转菜单" on the conditional-orders page
+// and, in a view, on the other pages.
+
+#include "tests/futures/ListWindowsFixture.h"
+#include "tests/futures/ViewFixture.h"
+
+#include "trade/futures/FuturesView.h"
+#include "trade/futures/JyHalvaneDealWnd.h"
+#include "trade/futures/JyHalvaneOrderWnd.h"
+#include "trade/futures/JyHalvanePositionWnd.h"
+#include "trade/futures/JyHalvaneWnd.h"
+#include "trade/futures/ViewTemplates.h"
+#include "trade/futures/condition/JyHalvaneConditionWnd.h"
+
+using namespace futures;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class PageFramesTest : public ListWindowsFixture {
+protected:
+    void SetUp() override
+    {
+        ListWindowsFixture::SetUp();
+        CHalvaneCache& cache = Cache();
+        cache.Reset();
+        cache.LoadHolds(List({R"({"CommodityNo":"CL","ContractNo":"2701","Direct":"B","TradeVol":"1","TradePrice":"60"})"}));
+        cache.LoadOrders(List({R"({"CommodityNo":"CL","ContractNo":"2701","OrderId":"1","OrderState":"3"})"}));
+        cache.LoadMatches(List({R"({"CommodityNo":"CL","ContractNo":"2701","OrderId":"1","MatchNo":"m1"})"}));
+        cache.LoadConditions(List({R"({"CondId":"C1","Commodity":"CL","Contract":"2701","CondState":"0"})"}));
+    }
+    void TearDown() override
+    {
+        CFuturesView::SetPageMaker(nullptr);
+        ListWindowsFixture::TearDown();
+    }
+    // A frame made as the view makes it: its account, its template, shown.
+    template <class Frame, class... Args>
+    std::unique_ptr<Frame> MakeFrame(Args&&... args)
+    {
+        const TFlavour& flavour = TFlavour::Futures();
+        CFuturesView::RegisterTemplates(flavour);
+        auto frame = std::make_unique<Frame>(std::forward<Args>(args)...);
+        frame->m_account = account;
+        HINSTANCE before = AfxGetResourceHandle();
+        AfxSetResourceHandle(CDialogTemplates::RegisterModule(flavour.ModuleFile()));
+        EXPECT_TRUE(frame->Create(flavour.view.listPage, &sink));
+        AfxSetResourceHandle(before);
+        frame->MoveWindow(0, 0, 600, 380, TRUE);
+        frame->ShowWindow(SW_SHOW);
+        return frame;
+    }
+    static void Notice(CTradeView& frame, const char* flags)
+    {
+        CCommand notice("刷新通知", CCmdVal(std::string(flags)), "");
+        EXPECT_EQ(frame.OnCommandEx(nullptr, &notice), 1);
+    }
+};
+
+} // namespace
+
+TEST_F(PageFramesTest, RefreshNoticesReachTheListsOfTheirBits)
+{
+    struct Case {
+        const char* flags;
+        int positions, orders;
+    };
+    for (const Case& c : {Case {"15", 1, 1}, Case {"2", 0, 1}, Case {"8", 1, 0}, Case {"4", 0, 0}}) {
+        SCOPED_TRACE(c.flags);
+        auto trade = MakeFrame<CJyHalvaneWnd>(TFlavour::Futures());
+        Notice(*trade, c.flags);
+        EXPECT_EQ(trade->Positions().List().GetItemCount(), c.positions);
+        EXPECT_EQ(int(trade->Orders().Shown().size()), c.orders);
+        // Today's orders start filtered to cancellable orders there.
+        EXPECT_EQ(trade->Orders().CancellableBox().GetCheck(), BST_CHECKED);
+    }
+    auto deals = MakeFrame<CJyHalvaneDealWnd>(TFlavour::Futures());
+    Notice(*deals, "2");
+    EXPECT_TRUE(deals->Deals().Shown().empty());
+    Notice(*deals, "4");
+    EXPECT_EQ(deals->Deals().Shown().size(), 1u);
+    auto positions = MakeFrame<CJyHalvanePositionWnd>(TFlavour::Futures());
+    Notice(*positions, "8");
+    EXPECT_EQ(positions->Positions().List().GetItemCount(), 1);
+    auto orders = MakeFrame<CJyHalvaneOrderWnd>(TFlavour::Futures());
+    Notice(*orders, "2");
+    EXPECT_EQ(orders->Orders().Shown().size(), 1u);
+}
+
+TEST_F(PageFramesTest, TheToggleBarHidesAndShowsTheTickets)
+{
+    auto trade = MakeFrame<CJyHalvaneWnd>(TFlavour::Futures());
+    CJyFuturesLineWnd& bar = trade->Bar();
+    ASSERT_TRUE(trade->TicketsShown());
+    EXPECT_TRUE(trade->Container().IsWindowVisible());
+    CRect before;
+    trade->Positions().GetWindowRect(&before);
+
+    Click(&bar, IDC_LINE_BUTTON);
+    EXPECT_EQ(CTestHooks::GetText(&bar.Button()), ">");
+    EXPECT_FALSE(trade->TicketsShown());
+    EXPECT_FALSE(trade->Container().IsWindowVisible());
+    EXPECT_TRUE(trade->Positions().IsWindowVisible());
+    CRect hidden;
+    trade->Positions().GetWindowRect(&hidden);
+    EXPECT_GT(hidden.Width(), before.Width()); // the lists take the room
+
+    Click(&bar, IDC_LINE_BUTTON);
+    EXPECT_EQ(CTestHooks::GetText(&bar.Button()), "<");
+    EXPECT_TRUE(trade->TicketsShown());
+    EXPECT_TRUE(trade->Container().IsWindowVisible());
+}
+
+TEST_F(PageFramesTest, JumpOnTheConditionPageReachesTicketsAndListAsShowContract)
+{
+    auto page = MakeFrame<CJyHalvaneConditionWnd>();
+    EXPECT_TRUE(page->Conditions().Records().empty());
+    CCommand jump("跳转菜单", CCmdVal(std::string("CL2701")), "");
+    EXPECT_EQ(CCommand::SendTo(page.get(), &page->Container(), &jump), 1);
+    EXPECT_EQ(jump.m_name, "显示合约");
+    EXPECT_EQ(page->Conditions().Records().size(), 1u);
+    EXPECT_TRUE(sink.notes.empty());
+}
+
+TEST_F(PageFramesTest, JumpFromOtherPagesSwitchesTheViewAndTheConditionPageIsBuilt)
+{
+    CJyHalvaneConditionWnd::Install();
+    ViewParent parent;
+    ViewPtr view = MakeView(TFlavour::Futures(), parent, &account);
+    ASSERT_NE(dynamic_cast<CJyHalvaneWnd*>(view->GetCurrentPage()), nullptr);
+    auto* trade = static_cast<CJyHalvaneWnd*>(view->GetCurrentPage());
+    CCommand toConditions("跳转菜单", CCmdVal(std::string("CL2701")), "条件单");
+    EXPECT_EQ(CCommand::SendTo(trade, &trade->Container(), &toConditions), 1);
+    EXPECT_EQ(view->GetCurrentPageId(), CFuturesView::ePageConditions);
+    EXPECT_NE(dynamic_cast<CJyHalvaneConditionWnd*>(view->GetCurrentPage()), nullptr);
+
+    view->SwitchTo(CFuturesView::ePageOrders, "当日委托", nullptr);
+    auto* orders = dynamic_cast<CJyHalvaneOrderWnd*>(view->GetCurrentPage());
+    ASSERT_NE(orders, nullptr);
+    CCommand toDeals("跳转菜单", CCmdVal(std::string("4")), "");
+    EXPECT_EQ(CCommand::SendTo(orders, &orders->Container(), &toDeals), 1);
+    EXPECT_EQ(view->GetCurrentPageId(), CFuturesView::ePageDeals);
+    EXPECT_NE(dynamic_cast<CJyHalvaneDealWnd*>(view->GetCurrentPage()), nullptr);
+    view.reset();
+    Flush();
+}
+
+TEST_F(PageFramesTest, TheCfdViewBuildsItsFramesWithItsOwnWindows)
+{
+    ViewParent parent;
+    ViewPtr view = MakeView(TFlavour::Cfd(), parent, &cfdAccount);
+    auto* trade = dynamic_cast<CJyHalvaneWnd*>(view->GetCurrentPage());
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->Positions().List().GetColumnCount(), 15);
+    EXPECT_EQ(trade->Orders().List().GetColumnCount(), 13);
+    EXPECT_TRUE(CTestHooks::FindControl(&trade->Positions(), 5038));
+    view->SwitchTo(CFuturesView::ePageDeals, "当日成交", nullptr);
+    auto* deals = dynamic_cast<CJyHalvaneDealWnd*>(view->GetCurrentPage());
+    ASSERT_NE(deals, nullptr);
+    EXPECT_EQ(deals->Deals().List().GetColumnCount(), 10);
+    view.reset();
+    Flush();
+}
