@@ -22,8 +22,11 @@ scripts/build.sh fuzz
 
 if [ "${ORVEL_SKIP_BENCH:-0}" != 1 ]; then
     # Only what the benchmarks and the run command need: the tests ran above.
-    scripts/build.sh release --target engine_bench Orvel test_servers
+    scripts/build.sh release --target engine_bench futures_bench Orvel test_servers
     if [ -x build/release/bin/engine_bench ]; then
         build/release/bin/engine_bench --benchmark_min_time=0.05
+    fi
+    if [ -x build/release/bin/futures_bench ]; then
+        build/release/bin/futures_bench --benchmark_min_time=0.05 --benchmark_filter='BM_(Positions|Orders|Quote)'
     fi
 fi

@@ -250,10 +250,11 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     Choose(futuresAccount);
     EXPECT_EQ(presets.size(), 2u);
     EXPECT_EQ(area->GetCurrentView(), futuresView);
-    // The funds banner of the shown futures view, once its chain (which the
-    // trade page's own requests share the link with) has filled the cache.
-    const std::string first = "期货测试甲,您好!    您的可用资金 5900000.00 (美元500000.00 港元2000000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)";
-    EXPECT_TRUE(RunUntil([&] { return Bar()->GetTitle() == first; })) << Bar()->GetTitle();
+    // The funds banner of the shown futures view, once its chain of queries
+    // (behind the trade page's own requests) has brought the funds.
+    const std::string firstBanner = "期货测试甲,您好!    您的可用资金 5900000.00 (美元500000.00 港元2000000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)";
+    RunUntil([&] { return Bar()->GetTitle() == firstBanner; });
+    EXPECT_EQ(Bar()->GetTitle(), firstBanner);
     // The futures view shows its menu.
     EXPECT_EQ(MenuCount(futuresView), 9);
 
@@ -285,8 +286,9 @@ TEST_F(TradeAreaEndToEnd, LogInSwitchDropTheLinksAndLogOutThroughTheTradeArea)
     EXPECT_TRUE(area->IsVisible());
     comm->GetCurAccount(current);
     EXPECT_TRUE(current == Account(6, "F80002"));
-    const std::string second = "期货测试乙,您好!    您的可用资金 1280000.00 (美元100000.00 港元500000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)";
-    EXPECT_TRUE(RunUntil([&] { return Bar()->GetTitle() == second; })) << Bar()->GetTitle();
+    const std::string secondBanner = "期货测试乙,您好!    您的可用资金 1280000.00 (美元100000.00 港元500000.00 欧元0.00)      平仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)      持仓盈亏 0.00 (美元0.00 港元0.00 欧元0.00)";
+    RunUntil([&] { return Bar()->GetTitle() == secondBanner; });
+    EXPECT_EQ(Bar()->GetTitle(), secondBanner);
     Press(CTradeToolbar::kLogout);
     core::MessageQueue::Instance().DispatchPending();
     EXPECT_EQ(comm->GetServerCount(), 0);

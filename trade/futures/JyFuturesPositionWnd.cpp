@@ -343,8 +343,10 @@ void CJyFuturesPositionWnd::ApplyQuotes()
             changed = true;
         }
     }
+    // Only the quote columns changed: the others keep their widths.
     if (changed)
-        m_list.AutoSizeColumns(-1);
+        for (int column = eLastPrice; column <= eRatio; ++column)
+            m_list.AutoSizeColumns(column);
 }
 
 void CJyFuturesPositionWnd::UpdateRow(size_t row, float price)
@@ -371,7 +373,7 @@ void CJyFuturesPositionWnd::UpdateRow(size_t row, float price)
     m_list.SetItemText(item, eLastPrice, last);
     m_list.SetItemText(item, eSpread, spreadText);
     m_list.SetItemText(item, eFloat, Format("%.2lf", profit));
-    m_list.SetItemText(item, eRatio, p.deposit > kNoDeposit ? Format("%.2f%%", profit / p.deposit * 100) : "0");
+    m_list.SetItemText(item, eRatio, Format("%.2f%%", p.deposit > kNoDeposit ? profit / p.deposit * 100 : 0.0));
 }
 
 void CJyFuturesPositionWnd::OnResponse(CRequest* request)

@@ -1,0 +1,213 @@
+// End to end: the sample account F80002 logged in through Engine on the test
+// trade server (its book priced by the test quote server), and the "期货交易"
+// view made as the trade area makes it. The trade page's banner, positions
+// and orders follow what the user does from its tickets and lists.
+
+#include "engine/QuoteStore.h"
+#include "engine/Stock.h"
+#include "engine/StockImpl.h"
+#include "engine/StockRecords.h"
+#include "platform/core/WinApi.h"
+#include "platform/qt/TestHooks.h"
+#include "tests/futures/FuturesServerFixture.h"
+#include "tests/futures/ViewFixture.h"
+#include "tests/peers/FuturesBook.h"
+#include "tests/peers/FuturesContracts.h"
+#include "tests/peers/TestQuoteServer.h"
+#include "tests/support/MarketInitAnswer.h"
+#include "trade/futures/HalvaneCache.h"
+#include "trade/futures/JyHalvaneDealWnd.h"
+#include "trade/futures/JyHalvaneWnd.h"
+#include "trade/futures/ListTemplates.h"
+#include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/TradeConfig.h"
+
+#include <sys/stat.h>
+
+#include <QImage>
+#include <cstdlib>
+
+using namespace futures;
+
+namespace {
+
+constexpr int32_t kTradeDate = 20261217;
+
+class FuturesTradeEndToEnd : public FuturesServerFixture {
+protected:
+    void Configure() override
+    {
+        contracts = peers::FuturesContracts::Sample(kTradeDate);
+        for (const peers::PeerMarket& m : peers::FuturesContracts::Markets(contracts, kTradeDate))
+            quotes.AddMarket(m);
+        auto book = std::make_unique<peers::FuturesBook>(contracts, [this](const peers::FuturesContract& c,
+                                                                           peers::PeerQuote& q) {
+            return quotes.ReadQuote(c.market, c.Code(), q);
+        });
+        for (const peers::FuturesBook::AccountSetup& a : peers::FuturesBook::SampleAccounts())
+            book->AddAccount(a);
+        server.AddBook(std::move(book));
+        futuresId = "F80002";
+        password = "futures2";
+    }
+    void SetUp() override
+    {
+        FuturesServerFixture::SetUp();
+        CTestHooks::Reset();
+        // The cache tick on this test's loop.
+        CHalvaneCache::GetCacheList();
+        SetTimer(nullptr, CHalvaneCache::kTimerId, CHalvaneCache::kTickMs, &CHalvaneCache::CacheTimerProc);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        core::MessageQueue::Instance().DispatchPending();
+        CQuoteStore::GetInstance().Release();
+        FuturesServerFixture::TearDown();
+        CTestHooks::Reset();
+    }
+
+    // The contract in the client's quote store with the quote server's prices.
+    void LoadLocalQuote(const peers::FuturesContract& contract)
+    {
+        const std::string data = home.File("data") + "/";
+        const std::string config = home.File("config") + "/";
+        mkdir(data.c_str(), 0755);
+        CQuoteStore::GetInstance().Release();
+        CQuoteStore::GetInstance().SetFolders(data, config);
+        MarketInitAnswer answer;
+        answer.market = contract.market;
+        answer.name = contract.exchange;
+        answer.AddStockExchangeDay();
+        answer.stocks.push_back(
+            {contract.Code(), contract.SecurityName(), 0x0600, uint8_t(contract.decimals), 0, 1, 0, 0});
+        std::string bytes = answer.Build();
+        CQuoteStore::GetInstance().ApplyInitAnswer(bytes.data(), bytes.size());
+        peers::PeerQuote quote;
+        ASSERT_TRUE(quotes.ReadQuote(contract.market, contract.Code(), quote));
+        SStockReport report {};
+        report.last = quote.last;
+        report.bidPrice[0] = quote.bidPrice[0];
+        report.askPrice[0] = quote.askPrice[0];
+        report.minStep = float(contract.tick);
+        report.futuresYearMonth = contract.yearMonth / 100 % 100;
+        CStock stock(contract.market, contract.Code());
+        ASSERT_TRUE(stock.GetImpl());
+        stock.GetImpl()->ApplyReport(report);
+        bid = quote.bidPrice[0];
+    }
+    std::string LastBanner() const
+    {
+        for (auto it = parent.commands.rbegin(); it != parent.commands.rend(); ++it)
+            if (it->rfind("标题=", 0) == 0)
+                return *it;
+        return std::string();
+    }
+    CJyHalvaneWnd* TradePage() const { return dynamic_cast<CJyHalvaneWnd*>(view->GetCurrentPage()); }
+    // Buys one lot from the trade page's quick ticket, at the price typed
+    // (none: the ticket's own price).
+    void QuickBuy(const std::string& typed = std::string())
+    {
+        CJyFuturesSdOrderWnd& ticket = TradePage()->Container().Quick();
+        if (!typed.empty())
+            CTestHooks::SetText(CTestHooks::FindControl(&ticket, IDC_TICKET_PRICE), typed);
+        CTestHooks::Click(CTestHooks::FindControl(&ticket, IDC_TICKET_BUY));
+    }
+
+    std::vector<peers::FuturesContract> contracts;
+    peers::TestQuoteServer quotes;
+    ViewParent parent;
+    ViewPtr view;
+    float bid = 0;
+};
+
+} // namespace
+
+TEST_F(FuturesTradeEndToEnd, TradePageScreen)
+{
+    const char* folder = std::getenv("ORVEL_SCREENS_DIR");
+    if (!folder || !*folder)
+        GTEST_SKIP() << "pictures only for the screens label";
+    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    ASSERT_TRUE(contract);
+    LoadLocalQuote(*contract);
+    CTradeConfig config;
+    config.twiceConfirm = false;
+    config.priceType = CJyFuturesOrderTicket::eOpposite;
+    ASSERT_TRUE(config.Save());
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
+    CJyFuturesSdOrderWnd& ticket = TradePage()->Container().Quick();
+    auto* picker = static_cast<CFutureComboEx*>(CTestHooks::FindControl(&ticket, IDC_TICKET_PICKER));
+    ASSERT_TRUE(RunUntil([&] { return picker->GetCount() > 0; }));
+    picker->SetFutureCode(contract->Listed());
+    QuickBuy();
+    ASSERT_TRUE(RunUntil([&] { return TradePage()->Positions().List().GetItemCount() == 1; }));
+    QuickBuy(contract->Price(bid * 0.5));
+    ASSERT_TRUE(RunUntil([&] { return TradePage()->Orders().Shown().size() == 1; }));
+    const std::string path = std::string(folder) + "/HalvaneView-trade-page.png";
+    ASSERT_TRUE(CTestHooks::Grab(view.get(), path));
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+}
+
+TEST_F(FuturesTradeEndToEnd, BuySeeTheRowsCancelARestingOrderAndCloseEverything)
+{
+    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    ASSERT_TRUE(contract);
+    LoadLocalQuote(*contract);
+    CTradeConfig config;
+    config.twiceConfirm = false;
+    config.priceType = CJyFuturesOrderTicket::eOpposite;
+    ASSERT_TRUE(config.Save());
+
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_NE(TradePage(), nullptr);
+    // The chain ends with a full refresh: the banner and the (empty) lists.
+    ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
+    const std::string banner = LastBanner();
+    EXPECT_NE(banner.find("期货测试乙"), std::string::npos) << banner;
+    CJyFuturesPositionWnd& positions = TradePage()->Positions();
+    CJyFuturesQueryOrderWnd& orders = TradePage()->Orders();
+    EXPECT_EQ(positions.List().GetItemCount(), 0);
+    EXPECT_TRUE(orders.Shown().empty());
+
+    // The quick ticket on the trade page: the contract, then a buy that
+    // crosses the quote.
+    CJyFuturesSdOrderWnd& ticket = TradePage()->Container().Quick();
+    auto* picker = static_cast<CFutureComboEx*>(CTestHooks::FindControl(&ticket, IDC_TICKET_PICKER));
+    ASSERT_TRUE(RunUntil([&] { return picker->GetCount() > 0; }));
+    picker->SetFutureCode(contract->Listed());
+    QuickBuy();
+    ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemCount() == 1; }));
+    EXPECT_EQ(positions.List().GetItemText(0, 0), contract->Listed());
+    EXPECT_EQ(positions.List().GetItemText(0, 3), "1");
+    ASSERT_TRUE(RunUntil([&] { return LastBanner() != banner; }));
+
+    // A limit far under the market rests and shows under 可撤; it is
+    // cancelled from the list.
+    QuickBuy(contract->Price(bid * 0.5));
+    ASSERT_TRUE(RunUntil([&] { return orders.Shown().size() == 1; }));
+    const std::string resting = orders.Shown()[0].OrderId;
+    orders.Select(0);
+    CTestHooks::Click(CTestHooks::FindControl(&orders, TFlavour::Futures().lists.orderIds[eOrdCancel]));
+    ASSERT_TRUE(RunUntil([&] { return orders.Shown().empty(); }));
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& box : CTestHooks::MessageBoxes())
+            if (box.caption == "撤单提示")
+                return true;
+        return false;
+    }));
+
+    // 全部平仓 empties the positions.
+    CTestHooks::Click(CTestHooks::FindControl(&positions, TFlavour::Futures().lists.positionIds[ePosCloseAll]));
+    ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemCount() == 0; }));
+    EXPECT_TRUE(RunUntil([&] { return positions.ActionButton(CJyFuturesPositionWnd::eCloseAll).IsWindowEnabled(); }));
+
+    // Today's deals: the buy and the close.
+    view->SwitchTo(CFuturesView::ePageDeals, "当日成交", nullptr);
+    auto* deals = dynamic_cast<CJyHalvaneDealWnd*>(view->GetCurrentPage());
+    ASSERT_NE(deals, nullptr);
+    EXPECT_EQ(deals->Deals().Shown().size(), 2u);
+    for (const auto& box : CTestHooks::MessageBoxes())
+        EXPECT_NE(box.caption, "委托提示") << box.text;
+}
