@@ -2,6 +2,7 @@
 // view that is gone is told nothing, and its cache lives on for the next.
 
 #include "tests/futures/CacheFixture.h"
+#include "trade/cfd/CorvexCache.h"
 
 #include <memory>
 
@@ -49,6 +50,23 @@ TEST_F(CacheLifetimeTest, TheAccountsNextViewTakesTheCacheOver)
     mine->QueuePush(CHalvaneCache::ePushOrder, kOrderPush);
     Tick();
     EXPECT_EQ(second.calls.size(), 2u);
+}
+
+TEST_F(CacheLifetimeTest, TheCfdPluginsCachesReadTheCfdWay)
+{
+    const CTradeAccount cfd(CTradeAccount::EType(4), CTradeAccount::ECashType(1), "C" + account.m_id);
+    TestCacheOwner view;
+    corvex::CCorvexCache::CCacheList& list = corvex::CCorvexCache::GetCacheList();
+    CHalvaneCache* mine = corvex::CCorvexCache::GetCache(list, cfd, &view);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(&mine->Flavour(), &TFlavour::Cfd());
+    EXPECT_EQ(corvex::CCorvexCache::GetCache(list, cfd, &view), mine);
+    EXPECT_EQ(CHalvaneCache::Find(list, cfd), mine);
+    mine->QueuePush(CHalvaneCache::ePushOrder,
+                    R"({"OrderId":"A1","CommodityNo":"CL","ContractNo":"1906","OrderNo":"N1","SystemNo":"S1"})");
+    Tick();
+    ASSERT_EQ(mine->Orders().size(), 1u);
+    EXPECT_EQ(mine->Orders()[0].SystemNo, "N1");
 }
 
 TEST_F(CacheLifetimeTest, AViewThatIsGoneIsToldNothing)

@@ -60,6 +60,14 @@ std::string CloseOrder(const char* id, const char* state, const char* vol, const
         + R"(","MatchVol":")" + matched + R"(","InsertDateTime":"2019-06-08 09:30:00","Decimal":"2"})";
 }
 
+// A working buy order as its first push tells of it, both numbers given.
+std::string NewOrder(const char* id)
+{
+    return std::string(R"({"OrderId":")") + id + R"(","CommodityNo":"CL","ContractNo":"1906","OrderType":"1",)"
+        R"("Direct":"B","Offset":"O","OrderPrice":"60","OrderVol":"1","OrderState":"2","MatchVol":"0",)"
+        R"("SystemNo":"SYS-)" + id + R"(","OrderNo":"NO-)" + id + R"(","InsertDateTime":"2019-06-08 09:30:00","Decimal":"2"})";
+}
+
 std::string OrderState(const char* id, const char* state, const char* matched)
 {
     return std::string(R"({"OrderId":")") + id + R"(","OrderState":")" + state + R"(","MatchVol":")" + matched
@@ -286,6 +294,18 @@ std::vector<TTickCase> Cases()
              EXPECT_EQ(c.RawHolds()[1].Decimals, 2);
              EXPECT_EQ(Merged(c, 0).Amount, 0);
              EXPECT_NEAR(Merged(c, 0).TradePrice, 310.0 / 3, 1e-9);
+         }},
+        {"a CFD order first heard from a push keeps its number for a cancel", Cfd, "", "", "", "", "", "",
+         {{{{2, NewOrder("X2")}}, kOrders, 1}},
+         [](const CHalvaneCache& c) {
+             ASSERT_EQ(c.Orders().size(), 1u);
+             EXPECT_EQ(c.Orders()[0].SystemNo, "NO-X2");
+         }},
+        {"a futures order first heard from a push keeps its system number", F, "", "", "", "", "", "",
+         {{{{2, NewOrder("X2")}}, kOrders, 1}},
+         [](const CHalvaneCache& c) {
+             ASSERT_EQ(c.Orders().size(), 1u);
+             EXPECT_EQ(c.Orders()[0].SystemNo, "SYS-X2");
          }},
         {"CFD stop-loss pushes name the contract alone", Cfd, "", "", "", "", "", "",
          {{{{9, AddLoss("L1", "0", "1")}, {8, R"({"CondId":"C1","Commodity":"GC","Contract":"GC1908"})"}},

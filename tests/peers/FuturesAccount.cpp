@@ -358,19 +358,29 @@ bool FuturesAccount::Cancel(const std::string& orderId, std::vector<Push>& pushe
     return false;
 }
 
+std::string FuturesAccount::OrderNumber(const std::string& orderId) const
+{
+    for (const Order& o : m_orders)
+        if (o.id == orderId)
+            return o.systemNo;
+    return {};
+}
+
 std::string FuturesAccount::OrderRow(const Order& o) const
 {
     const FuturesContract& c = *o.contract;
+    // The CFD family swaps the two type codes.
+    const std::string type = !m_cfdRows ? o.type : o.type == "1" ? "2" : "1";
     return PeerJsonWriter()
         .Str("CommodityNo", c.commodity)
         .Str("ContractNo", c.Month())
-        .Str("OrderType", o.type)
+        .Str("OrderType", type)
         .Str("Direct", o.direct)
         .Str("Offset", o.offset)
         .Str("OrderPrice", o.price)
         .Str("OrderVol", Int(o.vol))
         .Str("OrderId", o.id)
-        .Str("SystemNo", o.systemNo)
+        .Str(m_cfdRows ? "OrderNo" : "SystemNo", o.systemNo)
         .Str("InsertDateTime", o.insertTime)
         .Str("OrderState", o.state)
         .Str("MatchPrice", o.matchPrice)
@@ -389,18 +399,19 @@ std::string FuturesAccount::DealRow(const Deal& d, bool withFee) const
     w.Str("CommodityNo", c.commodity)
         .Str("ContractNo", c.Month())
         .Str("Direct", d.direct)
-        .Str("Offset", d.offset)
-        .Str("SystemNo", d.systemNo)
-        .Str("MatchNo", d.matchNo)
+        .Str("Offset", d.offset);
+    if (!m_cfdRows)
+        w.Str("SystemNo", d.systemNo);
+    w.Str("MatchNo", d.matchNo)
         .Str("MatchPrice", c.Price(d.price))
         .Str("MatchVol", Int(d.vol));
     // A deal push carries its fee and the margin per lot; the query does not.
     if (withFee)
         w.Str("MatchFee", Fixed(d.fee)).Str("Deposit", Fixed(c.deposit));
-    return w.Str("MatchDateTime", d.time)
-        .Str("OrderId", d.orderId)
-        .Str("AddOne", "0")
-        .Str("Name", c.SecurityName())
+    w.Str("MatchDateTime", d.time).Str("OrderId", d.orderId);
+    if (!m_cfdRows)
+        w.Str("AddOne", "0");
+    return w.Str("Name", c.SecurityName())
         .Str("Decimal", Int(c.decimals))
         .Text();
 }

@@ -64,6 +64,12 @@ public:
     // The base currency's row is computed from these; the rate of the base
     // currency itself is 1.
     void AddCurrency(const std::string& code, double rate, double initial);
+    // The CFD family's rows: an order's type in the CFD codes ("1" limit,
+    // "2" market) and its number as "OrderNo"; deals without "SystemNo" and
+    // "AddOne". Tickets keep the futures codes either way.
+    void SetCfdRows(bool cfd) { m_cfdRows = cfd; }
+    // The number a CFD cancel names besides the id; empty when no such order.
+    std::string OrderNumber(const std::string& orderId) const;
     // Over-price ticks per commodity: buy, sell (absolute); 1 each by default.
     void SetOverPriceTicks(const std::string& commodity, int buyTicks, int sellTicks);
     void ResetOverPriceTicks() { m_overPrice.clear(); }
@@ -125,6 +131,7 @@ private:
     std::vector<Deal> m_deals;
     std::map<std::string, std::pair<int, int>> m_overPrice;
     int m_nextOrder = 1, m_nextDeal = 1;
+    bool m_cfdRows = false;
 };
 
 } // namespace peers

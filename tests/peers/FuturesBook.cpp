@@ -13,6 +13,14 @@ namespace peers {
 
 namespace {
 const char kPrefix[] = "DMR/Sub/";
+const char kCfdPrefix[] = "DPR/Sub/";
+// The run of tabs a CFD order body has before "order_type".
+const char kCfdTypeGap[] = ",\t\t\t\"order_type\"";
+// The members of the CFD bodies, in their order.
+const std::vector<std::string> kCfdInsertMembers = {"account_id", "session_id", "commodity_no", "contract_no",
+                                                    "order_type", "order_side", "order_price", "order_qty",
+                                                    "order_offset"};
+const std::vector<std::string> kCfdDeleteMembers = {"account_id", "session_id", "order_id", "order_no"};
 const char kSuccess[] = "成功";
 // Bounds of what a sample account may ask for in one order or stop.
 constexpr long long kMaxLots = 10000;
@@ -124,8 +132,8 @@ private:
     std::string m_message, m_protocol;
 };
 
-FuturesBook::FuturesBook(std::vector<FuturesContract> contracts, FuturesAccount::QuoteSource quotes)
-    : m_contracts(std::move(contracts)), m_quotes(std::move(quotes))
+FuturesBook::FuturesBook(std::vector<FuturesContract> contracts, FuturesAccount::QuoteSource quotes, Form form)
+    : m_contracts(std::move(contracts)), m_quotes(std::move(quotes)), m_form(form)
 {
 }
 
@@ -137,6 +145,14 @@ std::vector<FuturesBook::AccountSetup> FuturesBook::SampleAccounts()
     return {
         {"F80001", "futures1", "期货测试甲", {{"USD", 7.8, 500000}, {"HKD", 1, 2000000}}},
         {"F80002", "futures2", "期货测试乙", {{"USD", 7.8, 100000}, {"HKD", 1, 500000}}},
+    };
+}
+
+std::vector<FuturesBook::AccountSetup> FuturesBook::SampleCfdAccounts()
+{
+    return {
+        {"C70001", "cfd1", "差价测试甲", {{"USD", 7.8, 300000}, {"HKD", 1, 1500000}}},
+        {"C70002", "cfd2", "差价测试乙", {{"USD", 7.8, 50000}, {"HKD", 1, 400000}}},
     };
 }
 
@@ -160,13 +176,14 @@ void FuturesBook::AddAccount(const AccountSetup& setup)
     Account& a = m_accounts[setup.id];
     a = Account{};
     a.book = std::make_unique<FuturesAccount>(setup.id, Md5Hex(setup.password), setup.clientName, m_quotes);
+    a.book->SetCfdRows(m_form == Form::Cfd);
     for (const CurrencySetup& c : setup.currencies)
         a.book->AddCurrency(c.code, c.rate, c.initial);
 }
 
 std::string FuturesBook::Prefix() const
 {
-    return kPrefix;
+    return m_form == Form::Cfd ? kCfdPrefix : kPrefix;
 }
 
 bool FuturesBook::HasAccount(const std::string& id) const
@@ -213,23 +230,46 @@ bool FuturesBook::Serve(const std::string& account, const std::string& word, con
         {"LossUpdate", &FuturesBook::Stops},        {"SetAutoLoss", &FuturesBook::Settings},
         {"SetLoss", &FuturesBook::Settings},        {"SetPrice", &FuturesBook::Settings},
     };
+    // What the CFD family has no command for.
+    static const char* const kNotCfd[] = {"Cond", "Loss", "CondInsert", "CondAmend", "CondUpdate",
+                                          "LossInsert", "LossAmend", "LossUpdate"};
     auto handler = kHandlers.find(word);
     auto it = m_accounts.find(account);
     if (handler == kHandlers.end() || it == m_accounts.end())
         return false;
 
     reply = Reply{};
+    const bool cfd = m_form == Form::Cfd;
+    if (cfd && std::find(std::begin(kNotCfd), std::end(kNotCfd), word) != std::end(kNotCfd)) {
+        reply.answer = Failure("不支持的命令：" + word);
+        reply.protocolError = "request \"" + word + "\" is no command of the CFD family";
+        return true;
+    }
     PeerJson json;
     if (!PeerJson::Parse(body, json) || json.type != PeerJson::Type::Object) {
         // The server notes this deviation itself.
         reply.answer = Failure("请求格式错误");
         return true;
     }
+    if (cfd && (word == "OrderInsert" || word == "OrderDelete")) {
+        const bool insert = word == "OrderInsert";
+        std::string fault;
+        if (json.Keys() != (insert ? kCfdInsertMembers : kCfdDeleteMembers))
+            fault = "members are not those of the CFD body, in order";
+        else if (insert && body.find(kCfdTypeGap) == std::string::npos)
+            fault = "has no run of three tabs before \"order_type\"";
+        if (!fault.empty()) {
+            reply.answer = Failure("请求格式错误");
+            reply.protocolError = "request \"" + word + "\": " + fault;
+            return true;
+        }
+    }
     Args in(word, json);
     if (in.Str("account_id") != account && !in.Failed())
         in.Refuse("账号不符");
     if (!in.Failed())
-        (this->*handler->second)(it->second, in, reply);
+        (this->*(cfd && handler->second == &FuturesBook::Orders ? &FuturesBook::CfdOrders : handler->second))(
+            it->second, in, reply);
     if (in.Failed()) {
         reply.answer = Failure(in.Message());
         reply.pushes.clear();
@@ -326,6 +366,42 @@ void FuturesBook::Orders(Account& a, Args& in, Reply& out)
     double price = 0;
     if (!in.Failed() && t.type == "2" && t.price != "OverPriced" && !FuturesAccount::ParsePrice(t.price, price))
         in.Refuse("委托价格错误：" + t.price);
+    if (in.Failed())
+        return;
+    std::string id = a.book->Place(t, out.pushes);
+    out.answer = Success(PeerJsonWriter().Str("order_id", id).Str("order_id1", "").Str("loss_id", "").Text());
+}
+
+void FuturesBook::CfdOrders(Account& a, Args& in, Reply& out)
+{
+    if (in.Word() == "OrderDelete") {
+        std::string id = in.Str("order_id"), number = in.Str("order_no");
+        if (in.Failed())
+            return;
+        if (a.book->OrderNumber(id) != number)
+            return in.Refuse("委托号不符：" + id + " " + number);
+        if (!a.book->Cancel(id, out.pushes))
+            return in.Refuse("委托不存在或已结束：" + id);
+        out.answer = Success(PeerJsonWriter().Str("order_id", id).Text());
+        return;
+    }
+    FuturesAccount::Ticket t;
+    t.contract = Contract(in, "commodity_no");
+    std::string year = in.Str("contract_no");
+    // "1" limit, "2" market: the account books the futures codes.
+    std::string type = in.Choice("order_type", {"1", "2"});
+    t.type = type == "1" ? "2" : "1";
+    t.direct = in.Choice("order_side", {"B", "S"});
+    t.price = in.Str("order_price");
+    t.vol = int(in.Num("order_qty", 1, kMaxLots));
+    t.offset = in.Choice("order_offset", {"O", "C"});
+    double price = 0;
+    if (!in.Failed() && year != std::to_string(t.contract->yearMonth))
+        in.Refuse("合约年份不符：" + year);
+    if (!in.Failed() && type == "1" && !FuturesAccount::ParsePrice(t.price, price))
+        in.Refuse("委托价格错误：" + t.price);
+    if (!in.Failed() && type == "2" && t.price != "市价")
+        in.Refuse("市价单的价格应为市价：" + t.price);
     if (in.Failed())
         return;
     std::string id = a.book->Place(t, out.pushes);

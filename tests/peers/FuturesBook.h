@@ -15,8 +15,17 @@ namespace peers {
 // queries, orders against the quote, password, quote and quantity lookups,
 // settlement statements, conditional and stop-loss orders and the three
 // settings pages. Conditions and stops are kept, never watched.
+//
+// The same book serves the CFD sub-accounts (type 4, "DPR/Sub/") in the CFD
+// form: orders name "commodity_no" (the instrument's quote code) and
+// "contract_no" (its futures year, "202701"), with three tabs before
+// "order_type", "1" a limit and "2" a market order, no mode and no
+// distances; a cancel names "order_id" and "order_no"; order rows carry
+// "OrderNo", deals neither "SystemNo" nor "AddOne"; there are no
+// conditional or stop-loss orders.
 class FuturesBook : public TradeBook {
 public:
+    enum class Form { Futures, Cfd };
     struct CurrencySetup {
         std::string code;
         double rate = 1;      // into the base currency
@@ -29,12 +38,15 @@ public:
         std::vector<CurrencySetup> currencies;
     };
 
-    FuturesBook(std::vector<FuturesContract> contracts, FuturesAccount::QuoteSource quotes);
+    FuturesBook(std::vector<FuturesContract> contracts, FuturesAccount::QuoteSource quotes, Form form = Form::Futures);
     ~FuturesBook() override;
 
     // Two accounts with funds in USD and HKD: "F80001"/"futures1" and
     // "F80002"/"futures2". Test data for the local server only.
     static std::vector<AccountSetup> SampleAccounts();
+    // Two CFD accounts with funds in USD and HKD: "C70001"/"cfd1" and
+    // "C70002"/"cfd2". Test data for the local server only.
+    static std::vector<AccountSetup> SampleCfdAccounts();
     void AddAccount(const AccountSetup& setup);
     const std::vector<FuturesContract>& Contracts() const { return m_contracts; }
     // The lower-case hex MD5 digest a sub-account login sends.
@@ -84,6 +96,7 @@ private:
     using Handler = void (FuturesBook::*)(Account&, Args&, Reply&);
 
     void Orders(Account& a, Args& in, Reply& out);
+    void CfdOrders(Account& a, Args& in, Reply& out);
     void Password(Account& a, Args& in, Reply& out);
     void Lookups(Account& a, Args& in, Reply& out);
     void Settlement(Account& a, Args& in, Reply& out);
@@ -102,6 +115,7 @@ private:
 
     std::vector<FuturesContract> m_contracts;
     FuturesAccount::QuoteSource m_quotes;
+    Form m_form;
     std::map<std::string, Account> m_accounts;
 };
 

@@ -141,6 +141,16 @@ int main(int argc, char** argv)
     for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleAccounts())
         futures->AddAccount(account);
     trade.AddBook(std::move(futures));
+    // The CFD accounts trade the same contracts at the same quotes.
+    auto cfd = std::make_unique<peers::FuturesBook>(
+        contracts,
+        [&quotes](const peers::FuturesContract& c, peers::PeerQuote& q) {
+            return quotes.ReadQuote(c.market, c.Code(), q);
+        },
+        peers::FuturesBook::Form::Cfd);
+    for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleCfdAccounts())
+        cfd->AddAccount(account);
+    trade.AddBook(std::move(cfd));
     auto stocks = std::make_unique<peers::SecuritiesBook>(
         "DXR/Sub/", securities,
         [&quotes, securities](const std::string& market, const std::string& code, peers::PeerQuote& q) {

@@ -2,6 +2,7 @@
 
 #include "engine/ViewFactory.h"
 #include "trade/cfd/CorvexView.h"
+#include "trade/cfd/JyCFDSdOrderWnd.h"
 #include "trade/futures/Flavour.h"
 #include "trade/futures/OrderTicketTemplates.h"
 
@@ -15,6 +16,7 @@ void CCorvex::Initial()
     futures::TFlavour::Select(futures::TFlavour::Cfd());
     CCorvexView::RegisterTemplates();
     futures::COrderTicketTemplates::Register(futures::TFlavour::Cfd());
+    CJyCFDSdOrderWnd::Install();
     CViewFactory::RegisterView(kViewName, RUNTIME_CLASS(CCorvexView), 0);
 }
 

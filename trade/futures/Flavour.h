@@ -117,6 +117,11 @@ struct TFlavour {
         };
         const TIdPair* controlIds;
         int controlIdCount;
+        // The quick ticket chooses from the quote database's contracts (block
+        // "期货") in a plain list, 183 units wide, with no hedge box; its build
+        // hands the container a quick ticket of its own. Otherwise the
+        // futures picker and the hedge box.
+        bool quickContractList;
     };
     enum ETicket { eTicketContainer, eTicketQuick, eTicketClick, eTicketStandard };
     TOrderTickets orderTickets;

@@ -216,6 +216,9 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
     row.OrderPrice = push.Text("OrderPrice");
     row.OrderVol = push.Text("OrderVol");
     row.OrderId = id;
+    // The number comes with the order's first push: a CFD cancel names it,
+    // and an order that rests after one push must be cancellable.
+    row.SystemNo = push.Text(m_flavour->cache.orderSystemNo);
     row.InsertDateTime = push.Text("InsertDateTime");
     row.OrderState = push.Text("OrderState");
     row.Remark = push.Text("Remark");

@@ -127,11 +127,16 @@ const char* CJyFuturesOrderTicket::GetTicketClassName() const
 void CJyFuturesOrderTicket::DoDataExchange(CDataExchange* dx)
 {
     CTradeView::DoDataExchange(dx);
-    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PICKER)), m_picker);
+    BindContractControl(dx);
     DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_QTY)), m_qty);
     DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PRICE)), m_price);
     DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_BUY)), m_buy);
     DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_SELL)), m_sell);
+}
+
+void CJyFuturesOrderTicket::BindContractControl(CDataExchange* dx)
+{
+    DDX_Control(dx, int(COrderTicketTemplates::Id(m_flavour, IDC_TICKET_PICKER)), m_picker);
 }
 
 void CJyFuturesOrderTicket::OnInitialUpdate()
@@ -297,7 +302,7 @@ void CJyFuturesOrderTicket::SendChartFollow()
 
 void CJyFuturesOrderTicket::RequestMaxQty()
 {
-    CCommand command(kMaxQtyCommand, CCmdVal(m_picker.GetCode()), "");
+    CCommand command(kMaxQtyCommand, CCmdVal(ContractQueryCode()), "");
     SendCommand(GetParent(), &command);
 }
 
@@ -309,15 +314,7 @@ void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
     m_follow = true;
     const std::string code = m_picker.GetSelectedStockCode();
     if (code.empty()) {
-        if (m_quoteId)
-            CancelRequest(std::exchange(m_quoteId, 0));
-        SetButtonPrices(FormatPrice(0), FormatPrice(0));
-        m_instrument = CStock();
-        m_buy.EnableWindow(TRUE);
-        m_sell.EnableWindow(TRUE);
-        SetItemText(IDC_TICKET_BUY_QTY, "");
-        SetItemText(IDC_TICKET_SELL_QTY, "");
-        OnContractCleared();
+        ClearContract();
         return;
     }
     if (code != m_instrument.GetCode()) {
@@ -331,6 +328,19 @@ void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
     if (follow)
         SendChartFollow();
     SubscribeQuote();
+}
+
+void CJyFuturesOrderTicket::ClearContract()
+{
+    if (m_quoteId)
+        CancelRequest(std::exchange(m_quoteId, 0));
+    SetButtonPrices(FormatPrice(0), FormatPrice(0));
+    m_instrument = CStock();
+    m_buy.EnableWindow(TRUE);
+    m_sell.EnableWindow(TRUE);
+    SetItemText(IDC_TICKET_BUY_QTY, "");
+    SetItemText(IDC_TICKET_SELL_QTY, "");
+    OnContractCleared();
 }
 
 void CJyFuturesOrderTicket::OnQuote()
@@ -403,7 +413,7 @@ bool CJyFuturesOrderTicket::CheckInstrument()
     if (m_instrument.IsAvailable())
         return true;
     ShowMessage("请输入有效合约代码！");
-    SetCtrlFocus(m_picker);
+    SetCtrlFocus(ContractControl());
     return false;
 }
 
@@ -487,9 +497,10 @@ bool CJyFuturesOrderTicket::FillPrice(CEntrustRequest& request, const std::strin
         request.order_price = price;
         return true;
     }
+    const std::string& contract = request.commodity_no.empty() ? request.contract_no : request.commodity_no;
     bool limitRule = false;
     for (const char* code : kLimitMarketCodes)
-        limitRule = limitRule || request.contract_no.find(code) != std::string::npos;
+        limitRule = limitRule || contract.find(code) != std::string::npos;
     if (!limitRule) {
         request.order_type = m_flavour.marketOrderType;
         request.order_price = kMarketPrice;
@@ -573,7 +584,7 @@ void CJyFuturesOrderTicket::StepInteger(CEdit& edit, int delta)
 void CJyFuturesOrderTicket::StepPrice(int delta)
 {
     const int mode = CurrentMode();
-    if (!m_instrument.IsAvailable() || m_picker.GetSelectedStockCode().empty() || mode == eOverPrice ||
+    if (!m_instrument.IsAvailable() || ContractQueryCode().empty() || mode == eOverPrice ||
         mode == eMarket)
         return;
     m_follow = false;
@@ -701,7 +712,8 @@ BOOL CJyFuturesOrderTicket::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN) {
         CWnd* focus = GetFocus();
-        const bool inPicker = focus && (focus == &m_picker || ::GetParent(focus->GetSafeHwnd()) == m_picker.GetSafeHwnd());
+        CWnd& picker = ContractControl();
+        const bool inPicker = focus && (focus == &picker || ::GetParent(focus->GetSafeHwnd()) == picker.GetSafeHwnd());
         switch (msg->wParam) {
         case VK_RETURN:
             if (!focus || inPicker)

@@ -105,6 +105,12 @@ protected:
     // Shows the confirmation (the trade controls' box, coloured by the side,
     // no password) with the order's lines; true on OK.
     virtual bool ConfirmOrder(const std::vector<std::string>& lines, int side);
+    // The control the contract is chosen in (the picker; the CFD quick
+    // ticket's contract list), its binding, and the code the openable
+    // quantities are asked for (empty: no contract chosen).
+    virtual void BindContractControl(CDataExchange* dx);
+    virtual CWnd& ContractControl() { return m_picker; }
+    virtual std::string ContractQueryCode() const { return m_picker.GetCode(); }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -124,9 +130,13 @@ protected:
     bool CheckQuantity(int& quantity);
     // The contract code sent: the picker's text less its year.
     bool ContractCode(std::string& code);
-    // Fills type and price, the market rule included; false (and the
-    // message) when a market order has no last price to stand on.
+    // Fills type and price, the market rule included (read on the commodity
+    // code where the request has one, else on the contract code); false (and
+    // the message) when a market order has no last price to stand on.
     bool FillPrice(CEntrustRequest& request, const std::string& price, bool buy);
+    // No contract: no quote, button prices 0, closable quantities cleared,
+    // both buttons enabled.
+    void ClearContract();
     void CommitOrder(CEntrustRequest* request);
 
     void RequestMaxQty();

@@ -8,6 +8,9 @@
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
 
+#include <utility>
+#include <vector>
+
 namespace futures {
 
 namespace {
@@ -18,10 +21,35 @@ const char* const kTabTexts[] = {"闪电手下单", "止损开仓"};
 const char* const kScreenKey = "screen";
 const char* const kSmallScreen = "0";
 
+// The installed quick-ticket makers, by flavour (this copy of the code's).
+std::vector<std::pair<const TFlavour*, CJyFuturesOrderWnd::QuickMaker>>& QuickMakers()
+{
+    static std::vector<std::pair<const TFlavour*, CJyFuturesOrderWnd::QuickMaker>> makers;
+    return makers;
+}
+
+std::unique_ptr<CJyFuturesSdOrderWnd> MakeQuick(const TFlavour& flavour)
+{
+    for (const auto& [owner, maker] : QuickMakers())
+        if (owner == &flavour && maker)
+            return maker(flavour);
+    return std::make_unique<CJyFuturesSdOrderWnd>(flavour);
+}
+
 } // namespace
 
+void CJyFuturesOrderWnd::SetQuickMaker(const TFlavour& flavour, QuickMaker maker)
+{
+    for (auto& entry : QuickMakers())
+        if (entry.first == &flavour) {
+            entry.second = maker;
+            return;
+        }
+    QuickMakers().emplace_back(&flavour, maker);
+}
+
 CJyFuturesOrderWnd::CJyFuturesOrderWnd(const TFlavour& flavour)
-    : CJyFuturesOrderWnd(flavour, std::make_unique<CJyFuturesSdOrderWnd>(flavour))
+    : CJyFuturesOrderWnd(flavour, MakeQuick(flavour))
 {
 }
 

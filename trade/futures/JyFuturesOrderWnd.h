@@ -28,6 +28,12 @@ public:
     static constexpr int kInsetTop = 21;
     static constexpr int kInsetTopTall = 40; // first layout on the smallest screens
 
+    // Makes a build's own quick ticket. A plug-in whose flavour has one
+    // installs its maker at start-up; the flavour's quick ticket is then
+    // made by it whenever no ticket is handed in.
+    using QuickMaker = std::unique_ptr<CJyFuturesSdOrderWnd> (*)(const TFlavour& flavour);
+    static void SetQuickMaker(const TFlavour& flavour, QuickMaker maker);
+
     explicit CJyFuturesOrderWnd(const TFlavour& flavour = TFlavour::Current());
     // A build with a quick ticket of its own hands it in.
     CJyFuturesOrderWnd(const TFlavour& flavour, std::unique_ptr<CJyFuturesSdOrderWnd> quick);

@@ -19,6 +19,8 @@ constexpr UINT kFloatLabel = 12093;
 // The picker and the price box: editable drop-downs, tall enough for their lists.
 constexpr DWORD kDropDown = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
 constexpr int kDropHeight = 100;
+// The CFD quick ticket's contract list holds "name    code" items.
+constexpr int kContractListWidth = 183;
 // A spin beside its edit; the ticket writes the numbers itself.
 constexpr DWORD kSpinStyle = UDS_ARROWKEYS;
 constexpr int kSpinWidth = 10;
@@ -73,10 +75,14 @@ CDialogTemplate Container(const TFlavour& flavour, UINT id)
 CDialogTemplate Quick(const TFlavour& flavour, UINT id)
 {
     CDialogTemplate dialog(id, 225, 136, kFace, kPoint, WS_CHILD);
-    dialog.Add(T::LText(kLabel, "合约", 5, 7, 22, 9))
-        .Add(T::ComboBox(I(flavour, IDC_TICKET_PICKER), 30, 4, 110, kDropHeight, kDropDown | CBS_UPPERCASE))
-        .Add(T::ComboBox(I(flavour, IDC_TICKET_HEDGE), 145, 4, 45, 40, CBS_DROPDOWNLIST))
-        .Add(Hidden(T::LText(kLabel, "投机/保值", 195, 7, 28, 9)))
+    dialog.Add(T::LText(kLabel, "合约", 5, 7, 22, 9));
+    if (flavour.orderTickets.quickContractList)
+        dialog.Add(T::ComboBox(I(flavour, IDC_TICKET_PICKER), 30, 4, kContractListWidth, kDropHeight,
+                               kDropDown | CBS_UPPERCASE));
+    else
+        dialog.Add(T::ComboBox(I(flavour, IDC_TICKET_PICKER), 30, 4, 110, kDropHeight, kDropDown | CBS_UPPERCASE))
+            .Add(T::ComboBox(I(flavour, IDC_TICKET_HEDGE), 145, 4, 45, 40, CBS_DROPDOWNLIST));
+    dialog.Add(Hidden(T::LText(kLabel, "投机/保值", 195, 7, 28, 9)))
         .Add(T::RadioButton(I(flavour, IDC_TICKET_OPEN), "开仓", 30, 22, 34, 10, WS_GROUP | WS_TABSTOP))
         .Add(T::RadioButton(I(flavour, IDC_TICKET_CLOSE), "平仓", 68, 22, 34, 10))
         .Add(T::CheckBox(I(flavour, IDC_TICKET_AUTO), "自动", 106, 22, 34, 10, WS_GROUP | WS_TABSTOP));

@@ -1,0 +1,382 @@
+// The CFD plug-in end to end: a CFD sample account (type 4) and a futures
+// one logged in through Engine to the test trade server, each with its
+// plug-in's view running at once. The CFD chain fills the account cache; on
+// the CFD view's trade page the quick ticket buys at market, and the pushes
+// bring the position and (on the deals page) the deal after the next cache
+// tick; a resting limit order is cancelled from the orders window with its
+// id and number and leaves the cancellable list after its push. The test
+// reaches the plug-in's windows only through their control ids and the
+// view's and frames' inline accessors.
+
+#include "engine/AlterRequestProcessor.h"
+#include "engine/BlockStore.h"
+#include "engine/Command.h"
+#include "engine/QuoteStore.h"
+#include "engine/ServerSetting.h"
+#include "engine/Stock.h"
+#include "engine/StockImpl.h"
+#include "engine/StockRecords.h"
+#include "engine/System.h"
+#include "engine/TradeComm.h"
+#include "engine/TradeLoginRequest.h"
+#include "engine/ViewFactory.h"
+#include "engine/XMLFile.h"
+#include "outside/brennic/Brennic.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/qt/ControlMessages.h"
+#include "platform/qt/TestHooks.h"
+#include "tests/peers/FuturesBook.h"
+#include "tests/peers/FuturesContracts.h"
+#include "tests/peers/PeerJson.h"
+#include "tests/peers/QuotePackets.h"
+#include "tests/peers/TestTradeServer.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/Pump.h"
+#include "tests/support/VirtualLoopScope.h"
+#include "trade/cfd/Corvex.h"
+#include "trade/cfd/CorvexView.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/qt/ComboBox.h"
+#include "trade/futures/Halvane.h"
+#include "trade/futures/HalvaneView.h"
+#include "trade/futures/JyHalvaneFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using futures::TFlavour;
+using peers::TestTradeServer;
+
+constexpr int32_t kTradeDate = 20261217;
+// The CFD build's controls: the quick ticket's contract list, price box
+// and buy button; the list of each list window and the orders' 撤单.
+constexpr UINT kContractList = 5021;
+constexpr UINT kPrice = 5011;
+constexpr UINT kBuy = 5052;
+constexpr UINT kList = 5020;
+constexpr UINT kCancel = 5035;
+constexpr WPARAM kMarketMode = 3; // "市价" in the price box
+
+CTradeAccount Account(int type, const std::string& id)
+{
+    return CTradeAccount(CTradeAccount::EType(type), CTradeAccount::ECashType(0), id);
+}
+
+// A parent that takes every command a view or ticket sends up.
+class Parent : public CWnd {
+public:
+    Parent() { CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, RECT {0, 0, 1200, 700}, nullptr, 0); }
+    ~Parent() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+    }
+    std::vector<std::string> commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_VIEW_COMMAND && lParam) {
+            commands.push_back(reinterpret_cast<CCommand*>(lParam)->m_name);
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class CfdEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CTestHooks::Reset();
+        scope.Loop().SetAutoAdvance(false);
+        contracts = peers::FuturesContracts::Sample(kTradeDate);
+        // Without a quote the books price each contract at its opening price.
+        auto noQuote = [](const peers::FuturesContract&, peers::PeerQuote&) { return false; };
+        auto futuresBook = std::make_unique<peers::FuturesBook>(contracts, noQuote);
+        for (const auto& setup : peers::FuturesBook::SampleAccounts())
+            futuresBook->AddAccount(setup);
+        auto cfdBook = std::make_unique<peers::FuturesBook>(contracts, noQuote, peers::FuturesBook::Form::Cfd);
+        for (const auto& setup : peers::FuturesBook::SampleCfdAccounts())
+            cfdBook->AddAccount(setup);
+        server.AddBook(std::move(futuresBook));
+        server.AddBook(std::move(cfdBook));
+        ASSERT_TRUE(server.Start());
+        CXMLFile xml(home.File("config") + "/Server.xml", 1);
+        for (const char* section : {CServerSetting::kFuturesSection, CServerSetting::kCfdSection}) {
+            xml.SetKey("127.0.0.1", "上海站点", section, "IP");
+            xml.SetKey(int(server.Port()), "上海站点", section, "PORT");
+        }
+        ASSERT_EQ(xml.SaveFile(), 1);
+
+        // The quote database: the sample futures markets, and "期货" with
+        // the Hong Kong, New York energy and A50 groups.
+        CQuoteStore& store = CQuoteStore::GetInstance();
+        store.Release();
+        store.SetFolders(CSystem::GetDataDir(), CSystem::GetConfigDir());
+        for (const peers::PeerMarket& market : peers::FuturesContracts::Markets(contracts, kTradeDate)) {
+            const std::string bytes = peers::quote::InitAnswer(market);
+            store.ApplyInitAnswer(bytes.data(), bytes.size());
+        }
+        // Each contract's live report as the quote server first pushes it:
+        // its opening price, one tick either side, its futures year.
+        for (const peers::FuturesContract& c : contracts) {
+            CStock stock(c.market, c.Code());
+            ASSERT_TRUE(stock.GetImpl()) << c.Code();
+            SStockReport report {};
+            report.last = float(c.startPrice);
+            report.bidPrice[0] = float(c.startPrice - c.tick);
+            report.askPrice[0] = float(c.startPrice + c.tick);
+            report.minStep = float(c.tick);
+            report.futuresYearMonth = c.yearMonth;
+            stock.GetImpl()->ApplyReport(report);
+        }
+        std::ofstream(CSystem::GetDataDir() + CBlockStore::kMarketFile, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
+               "<Market><港交所 MarketClass=\"100-0X0600\" ClassType=\"0X0600\"/>"
+               "<CME能源 MarketClass=\"103-0X0600\" ClassType=\"0X0600\"/>"
+               "<中国A50指数 MarketClass=\"107-0X0600\" ClassType=\"0X0600\"/></Market>";
+        CBlockStore& blocks = CBlockStore::GetInstance();
+        blocks.Reset();
+        blocks.SetFolders(CSystem::GetDataDir(), CSystem::GetConfigDir());
+        blocks.ReadMarketFile();
+        comm->Create();
+        CAlterRequestProcessor::GetInstance();
+        CBrennic::Initial();
+        halvane::CHalvane::Initial();
+        corvex::CCorvex::Initial();
+    }
+    void TearDown() override
+    {
+        for (CWnd* view : views) {
+            if (view->GetSafeHwnd())
+                view->DestroyWindow();
+            delete view;
+        }
+        core::MessageQueue::Instance().DispatchPending();
+        comm->Delete();
+        comm->SetCurAccount(CTradeAccount());
+        for (const std::string& error : server.Errors())
+            ADD_FAILURE() << error;
+        server.Stop();
+        CBlockStore::GetInstance().Reset();
+        CQuoteStore::GetInstance().Release();
+        CTestHooks::Reset();
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int realMs = 5000)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            PumpUntil(done, 5);
+            if (!done())
+                scope.Advance(CTradeComm::kTickMs);
+        }
+        return true;
+    }
+
+    int LogIn(const CTradeAccount& account, const std::string& password)
+    {
+        struct Waiter : CRequestDelegate {
+            void OnResponse(CRequest* request) override
+            {
+                errnos.push_back(static_cast<CTradeRequest*>(request)->m_errno);
+            }
+            std::vector<int> errnos;
+        } waiter;
+        auto* login = new CTradeLoginRequest;
+        login->m_account = account;
+        login->m_password = password;
+        waiter.CommitRequest(login);
+        RunUntil([&] { return !waiter.errnos.empty() && waiter.errnos.back() != 1; });
+        return waiter.errnos.empty() ? -100 : waiter.errnos.back();
+    }
+
+    // The plug-in's view for the account, made by name as the trade area
+    // makes it.
+    CWnd* OpenView(const char* viewName, const CTradeAccount& account)
+    {
+        CCommand start("账号", CCmdVal(), "");
+        start.m_account = account;
+        CWnd* view = CViewFactory::CreateSubView(viewName, &parent, &start, 0);
+        if (view)
+            views.push_back(view);
+        return view;
+    }
+
+    // The words the server got on the account's behalf, in order.
+    std::vector<std::string> WordsOf(const std::string& prefix) const
+    {
+        std::vector<std::string> words;
+        for (const TestTradeServer::Received& r : server.ReceivedOf(TestTradeServer::Kind::Request))
+            if (r.prefix == prefix)
+                words.push_back(r.word);
+        return words;
+    }
+    std::string LastBody(const std::string& word) const
+    {
+        std::string body;
+        for (const TestTradeServer::Received& r : server.ReceivedOf(TestTradeServer::Kind::Request))
+            if (r.prefix == "DPR/Sub/" && r.word == word)
+                body = r.body;
+        return body;
+    }
+
+    static int Rows(CWnd* list) { return list ? int(list->SendMessage(LVM_GETITEMCOUNT)) : -1; }
+    static BOOL PressKey(CWnd* view, UINT vk)
+    {
+        MSG msg {};
+        msg.hwnd = view->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        return view->PreTranslateMessage(&msg);
+    }
+
+    static const futures::TOrderRecord* OrderOf(const futures::CHalvaneCache& cache, const std::string& id)
+    {
+        for (const futures::TOrderRecord& order : cache.Orders())
+            if (order.OrderId == id)
+                return &order;
+        return nullptr;
+    }
+
+    VirtualLoopScope scope;
+    ProgramHome home;
+    TestTradeServer server;
+    std::vector<peers::FuturesContract> contracts;
+    CTradeComm* comm = CTradeComm::GetInstance();
+    Parent parent;
+    std::vector<CWnd*> views;
+};
+
+} // namespace
+
+TEST_F(CfdEndToEnd, CfdAccountTradesFromItsQuickTicketBesideAFuturesAccount)
+{
+    const CTradeAccount cfd = Account(4, "C70001");
+    const CTradeAccount futuresAccount = Account(6, "F80001");
+    ASSERT_EQ(LogIn(cfd, "cfd1"), 0);
+    ASSERT_EQ(LogIn(futuresAccount, "futures1"), 0);
+
+    // Both plug-ins' views at once, each with its own chain.
+    auto* cfdView = dynamic_cast<corvex::CCorvexView*>(OpenView("CFD交易", cfd));
+    auto* futuresView = dynamic_cast<halvane::CHalvaneView*>(OpenView("期货交易", futuresAccount));
+    ASSERT_TRUE(cfdView);
+    ASSERT_TRUE(futuresView);
+    ASSERT_TRUE(RunUntil([&] {
+        const std::vector<std::string> cfdWords = WordsOf("DPR/Sub/");
+        const std::vector<std::string> futuresWords = WordsOf("DMR/Sub/");
+        return std::count(cfdWords.begin(), cfdWords.end(), "Hold") == 1 &&
+               std::count(futuresWords.begin(), futuresWords.end(), "Loss") == 1;
+    }));
+    RunUntil([] { return false; }, 200);
+    // The chain's queries, among what the trade page asks for itself.
+    const std::vector<std::string> chainWords = {"PushInsert", "ContractList", "Money", "Order",
+                                                 "Match",      "Hold",         "Cond",  "Loss"};
+    std::vector<std::string> chain;
+    for (const std::string& word : WordsOf("DPR/Sub/"))
+        if (std::find(chainWords.begin(), chainWords.end(), word) != chainWords.end())
+            chain.push_back(word);
+    EXPECT_EQ(chain, (std::vector<std::string> {"PushInsert", "ContractList", "Money", "Order", "Match", "Hold"}));
+    futures::CHalvaneCache* cache = cfdView->GetCache();
+    ASSERT_TRUE(cache);
+    ASSERT_NE(futuresView->GetCache(), nullptr);
+    EXPECT_NE(futuresView->GetCache(), cache);
+    EXPECT_EQ(cache->Flavour().build, TFlavour::eCfd);
+    EXPECT_EQ(cache->Contracts().size(), contracts.size());
+    std::vector<futures::TMoneyRecord> money;
+    cache->GetMoneyList(money);
+    EXPECT_FALSE(money.empty());
+    EXPECT_TRUE(cache->RawHolds().empty());
+
+    // The trade page: the CFD quick ticket beside the positions and the
+    // cancellable orders.
+    ASSERT_EQ(cfdView->GetCurrentPageId(), futures::CFuturesView::ePageTrade);
+    auto* page = static_cast<futures::CJyHalvaneFrame*>(cfdView->GetCurrentPage());
+    CWnd* ticket = &page->Container().Quick();
+    auto* list = static_cast<CComboBox*>(CTestHooks::FindControl(ticket, kContractList));
+    ASSERT_TRUE(list);
+    std::vector<std::string> items;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        std::string text;
+        list->GetLBText(i, text);
+        items.push_back(text);
+    }
+    EXPECT_EQ(items.size(), 5u) << "HSI, MHI, CL, NG and CN";
+    auto crude = std::find_if(items.begin(), items.end(),
+                              [](const std::string& item) { return item.size() > 4 && item.substr(item.size() - 4) == "CL01"; });
+    ASSERT_NE(crude, items.end());
+    const peers::FuturesContract& crudeContract =
+        *std::find_if(contracts.begin(), contracts.end(), [](const auto& c) { return c.commodity == "CL"; });
+
+    // Market buy of one crude contract, confirmed in the box.
+    CTestHooks::ChooseItem(list, int(crude - items.begin()));
+    CTestHooks::FindControl(ticket, kPrice)->SendMessage(CB_SETCURSEL, kMarketMode);
+    CTestHooks::QueueModalAnswer(IDOK);
+    CTestHooks::Click(CTestHooks::FindControl(ticket, kBuy));
+    CWnd* positions = CTestHooks::FindControl(page->First(), kList);
+    CWnd* orders = CTestHooks::FindControl(page->Second(), kList);
+    ASSERT_TRUE(positions && orders);
+    ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 1 && cache->Matches().size() == 1; }));
+    peers::PeerJson body;
+    ASSERT_TRUE(peers::PeerJson::Parse(LastBody("OrderInsert"), body));
+    EXPECT_EQ(body.Str("commodity_no"), "CL01");
+    EXPECT_EQ(body.Str("contract_no"), std::to_string(crudeContract.yearMonth));
+    EXPECT_EQ(body.Str("order_type"), "2");
+    EXPECT_EQ(body.Str("order_price"), "市价");
+    EXPECT_NE(LastBody("OrderInsert").find("\t\t\t\"order_type\""), std::string::npos);
+    ASSERT_EQ(cache->RawHolds().size(), 1u);
+    EXPECT_EQ(cache->RawHolds()[0].CommodityNo, "CL");
+    EXPECT_EQ(cache->RawHolds()[0].TradeVol, 1);
+    EXPECT_EQ(cache->Matches()[0].SystemNo, "") << "CFD deals carry no system number";
+    EXPECT_EQ(Rows(orders), 0) << "a filled order is no longer cancellable";
+
+    // The deal on today's deals page (F3).
+    ASSERT_TRUE(PressKey(cfdView, VK_F3));
+    ASSERT_EQ(cfdView->GetCurrentPageId(), futures::CFuturesView::ePageDeals);
+    auto* dealsPage = static_cast<futures::CJyHalvaneFrame*>(cfdView->GetCurrentPage());
+    CWnd* deals = CTestHooks::FindControl(dealsPage->First(), kList);
+    ASSERT_TRUE(deals);
+    EXPECT_TRUE(RunUntil([&] { return Rows(deals) == 1; }));
+
+    // Back on the trade page: a limit buy far below the ask rests, and the
+    // orders window cancels it with its id and number.
+    ASSERT_TRUE(PressKey(cfdView, VK_F1));
+    page = static_cast<futures::CJyHalvaneFrame*>(cfdView->GetCurrentPage());
+    ticket = &page->Container().Quick();
+    orders = CTestHooks::FindControl(page->Second(), kList);
+    list = static_cast<CComboBox*>(CTestHooks::FindControl(ticket, kContractList));
+    CTestHooks::ChooseItem(list, int(crude - items.begin()));
+    CTestHooks::SetText(CTestHooks::FindControl(ticket, kPrice), "50");
+    CTestHooks::QueueModalAnswer(IDOK);
+    CTestHooks::Click(CTestHooks::FindControl(ticket, kBuy));
+    ASSERT_TRUE(RunUntil([&] { return Rows(orders) == 1; }));
+    ASSERT_EQ(cache->Orders().size(), 2u);
+    auto working = std::find_if(cache->Orders().begin(), cache->Orders().end(),
+                                [](const futures::TOrderRecord& order) { return order.OrderState == "2"; });
+    ASSERT_NE(working, cache->Orders().end());
+    const futures::TOrderRecord resting = *working;
+    EXPECT_EQ(resting.OrderType, "1");
+    ASSERT_FALSE(resting.SystemNo.empty()) << "the CFD order number, from the order's first push";
+    CTestHooks::PickCell(orders, 0);
+    CTestHooks::QueueMessageBoxAnswer(IDOK);
+    CTestHooks::Click(CTestHooks::FindControl(page->Second(), kCancel));
+    ASSERT_TRUE(RunUntil([&] { return Rows(orders) == 0; }));
+    EXPECT_EQ(LastBody("OrderDelete"), "{\"account_id\":\"C70001\",\"session_id\":\"" + server.SessionIdOf("C70001") +
+                                           "\",\"order_id\":\"" + resting.OrderId + "\",\"order_no\":\"" +
+                                           resting.SystemNo + "\"}");
+    const futures::TOrderRecord* cancelled = OrderOf(*cache, resting.OrderId);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->OrderState, "9");
+    // The futures account went on beside it, untouched.
+    EXPECT_TRUE(futuresView->GetCache()->Orders().empty());
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/Stock.h"
+#include "platform/qt/ComboBox.h"
+#include "trade/futures/JyFuturesSdOrderWnd.h"
+
+#include <string>
+#include <vector>
+
+namespace corvex {
+
+// The CFD quick ticket ("闪电手下单" of the CFD build): the futures quick
+// ticket with the contract picker replaced by a list of the quote database's
+// contracts, the sub-blocks of block "期货". Choosing one (or an instrument
+// in a quote view) makes it the ticket's instrument; its orders go out in
+// the CFD form, the instrument's code as "commodity_no" and its futures year
+// as "contract_no". "条件" does nothing.
+class CJyCFDSdOrderWnd : public futures::CJyFuturesSdOrderWnd {
+public:
+    // The block whose available sub-blocks the list offers.
+    static const char* const kContractBlock;
+    // An item of the list: the instrument's name, four blanks, its code.
+    static std::string ItemText(const CStock& stock);
+
+    explicit CJyCFDSdOrderWnd(const futures::TFlavour& flavour = futures::TFlavour::Cfd());
+    ~CJyCFDSdOrderWnd() override;
+
+    // Makes the CFD flavour's order container hold this ticket.
+    static void Install();
+
+    // Fills the contract list again (the container starts the ticket).
+    void StartUp() override;
+    int OnCommandEx(void* sender, CCommand* command) override;
+
+    const std::vector<CStock>& Contracts() const { return m_contracts; }
+    CComboBox& ContractList() { return m_contractList; }
+
+protected:
+    void BindContractControl(CDataExchange* dx) override;
+    CWnd& ContractControl() override { return m_contractList; }
+    std::string ContractQueryCode() const override { return m_instrument.GetCode(); }
+    // The list sends no choice message; one that comes clears the ticket.
+    void OnContractChosen(WPARAM follow) override;
+    void OnQuoteSideChange(const CStock& stock) override;
+    void SendOrder(bool buy) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void FillContracts();
+    void OnContractSelected();
+
+    CComboBox m_contractList;
+    std::vector<CStock> m_contracts; // the list's instruments, in its order
+};
+
+} // namespace corvex
