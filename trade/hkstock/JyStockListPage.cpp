@@ -103,6 +103,9 @@ void CJyStockListPage::Query()
     if (m_list.GetSafeHwnd())
         m_list.DeleteAllItems();
     SetStatus(kQuerying);
+    m_lastQuery = 0;
+    if (!BeforeQuery())
+        return;
     CHkRequest* request = MakeQuery();
     if (!request)
         return;
@@ -127,17 +130,23 @@ void CJyStockListPage::OnResponse(CRequest* request)
 void CJyStockListPage::Apply(CHkRequest& answer)
 {
     m_rows = TakeRows(answer);
+    const int added = ShowRows(m_rows);
+    char line[kLineRoom];
+    std::snprintf(line, sizeof line, CountFormat(), added);
+    SetStatus(line);
+}
+
+int CJyStockListPage::ShowRows(const std::vector<TRow>& rows)
+{
     int added = 0;
     if (m_list.GetSafeHwnd()) {
         m_list.DeleteAllItems();
-        for (const TRow& row : m_rows)
+        for (const TRow& row : rows)
             if (m_list.AddItem(ListRow(row)) >= 0)
                 ++added;
         m_list.AutoSizeColumns(-1);
     }
-    char line[kLineRoom];
-    std::snprintf(line, sizeof line, CountFormat(), added);
-    SetStatus(line);
+    return added;
 }
 
 void CJyStockListPage::OnBnClickedExport()
@@ -184,6 +193,23 @@ void CJyStockListPage::OnSize(UINT type, int cx, int cy)
         listTop = top + h;
     }
     m_list.MoveWindow(1, listTop + kListGap, cx - 1, cy - listTop - kListGap, TRUE);
+}
+
+} // namespace sablon
+
+namespace sablon {
+
+void CJyStockListPage::LayoutBelowStatus(int cx, int cy)
+{
+    CWnd* status = GetDlgItem(IDC_STATUS);
+    if (!m_list.GetSafeHwnd() || !status)
+        return;
+    CRect line;
+    status->GetWindowRect(&line);
+    ScreenToClient(&line);
+    status->MoveWindow(line.left, line.top, cx - line.left, line.Height(), TRUE);
+    const int top = line.bottom + kListGap;
+    m_list.MoveWindow(1, top, cx - 1, cy - top, TRUE);
 }
 
 } // namespace sablon

@@ -64,6 +64,13 @@ protected:
     // "...共 %d 条记录".
     virtual const char* CountFormat() const = 0;
     virtual const char* ExportName() const = 0;
+    // A check made once the list is emptied and before the request is
+    // made; false sends nothing (the page has said why in the status line)
+    // and leaves no earlier query to be applied.
+    virtual bool BeforeQuery() { return true; }
+    // Shows the rows of an applied answer; the number of list rows.
+    // The list holds its own items unless a page keeps them itself.
+    virtual int ShowRows(const std::vector<TRow>& rows);
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -71,14 +78,18 @@ protected:
 
     void Query();
     void SetStatus(const std::string& text);
+    // The layout of pages whose buttons stay where the dialog puts them:
+    // the status line stretched to the right edge, the list below it.
+    void LayoutBelowStatus(int cx, int cy);
 
     CSortListCtrl m_list;
     CButtonEx m_query;
     CButtonEx m_export;
 
-private:
+    // Takes an answer's rows and shows them with the count line.
     void Apply(CHkRequest& answer);
 
+private:
     std::vector<TRow> m_rows;
     int m_lastQuery = 0;
 };

@@ -22,6 +22,13 @@ public:
     static CDialogTemplate View();
     // A list page: status line, 查询, 导出 and the list.
     static CDialogTemplate ListPage(UINT id);
+    // The cash and stock movement pages (3005, 3004).
+    static CDialogTemplate MovementPage(UINT id);
+    // The history deal (3008) and order (3007) pages.
+    static CDialogTemplate HistoryPage(UINT id);
+    // The IPO offers (3020) and applications (3021) pages.
+    static CDialogTemplate EipoPublicPage();
+    static CDialogTemplate EipoPurchasePage();
     // A page with nothing on it yet.
     static CDialogTemplate Plain(UINT id);
 };

@@ -14,7 +14,11 @@
 #include "platform/qt/Pen.h"
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
+#include "trade/hkstock/JyStockEIPOPublicWnd.h"
+#include "trade/hkstock/JyStockEIPOPurchaseWnd.h"
 #include "trade/hkstock/JyStockPlainPage.h"
+#include "trade/hkstock/JyStockQueryHisWnd.h"
+#include "trade/hkstock/JyStockQueryMovWnd.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
 #include "trade/hkstock/JyStockStartPage.h"
 #include "trade/hkstock/SablonResourceScope.h"
@@ -251,6 +255,12 @@ std::unique_ptr<CTradeView> CSablonView::MakePage(int id, UINT& dialog) const
         return nullptr;
     switch (id) {
     case ePageCurrency: return std::make_unique<CJyStockQueryCashWnd>();
+    case ePageHisDeals: return std::make_unique<CJyStockQueryHisDealWnd>();
+    case ePageHisOrders: return std::make_unique<CJyStockQueryHisOrderWnd>();
+    case ePageCashMov: return std::make_unique<CJyStockQueryCMovWnd>();
+    case ePageStockMov: return std::make_unique<CJyStockQuerySMovWnd>();
+    case ePageEipoPublic: return std::make_unique<CJyStockEIPOPublicWnd>();
+    case ePageEipoPurchase: return std::make_unique<CJyStockEIPOPurchaseWnd>();
     // The shared password page checks what is typed and sends nothing: this
     // plug-in has no password request.
     case ePagePassword:
