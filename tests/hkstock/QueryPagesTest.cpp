@@ -16,6 +16,7 @@
 #include "trade/hkstock/JyStockQueryHisWnd.h"
 #include "trade/hkstock/JyStockQueryMovWnd.h"
 
+#include <array>
 #include <ctime>
 
 using namespace sablon;
@@ -51,14 +52,15 @@ Fields Deal(const std::string& id, const std::string& code, const std::string& s
             {"FilledQuantity", qty}};
 }
 
+// An order whose four charges are `fees`.
 Fields Order(const std::string& id, const std::string& price, const std::string& qty, const std::string& filled,
-             const std::string& fee)
+             const std::array<const char*, 4>& fees)
 {
     return {{"OrderID", id},         {"DateTime", "20261201093000"}, {"Market", "hk"},
             {"StockCode", "00700"},  {"StockName", "腾讯控股"},       {"OrderSide", "Buy"},
             {"OrderPrice", price},   {"OrderQty", qty},              {"FilledQty", filled},
-            {"OrderStatus", "5"},    {"OrderType", "LO"},            {"DepositCharge", fee},
-            {"Otherfees", "0"},      {"CommissionCharge", "0"},      {"TransferFee", "0"}};
+            {"OrderStatus", "5"},    {"OrderType", "LO"},            {"DepositCharge", fees[0]},
+            {"Otherfees", fees[1]},  {"CommissionCharge", fees[2]},  {"TransferFee", fees[3]}};
 }
 
 class HkQueryPages : public HkViewFixture {
@@ -226,18 +228,19 @@ TEST_F(HkQueryPages, AClickSortsByTheColumnAndANewAnswerComesInItsOwnOrder)
 {
     auto* page = Open<CJyStockQueryHisOrderWnd>(CSablonView::ePageHisOrders);
     ASSERT_NE(page, nullptr);
-    const std::string answer = Ok({Order("O1", "10.00", "1000", "400", "0.5"), Order("O2", "9.50", "200", "0", "0"),
-                                   Order("O3", "10.50", "50", "50", "1")});
+    const std::string answer = Ok({Order("O1", "10.00", "1000", "400", {"0.5", "1", "2.25", "0"}),
+                                   Order("O2", "9.50", "200", "0", {"0", "0", "0", "0"}),
+                                   Order("O3", "10.50", "50", "50", {"1", "0", "0", "0"})});
     server.QueueAnswer("HisOrder", answer);
     Query(page);
     EXPECT_EQ(page->StatusText(), "查询结果：共 3 条记录");
     ASSERT_EQ(page->List().GetColumnCount(), 17);
     const int price = 5, unfilled = 9, fees = 11, id = 14;
     EXPECT_EQ(ColumnOf(page, unfilled), (Lines{"600", "200", "0"}));
-    EXPECT_EQ(ColumnOf(page, fees), (Lines{"0.500", "0.000", "1.000"}));
+    EXPECT_EQ(ColumnOf(page, fees), (Lines{"3.750", "0.000", "1.000"}));
     EXPECT_EQ(Shown(page)[0], CJyDict::GetMarketName("hk") + "|00700|腾讯控股|" + CJyDict::GetOrderSide("Buy") + "|"
                                   + CJyDict::GetOrderType("LO") + "|10.00|1000|400||600|" + CJyDict::GetOrderStatus("5")
-                                  + "|0.500|2026-12-01|09:30:00|O1|H20001|");
+                                  + "|3.750|2026-12-01|09:30:00|O1|H20001|");
 
     struct Click {
         int column;
@@ -250,7 +253,7 @@ TEST_F(HkQueryPages, AClickSortsByTheColumnAndANewAnswerComesInItsOwnOrder)
         {price, true, {"O2", "O1", "O3"}},
         {unfilled, true, {"O3", "O2", "O1"}},
         {unfilled, false, {"O1", "O2", "O3"}},
-        {fees, true, {"O2", "O1", "O3"}},
+        {fees, true, {"O2", "O3", "O1"}},
     };
     for (const Click& c : clicks) {
         SCOPED_TRACE(c.column);
@@ -269,7 +272,7 @@ TEST_F(HkQueryPages, AClickSortsByTheColumnAndANewAnswerComesInItsOwnOrder)
     EXPECT_TRUE(ascending);
     // The next click on it turns it round.
     CTestHooks::ClickHeader(&page->List(), fees);
-    EXPECT_EQ(ColumnOf(page, id), (Lines{"O3", "O1", "O2"}));
+    EXPECT_EQ(ColumnOf(page, id), (Lines{"O1", "O3", "O2"}));
 
     // A refusal shows the server's message; the list stays empty.
     server.QueueAnswer("HisOrder", kRefused);
