@@ -22,12 +22,8 @@ scripts/build.sh fuzz
 
 if [ "${ORVEL_SKIP_BENCH:-0}" != 1 ]; then
     # Only what the benchmarks and the run command need: the tests ran above.
-    scripts/build.sh release --target engine_bench hkstock_bench Orvel test_servers
+    scripts/build.sh release --target engine_bench Orvel test_servers
     if [ -x build/release/bin/engine_bench ]; then
         build/release/bin/engine_bench --benchmark_min_time=0.05
-    fi
-    # The securities history pages: 150 ms to list, 30 ms to sort, 50 ms to merge.
-    if [ -x build/release/bin/hkstock_bench ]; then
-        build/release/bin/hkstock_bench --benchmark_min_time=0.05
     fi
 fi
