@@ -120,6 +120,33 @@ void BM_HkHisOrderAnswerListed(benchmark::State& state)
 }
 BENCHMARK(BM_HkHisOrderAnswerListed)->Unit(benchmark::kMillisecond);
 
+// The page's own share of the above: the rows of an answer already read
+// taken, completed and listed.
+void BM_HkHisOrderRowsListed(benchmark::State& state)
+{
+    CWnd parent;
+    BenchPage<sablon::CJyStockQueryHisOrderWnd> page;
+    if (!Make(parent, page)) {
+        state.SkipWithError("no page");
+        return;
+    }
+    std::string answer = OrdersAnswer();
+    auto* read = new sablon::CQueryHisOrderRequest;
+    read->_OnResponse(answer.data(), int(answer.size()));
+    auto* request = new sablon::CQueryHisOrderRequest;
+    for (auto _ : state) {
+        state.PauseTiming();
+        request->m_rows = read->m_rows;
+        state.ResumeTiming();
+        page.Apply(*request);
+        benchmark::DoNotOptimize(FormatScreen(page));
+    }
+    read->Release();
+    request->Release();
+    state.counters["rows"] = page.List().GetItemCount();
+}
+BENCHMARK(BM_HkHisOrderRowsListed)->Unit(benchmark::kMillisecond);
+
 void BM_HkHisOrderColumnSort(benchmark::State& state)
 {
     CWnd parent;
@@ -171,3 +198,4 @@ void BM_HkHisDealMerge(benchmark::State& state)
 BENCHMARK(BM_HkHisDealMerge)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
