@@ -63,6 +63,7 @@ TEST(HkHistoryRows, NumbersSortByValueTextsByBytesAndEqualKeysKeepTheirOrder)
         bool ascending;
         Lines ids;
     };
+    // Each sort starts from the order the one before it left.
     const Case cases[] = {
         {"价格", true, {"D", "B", "E", "A", "C"}}, // "abc" reads as 0
         {"价格", false, {"C", "A", "B", "E", "D"}},
