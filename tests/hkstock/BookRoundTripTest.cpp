@@ -72,11 +72,11 @@ TEST_F(HkBookRoundTrip, TheLoginCarriesTheAccountKindAndEveryListParsesIntoRows)
         {"Hold", [] { return new CQueryHoldRequest; }, 3, eHoldFields},
         {"Order", [] { return new CQueryOrderRequest; }, 0, eOrderFields},
         {"Match", [] { return new CQueryDealRequest; }, 0, eOrderFields},
-        {"HisMatch", [&] { return new CQueryHisDealRequest(begin, end); }, 2, 12},
+        {"HisMatch", [&] { return new CQueryHisDealRequest(begin, end); }, 4, 12},
         {"HisOrder", [&] { return new CQueryHisOrderRequest(begin, end); }, 3, eOrderFields},
         {"CashMov", [] { return new CQueryCashMovRequest; }, 2, 7},
-        {"StockMov", [] { return new CQueryStockMovRequest; }, 1, 7},
-        {"EipoList", [&] { return new CQueryEipoListRequest(begin, end); }, 2, 18},
+        {"StockMov", [] { return new CQueryStockMovRequest; }, 2, 7},
+        {"EipoList", [&] { return new CQueryEipoListRequest(begin, end); }, 1, 18},
         {"EipoListEx", [] { return new CQueryEipoAppListRequest; }, 1, 14},
         {"Details",
          [] {
@@ -192,4 +192,51 @@ TEST_F(HkBookRoundTrip, AChangeKeepsTheOrdersSecuritySideAndTypeAndMaxQtyIsTheCa
     auto* most = Ask(new CQueryMaxEntrustAmountRequest(CStock(kHongKong, "00700"), 400.2), cash);
     ASSERT_NE(most, nullptr);
     EXPECT_EQ(most->m_maxQty, 2398);
+}
+
+TEST_F(HkBookRoundTrip, HistoryAnswersHoldEarlierDaysAndTodaysTradesInsideTheRange)
+{
+    quotes["hk/00700"] = {399.8f, 400.2f, 400.0f};
+    CEntrustRequest* bought = Place(CEntrustRequest::eInsert, 6, 401, 100);
+    ASSERT_NE(bought, nullptr);
+    ASSERT_EQ(bought->m_errno, 0) << bought->m_message;
+    CEntrustRequest* resting = Place(CEntrustRequest::eInsert, 6, 390, 100);
+    ASSERT_NE(resting, nullptr);
+
+    struct Case {
+        CTimeEx begin, end;
+        std::vector<std::string> orderIds, dealIds, offers;
+    };
+    const std::string today1 = bought->m_newOrderId, today2 = resting->m_newOrderId;
+    const Case cases[] = {
+        // Today: both orders of today, the deal of the one that filled.
+        {CTimeEx(2026, 12, 17, 0, 0, 0), CTimeEx(2026, 12, 17, 0, 0, 0), {today1, today2}, {today1}, {}},
+        // Earlier days: seeded deals first, then the filled orders'.
+        {CTimeEx(2026, 11, 30, 0, 0, 0), CTimeEx(2026, 12, 1, 0, 0, 0), {"H0901"}, {"H0801", "H0802", "H0901"}, {}},
+        {CTimeEx(2026, 12, 15, 0, 0, 0), CTimeEx(2026, 12, 16, 0, 0, 0), {"H0903"}, {}, {"02888"}},
+        {CTimeEx(2026, 11, 1, 0, 0, 0), CTimeEx(2026, 11, 29, 0, 0, 0), {}, {}, {"09999"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.begin.GetDatelong());
+        auto* orders = Ask(new CQueryHisOrderRequest(c.begin, c.end), cash);
+        auto* deals = Ask(new CQueryHisDealRequest(c.begin, c.end), cash);
+        auto* offers = Ask(new CQueryEipoListRequest(c.begin, c.end), cash);
+        ASSERT_TRUE(orders && deals && offers);
+        std::vector<std::string> orderIds, dealIds, offerCodes;
+        for (const TRow& row : orders->m_rows)
+            orderIds.push_back(row[eOrderId]);
+        for (const TRow& row : deals->m_rows)
+            dealIds.push_back(row[1]);
+        for (const TRow& row : offers->m_rows)
+            offerCodes.push_back(row[0]);
+        EXPECT_EQ(orderIds, c.orderIds);
+        EXPECT_EQ(dealIds, c.dealIds);
+        EXPECT_EQ(offerCodes, c.offers);
+    }
+    // Movements in and out, whatever the day.
+    auto* cashMoves = Ask(new CQueryCashMovRequest, cash);
+    ASSERT_NE(cashMoves, nullptr);
+    ASSERT_EQ(cashMoves->m_rows.size(), 2u);
+    EXPECT_EQ(cashMoves->m_rows[0][4], "-20000.00");
+    EXPECT_EQ(cashMoves->m_rows[1][4], "5000.00");
 }

@@ -5,6 +5,7 @@
 #include "engine/TradeComm.h"
 #include "platform/qt/ControlMessages.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
+#include "trade/hkstock/JyStockQueryHisWnd.h"
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
 #include "platform/qt/TestHooks.h"
@@ -130,7 +131,7 @@ TEST_F(HkViewFixture, PageCommandsJumpSwitchAndGoUp)
     FromPage("跳转菜单", std::to_string(CSablonView::ePageCurrency));
     EXPECT_NE(dynamic_cast<CJyStockQueryCashWnd*>(view->GetCurrentPage()), nullptr);
     FromPage("跳转菜单", std::to_string(CSablonView::ePageHisDeals));
-    EXPECT_EQ(PageReceived(), Lines{"跳转菜单@=12"});
+    EXPECT_NE(dynamic_cast<CJyStockQueryHisDealWnd*>(view->GetCurrentPage()), nullptr);
     FromPage("跳转菜单", std::to_string(CSablonView::ePageLog));
     EXPECT_EQ(FromPage("跳转菜单", "6"), 1);
     EXPECT_EQ(view->GetCurrentPageId(), CSablonView::ePageLog);

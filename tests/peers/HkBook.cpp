@@ -17,7 +17,6 @@ const char kSuccess[] = "成功";
 // Bounds of one order of a sample account.
 constexpr long long kMaxShares = 100000000;
 constexpr double kMaxPrice = 1000000;
-constexpr size_t kDateLength = 8;
 
 namespace st = wire::stock_order_status;
 
@@ -112,6 +111,7 @@ void HkBook::AddAccount(const AccountSetup& setup)
                   "CNY", "", 7.5, 7.5, 5000, 5000},
                  {"H0903", "20261216100000", "hk", "00700", "腾讯控股", wire::stock_side::kSell, "ELO",
                   st::kCancelled, "HKD", "", 400, 0, 200, 0}};
+    SeedSamples(a);
     m_accounts[setup.id] = std::move(a);
 }
 
@@ -517,6 +517,8 @@ std::string HkBook::Lists(Account& a, const std::string& word, Args& in, bool& k
     auto list = [](const std::vector<std::string>& rows) {
         return Success(PeerJsonWriter().Raw("list", PeerJsonWriter::Array(rows)).Text());
     };
+    if (IsHistoryWord(word))
+        return HistoryAnswer(a, word, in.Str("begin_date"), in.Str("end_date"));
     std::vector<std::string> rows;
     if (word == "Money") {
         const Currency& c = a.currencies.front();
@@ -583,117 +585,8 @@ std::string HkBook::Lists(Account& a, const std::string& word, Args& in, bool& k
                 rows.push_back(OrderRow(a, o));
         return list(rows);
     }
-    if (word == "HisOrder" || word == "HisMatch") {
-        const std::string begin = in.Str("begin_date"), end = in.Str("end_date");
-        if (begin.size() != kDateLength || end.size() != kDateLength || !AllDigits(begin) || !AllDigits(end))
-            return Failure("日期格式错误");
-        for (const Order& o : a.history) {
-            const std::string day = o.dateTime.substr(0, kDateLength);
-            if (day < begin || day > end || (word == "HisMatch" && o.filled == 0))
-                continue;
-            if (word == "HisOrder") {
-                rows.push_back(OrderRow(a, o));
-                continue;
-            }
-            rows.push_back(PeerJsonWriter()
-                               .Str("Market", o.market)
-                               .Str("OrderID", o.id)
-                               .Str("TransactionAmount", Num(o.avgPrice * double(o.filled)))
-                               .Str("Time", o.dateTime)
-                               .Str("StockCode", o.code)
-                               .Str("StockName", o.name)
-                               .Str("Side", o.side)
-                               .Str("Price", Num(o.avgPrice, 3))
-                               .Str("FilledQuantity", std::to_string(o.filled))
-                               .Str("SettlementDate", day)
-                               .Str("Currency", o.ccy)
-                               .Str("TradeReference", "T" + o.id)
-                               .Text());
-        }
-        return list(rows);
-    }
     if (word == "Details")
         return Details(a, in.Str("order_id"));
-    if (word == "CashMov") {
-        rows.push_back(PeerJsonWriter()
-                           .Str("date", "20261211")
-                           .Str("tradedate", "20261211")
-                           .Str("valuedate", "20261211")
-                           .Str("currency", "HKD")
-                           .Str("amount", "-20000.00")
-                           .Str("remarks", "提现")
-                           .Str("holdfundamount", "0.00")
-                           .Text());
-        rows.push_back(PeerJsonWriter()
-                           .Str("date", "20261202")
-                           .Str("tradedate", "20261202")
-                           .Str("valuedate", "20261202")
-                           .Str("currency", "USD")
-                           .Str("amount", "5000.00")
-                           .Str("remarks", "存入")
-                           .Str("holdfundamount", "0.00")
-                           .Text());
-        return list(rows);
-    }
-    if (word == "StockMov") {
-        rows.push_back(PeerJsonWriter()
-                           .Str("market", "hk")
-                           .Str("stockcode", "00700")
-                           .Str("stockname", "腾讯控股")
-                           .Str("date", "20261203")
-                           .Str("tradedate", "20261203")
-                           .Str("valuedate", "20261203")
-                           .Str("qty", "500")
-                           .Text());
-        return list(rows);
-    }
-    if (word == "EipoList") {
-        const std::string begin = in.Str("begin_date"), end = in.Str("end_date");
-        if (begin.size() != kDateLength || end.size() != kDateLength || !AllDigits(begin) || !AllDigits(end))
-            return Failure("日期格式错误");
-        const char* const offers[][3] = {{"02888", "新港科技", "12.500"}, {"09999", "港湾物流", "8.800"}};
-        for (const auto& offer : offers)
-            rows.push_back(PeerJsonWriter()
-                               .Str("stock_code", offer[0])
-                               .Str("stock_name", offer[1])
-                               .Str("offer_price", offer[2])
-                               .Str("app_fee_finance", "100.00")
-                               .Str("financial_interest_rate", "3.50")
-                               .Str("app_fee_cash", "50.00")
-                               .Str("default_financing_percentage", "90")
-                               .Str("app_date", "20261215")
-                               .Str("trade_date", "20261228")
-                               .Str("app_deadline", "20261220120000")
-                               .Str("add_deadline_sf", "20261219120000")
-                               .Str("currency", "HKD")
-                               .Str("allot_date", "20261223")
-                               .Str("refund_date", "20261224")
-                               .Str("pricing_date", "20261222")
-                               .Str("initial_price", offer[2])
-                               .Str("issue_price", offer[2])
-                               .Str("payment_date", "20261220")
-                               .Text());
-        return list(rows);
-    }
-    if (word == "EipoListEx") {
-        rows.push_back(PeerJsonWriter()
-                           .Str("stock_code", "02888")
-                           .Str("order_number", "E0001")
-                           .Str("application_type", wire::ipo::kCash)
-                           .Str("application_fee", "50.00")
-                           .Str("applied_quantity", "1000")
-                           .Str("payable_amount", "12550.00")
-                           .Str("finance_percent", "0")
-                           .Str("finance_amount", "0.00")
-                           .Str("quantity_allotted", "0")
-                           .Str("status", wire::ipo::kSubmitted)
-                           .Str("app_date_time", "20261216101500")
-                           .Str("app_financial_type", "0")
-                           .Str("remark", "")
-                           .Str("currency", "HKD")
-                           .Text());
-        return list(rows);
-    }
     known = false;
     return {};
 }

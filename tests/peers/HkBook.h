@@ -29,6 +29,31 @@ public:
         std::string accountType; // "1" cash, "2" credit
     };
 
+    // Seeded rows of the history, movement and IPO answers (test data for
+    // the local server only). A deal of an earlier day; today's deals come
+    // from the orders that filled.
+    struct DealSeed {
+        std::string time; // "yyyymmddhhmmss"
+        std::string market, code, name, side, ccy, orderId;
+        double price = 0;
+        long long qty = 0;
+    };
+    // A movement in (positive) or out (negative or zero), as the server
+    // writes its number.
+    struct CashMoveSeed {
+        std::string date, currency, amount, remarks;
+    };
+    struct StockMoveSeed {
+        std::string date, market, code, name, qty;
+    };
+    // An offer, listed when its application day is inside the range.
+    struct OfferSeed {
+        std::string code, name, price, financing, appDate, tradeDate, deadline, currency;
+    };
+    struct ApplicationSeed {
+        std::string code, number, type, quantity, payable, financePercent, status, dateTime;
+    };
+
     explicit HkBook(QuoteSource quotes);
     ~HkBook() override;
 
@@ -36,6 +61,15 @@ public:
     // (港股信用户, credit). Test data for the local server only.
     static std::vector<AccountSetup> SampleAccounts();
     void AddAccount(const AccountSetup& setup);
+    // Seeds for an account already added; before the server starts.
+    void SeedDeal(const std::string& account, const DealSeed& deal);
+    void SeedCashMove(const std::string& account, const CashMoveSeed& move);
+    void SeedStockMove(const std::string& account, const StockMoveSeed& move);
+    void SeedOffer(const std::string& account, const OfferSeed& offer);
+    void SeedApplication(const std::string& account, const ApplicationSeed& application);
+    // Clears every seeded deal, movement, offer and application (the
+    // sample ones too).
+    void ClearSeeds(const std::string& account);
     // A fixed clock for order time stamps ("yyyymmddhhmmss"; empty: now).
     void SetClock(const std::string& stamp);
 
@@ -74,6 +108,11 @@ private:
         std::vector<Holding> holdings;
         std::vector<Order> orders;
         std::vector<Order> history;
+        std::vector<DealSeed> deals;
+        std::vector<CashMoveSeed> cashMoves;
+        std::vector<StockMoveSeed> stockMoves;
+        std::vector<OfferSeed> offers;
+        std::vector<ApplicationSeed> applications;
         int nextOrder = 1;
         // The steps of each order booked today, by order id.
         std::map<std::string, std::vector<Detail>> details;
@@ -87,6 +126,13 @@ private:
     void TryFill(Account& a, Order& o);
     void Hold(Account& a, const Order& o, int sign);
     std::string Lists(Account& a, const std::string& word, Args& in, bool& known);
+    // The history, movement and IPO answers (HkBookHistory.cpp); false for
+    // any other word.
+    static bool IsHistoryWord(const std::string& word);
+    static void SeedSamples(Account& a);
+    std::string HistoryAnswer(const Account& a, const std::string& word, const std::string& begin,
+                              const std::string& end) const;
+    std::string DealRow(const DealSeed& deal) const;
     Currency* CurrencyOf(Account& a, const std::string& market);
     Holding* HoldingOf(Account& a, const std::string& market, const std::string& code);
     std::string OrderRow(const Account& a, const Order& o) const;

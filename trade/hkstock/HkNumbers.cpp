@@ -2,6 +2,7 @@
 
 #include "trade/hkstock/HkRecords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +43,63 @@ double ReadDecimal(const std::string& text)
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
     return end && *end == '\0' && std::isfinite(v) ? v : 0;
+}
+
+namespace {
+// The length of the number at `from`: an optional sign, digits, and a
+// point with digits; 0 when no digit is met.
+size_t NumberLength(const std::string& text, size_t from, bool fraction)
+{
+    size_t i = from;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    bool digits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        ++i;
+        digits = true;
+    }
+    if (fraction && i < text.size() && text[i] == '.') {
+        size_t j = i + 1;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+            ++j;
+            digits = true;
+        }
+        if (j > i + 1 || digits)
+            i = j;
+    }
+    return digits ? i - from : 0;
+}
+
+size_t SkipBlanks(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    return i;
+}
+} // namespace
+
+double LeadingDecimal(const std::string& text)
+{
+    const size_t from = SkipBlanks(text);
+    const size_t n = NumberLength(text, from, true);
+    if (!n)
+        return 0;
+    const double v = std::strtod(text.substr(from, n).c_str(), nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+int64_t LeadingInteger(const std::string& text)
+{
+    const size_t from = SkipBlanks(text);
+    const size_t n = NumberLength(text, from, false);
+    if (!n)
+        return 0;
+    errno = 0;
+    const long long v = std::strtoll(text.substr(from, n).c_str(), nullptr, 10);
+    if (errno == ERANGE)
+        return v < 0 ? -kMaxWhole : kMaxWhole;
+    return std::clamp<int64_t>(v, -kMaxWhole, kMaxWhole);
 }
 
 void SplitDateTime(TRow& row)

@@ -13,6 +13,15 @@ namespace sablon {
 int64_t ReadInteger(const std::string& text);
 double ReadDecimal(const std::string& text);
 
+// The number a text starts with (after leading blanks): sign, digits and a
+// fraction, the rest ignored; 0 when it starts with none. Never "nan" or
+// "inf", so such keys always order.
+double LeadingDecimal(const std::string& text);
+// The same for a whole number, within ±kMaxWhole so that sums of a long list
+// stay within 64 bits.
+int64_t LeadingInteger(const std::string& text);
+inline constexpr int64_t kMaxWhole = 1000000000000000LL;
+
 // An order row's date ("yyyy-mm-dd", the first eight characters of
 // DateTime) and time ("hh:mm:ss", its last six); a DateTime too short for
 // either leaves that field empty.

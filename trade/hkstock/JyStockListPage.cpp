@@ -104,6 +104,9 @@ void CJyStockListPage::Query()
     if (m_list.GetSafeHwnd())
         m_list.DeleteAllItems();
     SetStatus(kQuerying);
+    m_lastQuery = 0;
+    if (!BeforeQuery())
+        return;
     CHkRequest* request = MakeQuery();
     if (!request)
         return;
@@ -128,7 +131,15 @@ void CJyStockListPage::OnResponse(CRequest* request)
 void CJyStockListPage::Apply(CHkRequest& answer)
 {
     m_rows = TakeRows(answer);
-    ShowRows(m_rows);
+    ShowCounted(m_rows);
+}
+
+void CJyStockListPage::ShowCounted(const std::vector<TRow>& rows)
+{
+    const int added = ShowRows(rows);
+    char line[kLineRoom];
+    std::snprintf(line, sizeof line, CountFormat(), added);
+    SetStatus(line);
 }
 
 std::vector<TRow> CJyStockListPage::ListRows(CHkRequest& answer)
@@ -137,7 +148,7 @@ std::vector<TRow> CJyStockListPage::ListRows(CHkRequest& answer)
     return list ? std::move(list->m_rows) : std::vector<TRow>();
 }
 
-void CJyStockListPage::ShowRows(const std::vector<TRow>& rows)
+int CJyStockListPage::ShowRows(const std::vector<TRow>& rows)
 {
     int added = 0;
     if (m_list.GetSafeHwnd()) {
@@ -147,9 +158,7 @@ void CJyStockListPage::ShowRows(const std::vector<TRow>& rows)
                 ++added;
         m_list.AutoSizeColumns(-1);
     }
-    char line[kLineRoom];
-    std::snprintf(line, sizeof line, CountFormat(), added);
-    SetStatus(line);
+    return added;
 }
 
 void CJyStockListPage::OnBnClickedExport()
@@ -196,6 +205,23 @@ void CJyStockListPage::OnSize(UINT type, int cx, int cy)
         listTop = top + h;
     }
     m_list.MoveWindow(1, listTop + kListGap, cx - 1, cy - listTop - kListGap, TRUE);
+}
+
+} // namespace sablon
+
+namespace sablon {
+
+void CJyStockListPage::LayoutBelowStatus(int cx, int cy)
+{
+    CWnd* status = GetDlgItem(IDC_STATUS);
+    if (!m_list.GetSafeHwnd() || !status)
+        return;
+    CRect line;
+    status->GetWindowRect(&line);
+    ScreenToClient(&line);
+    status->MoveWindow(line.left, line.top, cx - line.left, line.Height(), TRUE);
+    const int top = line.bottom + kListGap;
+    m_list.MoveWindow(1, top, cx - 1, cy - top, TRUE);
 }
 
 } // namespace sablon

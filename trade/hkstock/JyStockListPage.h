@@ -72,6 +72,14 @@ protected:
     // "...共 %d 条记录".
     virtual const char* CountFormat() const = 0;
     virtual const char* ExportName() const = 0;
+    // A check made once the list is emptied and before the request is
+    // made; false sends nothing (the page has said why in the status line)
+    // and leaves no earlier query to be applied.
+    virtual bool BeforeQuery() { return true; }
+    // Shows the rows of an applied answer that Shows admits, in order; the
+    // number of list rows. The list holds its own items unless a page keeps
+    // them itself.
+    virtual int ShowRows(const std::vector<TRow>& rows);
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -81,19 +89,22 @@ protected:
     // Answers to the queries committed so far are no longer applied.
     void ForgetQuery() { m_lastQuery = 0; }
     void SetStatus(const std::string& text);
-    // Fills the list with the rows Shows admits, in order, and writes the
-    // count line with the number of list rows.
-    void ShowRows(const std::vector<TRow>& rows);
+    // Shows `rows` with the count line of the rows listed.
+    void ShowCounted(const std::vector<TRow>& rows);
     // The rows of a list answer, moved out of it.
     static std::vector<TRow> ListRows(CHkRequest& answer);
+    // The layout of pages whose buttons stay where the dialog puts them:
+    // the status line stretched to the right edge, the list below it.
+    void LayoutBelowStatus(int cx, int cy);
 
     CSortListCtrl m_list;
     CButtonEx m_query;
     CButtonEx m_export;
 
-private:
+    // Takes an answer's rows and shows them with the count line.
     void Apply(CHkRequest& answer);
 
+private:
     std::vector<TRow> m_rows;
     int m_lastQuery = 0;
 };

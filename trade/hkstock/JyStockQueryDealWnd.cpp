@@ -82,7 +82,7 @@ void CJyStockQueryDealWnd::OnBnClickedMerge()
     m_shown = Rows();
     if (m_merge.GetSafeHwnd() && m_merge.GetCheck() == BST_CHECKED)
         Merge(m_shown);
-    ShowRows(m_shown);
+    ShowCounted(m_shown);
 }
 
 void CJyStockQueryDealWnd::Merge(std::vector<TRow>& rows)

@@ -29,6 +29,13 @@ public:
     static CDialogTemplate DealsPage();
     static CDialogTemplate DetailPage();
     static CDialogTemplate CancelPage();
+    // The cash and stock movement pages (3005, 3004).
+    static CDialogTemplate MovementPage(UINT id);
+    // The history deal (3008) and order (3007) pages.
+    static CDialogTemplate HistoryPage(UINT id);
+    // The IPO offers (3020) and applications (3021) pages.
+    static CDialogTemplate EipoPublicPage();
+    static CDialogTemplate EipoPurchasePage();
     // A page with nothing on it yet.
     static CDialogTemplate Plain(UINT id);
 };

@@ -17,8 +17,12 @@
 #include "trade/hkstock/JyStockBuyWnd.h"
 #include "trade/hkstock/JyStockCancelWnd.h"
 #include "trade/hkstock/JyStockChgOrderWnd.h"
+#include "trade/hkstock/JyStockEIPOPublicWnd.h"
+#include "trade/hkstock/JyStockEIPOPurchaseWnd.h"
 #include "trade/hkstock/JyStockPlainPage.h"
 #include "trade/hkstock/JyStockQueryCashHoldWnd.h"
+#include "trade/hkstock/JyStockQueryHisWnd.h"
+#include "trade/hkstock/JyStockQueryMovWnd.h"
 #include "trade/hkstock/JyStockQueryCashWnd.h"
 #include "trade/hkstock/JyStockQueryDealWnd.h"
 #include "trade/hkstock/JyStockQueryWnd.h"
@@ -265,6 +269,12 @@ std::unique_ptr<CTradeView> CSablonView::MakePage(int id, UINT& dialog) const
     case ePageCancel: return std::make_unique<CJyStockCancelWnd>();
     case ePageDeals: return std::make_unique<CJyStockQueryDealWnd>();
     case ePageOrders: return std::make_unique<CJyStockQueryWnd>();
+    case ePageHisDeals: return std::make_unique<CJyStockQueryHisDealWnd>();
+    case ePageHisOrders: return std::make_unique<CJyStockQueryHisOrderWnd>();
+    case ePageCashMov: return std::make_unique<CJyStockQueryCMovWnd>();
+    case ePageStockMov: return std::make_unique<CJyStockQuerySMovWnd>();
+    case ePageEipoPublic: return std::make_unique<CJyStockEIPOPublicWnd>();
+    case ePageEipoPurchase: return std::make_unique<CJyStockEIPOPurchaseWnd>();
     // The shared password page checks what is typed and sends nothing: this
     // plug-in has no password request.
     case ePagePassword:
