@@ -29,7 +29,9 @@ if [ "${ORVEL_SKIP_BENCH:-0}" != 1 ]; then
         cmake --build build/release -j "${ORVEL_JOBS:-$(nproc)}" --target "${benches[@]}"
         for b in "${benches[@]}"; do
             echo "== $b"
-            build/release/bin/"$b" --benchmark_min_time=0.05
+            # Long enough for a steady figure: a first, cold pass pays for the
+            # pages the process has not touched yet.
+            build/release/bin/"$b" --benchmark_min_time=0.5
         done
     fi
 fi
