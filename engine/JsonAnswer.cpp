@@ -15,12 +15,6 @@ namespace {
 
 enum class EType : uint8_t { eNull, eBool, eNumber, eString, eArray, eObject };
 
-// Answers carry a value every 12 bytes or more (a short member is
-// "\"Qty\":\"100\","): room for that many values is reserved before the
-// parse, so a long list is not copied again each time the node store
-// grows. Only what is filled is touched; a denser answer grows as before.
-constexpr size_t kBytesPerValue = 12;
-
 // One value of a parsed answer. The children of an array or object lie next
 // to each other, in the order sent; a member carries its name.
 struct Node {
@@ -239,7 +233,6 @@ bool CJsonAnswer::Parse(const char* text, size_t length)
     if (!text || length >= UINT32_MAX)
         return false;
     const size_t total = CopyProtected(text, length, d.buffer);
-    d.nodes.reserve(total / kBytesPerValue);
 
     constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::InsituStringStream stream(d.buffer.data());
