@@ -48,6 +48,7 @@ CTradeView::CTradeView(UINT templateID)
 
 CTradeView::~CTradeView()
 {
+    *m_alive = false;
     CancelAllRequest();
 }
 

@@ -59,6 +59,13 @@ public:
     void SetCtrlNext(CWnd& control);
     // Message boxes posted and not yet handled.
     size_t GetPendingPopCount() const { return m_pops.size(); }
+    // False once the view is destroyed. A modal loop dispatches posted
+    // messages, and one of them may retire this view: copy the token before
+    // DoModal or MessageBox and touch no member after it unless it is true.
+    //     const std::shared_ptr<const bool> alive = AliveToken();
+    //     const INT_PTR answer = box.DoModal();
+    //     if (!*alive || answer != IDOK) return;
+    std::shared_ptr<const bool> AliveToken() const { return m_alive; }
 
     CTradeAccount m_account;
 
@@ -96,4 +103,5 @@ private:
     CSplit* m_split = nullptr;
     // Owned here until handled, so a view destroyed first frees them.
     std::list<std::unique_ptr<PopRecord>> m_pops;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Types.h"
+
+#include <string>
+
+// The one way to read a number out of a text that came from outside: a trade
+// answer, a list cell, a typed field. One grammar for all of them: blanks
+// (space, tab) around it, an optional sign, digits with an optional fraction
+// ("12", "-3.50", ".5", "7."), and nothing else: no exponent, hex, "nan",
+// "inf", thousands separators or trailing letters. A reader returns false
+// and leaves the value untouched when the text is not such a number or the
+// number is out of the value's range; the caller writes its fallback where
+// it can be seen.
+//
+// A whole number may be written with a zero fraction: "100.0" is 100 shares,
+// as a server that formats every number with decimals means it; "100.5" is
+// not a whole number.
+bool ReadWhole(const std::string& text, INT64& value);
+bool ReadWhole(const std::string& text, int& value);
+// Within [low, high] besides.
+bool ReadWhole(const std::string& text, INT64& value, INT64 low, INT64 high);
+bool ReadDecimal(const std::string& text, double& value);
+
+// Adds to a running sum of row values; false, and the sum untouched, when it
+// would leave the 64-bit range.
+bool AddWhole(INT64& sum, INT64 add);
