@@ -386,7 +386,11 @@ void FuturesBook::CfdOrders(Account& a, Args& in, Reply& out)
         return;
     }
     FuturesAccount::Ticket t;
-    t.contract = Contract(in, "commodity_no");
+    // The tickets name the instrument and its futures year; the position
+    // list's closes leave the commodity empty and name the quote code.
+    const std::string commodity = in.Str("commodity_no");
+    const bool byQuoteCode = !in.Failed() && commodity.empty();
+    t.contract = Contract(in, byQuoteCode ? "contract_no" : "commodity_no");
     std::string year = in.Str("contract_no");
     // "1" limit, "2" market: the account books the futures codes.
     std::string type = in.Choice("order_type", {"1", "2"});
@@ -396,11 +400,12 @@ void FuturesBook::CfdOrders(Account& a, Args& in, Reply& out)
     t.vol = int(in.Num("order_qty", 1, kMaxLots));
     t.offset = in.Choice("order_offset", {"O", "C"});
     double price = 0;
-    if (!in.Failed() && year != std::to_string(t.contract->yearMonth))
+    if (!in.Failed() && !byQuoteCode && year != std::to_string(t.contract->yearMonth))
         in.Refuse("合约年份不符：" + year);
     if (!in.Failed() && type == "1" && !FuturesAccount::ParsePrice(t.price, price))
         in.Refuse("委托价格错误：" + t.price);
-    if (!in.Failed() && type == "2" && t.price != "市价")
+    // A market order names no price, or the word.
+    if (!in.Failed() && type == "2" && !t.price.empty() && t.price != "市价")
         in.Refuse("市价单的价格应为市价：" + t.price);
     if (in.Failed())
         return;
