@@ -9,7 +9,11 @@
 // (港交所期货, 纽约期货, 纽约商品, 新加坡) trade on the sample futures
 // accounts, whose fills take the quote server's prices of the moment; so do
 // the Hong Kong (港股) and US (美国股) markets and the Shenzhen and Shanghai
-// stocks on the sample stock sub-accounts.
+// stocks on the sample stock sub-accounts. Every tick the trade server
+// works its orders against the new prices (large orders fill in parts),
+// fires the conditional and stop-loss orders they reach and pushes funds
+// that follow them; now and then the exchange refuses a futures order, and
+// at midnight the day's orders expire.
 
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/HkBook.h"
@@ -34,6 +38,8 @@ namespace {
 constexpr uint16_t kDefaultQuotePort = 26001;
 constexpr uint16_t kDefaultTradePort = 27001;
 constexpr int kTickSeconds = 1;
+// One futures or CFD order in this many is refused by the exchange.
+constexpr int kRejectEvery = 10;
 const char kSiteName[] = "本地站点";
 
 struct Options {
@@ -140,6 +146,7 @@ int main(int argc, char** argv)
         });
     for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleAccounts())
         futures->AddAccount(account);
+    futures->SetRejectEvery(kRejectEvery);
     trade.AddBook(std::move(futures));
     // The CFD accounts trade the same contracts at the same quotes.
     auto cfd = std::make_unique<peers::FuturesBook>(
@@ -150,6 +157,7 @@ int main(int argc, char** argv)
         peers::FuturesBook::Form::Cfd);
     for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleCfdAccounts())
         cfd->AddAccount(account);
+    cfd->SetRejectEvery(kRejectEvery);
     trade.AddBook(std::move(cfd));
     auto stocks = std::make_unique<peers::SecuritiesBook>(
         "DXR/Sub/", securities,
@@ -193,9 +201,13 @@ int main(int argc, char** argv)
         int signal = sigtimedwait(&stopSignals, nullptr, &wait);
         if (signal == SIGINT || signal == SIGTERM)
             break;
+        const int32_t day = date;
         LocalNow(date, time);
+        if (date != day)
+            trade.EndOfDay();
         quotes.SetReportTime(date, time);
         quotes.Tick(tick);
+        trade.Tick();
     }
     return 0;
 }
