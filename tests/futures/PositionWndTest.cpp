@@ -272,6 +272,22 @@ TEST_F(PositionWndTest, ARowClickHandsThePositionOnAndStopCellsOpenTheDialog)
     EXPECT_EQ(Row(*w, 0, 5, 6), (Lines {"3600/2/市价", ""}));
 }
 
+TEST(PositionStopCells, AnAmendedStopStillGuardsThePosition)
+{
+    const char* const states[] = {"0", "1", "2", "3"};
+    const char* const cells[] = {"3500/2/市价", "", "", "3500/2/市价"};
+    for (size_t i = 0; i < std::size(states); ++i) {
+        TCondRecord stop;
+        stop.Code = "NG2701";
+        stop.Direct = "S";
+        stop.State = states[i];
+        stop.OrderVol = "2";
+        stop.StopPrice = "3500";
+        stop.OrderType1 = "3";
+        EXPECT_EQ(Window::StopCellText({stop}, "NG2701", "S", false), cells[i]) << states[i];
+    }
+}
+
 TEST_F(PositionWndTest, CfdRowHasFifteenColumnsAUnitSpreadAndItsOwnOrders)
 {
     const TFlavour& cfd = TFlavour::Cfd();

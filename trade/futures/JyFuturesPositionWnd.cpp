@@ -214,7 +214,7 @@ std::string CJyFuturesPositionWnd::StopCellText(const std::vector<TCondRecord>& 
 {
     for (const TCondRecord& r : stops) {
         const std::string& price = profit ? r.ProfitPrice : r.StopPrice;
-        if (r.Code == code && r.Direct == direct && r.State == "0" && Atof(price) > kNoStopPrice)
+        if (r.Code == code && r.Direct == direct && IsActiveStopLoss(r) && Atof(price) > kNoStopPrice)
             return Format("%s/%s/%s", price, r.OrderVol, PriceTypeText(profit ? r.OrderType2 : r.OrderType1, profit));
     }
     return std::string();
