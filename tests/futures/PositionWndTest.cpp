@@ -219,6 +219,22 @@ TEST_F(PositionWndTest, OrdersGoOneAtATimeAnErrorPopsAndADoubleClickWaitsInTheQu
     EXPECT_EQ(sink.notes[0].name, "平仓刷新");
 }
 
+TEST_F(PositionWndTest, DoubleClickWithNothingAvailableSendsNothingAndSaysWhy)
+{
+    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
+        SCOPED_TRACE(flavour->build);
+        CTestHooks::Reset();
+        Fill({Hold("NG", "2701", "B", 2, "50", 2)}, {}, *flavour); // both lots held by a close order
+        auto w = Open(*flavour);
+        w->Select(0);
+        CTestHooks::DoubleClickCell(&w->List(), 0, 0);
+        Flush();
+        EXPECT_EQ(BoxTexts(), Lines {"可平数量不足"});
+        EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "平仓提示");
+        EXPECT_TRUE(Orders().empty());
+    }
+}
+
 TEST_F(PositionWndTest, SelectionFollowsThePositionAcrossARefreshThatReordersRows)
 {
     Fill({Hold("NG", "2701", "S", 2, "50"), Hold("CL", "2701", "B", 4, "60")});
