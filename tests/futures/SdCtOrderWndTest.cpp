@@ -187,6 +187,9 @@ TEST_F(SdOrderWndTest, SuccessResetsQuantityAndMode)
     EXPECT_EQ(Order()->order_offset, "C");
     EXPECT_EQ(Order()->order_price, "3510.000");
     server.Answer(Order(), FakeFuturesServer::Ok());
+    Flush();
+    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].text.rfind("合 约 代 码: CL2001\r\n", 0), 0u) << "the contract as chosen";
     EXPECT_EQ(Get(*ticket, IDC_TICKET_QTY), "1");
     EXPECT_EQ(box->GetCurSel(), int(CJyFuturesOrderTicket::eLast));
     EXPECT_TRUE(Checked(*ticket, IDC_TICKET_OPEN));
