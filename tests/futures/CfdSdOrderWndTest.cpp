@@ -95,15 +95,6 @@ protected:
         static_cast<CComboBox*>(Item(ticket, IDC_TICKET_PRICE))->SetCurSel(mode);
     }
     CEntrustRequest* Order() { return Pending<CEntrustRequest>(); }
-    void MaxQty(CJyCFDSdOrderWnd& ticket, int buy, int sell)
-    {
-        CQueryMaxQtyRequest answer(TFlavour::Cfd().family);
-        std::string text = FakeFuturesServer::Ok("{\"open_buy_qty\":9,\"open_sell_qty\":9,\"buy_qty\":" +
-                                                 std::to_string(buy) + ",\"sell_qty\":" + std::to_string(sell) + "}");
-        answer.AddRef();
-        answer._OnResponse(text.data(), int(text.size()));
-        ticket.OnResponse(&answer);
-    }
     // The codes the openable quantities were asked for, in order.
     std::vector<std::string> Asked() const
     {

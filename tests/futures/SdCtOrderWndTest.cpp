@@ -52,15 +52,6 @@ protected:
     {
         static_cast<CFutureComboEx*>(Item(ticket, IDC_TICKET_PICKER))->SetFutureCode(code);
     }
-    void MaxQty(CJyFuturesSdOrderWnd& ticket, int buy, int sell)
-    {
-        CQueryMaxQtyRequest answer(TFlavour::Futures().family);
-        std::string text = FakeFuturesServer::Ok("{\"open_buy_qty\":9,\"open_sell_qty\":9,\"buy_qty\":" +
-                                                 std::to_string(buy) + ",\"sell_qty\":" + std::to_string(sell) + "}");
-        answer.AddRef();
-        answer._OnResponse(text.data(), int(text.size()));
-        ticket.OnResponse(&answer);
-    }
     CEntrustRequest* Order() { return Pending<CEntrustRequest>(); }
     // The code the openable quantities were last asked for.
     std::string LastAsked() const
