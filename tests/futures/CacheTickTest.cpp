@@ -283,6 +283,19 @@ std::vector<TTickCase> Cases()
              EXPECT_EQ(c.Orders()[0].MatchVol, "2");
              EXPECT_EQ(Frozen(c), (std::vector<int> {1}));
          }},
+        {"a push that does not tell the matched volume still moves the order on", F, "",
+         CloseOrder("X1", "4", "3", "2"), "", Hold("B", 3, 1), "", "",
+         {{{{2, R"({"OrderId":"X1","OrderState":"9"})"}}, kOrders | kHolds, 1}},
+         [](const CHalvaneCache& c) {
+             EXPECT_EQ(c.Orders()[0].OrderState, "9");
+             EXPECT_EQ(c.Orders()[0].MatchVol, "2");
+             EXPECT_EQ(Frozen(c), (std::vector<int> {0}));
+         }},
+        {"only 9, A and B end a close order and give its lots back", F, "", CloseOrder("X1", "4", "3", "0"), "",
+         Hold("B", 3, 3), "", "",
+         {{{{2, OrderState("X1", "7", "0")}, {2, OrderState("X1", "8", "0")}}, kOrders, 2},
+          {{{2, OrderState("X1", "A", "0")}}, kOrders | kHolds, 1}},
+         [](const CHalvaneCache& c) { EXPECT_EQ(Frozen(c), (std::vector<int> {0})); }},
         // The CFD build's pushes.
         {"CFD order and deal pushes", Cfd, "", "", "", Hold("B", 2, 0), "", "",
          {{{{2, CloseOrder("X1", "1", "1")}, {2, OrderState("X1", "4", "0")}, {3, Deal("M1", "B", "O", "1")}},

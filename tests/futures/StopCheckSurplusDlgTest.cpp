@@ -336,17 +336,20 @@ TEST_F(StopCheckSurplusCacheTest, OnlyThePositionsActiveOrdersAreListed)
                "\",\"Remark\":\"\",\"StopPrice\":\"95\",\"ProfitPrice\":\"0\",\"FloatPrice\":\"0.00001\","
                "\"TimeInForce\":\"0\",\"OrderType1\":\"0\",\"OrderType2\":\"0\"}";
     };
+    // 62 triggered and 66 deleted are done; 65 amended still guards its lot.
     ASSERT_TRUE(FreshCache()->LoadStopLosses(ListAnswer({stop("61", "CL", "B", "2", "0"), stop("62", "CL", "B", "1", "1"),
-                                                         stop("63", "CL", "S", "1", "0"), stop("64", "NG", "B", "1", "0")})));
+                                                         stop("63", "CL", "S", "1", "0"), stop("64", "NG", "B", "1", "0"),
+                                                         stop("65", "CL", "B", "1", "3"), stop("66", "CL", "B", "1", "2")})));
     Dlg dialog;
     Open(dialog, "买", "5");
     CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog&) {
-        ASSERT_EQ(dialog.List().GetItemCount(), 2);
+        ASSERT_EQ(dialog.List().GetItemCount(), 3);
         EXPECT_EQ(dialog.List().GetItemText(0, Dlg::eTime), "2026-12-17 09:00:00");
         // Prices at or below 0.0001 are left empty.
         EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"2", "95", "", "", "当日", "61", "2"}));
-        EXPECT_EQ(Row(dialog, 1), (std::vector<std::string>{"3", "", "", "", "当日", "", ""}));
-        EXPECT_EQ(dialog.Remaining(), 3);
+        EXPECT_EQ(Row(dialog, 1), (std::vector<std::string>{"1", "95", "", "", "当日", "65", "1"}));
+        EXPECT_EQ(Row(dialog, 2), (std::vector<std::string>{"2", "", "", "", "当日", "", ""}));
+        EXPECT_EQ(dialog.Remaining(), 2);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }

@@ -114,6 +114,13 @@ struct TCondRecord {
     std::string OrderType2;    // stop-loss orders: price type of the take-profit order
 };
 
+// A stop-loss order that still guards its position: new ("0") or amended
+// ("3"); triggered ("1") and deleted ("2") ones do not.
+inline bool IsActiveStopLoss(const TCondRecord& stop)
+{
+    return stop.State == "0" || stop.State == "3";
+}
+
 // One queued push: its kind (Engine's push numbering), a text that stays
 // empty, and the push's JSON.
 struct TPushItem {

@@ -461,11 +461,11 @@ int CFuturesView::OnPageCommand(void* sender, CCommand* command)
         return SwitchItemCommand(command);
     if (m_flavour.view.pageCommands) {
         if (name == kJumpMenuCommand) {
-            if (command->m_route == kConditionRoute)
-                command->m_value = "6";
-            else if (command->m_route == kTradeRoute)
-                command->m_value = "2";
-            const int id = std::atoi(command->m_value.GetText().c_str());
+            // The two routes name their page; the value (the contract a
+            // ticket jumps with) goes on to it unchanged.
+            const int id = command->m_route == kConditionRoute ? ePageConditions
+                           : command->m_route == kTradeRoute   ? ePageTrade
+                                                               : std::atoi(command->m_value.GetText().c_str());
             if (m_tree.GetSafeHwnd())
                 if (HTREEITEM item = FindItem(m_tree, m_tree.GetRootItem(), id))
                     SwitchTo(id, m_tree.GetItemText(item), command);

@@ -25,8 +25,10 @@ const char kBaseCurrency[] = "Base";
 // Order states after which an order holds nothing any more.
 bool IsFinal(const std::string& state)
 {
-    namespace order = wire::futures_order_state;
-    return state == order::kCancelled || state == order::kFailed || state == order::kFilled;
+    for (const char* final : wire::futures_order_state::kFinal)
+        if (state == final)
+            return true;
+    return false;
 }
 
 std::string ContractKey(const std::string& commodity, const std::string& contract)
@@ -188,14 +190,17 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
     if (found != m_orderIndex.end()) {
         TOrderRecord& row = m_orders[found->second];
         // An order's state only moves forward: stored pushes replayed onto
-        // an answer that already holds their effect change nothing.
-        if (IsFinal(row.OrderState) || Atoi(push.Text("MatchVol")) < Atoi(row.MatchVol))
+        // an answer that already holds their effect change nothing. A push
+        // that does not tell the matched volume keeps the row's.
+        const CJsonNode matched = push["MatchVol"];
+        if (IsFinal(row.OrderState) || (matched.Exists() && Atoi(matched.Text()) < Atoi(row.MatchVol)))
             return 0;
         int flags = eOrders;
         row.SystemNo = push.Text(m_flavour->cache.orderSystemNo);
         row.OrderState = push.Text("OrderState");
         row.MatchPrice = push.Text("MatchPrice");
-        row.MatchVol = push.Text("MatchVol");
+        if (matched.Exists())
+            row.MatchVol = matched.Text();
         row.ErrorText = push.Text("ErrorText");
         // A close order that ends gives back what it holds and did not fill.
         if (row.Offset == "C" && IsFinal(row.OrderState)) {

@@ -161,7 +161,7 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
         request->Release();
         return;
     }
-    CommitOrder(request);
+    CommitOrder(request, Text(m_picker));
 }
 
 } // namespace futures

@@ -18,6 +18,7 @@
 #include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,8 @@ const char* const kLimitMarketCodes[] = {"HSI", "MHI", "CN"};
 
 // A price below this is no price.
 constexpr double kNoPrice = 1e-6;
+// More decimals than any contract's precision.
+constexpr int kMostDecimals = 10;
 // The spins read at most this much of an edit.
 constexpr size_t kSpinChars = 13;
 // The contract code's year: two characters four from its end.
@@ -290,7 +293,10 @@ void CJyFuturesOrderTicket::SubscribeQuote()
         return;
     auto* request = new QuoteRequest::CStockNowRequestEx();
     request->m_stocks.push_back(m_instrument);
-    m_quoteId = CommitRequest(request);
+    // The quote server answers a new subscription inside the commit: the id
+    // is known before, so that first answer counts.
+    m_quoteId = request->GetID();
+    CommitRequest(request);
 }
 
 void CJyFuturesOrderTicket::SendChartFollow()
@@ -391,6 +397,9 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
         return;
     if (auto* list = dynamic_cast<CContractListInfoRequest*>(request)) {
         m_picker.InitCodeList(list->contracts);
+        // A contract shown before the list came is chosen now.
+        if (!m_shownContract.empty())
+            m_picker.SetFutureCode(std::exchange(m_shownContract, std::string()));
     } else if (request->m_name == CEntrustRequest::kName) {
         if (auto* answer = dynamic_cast<CEntrustRequest*>(request))
             OnOrderAnswer(*answer);
@@ -401,8 +410,12 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
 
 int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
 {
-    if (command && command->m_name == kShowContract)
-        m_picker.SetFutureCode(command->m_value.GetText());
+    if (command && command->m_name == kShowContract) {
+        const std::string code = command->m_value.GetText();
+        m_picker.SetFutureCode(code);
+        // Not listed yet: kept until the contract list comes.
+        m_shownContract = m_picker.GetCode() == code ? std::string() : code;
+    }
     return CTradeView::OnCommandEx(sender, command);
 }
 
@@ -432,16 +445,14 @@ bool CJyFuturesOrderTicket::CheckPrice(std::string& price)
     const double last = m_instrument.NewPrice();
     const double distance = last - typed;
     std::string question;
-    if (m_settings.pointConfirm) {
+    const double tick = m_instrument.GetMindiff();
+    const bool inTicks = m_flavour.orderTickets.deviationInTicks;
+    // No tick, no count of ticks: the percent check stands in for the point check.
+    if (m_settings.pointConfirm && (!inTicks || tick > 0)) {
         const double limit = std::atof(m_settings.pointValue.c_str());
-        const double tick = m_instrument.GetMindiff();
-        const bool inTicks = m_flavour.orderTickets.deviationInTicks;
-        // No tick, no count of ticks: the check is left out.
-        if (!inTicks || tick > 0) {
-            const float steps = inTicks ? float(distance / tick) : float(distance);
-            if (steps < -limit || steps > limit)
-                question = "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
-        }
+        const float steps = inTicks ? float(distance / tick) : float(distance);
+        if (steps < -limit || steps > limit)
+            question = "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
     } else if (m_settings.percentConfirm) {
         const double limit = std::atof(m_settings.percentValue.c_str());
         if (distance >= last * limit / 100)
@@ -511,21 +522,31 @@ bool CJyFuturesOrderTicket::FillPrice(CEntrustRequest& request, const std::strin
         ShowMessage("获取当前合约最新价失败");
         return false;
     }
+    // With the contract's decimals, as the position window's close orders.
+    const int decimals = std::clamp(int(m_instrument.GetPrecision()), 0, kMostDecimals);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1lf", buy ? last + kMarketDistance : last - kMarketDistance);
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, buy ? last + kMarketDistance : last - kMarketDistance);
     request.order_price = buffer;
     return true;
 }
 
-void CJyFuturesOrderTicket::CommitOrder(CEntrustRequest* request)
+void CJyFuturesOrderTicket::CommitOrder(CEntrustRequest* request, const std::string& contract)
 {
     request->m_account = m_account;
     request->action = 0;
+    // Noted before the commit: the answer may come inside it.
+    m_orderContracts[request->GetID()] = contract;
     CommitRequest(request);
 }
 
 void CJyFuturesOrderTicket::OnOrderAnswer(CEntrustRequest& answer)
 {
+    // The result names the contract as the confirmation did.
+    std::string contract = answer.contract_no;
+    if (auto sent = m_orderContracts.find(answer.GetID()); sent != m_orderContracts.end()) {
+        contract = sent->second;
+        m_orderContracts.erase(sent);
+    }
     if (answer.m_errno != 0) {
         PopMessage("委托提示", answer.m_message, kWarnIcon);
         return;
@@ -535,7 +556,7 @@ void CJyFuturesOrderTicket::OnOrderAnswer(CEntrustRequest& answer)
                                                                                              : answer.order_price;
     char text[512];
     std::snprintf(text, sizeof text, "合 约 代 码: %s\r\n委 托 价 格: %s\r\n委 托 数 量: %d\r\n",
-                  answer.contract_no.c_str(), price.c_str(), answer.order_qty);
+                  contract.c_str(), price.c_str(), answer.order_qty);
     PopMessage(answer.action == 1 ? "撤单结果" : "委托结果", text, kInfoIcon);
     CCommand refresh(kRefreshCommand, CCmdVal(std::string()), "");
     SendCommand(GetParent(), &refresh);

@@ -12,6 +12,7 @@
 #include "trade/futures/TradeConfig.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,9 @@ protected:
     // No contract: no quote, button prices 0, closable quantities cleared,
     // both buttons enabled.
     void ClearContract();
-    void CommitOrder(CEntrustRequest* request);
+    // Sends the order; `contract` is how the result is to name it (the
+    // contract the confirmation showed).
+    void CommitOrder(CEntrustRequest* request, const std::string& contract);
 
     void RequestMaxQty();
     void SendChartFollow();
@@ -186,6 +189,8 @@ private:
     std::string m_buyCaption;
     std::string m_sellCaption;
     CBrush m_nullBrush;
+    std::string m_shownContract;                // "显示合约" waiting for the contract list
+    std::map<int, std::string> m_orderContracts; // orders in flight: the contract they were for
 };
 
 } // namespace futures

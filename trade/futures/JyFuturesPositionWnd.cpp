@@ -214,7 +214,7 @@ std::string CJyFuturesPositionWnd::StopCellText(const std::vector<TCondRecord>& 
 {
     for (const TCondRecord& r : stops) {
         const std::string& price = profit ? r.ProfitPrice : r.StopPrice;
-        if (r.Code == code && r.Direct == direct && r.State == "0" && Atof(price) > kNoStopPrice)
+        if (r.Code == code && r.Direct == direct && IsActiveStopLoss(r) && Atof(price) > kNoStopPrice)
             return Format("%s/%s/%s", price, r.OrderVol, PriceTypeText(profit ? r.OrderType2 : r.OrderType1, profit));
     }
     return std::string();
@@ -504,8 +504,19 @@ void CJyFuturesPositionWnd::NextOrder()
         m_inFlight = id;
 }
 
+bool CJyFuturesPositionWnd::HasClosable(int row)
+{
+    if (Atoi(CellText(row, eAvailable)) > 0)
+        return true;
+    PopMessage(kCloseCaption, kShortCloseText, MB_ICONEXCLAMATION);
+    return false;
+}
+
 void CJyFuturesPositionWnd::CloseAtMarket(int row)
 {
+    // What was available may have gone while the user was asked.
+    if (!HasClosable(row))
+        return;
     auto order = BuildOrder(row, "C", Atoi(CellText(row, eAvailable)));
     if (!order) {
         MessageBox(kNoPrice);
@@ -520,7 +531,7 @@ void CJyFuturesPositionWnd::CloseAtMarket(int row)
 void CJyFuturesPositionWnd::OnRowDoubleClick()
 {
     const int row = SelectedRow();
-    if (row < 0 || row >= int(m_prices.size()))
+    if (row < 0 || row >= int(m_prices.size()) || !HasClosable(row))
         return;
     const std::string side = CellText(row, eSide) == "买" ? "多头" : "空头";
     if (MessageBox(Format(kDoubleClickAsk, CellText(row, eCode), side).c_str(), kCloseCaption, MB_OKCANCEL) != IDOK)

@@ -147,7 +147,10 @@ void CJyFuturesQueryBillWnd::Commit(CQuerySettRequest* request)
     request->m_account = m_account;
     request->date = core::str::Format("%d", m_queryDate);
     request->type = std::string(IsDaily() ? kDaily : kMonthly);
-    m_pending = CommitRequest(request);
+    // The answer may come inside the commit (a lost link at once): the
+    // chain waits for this id from before.
+    m_pending = request->GetID();
+    CommitRequest(request);
 }
 
 void CJyFuturesQueryBillWnd::OnResponse(CRequest* request)

@@ -353,6 +353,9 @@ void COrderTermDlg::OnSpin(UINT id, int delta)
 
 void COrderTermDlg::OnOK()
 {
+    // One order at a time: a second 确定 (or Enter) waits for the answer.
+    if (m_sentId != 0)
+        return;
     if (m_picker.GetCode().empty()) {
         MessageBox("指定的合约不可交易");
         return;
@@ -427,6 +430,10 @@ void COrderTermDlg::OnOK()
     }
     request->order_mode = Format("%d", m_valid.GetCurSel());
     request->cond_id = m_condId;
+    // Known before the commit: the answer may come inside it.
+    m_sentId = request->GetID();
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(FALSE);
     CommitRequest(request.release());
 }
 
@@ -440,11 +447,16 @@ void COrderTermDlg::OnResponse(CRequest* request)
         return;
     }
     if (auto* condition = dynamic_cast<CAddConditionRequest*>(request)) {
+        if (condition->GetID() != m_sentId)
+            return;
+        m_sentId = 0;
         if (condition->m_errno == 0) {
             EndDialog(IDOK);
             return;
         }
         // Refused: the user sees why and may correct the order.
+        if (CWnd* ok = GetDlgItem(IDOK))
+            ok->EnableWindow(TRUE);
         m_refusal = condition->m_message;
         PostMessage(kShowRefusal);
     }

@@ -110,7 +110,7 @@ BOOL CStopCheckSurplusDlg::OnInitDialog()
     std::vector<TCondRecord> orders;
     CCondOrderSource::GetStopLosses(m_account, orders);
     for (const TCondRecord& order : orders) {
-        if (order.Code != m_contractCode || order.Direct != side || order.State != "0")
+        if (order.Code != m_contractCode || order.Direct != side || !IsActiveStopLoss(order))
             continue;
         m_existing.push_back(order);
         auto price = [](const std::string& text) { return std::atof(text.c_str()) > kNoPrice ? text : std::string(); };
