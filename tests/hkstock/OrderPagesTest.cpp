@@ -1,6 +1,9 @@
 #include "tests/hkstock/HkEntryFixture.h"
 
+#include "outside/brennic/Brennic.h"
 #include "outside/brennic/JYMsgBox.h"
+#include "outside/brennic/JyCheckPass.h"
+#include "outside/brennic/PasswordVerifier.h"
 #include "trade/hkstock/EntrustRequest.h"
 #include "trade/hkstock/JyStockBuyWnd.h"
 #include "trade/hkstock/JyStockChgOrderWnd.h"
@@ -196,4 +199,27 @@ TEST_F(HkOrderPages, AnAcceptedChangeRefreshesTheOrdersAndStaysInChangeMode)
     EXPECT_EQ(entry.Loaded().id, id);
     ASSERT_TRUE(RunUntil([&] { return !CTestHooks::MessageBoxes().empty(); }));
     EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "委托结果");
+}
+
+TEST_F(HkOrderPages, UnlockFromAnOrderPageAnswersOneOnlyForTheTradingPassword)
+{
+    CBrennic::Initial();
+    CPasswordVerifier::Remember(cash.m_type, cash.m_id, "trade9");
+    ASSERT_NE(Open("买入"), nullptr);
+    const struct {
+        const char* typed;
+        int answer; // the prompt's command after typing
+        int result;
+    } cases[] = {{"trade9", IDOK, 1}, {"wrong", IDCANCEL, 0}, {"", IDCANCEL, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CTestHooks::Reset();
+        CTestHooks::QueueModalAnswer(c.answer, [&](CDialog& prompt) {
+            CTestHooks::SetText(prompt.GetDlgItem(CJyCheckPass::IDC_PASSWORD), c.typed);
+        });
+        EXPECT_EQ(FromPage("解锁", ""), c.result);
+        ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+        EXPECT_EQ(CTestHooks::ModalDialogs()[0].caption, "交易解锁");
+    }
+    CPasswordVerifier::Forget(cash.m_type, cash.m_id);
 }
