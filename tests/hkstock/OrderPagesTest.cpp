@@ -2,8 +2,8 @@
 
 #include "outside/brennic/Brennic.h"
 #include "outside/brennic/JYMsgBox.h"
-#include "outside/brennic/JyCheckPass.h"
 #include "outside/brennic/PasswordVerifier.h"
+#include "tests/support/UnlockCases.h"
 #include "trade/hkstock/EntrustRequest.h"
 #include "trade/hkstock/JyStockBuyWnd.h"
 #include "trade/hkstock/JyStockChgOrderWnd.h"
@@ -206,20 +206,6 @@ TEST_F(HkOrderPages, UnlockFromAnOrderPageAnswersOneOnlyForTheTradingPassword)
     CBrennic::Initial();
     CPasswordVerifier::Remember(cash.m_type, cash.m_id, "trade9");
     ASSERT_NE(Open("买入"), nullptr);
-    const struct {
-        const char* typed;
-        int answer; // the prompt's command after typing
-        int result;
-    } cases[] = {{"trade9", IDOK, 1}, {"wrong", IDCANCEL, 0}, {"", IDCANCEL, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        CTestHooks::Reset();
-        CTestHooks::QueueModalAnswer(c.answer, [&](CDialog& prompt) {
-            CTestHooks::SetText(prompt.GetDlgItem(CJyCheckPass::IDC_PASSWORD), c.typed);
-        });
-        EXPECT_EQ(FromPage("解锁", ""), c.result);
-        ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u);
-        EXPECT_EQ(CTestHooks::ModalDialogs()[0].caption, "交易解锁");
-    }
+    ExpectUnlockTakesOnlyThePassword("trade9", [&] { return FromPage("解锁", ""); });
     CPasswordVerifier::Forget(cash.m_type, cash.m_id);
 }

@@ -7,7 +7,6 @@
 #include "engine/StockNowRequestEx.h"
 #include "outside/brennic/Brennic.h"
 #include "outside/brennic/JYMsgBox.h"
-#include "outside/brennic/JyCheckPass.h"
 #include "outside/brennic/PasswordVerifier.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
@@ -15,6 +14,7 @@
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/stock/StockQuoteFixture.h"
+#include "tests/support/UnlockCases.h"
 #include "trade/stock/JyStockOrderWnd.h"
 #include "trade/stock/Mirrel.h"
 #include "trade/stock/MirrelView.h"
@@ -489,23 +489,11 @@ TEST_F(StockOrderEntryTest, UnlockFromInsideTheViewAnswersOneOnlyForTheTradingPa
     CMirrelView view;
     ASSERT_TRUE(view.CreateView(&page));
     view.m_account = account;
-    const struct {
-        const char* typed;
-        int answer; // the prompt's command after typing
-        int result;
-    } cases[] = {{"trade9", IDOK, 1}, {"wrong", IDCANCEL, 0}, {"", IDCANCEL, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        CTestHooks::Reset();
-        CTestHooks::QueueModalAnswer(c.answer, [&](CDialog& prompt) {
-            CTestHooks::SetText(prompt.GetDlgItem(CJyCheckPass::IDC_PASSWORD), c.typed);
-        });
-        // From a window inside the view (here the order entry).
+    // From a window inside the view (here the order entry).
+    ExpectUnlockTakesOnlyThePassword("trade9", [&] {
         CCommand unlock("解锁", CCmdVal(), "");
-        EXPECT_EQ(CCommand::SendTo(&view, entry.get(), &unlock), c.result);
-        ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u);
-        EXPECT_EQ(CTestHooks::ModalDialogs()[0].caption, "交易解锁");
-    }
+        return CCommand::SendTo(&view, entry.get(), &unlock);
+    });
     CPasswordVerifier::Forget(account.m_type, account.m_id);
     view.DestroyWindow();
 }
