@@ -27,9 +27,10 @@ const char* const kOrderCommand = "双击委托";
 const char* const kRefreshCommand = "刷新通知";
 // A change keeps the security of the order it changes.
 const char* const kOtherSecurityText = "证券代码与所改委托不符，请重新双击委托！";
-// The change mode's send button: orange.
+// Change mode: the buy labels, the send button 改单 in orange.
 constexpr COLORREF kChangeColour = 2130932;
-constexpr tradecommon::TEntryFace kChangeFace = {"买入价格", "可买数量", "买入数量", "改单", kChangeColour};
+constexpr tradecommon::TEntryFace kChangeFace = {tradecommon::kBuyFace.priceLabel, tradecommon::kBuyFace.maxLabel,
+                                                 tradecommon::kBuyFace.qtyLabel, "改单", kChangeColour};
 // Fields of a "双击委托" value: id, side, type, price, quantity, outstanding.
 constexpr size_t kOrderFields = 6;
 
