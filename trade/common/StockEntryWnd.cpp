@@ -583,7 +583,8 @@ void CStockEntryWnd::OnBnClickedSend()
     if (const int direct = ConfirmDirect())
         confirm.SetDirect(direct);
     confirm.SetPwdCtrl(0);
-    for (const std::string& line : Rules::ConfirmLines(Text(m_ids.code), price, long(order.GetPrecision()), quantity, orderType))
+    const long precision = long(order.GetPrecision());
+    for (const std::string& line : Rules::ConfirmLines(Text(m_ids.code), price, precision, quantity, orderType))
         confirm.AddLine(line);
     const INT_PTR confirmed = confirm.DoModal();
     if (!*alive)
@@ -628,7 +629,8 @@ BOOL CStockEntryWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CStockEntryWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->code == UDN_DELTAPOS && (header->idFrom == m_ids.priceSpin || header->idFrom == m_ids.qtySpin)) {
+    const bool spin = header && (header->idFrom == m_ids.priceSpin || header->idFrom == m_ids.qtySpin);
+    if (spin && header->code == UDN_DELTAPOS) {
         const int delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
         if (header->idFrom == m_ids.priceSpin)
             OnDeltaposPriceSpin(delta);

@@ -21,14 +21,11 @@ const char* const kRefreshNotice = "刷新通知";
 constexpr double kLeastPrice = 0.001;
 
 using W = CJyStockOrderWnd;
-const tradecommon::TEntryIds kIds = {
-    .market = W::IDC_MARKET, .code = W::IDC_CODE, .priceLabel = W::IDC_PRICE_LABEL, .price = W::IDC_PRICE,
-    .priceSpin = W::IDC_PRICE_SPIN, .step = W::IDC_STEP, .currency = W::IDC_CURRENCY, .maxLabel = W::IDC_MAX_LABEL,
-    .max = W::IDC_MAX, .qtyLabel = W::IDC_QTY_LABEL, .qty = W::IDC_QTY, .qtySpin = W::IDC_QTY_SPIN,
-    .unit = W::IDC_UNIT, .orderType = W::IDC_ORDER_TYPE, .all = W::IDC_ALL, .half = W::IDC_HALF,
-    .third = W::IDC_THIRD, .quarter = W::IDC_QUARTER, .clear = W::IDC_CLEAR, .send = W::IDC_SEND,
-    .hint = W::IDC_HINT,
-};
+// The shared controls, in the order of tradecommon::TEntryIds (by the rows of the template).
+const tradecommon::TEntryIds kIds = {W::IDC_MARKET, W::IDC_CODE,
+    W::IDC_PRICE_LABEL, W::IDC_PRICE, W::IDC_PRICE_SPIN, W::IDC_STEP, W::IDC_CURRENCY, W::IDC_MAX_LABEL, W::IDC_MAX,
+    W::IDC_QTY_LABEL, W::IDC_QTY, W::IDC_QTY_SPIN, W::IDC_UNIT, W::IDC_ORDER_TYPE, W::IDC_ALL, W::IDC_HALF,
+    W::IDC_THIRD, W::IDC_QUARTER, W::IDC_CLEAR, W::IDC_SEND, W::IDC_HINT};
 // Template 2012 (dialog units): the side buttons on top, the shared rows
 // below them, a hint of three lines.
 constexpr tradecommon::TEntryLayout kLayout = {
