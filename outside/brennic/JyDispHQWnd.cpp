@@ -100,7 +100,10 @@ void CJyDispHQWnd::Follow(const CStock& stock)
     m_stock = stock;
     auto* request = new QuoteRequest::CStockNowRequestEx;
     request->m_stocks.push_back(stock);
-    m_requestId = CommitRequest(request);
+    // The quote server answers a new subscription with what it knows at
+    // once, inside the commit: that first answer must find its id.
+    m_requestId = request->GetID();
+    CommitRequest(request);
     if (GetSafeHwnd())
         Invalidate();
 }
