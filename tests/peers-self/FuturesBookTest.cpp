@@ -602,7 +602,7 @@ TEST_F(FuturesBookTest, LargeOrdersFillInPartsOverTicksAndEndPartCancelledOrExpi
     EXPECT_TRUE(Tick().empty()) << "nothing works and the quote stands";
 
     // A close of 5 against 2 at the bid fills 2; the 3 it still holds are
-    // given back when it is cancelled ("7": partly filled, the rest off).
+    // given back when it is cancelled ("9", with the matched volume).
     ASSERT_EQ(Ask("OrderInsert", Order("CL01", "2", "S", "69.00", 5, "C")).Str("errno"), "0");
     pushes = Pushes();
     ASSERT_EQ(Kinds(pushes), (std::vector<int>{2, 3, 2, 1}));
@@ -614,18 +614,18 @@ TEST_F(FuturesBookTest, LargeOrdersFillInPartsOverTicksAndEndPartCancelledOrExpi
     ASSERT_EQ(Ask("OrderDelete", "\"order_id\":\"" + closing + "\"").Str("errno"), "0");
     pushes = Pushes();
     ASSERT_EQ(Kinds(pushes), (std::vector<int>{2, 1}));
-    EXPECT_EQ(pushes[0].json.Str("OrderState"), "7");
+    EXPECT_EQ(pushes[0].json.Str("OrderState"), "9");
     EXPECT_EQ(pushes[0].json.Str("MatchVol"), "2");
     EXPECT_EQ(HoldSum("B", "FrozenVol"), 0);
     EXPECT_EQ(Ask("MaxQty", "\"code\":\"CL01\"").Find("body")->Str("sell_qty"), "3");
 
-    // A resting order ends with the day ("8").
+    // A resting order ends with the day ("9").
     ASSERT_EQ(Ask("OrderInsert", Order("CL01", "2", "B", "60.00", 1, "O")).Str("errno"), "0");
     EXPECT_EQ(Kinds(Pushes()), (std::vector<int>{2, 1}));
     trade.EndOfDay();
     pushes = Pushes();
     ASSERT_EQ(Kinds(pushes), (std::vector<int>{2, 1}));
-    EXPECT_EQ(pushes[0].json.Str("OrderState"), "8");
+    EXPECT_EQ(pushes[0].json.Str("OrderState"), "9");
     EXPECT_TRUE(trade.Errors().empty()) << trade.Errors().front();
 }
 

@@ -438,7 +438,7 @@ bool FuturesAccount::Cancel(const std::string& orderId, std::vector<Push>& pushe
             continue;
         if (!IsWorking(o.state))
             return false;
-        End(o, o.matchVol > 0 ? state::kPartCancelled : state::kCancelled, pushes);
+        End(o, state::kCancelled, pushes);
         return true;
     }
     return false;
@@ -448,7 +448,7 @@ void FuturesAccount::ExpireOrders(std::vector<Push>& pushes)
 {
     for (Order& o : m_orders)
         if (IsWorking(o.state))
-            End(o, state::kExpired, pushes);
+            End(o, state::kCancelled, pushes);
 }
 
 void FuturesAccount::FollowQuotes(std::vector<Push>& pushes)

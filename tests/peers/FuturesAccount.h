@@ -90,8 +90,10 @@ public:
     // Pushes: the order, its deals, its state after them and the funds of
     // its currency, as far as they changed.
     std::string Place(const Ticket& ticket, std::vector<Push>& pushes);
-    // Cancels a working order ("9", or "7" when partly filled); false
-    // (nothing changed) when there is none such or it is over.
+    // Cancels a working order; false (nothing changed) when there is none
+    // such or it is over. It ends in "9" also when partly filled (its
+    // matched volume tells the part): the client gives a close order's
+    // lots back only on the states that end an order, 9, A and B.
     bool Cancel(const std::string& orderId, std::vector<Push>& pushes);
     // The market moved: every working order that crosses the quote now
     // fills as far as the volume at the best price goes (one volume per
@@ -101,7 +103,7 @@ public:
     // pushed (the position profit follows the quote), and a risk warning
     // when a currency's margin reaches kWarnPercent of its equity.
     void FollowQuotes(std::vector<Push>& pushes);
-    // The trading day closed: working orders expire ("8").
+    // The trading day closed: the exchange cancels every working order ("9").
     void ExpireOrders(std::vector<Push>& pushes);
     // Every n-th order from now on (0: none) is refused by the exchange:
     // pushed in state "A" with the text as its ErrorText.
