@@ -5,7 +5,8 @@
 //   test_servers [--home DIR] [--quote-port N] [--trade-port N]
 //
 // With --home the folder's config/Server.xml lists the two servers. Runs
-// until interrupted; the quotes tick once a second. The futures markets
+// until interrupted; the day up to the local time has traded when the
+// servers start, and the quotes tick once a second from then on. The futures markets
 // (港交所期货, 纽约期货, 纽约商品, 新加坡) trade on the sample futures
 // accounts, whose fills take the quote server's prices of the moment; so do
 // the Hong Kong (港股) and US (美国股) markets and the Shenzhen and Shanghai
@@ -133,6 +134,8 @@ int main(int argc, char** argv)
     for (const peers::PeerMarket& m : peers::SecuritiesBook::QuoteMarkets(securities, date))
         quotes.AddMarket(m);
     quotes.SetExpectedLoginWord({});
+    // The day so far has traded: the charts open on the morning's minutes.
+    quotes.RunSession(time);
     peers::TestTradeServer trade;
     auto futures = std::make_unique<peers::FuturesBook>(
         contracts, [&quotes](const peers::FuturesContract& c, peers::PeerQuote& q) {
