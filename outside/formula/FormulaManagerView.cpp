@@ -22,3 +22,12 @@ std::vector<int> CFormulaManagerView::GetColumnShares() const
     // The text is the longest.
     return {10, 15, 25, 50};
 }
+
+std::string CFormulaManagerView::GetStatus() const
+{
+    const std::vector<TFormula>& formulas = CFormulaList::GetFormulas();
+    const int selected = GetSelected();
+    if (selected < 0 || selected >= int(formulas.size()))
+        return {};
+    return formulas[size_t(selected)].name + "  " + formulas[size_t(selected)].Text();
+}

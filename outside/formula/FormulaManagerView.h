@@ -14,4 +14,6 @@ public:
 
 protected:
     std::vector<int> GetColumnShares() const override;
+    // The selected formula's text in full, under the table.
+    std::string GetStatus() const override;
 };

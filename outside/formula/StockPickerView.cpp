@@ -4,6 +4,7 @@
 #include "engine/Market.h"
 #include "engine/StockNowRequestEx.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -21,6 +22,9 @@ constexpr UINT_PTR kPickTimer = 5201;
 // The request tells at once with the values in the database, then with the
 // server's: the second notice is the one a run waits for.
 constexpr int kServerNotice = 2;
+
+// Thresholds from this size on read with 万 and 亿.
+constexpr double kBigValue = 1e4;
 
 // Fields read as percentages: the catalogue keeps them as shares.
 constexpr double kPercent = 100.0;
@@ -63,10 +67,10 @@ std::vector<std::vector<std::string>> CStockPickerView::GetRows() const
 {
     std::vector<std::vector<std::string>> rows;
     for (const TPickCondition& c : Conditions()) {
-        char compare[48];
-        std::snprintf(compare, sizeof compare, "%s %g%s", c.above ? ">" : "<", c.threshold,
-                      c.scale == kPercent ? "%" : "");
-        rows.push_back({c.label, CStock::GetFieldName(c.field), compare});
+        char number[48];
+        std::snprintf(number, sizeof number, "%g%s", c.threshold, c.scale == kPercent ? "%" : "");
+        const std::string value = std::fabs(c.threshold) >= kBigValue ? CStock::FormatBigVal(c.threshold) : number;
+        rows.push_back({c.label, CStock::GetFieldName(c.field), std::string(c.above ? "> " : "< ") + value});
     }
     return rows;
 }

@@ -14,6 +14,9 @@ const char* const kFontItem = "文本";
 // Room above and below a row's text, and left and right of a cell's.
 constexpr int kRowPadding = 6;
 constexpr int kCellPadding = 6;
+// Text extents are whole pixels while a text's own width may be a fraction
+// more: a cell this much wider never cuts it.
+constexpr int kRoundingSlack = 2;
 // The smallest row, before DPI scaling.
 constexpr int kLeastRow = 12;
 // Typical values, so that a column does not start too narrow for what
@@ -64,7 +67,7 @@ void CQuoteColumns::Reset(int fontKey, const SIZE& glyph)
 
 void CQuoteColumns::Grow(size_t column, const CDC& dc, const std::string& text)
 {
-    const int width = int(dc.GetTextExtent(text).cx) + 2 * Padding();
+    const int width = int(dc.GetTextExtent(text).cx) + 2 * Padding() + kRoundingSlack;
     m_widths[column] = std::max(m_widths[column], width);
 }
 

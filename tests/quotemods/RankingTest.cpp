@@ -153,10 +153,12 @@ TEST_F(RankingTest, ColumnsFollowTheFontSoLargeTextIsNeverCut)
         for (size_t column = 0; column < columns.Count(); ++column) {
             const STKFIELD_TYPE field = columns.Fields()[column];
             const std::string name = CStock::GetFieldName(field);
-            EXPECT_LE(int(dc.GetTextExtent(name).cx) + 2 * padding, columns.Width(column)) << name;
+            // Wider than the text's whole-pixel extent: its own width may
+            // be a fraction more.
+            EXPECT_LT(int(dc.GetTextExtent(name).cx) + 2 * padding, columns.Width(column)) << name;
             for (const CStock& stock : list->GetStocks()) {
                 const std::string text = CQuoteColumns::CellText(stock, field);
-                EXPECT_LE(int(dc.GetTextExtent(text).cx) + 2 * padding, columns.Width(column)) << name << " " << text;
+                EXPECT_LT(int(dc.GetTextExtent(text).cx) + 2 * padding, columns.Width(column)) << name << " " << text;
             }
         }
         EXPECT_LE(columns.TotalWidth(), 1600);
