@@ -74,6 +74,12 @@ TEST_F(QuoteAreaEndToEnd, TypeACodeOpenTheIndexChartAndGoBack)
     EXPECT_TRUE(Pump([&] { return chart->GetMinuteChart()->GetMinuteCount() > 0; }));
     EXPECT_FALSE(list->IsWindowVisible());
 
+    // One key more: the daily K-line of the same security.
+    CTestHooks::TypeKey(VK_F5);
+    ASSERT_TRUE(chart->IsKLineShown());
+    EXPECT_EQ(chart->GetKLineChart()->GetPeriod(), 10000);
+    EXPECT_TRUE(Pump([&] { return chart->GetKLineChart()->GetBars().size() > 100; }));
+
     // 系统 › 外观设置 with the chart in front opens the dialog.
     CCommand look("", CCmdVal(), "外观设置");
     CCommand::SendTo(Area(), frame.get(), &look);
@@ -81,12 +87,7 @@ TEST_F(QuoteAreaEndToEnd, TypeACodeOpenTheIndexChartAndGoBack)
     ASSERT_NE(style, nullptr);
     EXPECT_TRUE(style->IsWindowVisible());
     style->DestroyWindow();
-
-    // One key more: the daily K-line of the same security.
-    CTestHooks::TypeKey(VK_F5);
-    ASSERT_TRUE(chart->IsKLineShown());
-    EXPECT_EQ(chart->GetKLineChart()->GetPeriod(), 10000);
-    EXPECT_TRUE(Pump([&] { return chart->GetKLineChart()->GetBars().size() > 100; }));
+    chart->SetFocus();   // a click on the chart
 
     // Esc: back to the list, as it was.
     CTestHooks::TypeKey(VK_ESCAPE);
