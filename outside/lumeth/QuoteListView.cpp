@@ -545,6 +545,8 @@ void CQuoteListView::OnDraw(CDC& dc)
 void CQuoteListView::DrawList(CDC& dc, const RECT& area)
 {
     const CRect whole(area);
+    if (m_columns.RowHeight() == 0)
+        m_columns.Fit({});   // a list drawn before it has a window
     const int before = m_columns.RowHeight();
     const int end = std::min(int(m_stocks.size()), m_top + std::max(0, whole.Height() / RowHeight() - 1));
     m_columns.Fit(std::vector<CStock>(m_stocks.begin() + std::min(m_top, end), m_stocks.begin() + end));

@@ -1,3 +1,4 @@
+#include "engine/BlockStore.h"
 #include "engine/Command.h"
 #include "engine/Style.h"
 #include "engine/ViewFactory.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -100,6 +102,28 @@ TEST_F(RankingTest, RankingCategoryOrdersAMarketByTheServersNowFields)
     EXPECT_EQ(fields, (std::vector<int>{5, 1}));
     // The set the quote area gets is the ranked one.
     EXPECT_EQ(host.set, list->GetStocks());
+}
+
+TEST_F(RankingTest, ABlockOfMarketClassesIsAskedForAsTheBlock)
+{
+    // A block of the futures market's contracts, as the market file lists one.
+    const std::string path = QuoteModsEnvironment::Get().Home().File("data/Market.xml");
+    std::ofstream(path, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<Market>\n"
+                                             "    <上期 MarketClass=\"65-0X0600\" ClassType=\"0X0600\"/>\n</Market>\n";
+    CBlockStore::GetInstance().ReadMarketFile();
+    peers::TestQuoteServer& server = QuoteModsEnvironment::Get().Peer();
+    const size_t asked = server.RequestsOf(peers::quote::kNowFieldBlock).size();
+    ASSERT_NE(Create("排名.总金额.上期"), nullptr);
+    ASSERT_EQ(list->GetStocks().size(), 3u);
+    ASSERT_TRUE(Pump([&] { return !list->IsRanking(); }));
+    EXPECT_EQ(Codes(), Expected(65, true, [](const peers::PeerQuote& q) { return double(q.amount); }));
+    const auto requests = server.RequestsOf(peers::quote::kNowFieldBlock);
+    ASSERT_EQ(requests.size(), asked + 1);
+    const ByteReader packet(requests.back().body);
+    EXPECT_EQ(packet.U8(3), 7);       // the amount
+    EXPECT_EQ(packet.U16(4), 1);      // one market class: 65, futures
+    EXPECT_EQ(packet.U8(6), 65);
+    EXPECT_EQ(packet.U16(7), 0x0600);
 }
 
 TEST_F(RankingTest, HeadingClicksRankHighestFirstThenLowestFirstThenTheMarketsOrder)
