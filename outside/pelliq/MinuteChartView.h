@@ -2,27 +2,55 @@
 
 #include "engine/QuoteView.h"
 #include "engine/Stock.h"
+#include "engine/TimeEx.h"
+#include "outside/pelliq/ChartPainter.h"
 
 #include <string>
+#include <vector>
 
 namespace QuoteRequest {
 class CMinuteRequest;
 }
 
-// The minute chart of one security: a title line (code, name, last price,
-// change), the day's price line and its average over the previous close,
-// with the price scale on the left. The minute request keeps the line
-// current through the live reports; it runs only while the chart is shown.
+// The minute chart of one security: a header (code, name and the quote's
+// fields in the field catalogue's texts and colours), the day's price line
+// and average-price line over the previous close, price and percent scales,
+// the volume of each minute in a pane below, and the market's trading-time
+// axis (the breaks between its periods left out, a night session after the
+// day). A crosshair follows the mouse or the left and right keys, with a
+// readout of the minute's time, price, average and volume; Esc hides it.
+// The minute request keeps the line current through the live reports; it
+// runs only while the chart is shown. The series is prepared when an
+// answer or a push comes, never while painting.
 class CMinuteChartView : public CQuoteView {
     DECLARE_DYNCREATE(CMinuteChartView)
 public:
-    static constexpr const char* kViewName = "分析";
+    // One minute as drawn: its slot on the trading-time axis (0 the open),
+    // price, average price and the volume traded in it (shares).
+    struct TPoint {
+        int slot = 0;
+        CTimeEx time;
+        double price = 0;
+        double average = 0;
+        double volume = 0;
+    };
+    // A label of the time axis at a slot; a break between two periods is
+    // drawn as a solid line.
+    struct TAxisLabel {
+        int slot = 0;
+        std::string text;
+        bool periodStart = false;
+    };
+    // Where the chart draws, from the last layout.
+    struct TLayout {
+        CRect header, price, volume, axis, leftScale, rightScale;
+    };
 
     CMinuteChartView();
     ~CMinuteChartView() override;
 
     // 分时图, 设置品种 and any command carrying a security show that
-    // security; route-less commands stop here, the rest go up.
+    // security; route-less commands it has no use for go back unanswered.
     int OnCommandEx(void* sender, CCommand* command) override;
     void OnReply(CRequest* request) override;
     void RequestData() override;
@@ -33,22 +61,55 @@ public:
     const CStock& GetStock() const { return m_stock; }
     // The minutes of the current answer; 0 before the first.
     size_t GetMinuteCount() const;
+    const std::vector<TPoint>& GetPoints() const { return m_points; }
+    double GetReference() const { return m_reference; }
+    // Slots of the axis: the trading minutes of the day plus the open.
+    int GetSlotCount() const;
+    std::vector<TAxisLabel> GetAxisLabels() const;
     // Cancels the minute request until the next RequestData.
     void StopData();
     void DrawChart(CDC& dc, const RECT& area);
-    // The colours of the price line and of its average.
+    const TLayout& GetLayout() const { return m_layout; }
+    // Where the price line passes at a minute, and the top of its volume bar.
+    CPoint PricePoint(size_t index) const;
+    int VolumeTop(size_t index) const;
+    // The lowest row of the volume bars, inside the pane's frame.
+    int VolumeBottom() const { return m_layout.volume.bottom - 2; }
+
+    // The crosshair: a minute's index, -1 when hidden.
+    int GetCross() const { return m_cross; }
+    void SetCross(int index);
+    std::vector<CChartPainter::TReadout> GetReadout() const;
+
+    // The colours of the price line, of its average and of the volume bars.
     static COLORREF PriceLineColour();
     static COLORREF AverageLineColour();
+    static COLORREF VolumeColour();
 
 protected:
     void OnShowWindow(BOOL show, UINT status) override;
     void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
 
 private:
     void DropRequest();
-    std::string TitleText() const;
+    void Prepare();
+    void Layout(const RECT& area);
+    int XOf(int slot) const;
+    void DrawPanes(CDC& dc);
+    void DrawAxis(CDC& dc);
+    void DrawLines(CDC& dc);
+    void DrawVolumes(CDC& dc);
 
     CStock m_stock;
     QuoteRequest::CMinuteRequest* m_request = nullptr;   // one reference held
     int m_requestId = 0;
+    std::vector<TPoint> m_points;
+    double m_reference = 0;
+    CChartPainter::TScale m_priceScale;
+    double m_maxVolume = 0;
+    TLayout m_layout;
+    int m_cross = -1;
 };

@@ -5,7 +5,9 @@
 //   test_servers [--home DIR] [--quote-port N] [--trade-port N]
 //
 // With --home the folder's config/Server.xml lists the two servers. Runs
-// until interrupted; the quotes tick once a second. The futures markets
+// until interrupted; the day up to the local time has traded when the
+// servers start (started outside Shanghai's session, a clock of their own
+// from 10:30), and the quotes tick once a second from then on. The futures markets
 // (港交所期货, 纽约期货, 纽约商品, 新加坡) trade on the sample futures
 // accounts, whose fills take the quote server's prices of the moment; so do
 // the Hong Kong (港股) and US (美国股) markets and the Shenzhen and Shanghai
@@ -40,6 +42,12 @@ constexpr uint16_t kDefaultTradePort = 27001;
 constexpr int kTickSeconds = 1;
 // One futures or CFD order in this many is refused by the exchange.
 constexpr int kRejectEvery = 10;
+// The sample day: Shanghai's session. Outside it the servers keep a clock of
+// their own that starts mid-morning, so that the charts always show a
+// market at work.
+constexpr int32_t kSessionOpen = 93000;
+constexpr int32_t kSessionClose = 150000;
+constexpr int32_t kDemoStart = 103000;
 const char kSiteName[] = "本地站点";
 
 struct Options {
@@ -101,6 +109,16 @@ bool WriteServerXml(const std::string& home, uint16_t quotePort, uint16_t tradeP
     return !ec;
 }
 
+int Seconds(int32_t hhmmss)
+{
+    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+}
+
+int32_t Hhmmss(int seconds)
+{
+    return seconds / 3600 % 24 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+}
+
 void LocalNow(int32_t& date, int32_t& time)
 {
     std::time_t now = std::time(nullptr);
@@ -139,6 +157,10 @@ int main(int argc, char** argv)
     for (const peers::PeerMarket& m : peers::SecuritiesBook::QuoteMarkets(securities, date))
         quotes.AddMarket(m);
     quotes.SetExpectedLoginWord({});
+    // The day so far has traded: the charts open on the day's minutes.
+    const bool inSession = time >= kSessionOpen && time <= kSessionClose;
+    int clock = Seconds(inSession ? time : kDemoStart);
+    quotes.RunSession(Hhmmss(clock));
     peers::TestTradeServer trade;
     auto futures = std::make_unique<peers::FuturesBook>(
         contracts, [&quotes](const peers::FuturesContract& c, peers::PeerQuote& q) {
@@ -205,7 +227,8 @@ int main(int argc, char** argv)
         LocalNow(date, time);
         if (date != day)
             trade.EndOfDay();
-        quotes.SetReportTime(date, time);
+        clock = inSession ? Seconds(time) : clock + kTickSeconds;
+        quotes.SetReportTime(date, Hhmmss(clock));
         quotes.Tick(tick);
         trade.Tick();
     }

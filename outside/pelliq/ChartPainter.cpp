@@ -1,0 +1,242 @@
+#include "outside/pelliq/ChartPainter.h"
+
+#include "engine/Style.h"
+#include "platform/qt/DC.h"
+#include "platform/qt/Pen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char* const kChartGroup = "分析";
+const char* const kFontItem = "普通文本";
+const char* const kFrameItem = "图形框线";
+const char* const kRiseItem = "上涨文本";
+const char* const kFlatItem = "平盘文本";
+const char* const kFallItem = "下跌文本";
+const char* const kScaleItem = "坐标文本";
+const char* const kCrossItem = "十字光标";
+const char* const kTipBackItem = "游标背景";
+const char* const kTipTextItem = "游标文字";
+// Room around texts, before DPI scaling.
+constexpr int kPadding = 3;
+// The precision the field catalogue falls back to is 3; prices are shown
+// with no more than this many decimals.
+constexpr int kMostDecimals = 6;
+constexpr double kTenThousand = 1e4;
+constexpr double kHundredMillion = 1e8;
+
+}
+
+int CChartPainter::TScale::YOf(double value) const
+{
+    const double span = high - low;
+    if (!(span > 0))
+        return (top + bottom) / 2;
+    return int(std::lround(bottom - (value - low) / span * double(bottom - top)));
+}
+
+double CChartPainter::TScale::ValueAt(int y) const
+{
+    return bottom == top ? low : low + double(bottom - y) / double(bottom - top) * (high - low);
+}
+
+COLORREF CChartPainter::Colour(const char* item)
+{
+    return CStyle::GetColor(kChartGroup, item);
+}
+
+COLORREF CChartPainter::FrameColour()
+{
+    return Colour(kFrameItem);
+}
+
+COLORREF CChartPainter::LineColour(const char* item, COLORREF fallback)
+{
+    const COLORREF colour = Colour(item);
+    return colour == FrameColour() ? fallback : colour;
+}
+
+COLORREF CChartPainter::ChangeColour(double value, double reference)
+{
+    if (value > reference)
+        return Colour(kRiseItem);
+    if (value < reference)
+        return Colour(kFallItem);
+    return Colour(kFlatItem);
+}
+
+CFont* CChartPainter::Font()
+{
+    return CStyle::GetFont(kChartGroup, kFontItem);
+}
+
+int CChartPainter::LineHeight(CDC& dc)
+{
+    return int(dc.GetTextExtent("0").cy);
+}
+
+int CChartPainter::FontLineHeight()
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* font = Font();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const int height = LineHeight(dc);
+    if (old)
+        dc.SelectObject(old);
+    return height;
+}
+
+void CChartPainter::Frame(CDC& dc, const RECT& area)
+{
+    CPen pen(PS_SOLID, 1, Colour(kFrameItem));
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(area.left, area.top);
+    dc.LineTo(area.right - 1, area.top);
+    dc.LineTo(area.right - 1, area.bottom - 1);
+    dc.LineTo(area.left, area.bottom - 1);
+    dc.LineTo(area.left, area.top);
+    dc.SelectObject(old);
+}
+
+void CChartPainter::HorizontalLine(CDC& dc, int left, int right, int y, COLORREF colour, int style)
+{
+    CPen pen(style, 1, colour);
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(left, y);
+    dc.LineTo(right, y);
+    dc.SelectObject(old);
+}
+
+void CChartPainter::VerticalLine(CDC& dc, int x, int top, int bottom, COLORREF colour, int style)
+{
+    CPen pen(style, 1, colour);
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(x, top);
+    dc.LineTo(x, bottom);
+    dc.SelectObject(old);
+}
+
+void CChartPainter::ScaleLabels(CDC& dc, const TScale& scale, const RECT& left, const RECT& right, int count,
+                                int precision, double reference)
+{
+    const int line = LineHeight(dc);
+    const int padding = CStyle::_DpiAdj(kPadding);
+    for (int i = 0; i <= count; ++i) {
+        const double value = scale.low + (scale.high - scale.low) * i / std::max(count, 1);
+        int y = scale.YOf(value) - line / 2;
+        y = std::clamp(y, scale.top, scale.bottom - line);
+        dc.SetTextColor(reference > 0 ? ChangeColour(value, reference) : Colour(kScaleItem));
+        CRect cell(left.left, y, left.right - padding, y + line);
+        dc.DrawText(Price(value, precision), &cell, DT_RIGHT | DT_TOP | DT_SINGLELINE);
+        if (reference > 0 && right.right > right.left) {
+            CRect percent(right.left + padding, y, right.right, y + line);
+            dc.DrawText(Percent(value / reference - 1.0), &percent, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        }
+    }
+}
+
+int CChartPainter::Header(CDC& dc, const RECT& row, const CStock& stock, const std::vector<STKFIELD_TYPE>& fields)
+{
+    const int gap = dc.GetTextExtent("  ").cx;
+    int x = row.left;
+    auto put = [&](const std::string& text, COLORREF colour) {
+        dc.SetTextColor(colour);
+        CRect cell(x, row.top, row.right, row.bottom);
+        dc.DrawText(text, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        x += int(dc.GetTextExtent(text).cx) + gap;
+    };
+    put(stock.GetCode() + " " + stock.GetName(), CStyle::StockNameColor());
+    for (STKFIELD_TYPE field : fields) {
+        std::string text;
+        COLORREF colour = CStyle::NormalTextColor();
+        if (!stock.GetFieldStrValue(field, text, colour) || text.empty())
+            text = "-";
+        put(CStock::GetFieldName(field) + " " + text, colour);
+        if (x >= row.right)
+            break;
+    }
+    return x;
+}
+
+void CChartPainter::Crosshair(CDC& dc, const RECT& area, CPoint at)
+{
+    const COLORREF colour = Colour(kCrossItem);
+    HorizontalLine(dc, area.left, area.right, at.y, colour, PS_SOLID);
+    VerticalLine(dc, at.x, area.top, area.bottom, colour, PS_SOLID);
+}
+
+void CChartPainter::Readout(CDC& dc, const RECT& area, int x, const std::vector<TReadout>& lines)
+{
+    if (lines.empty())
+        return;
+    const int line = LineHeight(dc);
+    const int padding = CStyle::_DpiAdj(kPadding);
+    int labelWidth = 0, textWidth = 0;
+    for (const TReadout& r : lines) {
+        labelWidth = std::max<int>(labelWidth, dc.GetTextExtent(r.label).cx);
+        textWidth = std::max<int>(textWidth, dc.GetTextExtent(r.text).cx);
+    }
+    const int width = labelWidth + textWidth + 4 * padding;
+    const int height = int(lines.size()) * line + 2 * padding;
+    // The corner away from the cursor, so that the box never hides it.
+    const bool onLeft = x > (area.left + area.right) / 2;
+    const int left = onLeft ? area.left + 1 : area.right - width - 1;
+    CRect box(left, area.top + 1, left + width, area.top + 1 + height);
+    dc.FillSolidRect(box, Colour(kTipBackItem));
+    CPen pen(PS_SOLID, 1, Colour(kCrossItem));
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(box.left, box.top);
+    dc.LineTo(box.right - 1, box.top);
+    dc.LineTo(box.right - 1, box.bottom - 1);
+    dc.LineTo(box.left, box.bottom - 1);
+    dc.LineTo(box.left, box.top);
+    dc.SelectObject(old);
+    int y = box.top + padding;
+    for (const TReadout& r : lines) {
+        dc.SetTextColor(Colour(kTipTextItem));
+        CRect label(box.left + padding, y, box.left + padding + labelWidth, y + line);
+        dc.DrawText(r.label, &label, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        dc.SetTextColor(r.colour);
+        CRect text(box.right - padding - textWidth, y, box.right - padding, y + line);
+        dc.DrawText(r.text, &text, DT_RIGHT | DT_TOP | DT_SINGLELINE);
+        y += line;
+    }
+}
+
+std::string CChartPainter::Price(double value, int precision)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(precision, 0, kMostDecimals), value);
+    return text;
+}
+
+int CChartPainter::Precision(const CStock& stock)
+{
+    return int(std::clamp<LONG>(stock.GetPrecision(), 0, kMostDecimals));
+}
+
+std::string CChartPainter::Lots(double shares, int lot)
+{
+    const double lots = shares / std::max(lot, 1);
+    char text[48];
+    if (std::fabs(lots) >= kHundredMillion)
+        std::snprintf(text, sizeof text, "%.2f亿", lots / kHundredMillion);
+    else if (std::fabs(lots) >= kTenThousand * 10)
+        std::snprintf(text, sizeof text, "%.1f万", lots / kTenThousand);
+    else
+        std::snprintf(text, sizeof text, "%.0f", lots);
+    return text;
+}
+
+std::string CChartPainter::Percent(double share)
+{
+    char text[32];
+    // A share shown as zero at two decimals carries no sign.
+    const double percent = share * 100.0;
+    std::snprintf(text, sizeof text, "%.2f%%", std::fabs(percent) < 0.005 ? 0.0 : percent);
+    return text;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/CQRecordEx.h"
+#include "engine/QuoteView.h"
+#include "engine/Stock.h"
+#include "engine/TimeEx.h"
+#include "outside/pelliq/ChartPainter.h"
+
+#include <string>
+#include <vector>
+
+namespace QuoteRequest {
+class CKLineRequest;
+}
+struct TFormula;
+
+// The K-line chart of one security in one period of the K-line period list:
+// candles with the moving averages of the formula MA over them, the volume
+// bars with VOL's averages below, price scale and date axis. Up and down
+// zoom (wider or narrower candles), the left and right keys move a
+// crosshair from bar to bar and scroll the chart at its edges, F8 goes to
+// the next period (with Shift the one before); Esc hides the crosshair.
+// The bars come from the K-line request (the market folder's cached bars at
+// once, then the server's, then the pushes); the ex-rights request brings
+// the security's ex-rights days, and the bars before each are adjusted
+// forward (dividend off, bonus shares divided in), so that the days before
+// and after join. The series and its averages are prepared when data comes,
+// never while painting; each answer of the one-minute and day periods is
+// written into the cache for the next time.
+class CKLineChartView : public CQuoteView {
+    DECLARE_DYNCREATE(CKLineChartView)
+public:
+    // One bar as drawn.
+    struct TBar {
+        CTimeEx time;
+        double open = 0, high = 0, low = 0, close = 0;
+        double volume = 0, amount = 0;
+    };
+    struct TLayout {
+        CRect header, price, volumeHeader, volume, axis, scale;
+    };
+
+    CKLineChartView();
+    ~CKLineChartView() override;
+
+    int OnCommandEx(void* sender, CCommand* command) override;
+    void OnReply(CRequest* request) override;
+    void RequestData() override;
+    void OnDraw(CDC& dc) override;
+
+    void SetStock(const CStock& stock);
+    const CStock& GetStock() const { return m_stock; }
+    // A period of the K-line period list; others are refused.
+    bool SetPeriod(int period);
+    int GetPeriod() const { return m_period; }
+    // The period `steps` places further in the list (negative: back), round.
+    void NextPeriod(int steps);
+    void StopData();
+
+    const std::vector<TBar>& GetBars() const { return m_bars; }
+    // The ex-rights days the bars were adjusted for.
+    const std::vector<CCQRecordEx>& GetExRights() const { return m_exRights; }
+    bool IsAdjusted() const { return m_adjusted; }
+    // The lines of a formula (MA over the closes, VOL over the volumes):
+    // line i, bar k; 0 where a line has no value yet.
+    const std::vector<std::vector<double>>& GetPriceLines() const { return m_priceLines; }
+    const std::vector<std::vector<double>>& GetVolumeLines() const { return m_volumeLines; }
+    static const TFormula& PriceFormula();
+    static const TFormula& VolumeFormula();
+    static COLORREF LineColour(size_t line);
+    static COLORREF RiseColour();
+    static COLORREF FallColour();
+
+    // The bars in view: the first one's index and how many; the width each
+    // bar takes (candle and gap).
+    int GetFirstVisible() const;
+    int GetVisibleCount() const;
+    int GetBarWidth() const;
+    // Wider candles (positive steps) or narrower ones.
+    void Zoom(int steps);
+    // Moves the view by bars (negative: back in time); the newest bar stays
+    // in view once the view reaches it again.
+    void Scroll(int bars);
+    // The body of a bar's candle as drawn; empty when out of view.
+    CRect CandleRect(int index) const;
+
+    // The crosshair: a bar's index, -1 when hidden.
+    int GetCross() const { return m_cross; }
+    void SetCross(int index);
+    std::vector<CChartPainter::TReadout> GetReadout() const;
+    void DrawChart(CDC& dc, const RECT& area);
+    const TLayout& GetLayout() const { return m_layout; }
+
+protected:
+    void OnShowWindow(BOOL show, UINT status) override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+
+private:
+    void DropRequests();
+    void Prepare();
+    void Adjust(std::vector<TBar>& bars) const;
+    void Layout(const RECT& area);
+    void KeepInView();
+    int XOf(int index) const;
+    void DrawCandles(CDC& dc);
+    void DrawVolumes(CDC& dc);
+    void DrawLines(CDC& dc);
+    void DrawAxis(CDC& dc);
+    void DrawLegend(CDC& dc, const CRect& row, const TFormula& formula,
+                    const std::vector<std::vector<double>>& lines, bool price);
+    std::string DateText(const CTimeEx& time) const;
+
+    CStock m_stock;
+    int m_period;
+    QuoteRequest::CKLineRequest* m_request = nullptr;   // one reference held
+    int m_requestId = 0;
+    int m_powerId = 0;
+    bool m_stored = false;   // the answer in the request went to the cache
+    std::vector<CCQRecordEx> m_exRights;
+    bool m_adjusted = false;
+    std::vector<TBar> m_bars;
+    std::vector<std::vector<double>> m_priceLines, m_volumeLines;
+    int m_zoom;              // index into the bar widths
+    int m_last = -1;         // the newest bar in view; -1 follows the newest
+    int m_cross = -1;
+    CChartPainter::TScale m_priceScale;
+    double m_maxVolume = 0;
+    TLayout m_layout;
+};
