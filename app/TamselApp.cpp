@@ -118,7 +118,7 @@ std::string TamselApp::InstanceLockName()
 
 BOOL TamselApp::CheckSingleInstance()
 {
-    if (m_instanceLock.TryLock())
+    if (m_instanceLock.Join())
         return TRUE;
     // The lock cannot be had: another copy runs here (or the lock file
     // cannot be made, which asks the same question).
