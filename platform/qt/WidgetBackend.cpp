@@ -296,6 +296,8 @@ void WidgetBackend::SetGeometry(const RECT& windowRect, const RECT& clientRect)
         }
     }
     m_applying = true;
+    if (FixedSize())
+        m_widget->setFixedSize(g.size());
     m_widget->setGeometry(g);
     m_applying = false;
 }
@@ -347,7 +349,19 @@ void WidgetBackend::SetEnabled(bool enabled)
 
 void WidgetBackend::SetStyle(DWORD style, DWORD)
 {
+    const bool wasFixed = FixedSize();
     m_style = style;
+    if (m_widget && wasFixed && !FixedSize()) {
+        m_widget->setMinimumSize(0, 0);
+        m_widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (m_widget && !wasFixed && FixedSize()) {
+        m_widget->setFixedSize(m_widget->size());
+    }
+}
+
+bool WidgetBackend::FixedSize() const
+{
+    return IsTopLevel() && (m_style & WS_CAPTION) == WS_CAPTION && !(m_style & WS_THICKFRAME);
 }
 
 void WidgetBackend::SetFocus()
