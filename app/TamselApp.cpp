@@ -14,6 +14,7 @@
 #include "platform/core/WindowStyles.h"
 #include "platform/core/Wnd.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/QtPlatform.h"
 
 #include <climits>
 #include <cstdlib>
@@ -95,6 +96,8 @@ TamselApp::TamselApp(CModuleCalls modules)
     : m_modules(std::move(modules))
     , m_instanceLock(InstanceLockName())
 {
+    // The caption of the program's plain message boxes.
+    CQtPlatform::SetAppName(kFrameTitle);
 }
 
 TamselApp::~TamselApp() = default;

@@ -299,6 +299,17 @@ TEST_F(TamselAppTest, OnlyTheSameFolderCountsAndADeadCopyHoldsNothing)
 
 // The user's server list survives, in whatever letter case it is spelt; the
 // other default files are put back at every start.
+// Plain message boxes (an export with nothing to write) bear the product's
+// name, as the frame does, not the program file's.
+TEST_F(TamselAppTest, PlainMessageBoxesBearTheProductsName)
+{
+    TamselApp app(CModuleCalls {});
+    CTestHooks::QueueMessageBoxAnswer(IDOK);
+    AfxMessageBox("没有可导出的数据", MB_OK);
+    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].caption, "Qelvar交易端");
+}
+
 TEST_F(TamselAppTest, DefaultFilesAreRewrittenButTheUsersServerListStays)
 {
     const std::string config = CSystem::GetConfigDir();

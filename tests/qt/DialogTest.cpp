@@ -13,6 +13,7 @@
 
 #include "platform/core/WinApi.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -511,4 +512,12 @@ TEST_F(DialogTest, ADialogWithoutASizingBorderHasAFixedSize)
     sizable.ShowWindow(SW_SHOW);
     EXPECT_FALSE(fixed(sizable));
     sizable.DestroyWindow();
+}
+
+// Qt's own dialogs (the save-as dialog of every export) speak Chinese.
+TEST(Platform, QtsOwnDialogsSpeakChinese)
+{
+    // UTF-16 literals: the narrow ones are GBK here.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QString::fromUtf16(u"另存为"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QString::fromUtf16(u"文件名称(&N)："));
 }
