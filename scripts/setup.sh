@@ -13,7 +13,7 @@ packages=(
     microsocks ncat tinyproxy
     unicode-data python3 python3-xlrd
     qt6-translations-l10n
-    xvfb xauth openbox x11-utils
+    xvfb openbox x11-utils
 )
 
 missing=()

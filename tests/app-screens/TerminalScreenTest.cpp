@@ -16,23 +16,29 @@
 #include "outside/lumeth/QuoteListView.h"
 #include "outside/lumeth/TradeToolbar.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/TestHooks.h"
+#include "platform/qt/WidgetBackend.h"
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/peers/TestTradeServer.h"
+#include "tests/support/LabelFit.h"
+#include "tests/support/PrintRect.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/Pump.h"
 #include "trade/futures/HalvaneView.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <filesystem>
@@ -42,10 +48,54 @@ namespace {
 
 // The pictures land in the build folder's screenshots/ for a person to look
 // at.
+// A run on a real X server (tests/on-x.sh) names its pictures after itself.
 std::string ScreenFile(const std::string& name)
 {
     std::filesystem::create_directories(ORVEL_SCREENSHOTS_DIR);
-    return std::string(ORVEL_SCREENSHOTS_DIR) + "/" + name;
+    const char* tag = std::getenv("ORVEL_SCREENS_TAG");
+    const std::string prefix = tag && *tag ? std::string(tag) + "-" : std::string();
+    return std::string(ORVEL_SCREENSHOTS_DIR) + "/" + prefix + name;
+}
+
+// The rectangle of a window in another one's client coordinates.
+CRect RectIn(CWnd* window, CWnd* in)
+{
+    CRect rect;
+    window->GetWindowRect(&rect);
+    in->ScreenToClient(&rect);
+    return rect;
+}
+
+bool Inside(const CRect& outer, const CRect& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+        && inner.bottom <= outer.bottom;
+}
+
+// The first window under `root` (depth first) that `match` takes.
+CWnd* Descendant(CWnd* root, const std::function<bool(CWnd*)>& match)
+{
+    for (HWND h = ::GetWindow(root->GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        CWnd* child = CWnd::FromHandle(h);
+        if (match(child))
+            return child;
+        if (CWnd* deeper = Descendant(child, match))
+            return deeper;
+    }
+    return nullptr;
+}
+
+// The futures trade page's order tickets: the tab control (闪电手下单,
+// 止损开仓) of their container, and the toggle bar's button beside them.
+constexpr int kTicketTabs = 12110;
+constexpr const char* kToggleShown = "<";
+
+// Where the desktop really has a top-level window.
+CRect NativeRect(CWnd* window)
+{
+    const QWidget* widget = qtbridge::WidgetBackend::Of(window->GetSafeHwnd())->Widget();
+    const QRect g = widget->geometry();
+    return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
 }
 
 // Pixels of the area that differ from the colour of its first pixel.
@@ -190,6 +240,8 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
                 continue;
             const RECT& r = item->m_rect;
             const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            // The mouse comes over the entry (the bar takes it) and presses.
+            title->SendMessage(WM_MOUSEMOVE, 0, at);
             title->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
             title->SendMessage(WM_LBUTTONUP, 0, at);
             return true;
@@ -206,6 +258,10 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     EXPECT_FALSE(tradeArea->IsWindowVisible());
     bool loggedIn = false;
     CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& dialog) {
+        // The dialog has the mouse: nothing holds it from the title bar.
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_EQ(ClippedLabels(&dialog), std::vector<std::string>()) << "the login dialog";
         // Type row 0 is the futures account.
         CTestHooks::ChooseItem(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_TYPE), 0);
         CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_ACCOUNT), "F80001");
@@ -215,7 +271,8 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
         loggedIn = Run([&] { return CTestHooks::GetText(state) == "登入成功"; });
     });
     ASSERT_TRUE(press("交易"));
-    ASSERT_TRUE(loggedIn);
+    // The menu's command runs once the click has been handled.
+    ASSERT_TRUE(Run([&] { return loggedIn; }));
     ASSERT_TRUE(Run([&] { return tradeArea->GetAccountViews().size() == 1 && tradeArea->IsWindowVisible(); }));
     auto* toolbar = dynamic_cast<CTradeToolbar*>(tradeArea->GetToolbar());
     ASSERT_NE(toolbar, nullptr);
@@ -228,12 +285,106 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     // The toolbar shows the futures view's banner, which names the holder.
     EXPECT_EQ(toolbar->GetTitle().rfind("期货测试甲,您好!", 0), 0u) << toolbar->GetTitle();
 
-    // A few more ticks drawn, then the pictures.
+    // A few more ticks drawn, then the pictures and what a person looks for
+    // in them.
     const unsigned until = tick + 5;
     Run([&] { return tick >= until; });
 
+    // The order tickets and the "<" toggle beside the lists from the first
+    // login on, and again after the trade area floated and docked.
+    auto ticketsShown = [&](const char* when) {
+        CWnd* view = tradeArea->GetCurrentView();
+        ASSERT_NE(view, nullptr) << when;
+        CWnd* tabs = Descendant(view, [](CWnd* w) { return w->GetDlgCtrlID() == kTicketTabs; });
+        ASSERT_NE(tabs, nullptr) << when;
+        CWnd* container = tabs->GetParent();
+        // The ticket shown under the first tab: the container's visible pane.
+        CWnd* ticket = Descendant(container, [&](CWnd* w) {
+            return w != tabs && w->GetParent() == container && ::IsWindowVisible(w->GetSafeHwnd())
+                && ::GetWindow(w->GetSafeHwnd(), GW_CHILD);
+        });
+        ASSERT_NE(ticket, nullptr) << when;
+        CWnd* toggle = Descendant(view, [](CWnd* w) {
+            std::string text;
+            w->GetWindowText(text);
+            return w->GetClassName() == "Button" && text == kToggleShown;
+        });
+        ASSERT_NE(toggle, nullptr) << when;
+        CWnd* area = tradeArea->IsFloating() ? static_cast<CWnd*>(tradeArea->GetParent()) : tradeArea;
+        CRect room;
+        area->GetClientRect(&room);
+        for (CWnd* part : {container, ticket, toggle}) {
+            const CRect at = RectIn(part, area);
+            EXPECT_TRUE(::IsWindowVisible(part->GetSafeHwnd())) << when;
+            EXPECT_GT(at.Width(), 0) << when;
+            EXPECT_GT(at.Height(), 0) << when;
+            // The ticket keeps its own height: in a low trade area its
+            // bottom may lie below the area's, the rest of it shows.
+            const CRect shown = part == ticket ? CRect(at.left, at.top, at.right, std::min(at.bottom, room.bottom)) : at;
+            EXPECT_TRUE(Inside(room, shown)) << when << ": " << testing::PrintToString(at) << " in "
+                                             << testing::PrintToString(room);
+        }
+        EXPECT_EQ(ClippedLabels(area), std::vector<std::string>()) << when;
+    };
+    ticketsShown("after the first login");
+
+    // The frame is laid out for the window it really is: the bars inside
+    // it, the caption buttons on the title bar.
     const QImage whole = Grab(frame, "terminal.png");
     EXPECT_GT(Inked(whole, whole.rect()), whole.width() * whole.height() / 20);
+    CRect frameRect;
+    frame->GetWindowRect(&frameRect);
+    EXPECT_EQ(frameRect, NativeRect(frame)) << "where the desktop has the frame";
+    EXPECT_EQ(whole.width(), frameRect.Width());
+    EXPECT_EQ(whole.height(), frameRect.Height());
+    CRect client;
+    frame->GetClientRect(&client);
+    auto* status = dynamic_cast<CStatusView*>(frame->GetStatusView());
+    ASSERT_NE(status, nullptr);
+    for (CWnd* part : {static_cast<CWnd*>(title), static_cast<CWnd*>(status), static_cast<CWnd*>(tradeArea)}) {
+        EXPECT_TRUE(Inside(client, RectIn(part, frame))) << part->GetClassName();
+        // And on the picture: where the window really ends.
+        CRect onPicture;
+        part->GetWindowRect(&onPicture);
+        onPicture.OffsetRect(-frameRect.left, -frameRect.top);
+        EXPECT_TRUE(Inside(CRect(0, 0, whole.width(), whole.height()), onPicture)) << part->GetClassName();
+    }
+    CRect titleClient;
+    title->GetClientRect(&titleClient);
+    for (int id : {CTitleView::ID_MINIMIZE, CTitleView::ID_RESTORE, CTitleView::ID_CLOSE})
+        EXPECT_TRUE(Inside(titleClient, CRect(title->FindItem(id)->m_rect))) << "caption button " << id;
+    // The banner ends before the account box instead of under it.
+    EXPECT_LE(toolbar->TitleRect().right, RectIn(toolbar->GetDlgItem(CTradeToolbar::kAccounts), toolbar).left);
+
+    // Floating and docking the trade area.
+    for (const char* move : {"浮动", "停靠"}) {
+        CCommand command(move, CCmdVal(), "");
+        CCommand::SendTo(tradeArea, toolbar, &command);
+        ASSERT_TRUE(Run([&] { return tradeArea->IsFloating() == (std::string(move) == "浮动"); })) << move;
+        Run([] { return false; }, 100);
+        ticketsShown(move);
+        if (CWnd* floating = tradeArea->IsFloating() ? tradeArea->GetParent() : nullptr)
+            Grab(floating, "terminal-floating.png");
+    }
+
+    // The other pages: nothing on them is cut.
+    for (UINT key : {VK_F2, VK_F3, VK_F4, VK_F6}) {
+        MSG msg {};
+        msg.hwnd = accountView->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        accountView->PreTranslateMessage(&msg);
+        Run([] { return false; }, 100);
+        EXPECT_EQ(ClippedLabels(tradeArea), std::vector<std::string>()) << "page of F" << key - VK_F1 + 1;
+        Grab(tradeArea, "terminal-page-f" + std::to_string(key - VK_F1 + 1) + ".png");
+    }
+    MSG back {};
+    back.hwnd = accountView->GetSafeHwnd();
+    back.message = WM_KEYDOWN;
+    back.wParam = VK_F1;
+    accountView->PreTranslateMessage(&back);
+    Run([] { return false; }, 100);
+    ticketsShown("back on the trade page");
 
     std::vector<std::string> menus;
     for (const TitleMenuItem* item : entries())
@@ -247,8 +398,6 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     EXPECT_GT(Inked(quoteImage, quoteImage.rect()), 2000);
     EXPECT_GE(priced(), 3);
 
-    auto* status = dynamic_cast<CStatusView*>(frame->GetStatusView());
-    ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->GetConnectBar()->GetText().empty());
     const QImage statusImage = Grab(status, "terminal-status-bar.png");
     RECT clock;

@@ -27,7 +27,7 @@ enum : UINT {
 constexpr uint32_t kLookMs = 50;
 constexpr int kMaxLooks = 100;
 
-// A dialog on a real X server (run by ctest through xvfb-run, else
+// A dialog on a real X server (run by ctest through tests/on-x.sh, else
 // skipped): what the user sees while the modal loop runs is the template's
 // caption, the dialog face and its controls, not an empty black window.
 class DialogOnScreen : public ::testing::Test {

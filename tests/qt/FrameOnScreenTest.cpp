@@ -12,7 +12,7 @@
 
 namespace {
 
-// A top-level window on a real X server (run by ctest through xvfb-run,
+// A top-level window on a real X server (run by ctest through tests/on-x.sh,
 // with and without a window manager; skipped off screen). Whatever the
 // desktop makes of a request to maximise (a window manager grants it, a
 // bare X server or a tiling manager refuses it), the window is laid out
