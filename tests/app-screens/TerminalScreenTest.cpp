@@ -21,12 +21,11 @@
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/TestHooks.h"
 #include "platform/qt/WidgetBackend.h"
+#include "tests/app-screens/ScreenChecks.h"
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/peers/TestTradeServer.h"
-#include "tests/support/LabelFit.h"
-#include "tests/support/PrintRect.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/Pump.h"
 #include "trade/futures/HalvaneView.h"
@@ -44,6 +43,8 @@
 #include <filesystem>
 #include <memory>
 
+using namespace screens;
+
 namespace {
 
 // The pictures land in the build folder's screenshots/ for a person to look
@@ -56,39 +57,6 @@ std::string ScreenFile(const std::string& name)
     const std::string prefix = tag && *tag ? std::string(tag) + "-" : std::string();
     return std::string(ORVEL_SCREENSHOTS_DIR) + "/" + prefix + name;
 }
-
-// The rectangle of a window in another one's client coordinates.
-CRect RectIn(CWnd* window, CWnd* in)
-{
-    CRect rect;
-    window->GetWindowRect(&rect);
-    in->ScreenToClient(&rect);
-    return rect;
-}
-
-bool Inside(const CRect& outer, const CRect& inner)
-{
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
-        && inner.bottom <= outer.bottom;
-}
-
-// The first window under `root` (depth first) that `match` takes.
-CWnd* Descendant(CWnd* root, const std::function<bool(CWnd*)>& match)
-{
-    for (HWND h = ::GetWindow(root->GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        CWnd* child = CWnd::FromHandle(h);
-        if (match(child))
-            return child;
-        if (CWnd* deeper = Descendant(child, match))
-            return deeper;
-    }
-    return nullptr;
-}
-
-// The futures trade page's order tickets: the tab control (闪电手下单,
-// 止损开仓) of their container, and the toggle bar's button beside them.
-constexpr int kTicketTabs = 12110;
-constexpr const char* kToggleShown = "<";
 
 // Where the desktop really has a top-level window.
 CRect NativeRect(CWnd* window)
@@ -293,38 +261,8 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     // The order tickets and the "<" toggle beside the lists from the first
     // login on, and again after the trade area floated and docked.
     auto ticketsShown = [&](const char* when) {
-        CWnd* view = tradeArea->GetCurrentView();
-        ASSERT_NE(view, nullptr) << when;
-        CWnd* tabs = Descendant(view, [](CWnd* w) { return w->GetDlgCtrlID() == kTicketTabs; });
-        ASSERT_NE(tabs, nullptr) << when;
-        CWnd* container = tabs->GetParent();
-        // The ticket shown under the first tab: the container's visible pane.
-        CWnd* ticket = Descendant(container, [&](CWnd* w) {
-            return w != tabs && w->GetParent() == container && ::IsWindowVisible(w->GetSafeHwnd())
-                && ::GetWindow(w->GetSafeHwnd(), GW_CHILD);
-        });
-        ASSERT_NE(ticket, nullptr) << when;
-        CWnd* toggle = Descendant(view, [](CWnd* w) {
-            std::string text;
-            w->GetWindowText(text);
-            return w->GetClassName() == "Button" && text == kToggleShown;
-        });
-        ASSERT_NE(toggle, nullptr) << when;
         CWnd* area = tradeArea->IsFloating() ? static_cast<CWnd*>(tradeArea->GetParent()) : tradeArea;
-        CRect room;
-        area->GetClientRect(&room);
-        for (CWnd* part : {container, ticket, toggle}) {
-            const CRect at = RectIn(part, area);
-            EXPECT_TRUE(::IsWindowVisible(part->GetSafeHwnd())) << when;
-            EXPECT_GT(at.Width(), 0) << when;
-            EXPECT_GT(at.Height(), 0) << when;
-            // The ticket keeps its own height: in a low trade area its
-            // bottom may lie below the area's, the rest of it shows.
-            const CRect shown = part == ticket ? CRect(at.left, at.top, at.right, std::min(at.bottom, room.bottom)) : at;
-            EXPECT_TRUE(Inside(room, shown)) << when << ": " << testing::PrintToString(at) << " in "
-                                             << testing::PrintToString(room);
-        }
-        EXPECT_EQ(ClippedLabels(area), std::vector<std::string>()) << when;
+        ExpectTicketsShown(tradeArea->GetCurrentView(), area, when);
     };
     ticketsShown("after the first login");
 
