@@ -305,23 +305,22 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
             Grab(floating, "terminal-floating.png");
     }
 
-    // The other pages: nothing on them is cut.
-    for (UINT key : {VK_F2, VK_F3, VK_F4, VK_F6}) {
+    // The other pages (their function keys), then the trade page again:
+    // nothing on them is cut.
+    auto page = [&](UINT key) {
         MSG msg {};
         msg.hwnd = accountView->GetSafeHwnd();
         msg.message = WM_KEYDOWN;
         msg.wParam = key;
         accountView->PreTranslateMessage(&msg);
         Run([] { return false; }, 100);
+    };
+    for (UINT key : {VK_F2, VK_F3, VK_F4, VK_F6}) {
+        page(key);
         EXPECT_EQ(ClippedLabels(tradeArea), std::vector<std::string>()) << "page of F" << key - VK_F1 + 1;
         Grab(tradeArea, "terminal-page-f" + std::to_string(key - VK_F1 + 1) + ".png");
     }
-    MSG back {};
-    back.hwnd = accountView->GetSafeHwnd();
-    back.message = WM_KEYDOWN;
-    back.wParam = VK_F1;
-    accountView->PreTranslateMessage(&back);
-    Run([] { return false; }, 100);
+    page(VK_F1);
     ticketsShown("back on the trade page");
 
     std::vector<std::string> menus;
