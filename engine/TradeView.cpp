@@ -67,6 +67,9 @@ BOOL CTradeView::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     OnInitialUpdate();
+    CRect made;
+    GetWindowRect(&made);
+    m_madeSize = CSize(made.Width(), made.Height());
     return TRUE;
 }
 
@@ -261,7 +264,15 @@ void CTradeView::OnGetMinMaxInfo(MINMAXINFO* info)
         m_split->OnGetMinMaxInfo(info);
         return;
     }
-    // Without a tree a pane cannot be made smaller than it is.
+    // Without a tree a pane asks for the size its template made it. Not the
+    // size it has now: a layout over no room (a view not yet sized, a trade
+    // area being floated) squeezes it to nothing, and a pane that asked for
+    // its current size would then never get its room back.
+    if (m_madeSize.cx > 0 || m_madeSize.cy > 0) {
+        info->ptMinTrackSize.x = m_madeSize.cx;
+        info->ptMinTrackSize.y = m_madeSize.cy;
+        return;
+    }
     CRect rect;
     GetWindowRect(&rect);
     info->ptMinTrackSize.x = rect.Width();

@@ -888,6 +888,10 @@ int WindowManager::RunModalLoop(HWND hwnd)
 {
     if (!Find(hwnd))
         return -1;
+    // The modal window takes the mouse: a window that held it (a bar that
+    // captured it on hover) would keep every click from the dialog.
+    if (m_capture)
+        ReleaseCapture();
     ModalFrame frame;
     frame.hwnd = hwnd;
     m_modal.push_back(&frame);

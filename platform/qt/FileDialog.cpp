@@ -6,6 +6,7 @@
 #include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/Gbk.h"
+#include "platform/core/WinApi.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -62,6 +63,8 @@ INT_PTR CFileDialog::DoModal()
         QWidget* parent = backend && backend->Widget() ? backend->Widget()->window() : nullptr;
         QString title = m_ofn.lpstrTitle ? GbkText::ToQString(m_ofn.lpstrTitle) : QString();
         QString chosen;
+        // The dialog takes the mouse, as every modal loop does.
+        ::ReleaseCapture();
         QFileDialog::Options options;
         if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
             options |= QFileDialog::DontConfirmOverwrite;

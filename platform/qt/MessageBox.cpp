@@ -81,6 +81,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, made.size() - 1);
     box->setDefaultButton(static_cast<QPushButton*>(made[defaultIndex]));
     box->setWindowModality(Qt::ApplicationModal);
+    // The box takes the mouse, as every modal loop does.
+    ::ReleaseCapture();
     box->open();
     while (box && box->isVisible())
         core::MessageQueue::Instance().PumpOnce(kBoxPollMs);

@@ -409,6 +409,29 @@ TEST_F(WndTest, ModalLoopRunsUntilEndedAndNests)
     EXPECT_EQ(outer.RunModalLoop(), -1);
 }
 
+// A window that held the mouse when a modal loop starts (a bar that
+// captured it on hover) must not keep it from the modal window.
+TEST_F(WndTest, AModalLoopReleasesTheMouse)
+{
+    Scripted bar("bar"), dialog("dialog");
+    ASSERT_TRUE(bar.CreateTop());
+    ASSERT_TRUE(dialog.CreateTop());
+    bar.ShowWindow(SW_SHOW);
+    bar.SetCapture();
+    ASSERT_EQ(::GetCapture(), bar.m_hWnd);
+    HWND heldInLoop = bar.m_hWnd;
+    dialog.hook = [&](UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m != kPing)
+            return false;
+        heldInLoop = ::GetCapture();
+        dialog.EndModalLoop(1);
+        return true;
+    };
+    dialog.PostMessage(kPing);
+    EXPECT_EQ(dialog.RunModalLoop(), 1);
+    EXPECT_EQ(heldInLoop, nullptr);
+}
+
 TEST_F(WndTest, NestedPumpRunsEverythingDueForItsTime)
 {
     Scripted w("w");

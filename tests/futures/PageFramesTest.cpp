@@ -129,6 +129,35 @@ TEST_F(PageFramesTest, TheToggleBarHidesAndShowsTheTickets)
     EXPECT_TRUE(trade->Container().IsWindowVisible());
 }
 
+// A page laid out before its view has a size (the first login: the trade
+// area is still hidden) still shows the tickets and the bar at their width
+// once the view gets its size, and so after every later squeeze to nothing
+// (floating and docking the trade area).
+TEST_F(PageFramesTest, TicketsKeepTheirWidthAfterALayoutWithoutRoom)
+{
+    auto sized = MakeFrame<CJyHalvaneWnd>(TFlavour::Futures());
+    CRect tickets, bar;
+    sized->Container().GetWindowRect(&tickets);
+    sized->Bar().GetWindowRect(&bar);
+    ASSERT_GT(tickets.Width(), 0);
+    ASSERT_GT(bar.Width(), 0);
+
+    auto squeezed = MakeFrame<CJyHalvaneWnd>(TFlavour::Futures());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        squeezed->MoveWindow(0, 0, 0, 0, TRUE);
+        squeezed->MoveWindow(0, 0, 600, 380, TRUE);
+        CRect now;
+        squeezed->Container().GetWindowRect(&now);
+        EXPECT_TRUE(squeezed->Container().IsWindowVisible());
+        EXPECT_EQ(now.Width(), tickets.Width()) << "the tickets";
+        EXPECT_GT(now.Height(), 0);
+        squeezed->Bar().GetWindowRect(&now);
+        EXPECT_TRUE(squeezed->Bar().IsWindowVisible());
+        EXPECT_EQ(now.Width(), bar.Width()) << "the toggle bar";
+    }
+}
+
 TEST_F(PageFramesTest, JumpOnTheConditionPageReachesTicketsAndListAsShowContract)
 {
     auto page = MakeFrame<CJyHalvaneConditionWnd>();

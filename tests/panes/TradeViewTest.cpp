@@ -242,14 +242,20 @@ TEST_F(TradeViewTest, CommandsClimbOnlyWithASenderAndARoute)
     EXPECT_EQ(child.OnCommandEx(nullptr, nullptr), 0);
 }
 
-TEST_F(TradeViewTest, MinimumSizeIsTheCurrentSizeWithoutATree)
+// Without a tree a pane asks for its template's size, also after a layout
+// over no room squeezed it to nothing.
+TEST_F(TradeViewTest, MinimumSizeIsTheTemplateSizeWithoutATree)
 {
     CRect rect;
     pane->GetWindowRect(&rect);
-    MINMAXINFO info {};
-    pane->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(info.ptMinTrackSize.x, rect.Width());
-    EXPECT_EQ(info.ptMinTrackSize.y, rect.Height());
+    ASSERT_GT(rect.Width(), 0);
+    for (const CRect& moved : {CRect(0, 0, 0, 0), CRect(0, 0, 900, 700)}) {
+        pane->MoveWindow(moved, TRUE);
+        MINMAXINFO info {};
+        pane->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.ptMinTrackSize.x, rect.Width());
+        EXPECT_EQ(info.ptMinTrackSize.y, rect.Height());
+    }
 }
 
 TEST_F(TradeViewTest, StartUpRunsOnTheFirstShow)

@@ -423,8 +423,12 @@ void CJyFuturesQueryOrderWnd::OnSize(UINT type, int cx, int cy)
     CRect box;
     m_cancellable.GetWindowRect(&box);
     ScreenToClient(&box);
-    m_cancellable.MoveWindow(kButtonLeft + 2 * (width + kButtonGap), box.top, std::max(0, width - kBoxNarrower),
-                             box.Height(), TRUE);
+    // Never narrower than its caption needs (the box and the gap beside it
+    // differ from desktop to desktop).
+    SIZE ideal {};
+    const int boxWidth = std::max(width - kBoxNarrower, m_cancellable.GetIdealSize(&ideal) ? int(ideal.cx) : 0);
+    m_cancellable.MoveWindow(kButtonLeft + 2 * (width + kButtonGap), box.top, std::max(0, boxWidth), box.Height(),
+                             TRUE);
     CRect exportRect;
     m_export.GetWindowRect(&exportRect);
     ScreenToClient(&exportRect);
