@@ -22,6 +22,15 @@ bool ReadWhole(const std::string& text, int& value);
 bool ReadWhole(const std::string& text, INT64& value, INT64 low, INT64 high);
 bool ReadDecimal(const std::string& text, double& value);
 
+// The number a text begins with, after blanks, in the same grammar; what
+// follows it is not read ("12.5abc" begins with 12.5). Only for the few
+// places whose texts are read that way on purpose, such as a history page's
+// sort keys; everything else reads the whole text. LeadingWhole gives the
+// whole part ("12.9" begins with the whole number 12). False, the value
+// untouched, when the text begins with no number or it is out of range.
+bool LeadingWhole(const std::string& text, INT64& value);
+bool LeadingDecimal(const std::string& text, double& value);
+
 // Adds to a running sum of row values; false, and the sum untouched, when it
 // would leave the 64-bit range.
 bool AddWhole(INT64& sum, INT64 add);
