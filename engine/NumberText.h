@@ -31,6 +31,22 @@ bool ReadDecimal(const std::string& text, double& value);
 bool LeadingWhole(const std::string& text, INT64& value);
 bool LeadingDecimal(const std::string& text, double& value);
 
+// The number a text holds, or `fallback` when it holds none: for the places
+// whose rule gives such a text a fixed value (a list's sums count it as 0),
+// written at the call.
+inline INT64 WholeOr(const std::string& text, INT64 fallback)
+{
+    INT64 value = fallback;
+    ReadWhole(text, value);
+    return value;
+}
+inline double DecimalOr(const std::string& text, double fallback)
+{
+    double value = fallback;
+    ReadDecimal(text, value);
+    return value;
+}
+
 // Adds to a running sum of row values; false, and the sum untouched, when it
 // would leave the 64-bit range.
 bool AddWhole(INT64& sum, INT64 add);

@@ -146,14 +146,6 @@ TEST_F(StockRequestsTest, GoldenBodiesOfEveryStockCommand)
     EXPECT_EQ(window.answers[1].name, "股票资金查询");
 }
 
-TEST_F(StockRequestsTest, PricesHaveTwoDecimalsAtPrecisionTwoAndThreeOtherwise)
-{
-    EXPECT_EQ(CStockRequest::PriceText(10.005, 2), "10.01");
-    EXPECT_EQ(CStockRequest::PriceText(10.5, 2), "10.50");
-    EXPECT_EQ(CStockRequest::PriceText(10.5, 3), "10.500");
-    EXPECT_EQ(CStockRequest::PriceText(10.5, 0), "10.500");
-}
-
 TEST_F(StockRequestsTest, OtherActionsSendNothingAndTheNextRequestStillGoesOut)
 {
     const size_t before = ReceivedCount();

@@ -2,6 +2,7 @@
 
 #include "outside/brennic/JyDict.h"
 #include "outside/brennic/PriceEdit.h"
+#include "trade/common/StockWireText.h"
 
 #include <cctype>
 #include <climits>
@@ -54,8 +55,6 @@ constexpr double kUsableQuote = 0.001;
 constexpr size_t kPriceEditChars = 13;
 // Room for a formatted number.
 constexpr size_t kTextRoom = 64;
-// Precision whose prices carry two decimals.
-constexpr long kTwoDecimals = 2;
 
 std::string Trim(const std::string& text)
 {
@@ -294,7 +293,7 @@ double CStockEntryRules::QuotePrice(int side, double p0, double p1, double p2, d
 
 std::string CStockEntryRules::OrderPriceText(double price, long precision)
 {
-    return Format(precision == kTwoDecimals ? "%.2f" : "%.3f", price);
+    return CStockWireText::PriceText(price, precision);
 }
 
 std::vector<std::string> CStockEntryRules::ConfirmLines(const std::string& codeText, double price, long precision,

@@ -1,7 +1,7 @@
 #include "trade/stock/QueryHisOrderRequest.h"
 
 #include "platform/core/Str.h"
-#include "trade/stock/StockTimeText.h"
+#include "trade/common/StockTimeText.h"
 
 #include <cstdio>
 
@@ -46,8 +46,8 @@ void CQueryHisOrderRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std
         std::snprintf(amount, sizeof amount, "%.2f",
                       core::str::Atof(r.MatchPrice) * double(core::str::Atoi(r.MatchQty)));
         r.matchAmount = amount;
-        r.date = CStockTimeText::Date(r.InsertTime);
-        r.time = CStockTimeText::LastTime(r.InsertTime);
+        r.date = tradecommon::CStockTimeText::Date(r.InsertTime);
+        r.time = tradecommon::CStockTimeText::LastTime(r.InsertTime);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "trade/stock/QueryMaxEntrustAmountRequest.h"
 
 #include "outside/brennic/WireCodes.h"
+#include "trade/common/StockWireText.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,7 +19,8 @@ void CQueryMaxEntrustAmountRequest::OnRequest()
 {
     max_qty = 0;
     const std::string market = MarketText(stock);
-    if (market.empty()) {
+    std::string priceText;
+    if (market.empty() || !tradecommon::CStockWireText::PriceText(stock, price, priceText)) {
         Decline(-1, kInvalidBody);
         return;
     }
@@ -26,7 +28,7 @@ void CQueryMaxEntrustAmountRequest::OnRequest()
     body.Text("market", market).Text("stock_code", stock.GetCode()).Text("order_side", side);
     // Only a buy depends on the price.
     if (side == wire::stock_side::kBuy)
-        body.Text("order_price", PriceText(price, long(stock.GetPrecision())));
+        body.Text("order_price", priceText);
     Send("MaxQty", body);
 }
 
