@@ -3,7 +3,6 @@
 
 #include "outside/brennic/JyDict.h"
 #include "trade/hkstock/HkHistoryRows.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/JyStockEIPOPublicWnd.h"
 #include "trade/hkstock/JyStockQueryHisWnd.h"
 #include "trade/hkstock/JyStockQueryMovWnd.h"
@@ -141,16 +140,16 @@ TEST(HkHistoryRows, OrderRowsGainTheirUnfilledQuantityAndFees)
 
 TEST(HkHistoryRows, LeadingNumbersNeverReadNanOrOverflow)
 {
-    EXPECT_EQ(LeadingDecimal("  12.5abc"), 12.5);
-    EXPECT_EQ(LeadingDecimal("-.5"), -0.5);
-    EXPECT_EQ(LeadingDecimal("nan"), 0);
-    EXPECT_EQ(LeadingDecimal("inf"), 0);
-    EXPECT_EQ(LeadingDecimal("0x10"), 0);
-    EXPECT_EQ(LeadingDecimal(std::string(400, '9')), 0); // beyond a double
-    EXPECT_EQ(LeadingInteger("12.9"), 12);
-    EXPECT_EQ(LeadingInteger("-"), 0);
-    EXPECT_EQ(LeadingInteger("99999999999999999999999"), kMaxWhole);
-    EXPECT_EQ(LeadingInteger("-99999999999999999999999"), -kMaxWhole);
+    using R = CHkHistoryRows;
+    EXPECT_EQ(R::LeadingNumber("  12.5abc"), 12.5);
+    EXPECT_EQ(R::LeadingNumber("-.5"), -0.5);
+    EXPECT_EQ(R::LeadingNumber("nan"), 0);
+    EXPECT_EQ(R::LeadingNumber("inf"), 0);
+    EXPECT_EQ(R::LeadingNumber("0x10"), 0);
+    EXPECT_EQ(R::LeadingNumber(std::string(400, '9')), 0); // beyond a double
+    EXPECT_EQ(R::LeadingQuantity("12.9"), 12);
+    EXPECT_EQ(R::LeadingQuantity("-"), 0);
+    EXPECT_EQ(R::LeadingQuantity("99999999999999999999999"), 0); // beyond 64 bits: no number
 }
 
 TEST(HkMovements, TheDirectionIsSpeltOut)

@@ -2,15 +2,16 @@
 
 #include "engine/AlterRequest.h"
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "outside/brennic/JYMsgBox.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/DialogTemplate.h"
+#include "trade/common/ListCells.h"
 #include "trade/common/StockEntryRules.h"
 #include "trade/hkstock/EntrustRequest.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/HkRecords.h"
 #include "trade/hkstock/QueryHoldRequest.h"
 #include "trade/hkstock/QueryMaxEntrustAmountRequest.h"
@@ -391,7 +392,7 @@ bool CJyStockOrderWnd::ParseOrder(const std::string& value, TLoadedOrder& order)
     order.id = fields[0];
     order.side = fields[1];
     order.type = fields[2];
-    order.price = ReadDecimal(fields[3]);
+    order.price = DecimalOr(fields[3], 0);
     order.qty = fields[4];
     order.outstanding = fields[5];
     return true;
@@ -527,7 +528,7 @@ void CJyStockOrderWnd::OnResponse(CRequest* request)
         if (hold && hold->m_errno == 0)
             for (const TRow& row : hold->m_rows)
                 if (row.size() > records::eHoldSellable && row[records::eHoldCode] == m_stock.GetCode())
-                    sellable += ReadInteger(row[records::eHoldSellable]);
+                    tradecommon::AddQuantity(sellable, WholeOr(row[records::eHoldSellable], 0));
         ShowMaximum(sellable);
         return;
     }
