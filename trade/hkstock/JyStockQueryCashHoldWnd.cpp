@@ -117,8 +117,13 @@ void CJyStockQueryCashHoldWnd::StartUp()
 void CJyStockQueryCashHoldWnd::Query()
 {
     UpdateData(TRUE);
+    // The holdings go with the list, and the two totals made of them: a
+    // holdings answer that fails leaves none of the old ones counted.
     if (m_list.GetSafeHwnd())
         m_list.DeleteAllItems();
+    m_quotes.Clear();
+    SetField(IDC_VALUE, "");
+    SetField(IDC_ASSETS, "");
     CHkRequest* requests[] = {new CQueryMoneyExRequest, new CQueryMoneyRequest, new CQueryHoldRequest};
     for (CHkRequest* request : requests) {
         request->m_account = m_account;
