@@ -2,25 +2,16 @@
 
 #include "engine/JsonAnswer.h"
 #include "outside/brennic/WireCodes.h"
-#include "platform/core/Str.h"
+#include "trade/common/ListCells.h"
 #include "trade/futures/CacheOwner.h"
 #include "trade/futures/Flavour.h"
 #include "trade/futures/HalvaneCache.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace futures {
 
-using core::str::Atof;
-using core::str::Atoi;
-
 namespace {
-
-// Below this a change of available funds is no change.
-constexpr double kEpsilon = 1e-6;
-
-const char kBaseCurrency[] = "Base";
 
 // Order states after which an order holds nothing any more.
 bool IsFinal(const std::string& state)
@@ -100,40 +91,10 @@ void CHalvaneCache::IndexLists()
 
 int CHalvaneCache::ApplyMoney(const CJsonNode& push)
 {
-    const std::string currency = push.Text("CurrencyNo");
-    TMoneyRecord* own = nullptr;
-    TMoneyRecord* base = nullptr;
-    int flags = 0;
-    for (TMoneyRecord& row : m_money) {
-        if (!own && row.CurrencyNo == currency) {
-            own = &row;
-            const double available = Atof(push.Text("CurAvailable"));
-            if (std::fabs(row.Available - available) > kEpsilon)
-                flags |= eMoney;
-            row.TradeRate = push.Text("Rate");
-            row.PreEquity = Atof(push.Text("InitEquity"));
-            row.Equity = Atof(push.Text("CurEquity"));
-            row.Available = available;
-            row.Senior = Atof(push.Text("Senior"));
-            row.InSenior = Atof(push.Text("CurBalance")) - row.Senior;
-            row.CashInValue = Atof(push.Text("InBalance"));
-            row.CashOutValue = Atof(push.Text("OutBalance"));
-            row.FrozenCashOut = Atof(push.Text("FrozenBalance"));
-            row.Fee = Atof(push.Text("Fees"));
-            row.FrozenFee = Atof(push.Text("FrozenFees"));
-            row.Deposit = Atof(push.Text("Deposits"));
-            row.FrozenDeposit = Atof(push.Text("FrozenDeposits"));
-            row.CloseProfit = Atof(push.Text("CloseProfit"));
-            row.PositionProfit = Atof(push.Text("PositionProfit"));
-            LogMoney(row);
-        } else if (!base && row.CurrencyNo == kBaseCurrency) {
-            base = &row;
-        }
-        if (own && base)
-            break;
-    }
-    if (base)
-        SumBase(*base);
+    TMoneyRecord* updated = nullptr;
+    const int flags = ApplyMoneyPush(push, m_money, updated);
+    if (updated)
+        LogMoney(*updated);
     return flags;
 }
 
@@ -189,7 +150,7 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
         TOrderRecord& row = m_orders[found->second];
         // An order's state only moves forward: stored pushes replayed onto
         // an answer that already holds their effect change nothing.
-        if (IsFinal(row.OrderState) || Atoi(push.Text("MatchVol")) < Atoi(row.MatchVol))
+        if (IsFinal(row.OrderState) || Whole(push.Text("MatchVol")) < Whole(row.MatchVol))
             return 0;
         int flags = eOrders;
         row.SystemNo = push.Text(m_flavour->cache.orderSystemNo);
@@ -199,7 +160,7 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
         row.ErrorText = push.Text("ErrorText");
         // A close order that ends gives back what it holds and did not fill.
         if (row.Offset == "C" && IsFinal(row.OrderState)) {
-            const int unfilled = std::max(0, Atoi(row.OrderVol) - Atoi(row.MatchVol));
+            const int unfilled = std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), Whole(row.MatchVol)));
             if (unfilled > 0 && Freeze(row, unfilled, -1))
                 flags |= eHolds;
         }
@@ -222,13 +183,13 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
     row.InsertDateTime = push.Text("InsertDateTime");
     row.OrderState = push.Text("OrderState");
     row.Remark = push.Text("Remark");
-    row.Decimal = Atoi(push.Text("Decimal"));
+    row.Decimal = Places(push.Text("Decimal"));
     row.Name = push.Text("Name");
     int flags = eOrders;
     if (row.Offset == "C") {
         // An order that is over when first heard of holds nothing.
         if (!IsFinal(row.OrderState))
-            Freeze(row, Atoi(row.OrderVol), 1);
+            Freeze(row, Whole(row.OrderVol), 1);
         flags |= eHolds;
     }
     m_orderIndex.emplace(id, m_orders.size());
@@ -259,8 +220,8 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
     if (m_flavour->cache.matchSystemNo)
         deal.AddOne = push.Text("AddOne");
     deal.Name = push.Text("Name");
-    deal.Decimal = Atoi(push.Text("Decimal"));
-    int vol = Atoi(deal.MatchVol);
+    deal.Decimal = Places(push.Text("Decimal"));
+    int vol = Whole(deal.MatchVol);
 
     if (deal.Offset == "O") {
         THoldRecord hold;
@@ -268,9 +229,9 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
         hold.ContractNo = deal.ContractNo;
         hold.Direct = deal.Direct;
         hold.Name = deal.Name;
-        hold.TradePrice = Atof(deal.MatchPrice);
+        hold.TradePrice = Decimal(deal.MatchPrice);
         hold.TradeVol = vol;
-        hold.Deposit = Atof(push.Text("Deposit"));
+        hold.Deposit = Decimal(push.Text("Deposit"));
         hold.Decimals = deal.Decimal + m_flavour->cache.holdExtraDecimals;
         if (m_flavour->cache.holdAmount)
             hold.Amount = vol * hold.TradePrice;
