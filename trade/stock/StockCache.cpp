@@ -2,39 +2,24 @@
 
 #include "engine/JsonAnswer.h"
 #include "outside/brennic/WireCodes.h"
-#include "platform/core/Str.h"
-#include "platform/core/WinApi.h"
+#include "trade/common/ListCells.h"
 #include "trade/futures/CacheOwner.h"
 #include "trade/futures/HalvaneCache.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace mirrel {
 
-using core::str::Atof;
-using core::str::Atoi;
+using List = futures::CAccountCacheList<CStockCache>;
+using futures::CHalvaneCache;
 
 namespace {
 
-CStockCache::CCacheList* g_list = nullptr;
-
-// Every cache goes with the process, and the list with them.
-void DeleteCaches()
-{
-    CStockCache::CCacheList* list = g_list;
-    g_list = nullptr;
-    for (CStockCache* cache : *list)
-        delete cache;
-    delete list;
-}
-
-// Funds closer than this count as unchanged; divisors below it as zero.
+// Holdings whose quantities add up to less than this have no average price.
 constexpr double kEpsilon = 1e-6;
 
-const char kBaseCurrency[] = "Base";
 const char kHongKong[] = "hk";
 
 // The rows of a stored answer: errno 0 and "body"."list" an array.
@@ -46,14 +31,15 @@ bool AnswerList(CJsonAnswer& answer, const std::string& text, CJsonNode& list)
     return list.IsArray();
 }
 
+// A figure of an answer or a push: 0 when absent or no number.
 int Int(const CJsonNode& node, const char* key)
 {
-    return Atoi(node.Text(key));
+    return CHalvaneCache::Whole(node.Text(key));
 }
 
 double Number(const CJsonNode& node, const char* key)
 {
-    return Atof(node.Text(key));
+    return CHalvaneCache::Decimal(node.Text(key));
 }
 
 // Stored pushes the rebuild queues again, in this order.
@@ -66,16 +52,6 @@ const TStoredPush kStoredPushes[] = {
     {"push_match", CStockCache::ePushMatch},     {"push_addcond", CStockCache::ePushAddCond},
     {"push_addloss", CStockCache::ePushAddLoss}, {"push_condloss", CStockCache::ePushCondState},
 };
-
-// The fourteen amounts of a funds row that the "Base" row sums.
-double TStockMoneyRecord::*const kAmounts[] = {
-    &TStockMoneyRecord::PreEquity,     &TStockMoneyRecord::Equity,       &TStockMoneyRecord::Available,
-    &TStockMoneyRecord::Senior,        &TStockMoneyRecord::InSenior,     &TStockMoneyRecord::CashInValue,
-    &TStockMoneyRecord::CashOutValue,  &TStockMoneyRecord::FrozenCashOut, &TStockMoneyRecord::Fee,
-    &TStockMoneyRecord::FrozenFee,     &TStockMoneyRecord::Deposit,      &TStockMoneyRecord::FrozenDeposit,
-    &TStockMoneyRecord::CloseProfit,   &TStockMoneyRecord::PositionProfit,
-};
-static_assert(sizeof kAmounts / sizeof kAmounts[0] == futures::kMoneyAmounts);
 
 void ClampAtZero(int& value)
 {
@@ -128,7 +104,7 @@ TStockOrderRecord ReadOrder(const CJsonNode& row)
 TStockDealRecord ReadDeal(const CJsonNode& row)
 {
     TStockDealRecord d;
-    d.matchId = Int(row, "MatchID");
+    d.matchId = row.Text("MatchID");
     d.matchQty = Int(row, "MatchQty");
     d.market = row.Text("Market");
     d.orderNo = row.Text("OrderNo");
@@ -149,11 +125,11 @@ void Fold(TStockHoldRecord& into, const TStockHoldRecord& more, bool partials)
     const double total = double(into.Qty) + double(more.Qty);
     if (std::fabs(total) > kEpsilon)
         into.AvgPrice = (double(into.Qty) * into.AvgPrice + double(more.Qty) * more.AvgPrice) / total;
-    into.Qty += more.Qty;
-    into.QtyOnHold += more.QtyOnHold;
+    tradecommon::AddQuantity(into.Qty, more.Qty);
+    tradecommon::AddQuantity(into.QtyOnHold, more.QtyOnHold);
     if (partials) {
-        into.T1Qty += more.T1Qty;
-        into.T2Qty += more.T2Qty;
+        tradecommon::AddQuantity(into.T1Qty, more.T1Qty);
+        tradecommon::AddQuantity(into.T2Qty, more.T2Qty);
     }
 }
 
@@ -164,55 +140,27 @@ void Fold(TStockHoldRecord& into, const TStockHoldRecord& more, bool partials)
 
 CStockCache::CCacheList& CStockCache::GetCacheList()
 {
-    if (!g_list) {
-        static bool armed = false;
-        g_list = new CCacheList;
-        if (!armed) {
-            armed = true;
-            // The id asked for a window-less timer may be replaced; nothing
-            // stops this timer, so its id is not kept.
-            SetTimer(nullptr, kTimerId, kTickMs, &CStockCache::CacheTimerProc);
-            std::atexit(&DeleteCaches);
-        }
-    }
-    return *g_list;
+    return List::Get();
 }
 
 CStockCache* CStockCache::GetCache(CCacheList& list, const CTradeAccount& account, futures::CCacheOwner* owner)
 {
-    if (CStockCache* cache = Find(list, account)) {
-        cache->m_owner = owner;
-        return cache;
-    }
-    list.push_back(new CStockCache(owner, account));
-    return list.back();
+    return List::Take(list, account, owner, [&] { return new CStockCache(owner, account); });
 }
 
 CStockCache* CStockCache::Find(const CCacheList& list, const CTradeAccount& account)
 {
-    for (CStockCache* cache : list)
-        if (cache->m_account == account)
-            return cache;
-    return nullptr;
+    return List::Find(list, account);
 }
 
 void CStockCache::Detach(const futures::CCacheOwner* owner)
 {
-    if (!g_list || !owner)
-        return;
-    for (CStockCache* cache : *g_list)
-        if (cache->m_owner == owner)
-            cache->m_owner = nullptr;
+    List::Detach(owner);
 }
 
-void CStockCache::CacheTimerProc(HWND, UINT, UINT_PTR, DWORD)
+void CStockCache::CacheTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time)
 {
-    if (!g_list)
-        return;
-    // A cache made by a notification joins the next tick.
-    const size_t count = g_list->size();
-    for (size_t i = 0; i < count && g_list && i < g_list->size(); ++i)
-        (*g_list)[i]->OnTimer();
+    List::Tick(window, message, id, time);
 }
 
 CStockCache::CStockCache(futures::CCacheOwner* owner, const CTradeAccount& account)
@@ -251,7 +199,7 @@ bool CStockCache::TakeChanged()
 
 bool CStockCache::LoadMoney(const std::string& answer)
 {
-    return futures::CHalvaneCache::LoadMoney(answer, m_money);
+    return CHalvaneCache::LoadMoney(answer, m_money);
 }
 
 bool CStockCache::ParseOrders(const std::string& text)
@@ -392,51 +340,8 @@ int CStockCache::OnTimer()
 
 int CStockCache::ApplyMoney(const CJsonNode& push)
 {
-    const std::string currency = push.Text("CurrencyNo");
-    int flags = 0;
-    TStockMoneyRecord* base = nullptr;
-    bool updated = false;
-    for (TStockMoneyRecord& row : m_money) {
-        if (!updated && row.CurrencyNo == currency) {
-            updated = true;
-            const double available = Number(push, "CurAvailable");
-            if (std::fabs(row.Available - available) > kEpsilon)
-                flags |= eMoney;
-            row.TradeRate = push.Text("Rate");
-            row.PreEquity = Number(push, "InitEquity");
-            row.Equity = Number(push, "CurEquity");
-            row.Available = available;
-            row.Senior = Number(push, "Senior");
-            row.InSenior = Number(push, "CurBalance") - row.Senior;
-            row.CashInValue = Number(push, "InBalance");
-            row.CashOutValue = Number(push, "OutBalance");
-            row.FrozenCashOut = Number(push, "FrozenBalance");
-            row.Fee = Number(push, "Fees");
-            row.FrozenFee = Number(push, "FrozenFees");
-            row.Deposit = Number(push, "Deposits");
-            row.FrozenDeposit = Number(push, "FrozenDeposits");
-            row.CloseProfit = Number(push, "CloseProfit");
-            row.PositionProfit = Number(push, "PositionProfit");
-        }
-        if (!base && row.CurrencyNo == kBaseCurrency)
-            base = &row;
-        if (updated && base)
-            break;
-    }
-    if (!base)
-        return flags;
-    for (double TStockMoneyRecord::*amount : kAmounts)
-        base->*amount = 0;
-    for (const TStockMoneyRecord& row : m_money) {
-        if (row.CurrencyNo == kBaseCurrency)
-            continue;
-        const double rate = Atof(row.TradeRate);
-        for (double TStockMoneyRecord::*amount : kAmounts)
-            base->*amount += row.*amount * rate;
-    }
-    base->MarginRatio = base->Equity > kEpsilon ? base->Deposit / base->Equity : 0;
-    base->SecondRatio = base->Senior > kEpsilon ? base->InSenior / base->Senior : 0;
-    return flags;
+    TStockMoneyRecord* updated = nullptr;
+    return CHalvaneCache::ApplyMoneyPush(push, m_money, updated) != 0 ? eMoney : 0;
 }
 
 int CStockCache::ApplyOrder(const CJsonNode& push)
@@ -451,9 +356,13 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
         order.errorText.clear();
         m_orderIndex.emplace(order.orderNo, m_orders.size());
         m_orders.push_back(order);
-        // A sell that is still working holds what it has not filled.
-        if (order.side == wire::stock_side::kSell && order.osQty > 0
-            && Freeze(order.code, std::max(order.orderQty - order.matchQty, 0))) {
+        // A sell holds what it still has to sell while it works, and the
+        // shares it filled whose deals have not come yet: each deal takes
+        // its shares off the frozen ones when it comes.
+        int held = order.osQty > 0 ? std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0) : 0;
+        tradecommon::AddQuantity(
+            held, std::max(tradecommon::QuantityDifference(order.matchQty, DealtOf(order.orderNo)), 0));
+        if (order.side == wire::stock_side::kSell && held > 0 && Freeze(order.code, held)) {
             m_holdsDirty = true;
             return eOrders | eHolds;
         }
@@ -474,7 +383,7 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
     order.matchPrice = Number(push, "MatchPrice");
     order.errorText = push.Text("ErrorText");
     if (order.osQty <= 0 && order.side == wire::stock_side::kSell
-        && Release(order.code, std::max(order.orderQty - order.matchQty, 0))) {
+        && Release(order.code, std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0))) {
         m_holdsDirty = true;
         return eOrders | eHolds;
     }
@@ -511,6 +420,15 @@ bool CStockCache::Release(const std::string& code, int qty)
         qty -= take;
     }
     return found;
+}
+
+int CStockCache::DealtOf(const std::string& orderNo) const
+{
+    int dealt = 0;
+    for (const TStockDealRecord& deal : m_deals)
+        if (deal.orderNo == orderNo && deal.matchQty > 0)
+            tradecommon::AddQuantity(dealt, deal.matchQty);
+    return dealt;
 }
 
 int CStockCache::ApplyMatch(const CJsonNode& push)

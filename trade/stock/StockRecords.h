@@ -44,7 +44,7 @@ struct TStockOrderRecord {
 };
 
 struct TStockDealRecord {
-    int matchId = 0;
+    std::string matchId; // compared as the server's text
     int matchQty = 0;
     std::string market;
     std::string orderNo;
