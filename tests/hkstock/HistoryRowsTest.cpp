@@ -2,6 +2,7 @@
 // order rows' computed cells, the movement and IPO texts.
 
 #include "outside/brennic/JyDict.h"
+#include "trade/common/ListCells.h"
 #include "trade/hkstock/HkHistoryRows.h"
 #include "trade/hkstock/JyStockEIPOPublicWnd.h"
 #include "trade/hkstock/JyStockQueryHisWnd.h"
@@ -140,16 +141,17 @@ TEST(HkHistoryRows, OrderRowsGainTheirUnfilledQuantityAndFees)
 
 TEST(HkHistoryRows, LeadingNumbersNeverReadNanOrOverflow)
 {
-    using R = CHkHistoryRows;
-    EXPECT_EQ(R::LeadingNumber("  12.5abc"), 12.5);
-    EXPECT_EQ(R::LeadingNumber("-.5"), -0.5);
-    EXPECT_EQ(R::LeadingNumber("nan"), 0);
-    EXPECT_EQ(R::LeadingNumber("inf"), 0);
-    EXPECT_EQ(R::LeadingNumber("0x10"), 0);
-    EXPECT_EQ(R::LeadingNumber(std::string(400, '9')), 0); // beyond a double
-    EXPECT_EQ(R::LeadingQuantity("12.9"), 12);
-    EXPECT_EQ(R::LeadingQuantity("-"), 0);
-    EXPECT_EQ(R::LeadingQuantity("99999999999999999999999"), 0); // beyond 64 bits: no number
+    using tradecommon::LeadingAmount;
+    using tradecommon::LeadingQuantity;
+    EXPECT_EQ(LeadingAmount("  12.5abc"), 12.5);
+    EXPECT_EQ(LeadingAmount("-.5"), -0.5);
+    EXPECT_EQ(LeadingAmount("nan"), 0);
+    EXPECT_EQ(LeadingAmount("inf"), 0);
+    EXPECT_EQ(LeadingAmount("0x10"), 0);
+    EXPECT_EQ(LeadingAmount(std::string(400, '9')), 0); // beyond a double
+    EXPECT_EQ(LeadingQuantity("12.9"), 12);
+    EXPECT_EQ(LeadingQuantity("-"), 0);
+    EXPECT_EQ(LeadingQuantity("99999999999999999999999"), 0); // beyond 64 bits: no number
 }
 
 TEST(HkMovements, TheDirectionIsSpeltOut)

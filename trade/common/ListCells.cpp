@@ -27,6 +27,20 @@ std::string FormatAmount(double amount)
     return text;
 }
 
+long long LeadingQuantity(const std::string& text)
+{
+    INT64 quantity = 0;
+    LeadingWhole(text, quantity);
+    return quantity;
+}
+
+double LeadingAmount(const std::string& text)
+{
+    double amount = 0;
+    LeadingDecimal(text, amount);
+    return amount;
+}
+
 bool HasQuantity(const std::string& text)
 {
     INT64 quantity = 0;

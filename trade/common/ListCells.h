@@ -25,6 +25,12 @@ std::string FormatAmount(double amount);
 // rather than "nan".
 double WeightedPrice(double p1, long long q1, double p2, long long q2);
 
+// A history cell's number as the history and movement pages read it: the
+// number its text begins with ("12.5abc" is 12.5; a quantity "12.9" is 12),
+// 0 when it begins with none.
+long long LeadingQuantity(const std::string& text);
+double LeadingAmount(const std::string& text);
+
 // A cell or field holds a quantity above 0 ("100", "100.0"); a text that is
 // no whole number holds none.
 bool HasQuantity(const std::string& text);

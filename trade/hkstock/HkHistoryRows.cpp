@@ -1,6 +1,5 @@
 #include "trade/hkstock/HkHistoryRows.h"
 
-#include "engine/NumberText.h"
 #include "trade/common/ListCells.h"
 
 #include <algorithm>
@@ -92,7 +91,7 @@ void CHkHistoryRows::Sort(const THisColumn& column, bool ascending, const std::s
         // Keys by row index, read once.
         std::vector<double> keys(base.size());
         for (uint32_t i : m_order)
-            keys[i] = LeadingNumber(CellText(base[i], column, account));
+            keys[i] = tradecommon::LeadingAmount(CellText(base[i], column, account));
         order([&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
         break;
     }
@@ -129,29 +128,16 @@ std::vector<TRow> CHkHistoryRows::MergeDeals(const std::vector<TRow>& deals)
             continue;
         }
         TRow& p = merged[it->second];
-        int64_t qty = LeadingQuantity(p[eDealQty]);
-        const int64_t qQty = LeadingQuantity(deal[eDealQty]);
-        const double price = tradecommon::WeightedPrice(LeadingNumber(deal[eDealPrice]), qQty,
-                                                        LeadingNumber(p[eDealPrice]), qty);
+        using tradecommon::LeadingAmount;
+        long long qty = tradecommon::LeadingQuantity(p[eDealQty]);
+        const long long qQty = tradecommon::LeadingQuantity(deal[eDealQty]);
+        const double price = tradecommon::WeightedPrice(LeadingAmount(deal[eDealPrice]), qQty,
+                                                        LeadingAmount(p[eDealPrice]), qty);
         tradecommon::AddQuantity(qty, qQty);
         p[eDealQty] = std::to_string(qty);
         p[eDealPrice] = tradecommon::FormatPrice("%.3f", price);
     }
     return merged;
-}
-
-double CHkHistoryRows::LeadingNumber(const std::string& text)
-{
-    double number = 0;
-    LeadingDecimal(text, number);
-    return number;
-}
-
-int64_t CHkHistoryRows::LeadingQuantity(const std::string& text)
-{
-    INT64 quantity = 0;
-    LeadingWhole(text, quantity);
-    return quantity;
 }
 
 } // namespace sablon

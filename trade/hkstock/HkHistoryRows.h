@@ -64,11 +64,6 @@ public:
     // with each deal in answer order; every row loses its order id and time.
     static std::vector<TRow> MergeDeals(const std::vector<TRow>& deals);
 
-    // A history cell's number: the one its text begins with, 0 when it
-    // begins with none (the history and movement pages read their texts so).
-    static double LeadingNumber(const std::string& text);
-    static int64_t LeadingQuantity(const std::string& text);
-
 private:
     const std::vector<TRow>& Base() const;
 

@@ -95,11 +95,12 @@ void CJyStockQueryHisWnd::CompleteOrder(TRow& row)
     if (row.size() < eOrderFields)
         return;
     row.resize(eHisOrderFields);
-    using R = CHkHistoryRows;
+    using tradecommon::LeadingAmount;
+    using tradecommon::LeadingQuantity;
     row[eHisUnfilled] = std::to_string(
-        tradecommon::QuantityDifference(R::LeadingQuantity(row[eOrderQty]), R::LeadingQuantity(row[eOrderFilledQty])));
-    const double fees = R::LeadingNumber(row[eOrderDepositCharge]) + R::LeadingNumber(row[eOrderOtherFees])
-        + R::LeadingNumber(row[eOrderCommission]) + R::LeadingNumber(row[eOrderTransferFee]);
+        tradecommon::QuantityDifference(LeadingQuantity(row[eOrderQty]), LeadingQuantity(row[eOrderFilledQty])));
+    const double fees = LeadingAmount(row[eOrderDepositCharge]) + LeadingAmount(row[eOrderOtherFees])
+        + LeadingAmount(row[eOrderCommission]) + LeadingAmount(row[eOrderTransferFee]);
     row[eHisFees] = tradecommon::FormatPrice("%.3f", fees);
 }
 
