@@ -215,6 +215,10 @@ TEST(StockAnswers, InsertAndMaximumAnswers)
         {R"({"errno":"0","body":{"max_qty":"1200"}})", 0, 1200},
         {R"({"errno":"0","body":{"max_qty":"4294967396"}})", 0, 4294967396LL},
         {R"({"errno":"0","body":{"max_qty":5000000000}})", 0, 5000000000LL},
+        // One reading for every number: written with decimals it is the same
+        // quantity; trailing letters make no number.
+        {R"({"errno":"0","body":{"max_qty":"1200.0"}})", 0, 1200},
+        {R"({"errno":"0","body":{"max_qty":"12abc"}})", 0, 0},
         {R"({"errno":"3","message":"x","body":{"max_qty":"1200"}})", 3, 0},
         {"{", -1, 0},
     };

@@ -1,10 +1,8 @@
 #include "trade/stock/QueryMaxEntrustAmountRequest.h"
 
+#include "engine/NumberText.h"
 #include "outside/brennic/WireCodes.h"
 #include "trade/common/StockWireText.h"
-
-#include <cerrno>
-#include <cstdlib>
 
 namespace mirrel {
 
@@ -37,12 +35,9 @@ void CQueryMaxEntrustAmountRequest::OnAnswer(const CJsonAnswer& answer, bool par
     max_qty = 0;
     if (!parsed || m_errno != 0)
         return;
-    const std::string text = answer["body"]["max_qty"].Text();
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno == 0 && end != text.c_str())
-        max_qty = value;
+    INT64 maximum = 0;
+    if (ReadWhole(answer["body"]["max_qty"].Text(), maximum))
+        max_qty = maximum;
 }
 
 } // namespace mirrel
