@@ -42,6 +42,21 @@ double Number(const CJsonNode& node, const char* key)
     return CHalvaneCache::Decimal(node.Text(key));
 }
 
+// The rows of a stored answer, element i of its list read into row i; the
+// rows stay as they were when the answer is not taken.
+template <class Row>
+bool ReadRows(const std::string& text, std::vector<Row>& rows, Row (*read)(const CJsonNode&))
+{
+    CJsonAnswer answer;
+    CJsonNode list;
+    if (!AnswerList(answer, text, list))
+        return false;
+    rows.resize(list.Size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = read(list[i]);
+    return true;
+}
+
 // Stored pushes the rebuild queues again, in this order.
 struct TStoredPush {
     const char* key;
@@ -204,39 +219,24 @@ bool CStockCache::LoadMoney(const std::string& answer)
 
 bool CStockCache::ParseOrders(const std::string& text)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
+    if (!ReadRows(text, m_orders, ReadOrder))
         return false;
-    m_orders.resize(list.Size());
-    for (size_t i = 0; i < m_orders.size(); ++i)
-        m_orders[i] = ReadOrder(list[i]);
     m_indexed = false;
     return true;
 }
 
 bool CStockCache::ParseMatches(const std::string& text)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
+    if (!ReadRows(text, m_deals, ReadDeal))
         return false;
-    m_deals.resize(list.Size());
-    for (size_t i = 0; i < m_deals.size(); ++i)
-        m_deals[i] = ReadDeal(list[i]);
     m_indexed = false;
     return true;
 }
 
 bool CStockCache::ParseHolds(const std::string& text)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
+    if (!ReadRows(text, m_rawHolds, ReadHold))
         return false;
-    m_rawHolds.resize(list.Size());
-    for (size_t i = 0; i < m_rawHolds.size(); ++i)
-        m_rawHolds[i] = ReadHold(list[i]);
     MergeHolds();
     return true;
 }
