@@ -188,15 +188,19 @@ void CHalvaneCache::Reload()
     if (m_flavour->stopLossOrders)
         LoadStopLosses(m_account.GetData(family.Key("loss")));
 
-    const bool conditions = m_flavour->conditionOrders || m_flavour->stopLossOrders;
+    QueueStoredPushes(m_account, m_flavour->conditionOrders || m_flavour->stopLossOrders, m_queue);
+}
+
+void CHalvaneCache::QueueStoredPushes(const CTradeAccount& account, bool conditions, std::vector<TPushItem>& queue)
+{
     std::vector<std::string> texts;
     for (const TStoredPush& stored : kStoredPushes) {
         if (stored.kind >= ePushCondState && !conditions)
             continue;
         texts.clear();
-        m_account.GetFData(stored.key, texts);
+        account.GetFData(stored.key, texts);
         for (std::string& text : texts)
-            m_queue.push_back(TPushItem {stored.kind, std::string(), std::move(text)});
+            queue.push_back(TPushItem {stored.kind, std::string(), std::move(text)});
     }
 }
 

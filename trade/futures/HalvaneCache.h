@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/JsonAnswer.h"
 #include "engine/TradeAccount.h"
 #include "outside/brennic/CommodityInfo.h"
 #include "platform/core/Messages.h"
@@ -12,7 +13,6 @@
 #include <unordered_set>
 #include <vector>
 
-class CJsonNode;
 class CLogFile;
 
 namespace futures {
@@ -105,6 +105,15 @@ public:
     // Returns eMoney when that currency's available funds changed; `updated`
     // is the row that took the push (null when none did).
     static int ApplyMoneyPush(const CJsonNode& push, std::vector<TMoneyRecord>& money, TMoneyRecord*& updated);
+
+    // The pushes an account keeps, queued again for a rebuild: funds, orders
+    // and deals, then (with `conditions`) new conditional and stop-loss
+    // orders and their state changes, each kind in arrival order.
+    static void QueueStoredPushes(const CTradeAccount& account, bool conditions, std::vector<TPushItem>& queue);
+    // Hands each queued push that is a JSON object to apply(kind, push), in
+    // order, on one parse tree; the others are dropped.
+    template <class Apply>
+    static void ForEachPush(const std::vector<TPushItem>& items, Apply apply);
 
     // A figure of an answer or a push: the whole number (within int) or the
     // decimal its text holds, 0 for one that is absent or holds none.
@@ -211,5 +220,18 @@ private:
     std::string m_logDay;
     std::string m_logLines;
 };
+
+template <class Apply>
+void CHalvaneCache::ForEachPush(const std::vector<TPushItem>& items, Apply apply)
+{
+    CJsonAnswer answer;
+    for (const TPushItem& item : items) {
+        if (!answer.Parse(item.json))
+            continue;
+        const CJsonNode push = answer.Root();
+        if (push.IsObject())
+            apply(item.kind, push);
+    }
+}
 
 } // namespace futures

@@ -49,14 +49,8 @@ void CHalvaneCache::OnTimer()
 
     m_inTick = true;
     int flags = 0;
-    CJsonAnswer answer; // one parse tree for every push of the tick
-    for (const TPushItem& item : items) {
-        if (!answer.Parse(item.json))
-            continue;
-        const CJsonNode push = answer.Root();
-        if (!push.IsObject())
-            continue;
-        switch (item.kind) {
+    ForEachPush(items, [&](int kind, const CJsonNode& push) {
+        switch (kind) {
         case ePushMoney: flags |= ApplyMoney(push); break;
         case ePushOrder: flags |= ApplyOrder(push); break;
         case ePushMatch: flags |= ApplyMatch(push); break;
@@ -65,7 +59,7 @@ void CHalvaneCache::OnTimer()
         case ePushAddLoss: flags |= ApplyAddLoss(push); break;
         default: break; // kinds the cache does not keep
         }
-    }
+    });
     if (m_holdsDirty)
         MergeHolds();
     m_inTick = false;

@@ -57,17 +57,6 @@ bool ReadRows(const std::string& text, std::vector<Row>& rows, Row (*read)(const
     return true;
 }
 
-// Stored pushes the rebuild queues again, in this order.
-struct TStoredPush {
-    const char* key;
-    int kind;
-};
-const TStoredPush kStoredPushes[] = {
-    {"push_money", CStockCache::ePushMoney},     {"push_order", CStockCache::ePushOrder},
-    {"push_match", CStockCache::ePushMatch},     {"push_addcond", CStockCache::ePushAddCond},
-    {"push_addloss", CStockCache::ePushAddLoss}, {"push_condloss", CStockCache::ePushCondState},
-};
-
 void ClampAtZero(int& value)
 {
     if (value < 0)
@@ -277,13 +266,8 @@ void CStockCache::Reload()
     ParseOrders(m_account.GetData("stock_order"));
     ParseMatches(m_account.GetData("stock_match"));
     ParseHolds(m_account.GetData("stock_hold"));
-    std::vector<std::string> texts;
-    for (const TStoredPush& stored : kStoredPushes) {
-        texts.clear();
-        m_account.GetFData(stored.key, texts);
-        for (std::string& text : texts)
-            m_queue.push_back(TStockPushEntry {stored.kind, std::string(), std::move(text)});
-    }
+    // All six kinds, as the futures cache keeps them; the tick drops 7-9.
+    CHalvaneCache::QueueStoredPushes(m_account, true, m_queue);
 }
 
 void CStockCache::QueuePush(int kind, const std::string& json)
@@ -317,20 +301,14 @@ int CStockCache::OnTimer()
     queue.swap(m_queue);
     IndexLists();
     int flags = 0;
-    for (const TStockPushEntry& entry : queue) {
-        if (entry.kind != ePushMoney && entry.kind != ePushOrder && entry.kind != ePushMatch)
-            continue;
-        CJsonAnswer push;
-        if (!push.Parse(entry.json) || !push.Root().IsObject())
-            continue;
-        const CJsonNode root = push.Root();
-        if (entry.kind == ePushMoney)
-            flags |= ApplyMoney(root);
-        else if (entry.kind == ePushOrder)
-            flags |= ApplyOrder(root);
-        else
-            flags |= ApplyMatch(root);
-    }
+    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push) {
+        switch (kind) {
+        case ePushMoney: flags |= ApplyMoney(push); break;
+        case ePushOrder: flags |= ApplyOrder(push); break;
+        case ePushMatch: flags |= ApplyMatch(push); break;
+        default: break; // kinds the cache does not keep
+        }
+    });
     if (m_holdsDirty)
         MergeHolds();
     if (m_owner)
