@@ -340,7 +340,7 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
         int held = order.osQty > 0 ? std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0) : 0;
         tradecommon::AddQuantity(
             held, std::max(tradecommon::QuantityDifference(order.matchQty, DealtOf(order.orderNo)), 0));
-        if (order.side == wire::stock_side::kSell && held > 0 && Freeze(order.code, held)) {
+        if (order.side == wire::stock_side::kSell && held > 0 && Freeze(order.code, held, 1)) {
             m_holdsDirty = true;
             return eOrders | eHolds;
         }
@@ -361,14 +361,14 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
     order.matchPrice = Number(push, "MatchPrice");
     order.errorText = push.Text("ErrorText");
     if (order.osQty <= 0 && order.side == wire::stock_side::kSell
-        && Release(order.code, std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0))) {
+        && Freeze(order.code, std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0), -1)) {
         m_holdsDirty = true;
         return eOrders | eHolds;
     }
     return eOrders;
 }
 
-bool CStockCache::Freeze(const std::string& code, int qty)
+bool CStockCache::Freeze(const std::string& code, int qty, int sign)
 {
     bool found = false;
     for (TStockHoldRecord& hold : m_rawHolds) {
@@ -377,24 +377,11 @@ bool CStockCache::Freeze(const std::string& code, int qty)
         found = true;
         if (qty <= 0)
             break;
-        const int take = std::min(std::max(hold.Qty - hold.QtyOnHold, 0), qty);
-        hold.QtyOnHold += take;
-        qty -= take;
-    }
-    return found;
-}
-
-bool CStockCache::Release(const std::string& code, int qty)
-{
-    bool found = false;
-    for (TStockHoldRecord& hold : m_rawHolds) {
-        if (hold.code != code)
-            continue;
-        found = true;
-        if (qty <= 0)
-            break;
-        const int take = std::min(std::max(hold.QtyOnHold, 0), qty);
-        hold.QtyOnHold -= take;
+        // Freezing takes what is not frozen yet, releasing what is frozen;
+        // neither goes below 0 or beyond the quantity asked.
+        const int room = sign > 0 ? tradecommon::QuantityDifference(hold.Qty, hold.QtyOnHold) : hold.QtyOnHold;
+        const int take = std::min(std::max(room, 0), qty);
+        hold.QtyOnHold += sign > 0 ? take : -take;
         qty -= take;
     }
     return found;

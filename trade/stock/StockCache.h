@@ -139,10 +139,10 @@ private:
     int ApplyMoney(const CJsonNode& push);
     int ApplyOrder(const CJsonNode& push);
     int ApplyMatch(const CJsonNode& push);
-    // Freezes up to `qty` of the code's free quantity; releases up to `qty`
-    // of its frozen quantity. True when a holding of the code was found.
-    bool Freeze(const std::string& code, int qty);
-    bool Release(const std::string& code, int qty);
+    // Freezes (sign 1) up to `qty` of the code's free quantity, or releases
+    // (sign -1) up to `qty` of its frozen quantity, holding by holding. True
+    // when a holding of the code was found.
+    bool Freeze(const std::string& code, int qty, int sign);
     // The shares of the listed deals of an order.
     int DealtOf(const std::string& orderNo) const;
     void IndexLists();
