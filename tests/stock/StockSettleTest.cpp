@@ -126,18 +126,6 @@ public:
     Parent() { CreateEx(0, nullptr, "view", WS_POPUP | WS_VISIBLE, RECT{0, 0, 900, 500}, nullptr, 0); }
 };
 
-// Noon local time of the day.
-std::time_t Noon(int year, int month, int day)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
 // The book's today, far from the seeded statements: its recent days are
 // its own.
 constexpr int kBookYear = 2025, kBookMonth = 6, kBookDay = 10;
@@ -160,7 +148,6 @@ protected:
         StockServerFixture::TearDown();
     }
 
-    void PinDay(int year, int month, int day) { scope.Loop().SetWallClock(int64_t(Noon(year, month, day))); }
     void MakePage()
     {
         CMirrelView::RegisterTemplates();
