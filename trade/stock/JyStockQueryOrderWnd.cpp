@@ -108,12 +108,13 @@ void CJyStockQueryOrderWnd::OnDblclkList()
         m_list.GetItemText(row, C::eOrderMarket), code, m_list.GetItemText(row, C::eOrderPrice),
         m_list.GetItemText(row, C::eOrderQty), m_list.GetItemText(row, C::eOrderType),
         m_list.GetItemText(row, C::eOrderSide), m_list.GetItemText(row, C::eOrderNo));
-    const CTradeAccount account = m_account;
     std::vector<char> question(code.size() + name.size() + 64);
     std::snprintf(question.data(), question.size(), kCancelQuestion, code.c_str(), name.c_str());
-    if (MessageBox(question.data(), kCancelCaption, MB_OKCANCEL) != IDOK)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const int answer = MessageBox(question.data(), kCancelCaption, MB_OKCANCEL);
+    if (!*alive || answer != IDOK)
         return;
-    CommitRequest(CJyStockCancelWnd::MakeDeleteRequest(item, account));
+    CommitRequest(CJyStockCancelWnd::MakeDeleteRequest(item, m_account));
 }
 
 void CJyStockQueryOrderWnd::OnResponse(CRequest* request)
