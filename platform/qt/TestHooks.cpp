@@ -34,7 +34,7 @@ struct ModalAnswer {
 };
 
 struct Hooks {
-    std::deque<int> boxAnswers;
+    std::deque<std::pair<int, std::function<void()>>> boxAnswers;
     std::vector<CTestHooks::MessageBoxCall> boxes;
     std::deque<ModalAnswer> modalAnswers;
     std::vector<CTestHooks::ModalCall> modals;
@@ -117,9 +117,9 @@ void CTestHooks::Reset()
     State() = Hooks();
 }
 
-void CTestHooks::QueueMessageBoxAnswer(int answer)
+void CTestHooks::QueueMessageBoxAnswer(int answer, std::function<void()> act)
 {
-    State().boxAnswers.push_back(answer);
+    State().boxAnswers.emplace_back(answer, std::move(act));
 }
 
 const std::vector<CTestHooks::MessageBoxCall>& CTestHooks::MessageBoxes()
@@ -212,8 +212,10 @@ bool CTestHooks::AnswerMessageBox(HWND owner, const std::string& caption, const 
                                   int& answer)
 {
     Hooks& h = State();
+    std::function<void()> act;
     if (!h.boxAnswers.empty()) {
-        answer = h.boxAnswers.front();
+        answer = h.boxAnswers.front().first;
+        act = std::move(h.boxAnswers.front().second);
         h.boxAnswers.pop_front();
     } else if (Headless()) {
         answer = DefaultAnswer(type);
@@ -221,6 +223,8 @@ bool CTestHooks::AnswerMessageBox(HWND owner, const std::string& caption, const 
         return false;
     }
     h.boxes.push_back(MessageBoxCall{owner, caption, text, type, answer});
+    if (act)
+        act();
     return true;
 }
 

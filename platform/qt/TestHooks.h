@@ -35,8 +35,10 @@ public:
     // Forgets every queued answer and every record.
     static void Reset();
 
-    // Message boxes: answers in order of queuing.
-    static void QueueMessageBoxAnswer(int answer);
+    // Message boxes: answers in order of queuing. `act` runs while the box
+    // is open, before it answers, as what a real box's loop would run then
+    // (a timer, an answer that arrives).
+    static void QueueMessageBoxAnswer(int answer, std::function<void()> act = {});
     static const std::vector<MessageBoxCall>& MessageBoxes();
 
     // Modal dialogs: `act` runs once the dialog is initialised (it may fill

@@ -460,8 +460,10 @@ TEST_F(CacheTickTest, OddPushValues)
     EXPECT_EQ(cache->Orders()[0].Remark, longText);
     EXPECT_EQ(cache->Orders()[0].ContractNo, "1906");
     // The order froze 2; a matched volume below the row's changes nothing;
-    // the deal takes the frozen 2, then the rest of the position.
-    EXPECT_TRUE(cache->RawHolds().empty());
+    // a deal volume beyond int is no volume and takes nothing.
+    ASSERT_EQ(cache->RawHolds().size(), 1u);
+    EXPECT_EQ(cache->RawHolds()[0].TradeVol, 5);
+    EXPECT_EQ(cache->RawHolds()[0].FrozenVol, 2);
     ASSERT_EQ(cache->Matches().size(), 1u);
     std::vector<TCondRecord> losses;
     cache->GetStopLossList(losses);

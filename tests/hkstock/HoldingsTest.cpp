@@ -185,6 +185,30 @@ TEST_F(HkHoldings, OnlyHeldSecuritiesAreListedAndQuoted)
     EXPECT_EQ(view->GetCurrentPageId(), CSablonView::ePageSell);
 }
 
+TEST_F(HkHoldings, AFailedHoldingsRefreshLeavesNoOldHoldingInTheTotals)
+{
+    P* page = OpenFunds(cash, List({Currency("HKD", "1")}), Money("HKD"), List({Holding("hk", "00700", "10")}));
+    ASSERT_NE(page, nullptr);
+    live.Price('H', "00700", 100.0f);
+    EXPECT_EQ(page->FieldText(P::IDC_VALUE), "1,000.00");
+
+    server.QueueAnswer("Hold", "{\"errno\":\"5\",\"message\":\"持仓查询失败\"}");
+    const size_t before = ReceivedCount();
+    CTestHooks::Click(CTestHooks::FindControl(page, P::IDC_REFRESH));
+    ASSERT_TRUE(Received(before, 3));
+    Idle();
+    EXPECT_EQ(page->List().GetItemCount(), 0);
+    EXPECT_EQ(page->FieldText(P::IDC_VALUE), "");
+    EXPECT_EQ(page->FieldText(P::IDC_ASSETS), "");
+    // The old subscription's next price counts nothing, nor does a currency
+    // change: the list is empty.
+    live.Price('H', "00700", 120.0f);
+    EXPECT_EQ(page->FieldText(P::IDC_VALUE), "");
+    CTestHooks::ChooseItem(&page->Currencies(), 0);
+    EXPECT_EQ(page->FieldText(P::IDC_VALUE), "0.00");
+    EXPECT_EQ(page->FieldText(P::IDC_ASSETS) + "0", page->FieldText(P::IDC_BALANCE)); // "%.2f" of "%.3f"
+}
+
 TEST_F(HkHoldings, TheHoldingsListTellsTheSellableQuantityOfTheHoldersSecurity)
 {
     CJyStockQueryHoldWnd list;

@@ -319,7 +319,7 @@ TEST_F(MirrelViewTest, PushesHeardWhileTheChainRunsSurviveTheRebuild)
     ASSERT_TRUE(server.ReleaseAnswer());
     ASSERT_TRUE(RunUntil([&] {
         return std::any_of(cache->Deals().begin(), cache->Deals().end(), [](const TStockDealRecord& d) {
-            return d.matchId == 901;
+            return d.matchId == "901";
         });
     }));
     std::vector<TStockHoldRecord> holds;

@@ -3,6 +3,7 @@
 #include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
 #include "outside/brennic/PriceEdit.h"
+#include "trade/common/StockWireText.h"
 
 #include <climits>
 #include <cmath>
@@ -52,8 +53,6 @@ constexpr double kUsableQuote = 0.001;
 constexpr size_t kPriceEditChars = 13;
 // Room for a formatted number.
 constexpr size_t kTextRoom = 64;
-// Precision whose prices carry two decimals.
-constexpr long kTwoDecimals = 2;
 
 std::string Format(const char* format, double value)
 {
@@ -251,7 +250,7 @@ double CStockEntryRules::QuotePrice(int side, double p0, double p1, double p2, d
 
 std::string CStockEntryRules::OrderPriceText(double price, long precision)
 {
-    return Format(precision == kTwoDecimals ? "%.2f" : "%.3f", price);
+    return CStockWireText::PriceText(price, precision);
 }
 
 std::vector<std::string> CStockEntryRules::ConfirmLines(const std::string& codeText, double price, long precision,

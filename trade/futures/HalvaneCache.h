@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/JsonAnswer.h"
 #include "engine/TradeAccount.h"
 #include "outside/brennic/CommodityInfo.h"
 #include "platform/core/Messages.h"
+#include "trade/futures/AccountCacheList.h"
 #include "trade/futures/CacheRecords.h"
 
 #include <ctime>
@@ -11,7 +13,6 @@
 #include <unordered_set>
 #include <vector>
 
-class CJsonNode;
 class CLogFile;
 
 namespace futures {
@@ -98,6 +99,29 @@ public:
     // The funds parser on its own, for the stock plug-in's cache: fills
     // `money` as LoadMoney fills the cache's list.
     static bool LoadMoney(const std::string& answer, std::vector<TMoneyRecord>& money);
+    // A funds push applied to a funds list, for this cache and the stock
+    // plug-in's: the first row of the push's currency takes its figures and
+    // the "Base" row is summed again from the others at their rates.
+    // Returns eMoney when that currency's available funds changed; `updated`
+    // is the row that took the push (null when none did).
+    static int ApplyMoneyPush(const CJsonNode& push, std::vector<TMoneyRecord>& money, TMoneyRecord*& updated);
+
+    // The pushes an account keeps, queued again for a rebuild: funds, orders
+    // and deals, then (with `conditions`) new conditional and stop-loss
+    // orders and their state changes, each kind in arrival order.
+    static void QueueStoredPushes(const CTradeAccount& account, bool conditions, std::vector<TPushItem>& queue);
+    // Hands each queued push that is a JSON object to apply(kind, push), in
+    // order, on one parse tree; the others are dropped.
+    template <class Apply>
+    static void ForEachPush(const std::vector<TPushItem>& items, Apply apply);
+
+    // A figure of an answer or a push: the whole number (within int) or the
+    // decimal its text holds, 0 for one that is absent or holds none.
+    static int Whole(const std::string& text);
+    static double Decimal(const std::string& text);
+    // A price's number of decimals ("Decimal"): 0 to kMostPlaces, else 0.
+    static int Places(const std::string& text);
+    static constexpr int kMostPlaces = 10;
     bool LoadOrders(const std::string& answer);
     bool LoadMatches(const std::string& answer);
     bool LoadHolds(const std::string& answer);
@@ -154,8 +178,7 @@ private:
     // positions an order for that contract and direction closes; true when a
     // frozen volume changed.
     bool Freeze(const TOrderRecord& order, int volume, int sign);
-    // Recomputes the "Base" row from the currency rows.
-    void SumBase(TMoneyRecord& base) const;
+    friend class CAccountCacheList<CHalvaneCache>;
     // The lookup tables of the tick, rebuilt when the lists were reloaded.
     void IndexLists();
     // The raw positions of a contract, in list order.
@@ -197,5 +220,18 @@ private:
     std::string m_logDay;
     std::string m_logLines;
 };
+
+template <class Apply>
+void CHalvaneCache::ForEachPush(const std::vector<TPushItem>& items, Apply apply)
+{
+    CJsonAnswer answer;
+    for (const TPushItem& item : items) {
+        if (!answer.Parse(item.json))
+            continue;
+        const CJsonNode push = answer.Root();
+        if (push.IsObject())
+            apply(item.kind, push);
+    }
+}
 
 } // namespace futures

@@ -2,25 +2,16 @@
 
 #include "engine/JsonAnswer.h"
 #include "outside/brennic/WireCodes.h"
-#include "platform/core/Str.h"
+#include "trade/common/ListCells.h"
 #include "trade/futures/CacheOwner.h"
 #include "trade/futures/Flavour.h"
 #include "trade/futures/HalvaneCache.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace futures {
 
-using core::str::Atof;
-using core::str::Atoi;
-
 namespace {
-
-// Below this a change of available funds is no change.
-constexpr double kEpsilon = 1e-6;
-
-const char kBaseCurrency[] = "Base";
 
 // Order states after which an order holds nothing any more.
 bool IsFinal(const std::string& state)
@@ -60,14 +51,8 @@ void CHalvaneCache::OnTimer()
 
     m_inTick = true;
     int flags = 0;
-    CJsonAnswer answer; // one parse tree for every push of the tick
-    for (const TPushItem& item : items) {
-        if (!answer.Parse(item.json))
-            continue;
-        const CJsonNode push = answer.Root();
-        if (!push.IsObject())
-            continue;
-        switch (item.kind) {
+    ForEachPush(items, [&](int kind, const CJsonNode& push) {
+        switch (kind) {
         case ePushMoney: flags |= ApplyMoney(push); break;
         case ePushOrder: flags |= ApplyOrder(push); break;
         case ePushMatch: flags |= ApplyMatch(push); break;
@@ -76,7 +61,7 @@ void CHalvaneCache::OnTimer()
         case ePushAddLoss: flags |= ApplyAddLoss(push); break;
         default: break; // kinds the cache does not keep
         }
-    }
+    });
     if (m_holdsDirty)
         MergeHolds();
     m_inTick = false;
@@ -102,40 +87,10 @@ void CHalvaneCache::IndexLists()
 
 int CHalvaneCache::ApplyMoney(const CJsonNode& push)
 {
-    const std::string currency = push.Text("CurrencyNo");
-    TMoneyRecord* own = nullptr;
-    TMoneyRecord* base = nullptr;
-    int flags = 0;
-    for (TMoneyRecord& row : m_money) {
-        if (!own && row.CurrencyNo == currency) {
-            own = &row;
-            const double available = Atof(push.Text("CurAvailable"));
-            if (std::fabs(row.Available - available) > kEpsilon)
-                flags |= eMoney;
-            row.TradeRate = push.Text("Rate");
-            row.PreEquity = Atof(push.Text("InitEquity"));
-            row.Equity = Atof(push.Text("CurEquity"));
-            row.Available = available;
-            row.Senior = Atof(push.Text("Senior"));
-            row.InSenior = Atof(push.Text("CurBalance")) - row.Senior;
-            row.CashInValue = Atof(push.Text("InBalance"));
-            row.CashOutValue = Atof(push.Text("OutBalance"));
-            row.FrozenCashOut = Atof(push.Text("FrozenBalance"));
-            row.Fee = Atof(push.Text("Fees"));
-            row.FrozenFee = Atof(push.Text("FrozenFees"));
-            row.Deposit = Atof(push.Text("Deposits"));
-            row.FrozenDeposit = Atof(push.Text("FrozenDeposits"));
-            row.CloseProfit = Atof(push.Text("CloseProfit"));
-            row.PositionProfit = Atof(push.Text("PositionProfit"));
-            LogMoney(row);
-        } else if (!base && row.CurrencyNo == kBaseCurrency) {
-            base = &row;
-        }
-        if (own && base)
-            break;
-    }
-    if (base)
-        SumBase(*base);
+    TMoneyRecord* updated = nullptr;
+    const int flags = ApplyMoneyPush(push, m_money, updated);
+    if (updated)
+        LogMoney(*updated);
     return flags;
 }
 
@@ -193,7 +148,7 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
         // an answer that already holds their effect change nothing. A push
         // that does not tell the matched volume keeps the row's.
         const CJsonNode matched = push["MatchVol"];
-        if (IsFinal(row.OrderState) || (matched.Exists() && Atoi(matched.Text()) < Atoi(row.MatchVol)))
+        if (IsFinal(row.OrderState) || (matched.Exists() && Whole(matched.Text()) < Whole(row.MatchVol)))
             return 0;
         int flags = eOrders;
         row.SystemNo = push.Text(m_flavour->cache.orderSystemNo);
@@ -204,7 +159,7 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
         row.ErrorText = push.Text("ErrorText");
         // A close order that ends gives back what it holds and did not fill.
         if (row.Offset == "C" && IsFinal(row.OrderState)) {
-            const int unfilled = std::max(0, Atoi(row.OrderVol) - Atoi(row.MatchVol));
+            const int unfilled = std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), Whole(row.MatchVol)));
             if (unfilled > 0 && Freeze(row, unfilled, -1))
                 flags |= eHolds;
         }
@@ -227,13 +182,13 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
     row.InsertDateTime = push.Text("InsertDateTime");
     row.OrderState = push.Text("OrderState");
     row.Remark = push.Text("Remark");
-    row.Decimal = Atoi(push.Text("Decimal"));
+    row.Decimal = Places(push.Text("Decimal"));
     row.Name = push.Text("Name");
     int flags = eOrders;
     if (row.Offset == "C") {
         // An order that is over when first heard of holds nothing.
         if (!IsFinal(row.OrderState))
-            Freeze(row, Atoi(row.OrderVol), 1);
+            Freeze(row, Whole(row.OrderVol), 1);
         flags |= eHolds;
     }
     m_orderIndex.emplace(id, m_orders.size());
@@ -264,8 +219,8 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
     if (m_flavour->cache.matchSystemNo)
         deal.AddOne = push.Text("AddOne");
     deal.Name = push.Text("Name");
-    deal.Decimal = Atoi(push.Text("Decimal"));
-    int vol = Atoi(deal.MatchVol);
+    deal.Decimal = Places(push.Text("Decimal"));
+    int vol = Whole(deal.MatchVol);
 
     if (deal.Offset == "O") {
         THoldRecord hold;
@@ -273,9 +228,9 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
         hold.ContractNo = deal.ContractNo;
         hold.Direct = deal.Direct;
         hold.Name = deal.Name;
-        hold.TradePrice = Atof(deal.MatchPrice);
+        hold.TradePrice = Decimal(deal.MatchPrice);
         hold.TradeVol = vol;
-        hold.Deposit = Atof(push.Text("Deposit"));
+        hold.Deposit = Decimal(push.Text("Deposit"));
         hold.Decimals = deal.Decimal + m_flavour->cache.holdExtraDecimals;
         if (m_flavour->cache.holdAmount)
             hold.Amount = vol * hold.TradePrice;

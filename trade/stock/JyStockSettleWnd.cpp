@@ -1,5 +1,6 @@
 #include "trade/stock/JyStockSettleWnd.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/Str.h"
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DC.h"
@@ -125,7 +126,9 @@ void CJyStockSettleWnd::OnBnClickedQuery()
     std::string typed;
     m_date.GetWindowText(typed);
     StopChain();
-    const int typedNumber = core::str::Atoi(typed);
+    // The box takes digits only; its length is checked below.
+    int typedNumber = 0;
+    ReadWhole(typed, typedNumber);
 
     const bool daily = IsDaily();
     if (!daily && m_monthly.GetCheck() != BST_CHECKED) {
@@ -171,7 +174,9 @@ void CJyStockSettleWnd::OnResponse(CRequest* request)
         return;
     m_pending = 0;
     if (answer->m_errno != 0) {
+        // As the futures statement: an empty box and the server's reason.
         StopChain();
+        PopMessage(kCaption, answer->m_message, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (auto* money = dynamic_cast<CQuerySettMoneyRecordRequest*>(answer)) {

@@ -1,12 +1,11 @@
 #include "trade/stock/JyStockTradePage.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "platform/qt/DialogTemplate.h"
 #include "platform/qt/DialogTemplates.h"
 #include "trade/stock/JyStockListPage.h"
 #include "trade/stock/Mirrel.h"
-
-#include <cstdlib>
 
 namespace mirrel {
 
@@ -120,7 +119,7 @@ int CJyStockTradePage::OnCommandEx(void* sender, CCommand* command)
         return 1;
     }
     if (name == kRefreshNotice) {
-        RouteRefresh(this, command, std::atoi(command->m_value.GetText().c_str()));
+        RouteRefresh(this, command, int(WholeOr(command->m_value.GetText(), 0)));
         return 1;
     }
     return CTradeView::OnCommandEx(sender, command);

@@ -2,6 +2,7 @@
 
 #include "engine/TradeAccount.h"
 #include "platform/core/Messages.h"
+#include "trade/futures/AccountCacheList.h"
 #include "trade/stock/StockRecords.h"
 
 #include <string>
@@ -25,15 +26,18 @@ namespace mirrel {
 // partial quantities of the holdings current, and tells the owner which
 // kinds of data changed.
 //
-// One cache per account in a process-wide list (the plug-in's own); caches
-// live until the process ends, and the account's next view takes its cache
-// over. User-interface thread only.
+// One cache per account in a process-wide list (the plug-in's own, kept as
+// the futures plug-in keeps its caches); caches live until the process ends,
+// and the account's next view takes its cache over. User-interface thread
+// only.
 //
-// Replays change nothing: a deal whose match id is listed is skipped whole,
-// a new-order push for a listed order number counts as its update, and an
-// update neither lowers the matched quantity nor touches an order that has
-// ended (outstanding quantity 0 or less). A sell freezes at most each
-// holding's free quantity and gives back, once, what it did not fill; no
+// Replays change nothing: a deal whose match id (the server's text) is
+// listed is skipped whole, a new-order push for a listed order number counts
+// as its update, and an update neither lowers the matched quantity nor
+// touches an order that has ended (outstanding quantity 0 or less). A sell
+// freezes at most each holding's free quantity: what it still has to sell
+// and what it filled before its deals arrived (each deal takes its shares
+// off the frozen ones); it gives back, once, what it did not fill. No
 // quantity goes below 0.
 class CStockCache {
 public:
@@ -61,8 +65,9 @@ public:
     static constexpr UINT_PTR kTimerId = 66;
     static constexpr UINT kTickMs = 300;
 
-    // The process-wide list. The first call sets it up, arms the cache tick
-    // and registers the routine that deletes every cache at exit.
+    // The process-wide list (futures::CAccountCacheList). The first call
+    // sets it up, arms the cache tick and registers the routine that deletes
+    // every cache at exit.
     static CCacheList& GetCacheList();
     // The account's cache, which `owner` now owns; made and appended when
     // the list has none.
@@ -126,16 +131,20 @@ public:
     static const char* PriceFormat(const std::string& market);
 
 private:
+    friend class futures::CAccountCacheList<CStockCache>;
+
     CStockCache(futures::CCacheOwner* owner, const CTradeAccount& account);
 
     // The push appliers; each returns the change bits it sets.
     int ApplyMoney(const CJsonNode& push);
     int ApplyOrder(const CJsonNode& push);
     int ApplyMatch(const CJsonNode& push);
-    // Freezes up to `qty` of the code's free quantity; releases up to `qty`
-    // of its frozen quantity. True when a holding of the code was found.
-    bool Freeze(const std::string& code, int qty);
-    bool Release(const std::string& code, int qty);
+    // Freezes (sign 1) up to `qty` of the code's free quantity, or releases
+    // (sign -1) up to `qty` of its frozen quantity, holding by holding. True
+    // when a holding of the code was found.
+    bool Freeze(const std::string& code, int qty, int sign);
+    // The shares of the listed deals of an order.
+    int DealtOf(const std::string& orderNo) const;
     void IndexLists();
 
     futures::CCacheOwner* m_owner = nullptr;
@@ -150,7 +159,7 @@ private:
 
     // Orders by number (the first of a number) and the deals' match ids.
     std::unordered_map<std::string, size_t> m_orderIndex;
-    std::unordered_set<int> m_matchIds;
+    std::unordered_set<std::string> m_matchIds;
     bool m_indexed = false;
     // The tick changed raw holdings: merge them once at its end.
     bool m_holdsDirty = false;

@@ -1,6 +1,7 @@
 #include "trade/futures/condition/OrderTermDlg.h"
 
 #include "engine/Market.h"
+#include "engine/NumberText.h"
 #include "engine/StockNowRequestEx.h"
 #include "platform/core/Str.h"
 #include "platform/core/VirtualKeys.h"
@@ -392,7 +393,7 @@ void COrderTermDlg::OnOK()
     // The quantity goes out bare: only a whole number of lots above 0.
     const std::string quantity = GetDlgItemText(IDC_TERM_QTY);
     int lots = 0;
-    if (!CFuturesRequest::ParseInteger(quantity, lots) || lots <= 0) {
+    if (!ReadWhole(quantity, lots) || lots <= 0) {
         MessageBox("委托数量不能小于0!");
         GotoDlgCtrl(GetDlgItem(IDC_TERM_QTY));
         return;
