@@ -90,34 +90,38 @@ int CChartPainter::FontLineHeight()
     return height;
 }
 
+void CChartPainter::Polyline(CDC& dc, const std::vector<CPoint>& points, COLORREF colour, int style)
+{
+    if (points.empty())
+        return;
+    CPen pen(style, 1, colour);
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        dc.LineTo(points[i]);
+    dc.SelectObject(old);
+}
+
+void CChartPainter::Outline(CDC& dc, const RECT& area, COLORREF colour)
+{
+    const int right = area.right - 1, bottom = area.bottom - 1;
+    Polyline(dc, {{area.left, area.top}, {right, area.top}, {right, bottom}, {area.left, bottom}, {area.left, area.top}},
+             colour, PS_SOLID);
+}
+
 void CChartPainter::Frame(CDC& dc, const RECT& area)
 {
-    CPen pen(PS_SOLID, 1, Colour(kFrameItem));
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(area.left, area.top);
-    dc.LineTo(area.right - 1, area.top);
-    dc.LineTo(area.right - 1, area.bottom - 1);
-    dc.LineTo(area.left, area.bottom - 1);
-    dc.LineTo(area.left, area.top);
-    dc.SelectObject(old);
+    Outline(dc, area, Colour(kFrameItem));
 }
 
 void CChartPainter::HorizontalLine(CDC& dc, int left, int right, int y, COLORREF colour, int style)
 {
-    CPen pen(style, 1, colour);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(left, y);
-    dc.LineTo(right, y);
-    dc.SelectObject(old);
+    Polyline(dc, {{left, y}, {right, y}}, colour, style);
 }
 
 void CChartPainter::VerticalLine(CDC& dc, int x, int top, int bottom, COLORREF colour, int style)
 {
-    CPen pen(style, 1, colour);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(x, top);
-    dc.LineTo(x, bottom);
-    dc.SelectObject(old);
+    Polyline(dc, {{x, top}, {x, bottom}}, colour, style);
 }
 
 void CChartPainter::ScaleLabels(CDC& dc, const TScale& scale, const RECT& left, const RECT& right, int count,
@@ -187,14 +191,7 @@ void CChartPainter::Readout(CDC& dc, const RECT& area, int x, const std::vector<
     const int left = onLeft ? area.left + 1 : area.right - width - 1;
     CRect box(left, area.top + 1, left + width, area.top + 1 + height);
     dc.FillSolidRect(box, Colour(kTipBackItem));
-    CPen pen(PS_SOLID, 1, Colour(kCrossItem));
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(box.left, box.top);
-    dc.LineTo(box.right - 1, box.top);
-    dc.LineTo(box.right - 1, box.bottom - 1);
-    dc.LineTo(box.left, box.bottom - 1);
-    dc.LineTo(box.left, box.top);
-    dc.SelectObject(old);
+    Outline(dc, box, Colour(kCrossItem));
     int y = box.top + padding;
     for (const TReadout& r : lines) {
         dc.SetTextColor(Colour(kTipTextItem));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Stock.h"
+#include "platform/core/Point.h"
 #include "platform/core/Rect.h"
 
 #include <string>
@@ -40,6 +41,11 @@ public:
     // The height of a line in the charts' font, measured off screen.
     static int FontLineHeight();
 
+    // Lines from point to point in one pen (the last point left out, as
+    // every line); nothing for no points.
+    static void Polyline(CDC& dc, const std::vector<CPoint>& points, COLORREF colour, int style);
+    // The border of the area, inside it.
+    static void Outline(CDC& dc, const RECT& area, COLORREF colour);
     static void Frame(CDC& dc, const RECT& area);
     static void HorizontalLine(CDC& dc, int left, int right, int y, COLORREF colour, int style);
     static void VerticalLine(CDC& dc, int x, int top, int bottom, COLORREF colour, int style);

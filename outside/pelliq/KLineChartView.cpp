@@ -572,21 +572,11 @@ void CKLineChartView::DrawLines(CDC& dc)
     const int volumeBottom = m_layout.volume.bottom - 1, volumeHeight = m_layout.volume.Height() - 2;
     auto draw = [&](const std::vector<std::vector<double>>& lines, auto yOf) {
         for (size_t l = 0; l < lines.size(); ++l) {
-            CPen pen(PS_SOLID, 1, LineColour(l));
-            CPen* old = dc.SelectObject(&pen);
-            bool started = false;
-            for (int i = first; i < end; ++i) {
-                const double value = lines[l][size_t(i)];
-                if (!(value > 0))
-                    continue;
-                const CPoint at(XOf(i), yOf(value));
-                if (started)
-                    dc.LineTo(at);
-                else
-                    dc.MoveTo(at);
-                started = true;
-            }
-            dc.SelectObject(old);
+            std::vector<CPoint> points;
+            for (int i = first; i < end; ++i)
+                if (lines[l][size_t(i)] > 0)
+                    points.emplace_back(XOf(i), yOf(lines[l][size_t(i)]));
+            CChartPainter::Polyline(dc, points, LineColour(l), PS_SOLID);
         }
     };
     draw(m_priceLines, [&](double v) { return m_priceScale.YOf(v); });

@@ -468,25 +468,14 @@ void CMinuteChartView::DrawVolumes(CDC& dc)
 void CMinuteChartView::DrawLines(CDC& dc)
 {
     auto line = [&](COLORREF colour, auto valueOf) {
-        CPen pen(PS_SOLID, 1, colour);
-        CPen* old = dc.SelectObject(&pen);
-        bool started = false;
-        CPoint at;
-        for (const TPoint& p : m_points) {
-            const double value = valueOf(p);
-            if (!(value > 0))
-                continue;
-            at = CPoint(XOf(p.slot), m_priceScale.YOf(value));
-            if (started)
-                dc.LineTo(at);
-            else
-                dc.MoveTo(at);
-            started = true;
-        }
+        std::vector<CPoint> points;
+        for (const TPoint& p : m_points)
+            if (valueOf(p) > 0)
+                points.emplace_back(XOf(p.slot), m_priceScale.YOf(valueOf(p)));
+        CChartPainter::Polyline(dc, points, colour, PS_SOLID);
         // A line stops short of its last point: the newest minute too.
-        if (started)
-            dc.SetPixel(at.x, at.y, colour);
-        dc.SelectObject(old);
+        if (!points.empty())
+            dc.SetPixel(points.back().x, points.back().y, colour);
     };
     line(AverageLineColour(), [](const TPoint& p) { return p.average; });
     line(PriceLineColour(), [](const TPoint& p) { return p.price; });
