@@ -30,7 +30,6 @@ const char* const kScaleTextItem = "坐标文本";
 const char* const kTitleItem = "子图标题";
 const char* const kLineItems[] = {"指标线1", "指标线2", "指标线3", "指标线4"};
 const char* const kLineGroup = "指标线";
-const char* const kSetStock = "设置品种";
 const char* const kAdjustedMark = "前复权";
 
 // The averages' colours where the scheme's would vanish into the frame:
@@ -63,11 +62,6 @@ CKLineChartView::CKLineChartView()
 {
 }
 
-CKLineChartView::~CKLineChartView()
-{
-    DropRequests();
-}
-
 const TFormula& CKLineChartView::PriceFormula()
 {
     return CFormulaList::GetFormulas()[0];
@@ -95,33 +89,11 @@ COLORREF CKLineChartView::FallColour()
     return CChartPainter::Colour(kFallItem);
 }
 
-int CKLineChartView::OnCommandEx(void* sender, CCommand* command)
+void CKLineChartView::ClearData()
 {
-    if (!command)
-        return 0;
-    const bool took = command->m_stock.IsAvailable();
-    if (took)
-        SetStock(command->m_stock);
-    if (command->m_route.empty())
-        return took ? 1 : 0;
-    if (command->m_name == kSetStock)
-        return 1;
-    return CQuoteView::OnCommandEx(sender, command);
-}
-
-void CKLineChartView::SetStock(const CStock& stock)
-{
-    if (stock == m_stock && m_request)
-        return;
-    m_stock = stock;
     m_exRights.clear();
     m_bars.clear();
     m_cross = m_last = -1;
-    DropRequests();
-    if (IsWindowVisible())
-        RequestData();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
 }
 
 bool CKLineChartView::SetPeriod(int period)
@@ -135,11 +107,7 @@ bool CKLineChartView::SetPeriod(int period)
     m_period = period;
     m_bars.clear();
     m_cross = m_last = -1;
-    DropRequests();
-    if (IsWindowVisible())
-        RequestData();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Reload();
     return true;
 }
 
@@ -153,67 +121,47 @@ void CKLineChartView::NextPeriod(int steps)
     SetPeriod(periods[size_t(((at + steps) % count + count) % count)]);
 }
 
-void CKLineChartView::RequestData()
+void CKLineChartView::AskData()
 {
-    DropRequests();
-    if (!m_stock.IsAvailable())
-        return;
     // The ex-rights days first: the cached bars may come inside the K-line
     // commit, and the answer to this inside its own.
     auto* power = new CPowerRequest;
-    power->m_stock = m_stock;
-    m_powerId = power->GetID();
-    CommitRequest(power);
+    power->m_stock = GetStock();
+    Ask(power);
 
     auto* request = new CKLineRequest;
-    request->m_stock = m_stock;
+    request->m_stock = GetStock();
     request->m_period = m_period;
-    request->AddRef();
-    m_request = request;
     m_stored = false;
-    m_requestId = CommitRequest(request);
+    Hold(request);
 }
 
-void CKLineChartView::StopData()
+CKLineRequest* CKLineChartView::KLines() const
 {
-    DropRequests();
-}
-
-void CKLineChartView::DropRequests()
-{
-    if (m_requestId)
-        CancelRequest(m_requestId);
-    if (m_powerId)
-        CancelRequest(m_powerId);
-    m_requestId = m_powerId = 0;
-    if (m_request)
-        m_request->Release();
-    m_request = nullptr;
+    return static_cast<CKLineRequest*>(GetHeld());
 }
 
 void CKLineChartView::OnReply(CRequest* request)
 {
     if (!request)
         return;
-    if (request->GetID() == m_powerId) {
+    if (TakeSideAnswer(request)) {
         if (auto* power = dynamic_cast<CPowerRequest*>(request))
             m_exRights = power->m_list;
-        m_powerId = 0;
-    } else if (request == m_request) {
+    } else if (request == GetHeld()) {
         // The cached bars come unanswered; the first answered notice after
         // them is the server's series, kept for the next time.
-        if (!m_request->m_answered) {
+        if (!KLines()->m_answered) {
             m_stored = false;
         } else if (!m_stored) {
-            CKLineCache::Store(m_stock, m_period, m_request->m_klines);
+            CKLineCache::Store(GetStock(), m_period, KLines()->m_klines);
             m_stored = true;
         }
     } else {
         return;
     }
     Prepare();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
 void CKLineChartView::Adjust(std::vector<TBar>& bars) const
@@ -239,8 +187,8 @@ void CKLineChartView::Adjust(std::vector<TBar>& bars) const
 void CKLineChartView::Prepare()
 {
     m_bars.clear();
-    if (m_request) {
-        for (const CKLine& k : m_request->m_klines) {
+    if (const CKLineRequest* request = KLines()) {
+        for (const CKLine& k : request->m_klines) {
             if (!(k.m_open > 0) || !(k.m_close > 0))
                 continue;
             m_bars.push_back({k.m_time, k.m_open, k.m_high, k.m_low, k.m_close, k.m_volume, k.m_amount});
@@ -292,8 +240,7 @@ void CKLineChartView::Zoom(int steps)
 {
     m_zoom = std::clamp(m_zoom + steps, 0, int(std::size(kBarWidths)) - 1);
     KeepInView();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
 void CKLineChartView::Scroll(int bars)
@@ -303,8 +250,7 @@ void CKLineChartView::Scroll(int bars)
     const int last = (m_last < 0 ? int(m_bars.size()) - 1 : m_last) + bars;
     m_last = std::clamp(last, std::min(GetVisibleCount(), int(m_bars.size())) - 1, int(m_bars.size()) - 1);
     KeepInView();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
 void CKLineChartView::SetCross(int index)
@@ -318,8 +264,7 @@ void CKLineChartView::SetCross(int index)
         else if (m_cross > last)
             Scroll(m_cross - last);
     }
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
 std::vector<CChartPainter::TReadout> CKLineChartView::GetReadout() const
@@ -328,7 +273,7 @@ std::vector<CChartPainter::TReadout> CKLineChartView::GetReadout() const
         return {};
     const TBar& bar = m_bars[size_t(m_cross)];
     const double previous = m_cross > 0 ? m_bars[size_t(m_cross) - 1].close : bar.open;
-    const int precision = CChartPainter::Precision(m_stock);
+    const int precision = CChartPainter::Precision(GetStock());
     auto price = [&](double value) {
         return CChartPainter::TReadout{"", CChartPainter::Price(value, precision),
                                        CChartPainter::ChangeColour(value, previous)};
@@ -338,7 +283,7 @@ std::vector<CChartPainter::TReadout> CKLineChartView::GetReadout() const
         price(bar.open), price(bar.high), price(bar.low), price(bar.close),
         {"涨幅", CChartPainter::Percent(previous > 0 ? bar.close / previous - 1.0 : 0.0),
          CChartPainter::ChangeColour(bar.close, previous)},
-        {"成交量", CChartPainter::Lots(bar.volume, m_stock.GetHand()), CStyle::VolTextColor()},
+        {"成交量", CChartPainter::Lots(bar.volume, GetStock().GetHand()), CStyle::VolTextColor()},
     };
     const char* labels[] = {"开盘", "最高", "最低", "收盘"};
     for (size_t i = 0; i < std::size(labels); ++i)
@@ -358,25 +303,9 @@ std::string CKLineChartView::DateText(const CTimeEx& time) const
     return text;
 }
 
-void CKLineChartView::OnShowWindow(BOOL show, UINT status)
-{
-    CQuoteView::OnShowWindow(show, status);
-    if (show)
-        RequestData();
-    else
-        DropRequests();
-}
-
-void CKLineChartView::OnDestroy()
-{
-    DropRequests();
-    CQuoteView::OnDestroy();
-}
-
 void CKLineChartView::OnSize(UINT type, int cx, int cy)
 {
-    CQuoteView::OnSize(type, cx, cy);
-    Layout(CRect(0, 0, cx, cy));
+    CStockPane::OnSize(type, cx, cy);
     KeepInView();
 }
 
@@ -484,7 +413,7 @@ void CKLineChartView::DrawChart(CDC& dc, const RECT& area)
         dc.SelectObject(font);
     dc.SetBkMode(TRANSPARENT);
     // The header: the security, the period, whether adjusted, the averages.
-    std::string title = m_stock.GetCode() + " " + m_stock.GetName() + "  " + CKLinePeriodList::GetPeriodName(m_period);
+    std::string title = GetStock().GetCode() + " " + GetStock().GetName() + "  " + CKLinePeriodList::GetPeriodName(m_period);
     if (m_adjusted)
         title += std::string("  ") + kAdjustedMark;
     dc.SetTextColor(CStyle::StockNameColor());
@@ -515,7 +444,7 @@ void CKLineChartView::DrawChart(CDC& dc, const RECT& area)
         CChartPainter::HorizontalLine(dc, m_layout.price.left, m_layout.price.right - 1,
                                       m_priceScale.YOf(low + (high - low) * i / kScaleSteps), grid, PS_DOT);
     CChartPainter::ScaleLabels(dc, m_priceScale, m_layout.scale, CRect(), kScaleSteps,
-                               CChartPainter::Precision(m_stock), 0);
+                               CChartPainter::Precision(GetStock()), 0);
 
     DrawVolumes(dc);
     DrawCandles(dc);
@@ -616,13 +545,13 @@ void CKLineChartView::DrawLegend(CDC& dc, const CRect& row, const TFormula& form
         x += int(dc.GetTextExtent(text + "  ").cx);
     };
     if (!price)
-        put(formula.name + " " + CChartPainter::Lots(m_bars[size_t(at)].volume, m_stock.GetHand()),
+        put(formula.name + " " + CChartPainter::Lots(m_bars[size_t(at)].volume, GetStock().GetHand()),
             CChartPainter::Colour(kTitleItem));
     for (size_t l = 0; l < lines.size() && x < row.right; ++l) {
         const double value = lines[l][size_t(at)];
         const std::string text = !(value > 0) ? std::string("-")
-            : price ? CChartPainter::Price(value, CChartPainter::Precision(m_stock))
-                    : CChartPainter::Lots(value, m_stock.GetHand());
+            : price ? CChartPainter::Price(value, CChartPainter::Precision(GetStock()))
+                    : CChartPainter::Lots(value, GetStock().GetHand());
         put(formula.LineName(l) + " " + text, LineColour(l));
     }
 }

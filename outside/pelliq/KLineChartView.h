@@ -1,10 +1,9 @@
 #pragma once
 
 #include "engine/CQRecordEx.h"
-#include "engine/QuoteView.h"
-#include "engine/Stock.h"
 #include "engine/TimeEx.h"
 #include "outside/pelliq/ChartPainter.h"
+#include "outside/pelliq/StockPane.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +26,7 @@ struct TFormula;
 // and after join. The series and its averages are prepared when data comes,
 // never while painting; each answer of the one-minute and day periods is
 // written into the cache for the next time.
-class CKLineChartView : public CQuoteView {
+class CKLineChartView : public CStockPane {
     DECLARE_DYNCREATE(CKLineChartView)
 public:
     // One bar as drawn.
@@ -41,21 +40,15 @@ public:
     };
 
     CKLineChartView();
-    ~CKLineChartView() override;
 
-    int OnCommandEx(void* sender, CCommand* command) override;
     void OnReply(CRequest* request) override;
-    void RequestData() override;
     void OnDraw(CDC& dc) override;
 
-    void SetStock(const CStock& stock);
-    const CStock& GetStock() const { return m_stock; }
     // A period of the K-line period list; others are refused.
     bool SetPeriod(int period);
     int GetPeriod() const { return m_period; }
     // The period `steps` places further in the list (negative: back), round.
     void NextPeriod(int steps);
-    void StopData();
 
     const std::vector<TBar>& GetBars() const { return m_bars; }
     // The ex-rights days the bars were adjusted for.
@@ -92,18 +85,19 @@ public:
     const TLayout& GetLayout() const { return m_layout; }
 
 protected:
-    void OnShowWindow(BOOL show, UINT status) override;
-    void OnDestroy() override;
+    // The ex-rights request, then the K-line request.
+    void AskData() override;
+    void ClearData() override;
+    void Layout(const RECT& area) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
 private:
-    void DropRequests();
+    QuoteRequest::CKLineRequest* KLines() const;
     void Prepare();
     void Adjust(std::vector<TBar>& bars) const;
-    void Layout(const RECT& area);
     void KeepInView();
     int XOf(int index) const;
     void DrawCandles(CDC& dc);
@@ -114,11 +108,7 @@ private:
                     const std::vector<std::vector<double>>& lines, bool price);
     std::string DateText(const CTimeEx& time) const;
 
-    CStock m_stock;
     int m_period;
-    QuoteRequest::CKLineRequest* m_request = nullptr;   // one reference held
-    int m_requestId = 0;
-    int m_powerId = 0;
     bool m_stored = false;   // the answer in the request went to the cache
     std::vector<CCQRecordEx> m_exRights;
     bool m_adjusted = false;

@@ -25,7 +25,6 @@ const char* const kColumnItem = "纵坐标线";
 const char* const kScaleTextItem = "坐标文本";
 
 const char* const kShowMinutes = "分时图";
-const char* const kSetStock = "设置品种";
 const char* const kNoStock = "未选择品种";
 
 // The header's fields: last, change, change %, open, high, low, volume, amount.
@@ -62,99 +61,60 @@ std::string HourMinute(const CTimeEx& time)
 
 IMPLEMENT_DYNCREATE(CMinuteChartView, CQuoteView)
 
-CMinuteChartView::CMinuteChartView() = default;
-
-CMinuteChartView::~CMinuteChartView()
+bool CMinuteChartView::IsOwnCommand(const std::string& name) const
 {
-    DropRequest();
+    return name == kShowMinutes || CStockPane::IsOwnCommand(name);
 }
 
-int CMinuteChartView::OnCommandEx(void* sender, CCommand* command)
+void CMinuteChartView::ClearData()
 {
-    if (!command)
-        return 0;
-    const bool took = command->m_stock.IsAvailable();
-    if (took)
-        SetStock(command->m_stock);
-    if (command->m_route.empty())
-        return took || command->m_name == kShowMinutes || command->m_name == kSetStock ? 1 : 0;
-    if (command->m_name == kShowMinutes || command->m_name == kSetStock)
-        return 1;
-    return CQuoteView::OnCommandEx(sender, command);
-}
-
-void CMinuteChartView::SetStock(const CStock& stock)
-{
-    if (stock == m_stock && m_request)
-        return;
-    m_stock = stock;
-    DropRequest();
     m_points.clear();
     m_cross = -1;
-    if (IsWindowVisible())
-        RequestData();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
 }
 
-void CMinuteChartView::RequestData()
+void CMinuteChartView::AskData()
 {
-    DropRequest();
-    if (!m_stock.IsAvailable())
-        return;
     auto* request = new CMinuteRequest;
-    request->m_stock = m_stock;
-    request->AddRef();
-    m_request = request;
-    m_requestId = CommitRequest(request);
+    request->m_stock = GetStock();
+    Hold(request);
 }
 
-void CMinuteChartView::StopData()
+CMinuteRequest* CMinuteChartView::Minutes() const
 {
-    DropRequest();
-}
-
-void CMinuteChartView::DropRequest()
-{
-    if (m_requestId)
-        CancelRequest(m_requestId);
-    m_requestId = 0;
-    if (m_request)
-        m_request->Release();
-    m_request = nullptr;
+    return static_cast<CMinuteRequest*>(GetHeld());
 }
 
 void CMinuteChartView::OnReply(CRequest* request)
 {
-    if (!request || request != m_request)
+    if (!request || request != GetHeld())
         return;
     Prepare();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
 size_t CMinuteChartView::GetMinuteCount() const
 {
-    return m_request ? m_request->m_minutes.size() : 0;
+    return Minutes() ? Minutes()->m_minutes.size() : 0;
 }
 
 int CMinuteChartView::GetSlotCount() const
 {
-    return std::max(2, m_stock.GetMinuteCount());
+    return std::max(2, GetStock().GetMinuteCount());
 }
 
 void CMinuteChartView::Prepare()
 {
     m_points.clear();
-    if (!m_request)
+    const CMinuteRequest* request = Minutes();
+    if (!request)
         return;
-    const std::vector<TMinuteData>& minutes = m_request->m_minutes;
-    m_reference = m_stock.PrevClose();
+    const std::vector<TMinuteData>& minutes = request->m_minutes;
+    m_reference = GetStock().PrevClose();
     if (!(m_reference > 0))
-        m_reference = m_request->m_refPrice;
+        m_reference = request->m_refPrice;
     if (!(m_reference > 0) && !minutes.empty())
         m_reference = minutes.front().m_price;
-    const double lot = std::max(1, m_stock.GetHand());
+    const double lot = std::max(1, GetStock().GetHand());
     const int last = GetSlotCount() - 1;
     double volume = 0;
     m_maxVolume = 0;
@@ -166,7 +126,7 @@ void CMinuteChartView::Prepare()
         point.time = m.m_time;
         // A minute is stamped with the time it ends at: the second before
         // lies in it.
-        point.slot = std::clamp(m_stock.GetOffsetByTime(m.m_time - CTimeSpan(1)), 0, last);
+        point.slot = std::clamp(GetStock().GetOffsetByTime(m.m_time - CTimeSpan(1)), 0, last);
         point.price = m.m_price;
         point.volume = std::max(0.0, double(m.m_volume) - volume);
         volume = std::max(volume, double(m.m_volume));
@@ -191,7 +151,7 @@ std::vector<CMinuteChartView::TAxisLabel> CMinuteChartView::GetAxisLabels() cons
 {
     std::vector<TAxisLabel> labels;
     std::vector<CPeriodTime> periods;
-    m_stock.GetPeriodTime(periods);
+    GetStock().GetPeriodTime(periods);
     int slot = 0;
     const CPeriodTime* previous = nullptr;
     for (const CPeriodTime& period : periods) {
@@ -204,34 +164,13 @@ std::vector<CMinuteChartView::TAxisLabel> CMinuteChartView::GetAxisLabels() cons
             start.text = HourMinute(previous->m_end) + "/" + start.text;
         labels.push_back(start);
         for (int mark = kMinutesPerMark; mark < length; mark += kMinutesPerMark)
-            labels.push_back({slot + mark, HourMinute(m_stock.GetTimeByOffset(slot + mark)), false});
+            labels.push_back({slot + mark, HourMinute(GetStock().GetTimeByOffset(slot + mark)), false});
         slot += length;
         previous = &period;
     }
     if (previous)
         labels.push_back({slot, HourMinute(previous->m_end), false});
     return labels;
-}
-
-void CMinuteChartView::OnShowWindow(BOOL show, UINT status)
-{
-    CQuoteView::OnShowWindow(show, status);
-    if (show)
-        RequestData();
-    else
-        DropRequest();
-}
-
-void CMinuteChartView::OnDestroy()
-{
-    DropRequest();
-    CQuoteView::OnDestroy();
-}
-
-void CMinuteChartView::OnSize(UINT type, int cx, int cy)
-{
-    CQuoteView::OnSize(type, cx, cy);
-    Layout(CRect(0, 0, cx, cy));
 }
 
 COLORREF CMinuteChartView::PriceLineColour()
@@ -257,9 +196,9 @@ void CMinuteChartView::Layout(const RECT& area)
     CFont* old = font ? dc.SelectObject(font) : nullptr;
     const int line = CChartPainter::LineHeight(dc);
     const int padding = CStyle::_DpiAdj(kPadding);
-    const double widest = std::max(m_priceScale.high, m_stock.PrevClose() * 1.1);
+    const double widest = std::max(m_priceScale.high, GetStock().PrevClose() * 1.1);
     const int leftWidth =
-        int(dc.GetTextExtent(CChartPainter::Price(widest, CChartPainter::Precision(m_stock))).cx) + 2 * padding;
+        int(dc.GetTextExtent(CChartPainter::Price(widest, CChartPainter::Precision(GetStock()))).cx) + 2 * padding;
     const int rightWidth = int(dc.GetTextExtent(kPercentSample).cx) + 2 * padding;
     if (old)
         dc.SelectObject(old);
@@ -307,8 +246,7 @@ int CMinuteChartView::VolumeTop(size_t index) const
 void CMinuteChartView::SetCross(int index)
 {
     m_cross = m_points.empty() ? -1 : std::clamp(index, -1, int(m_points.size()) - 1);
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
 std::vector<CChartPainter::TReadout> CMinuteChartView::GetReadout() const
@@ -316,7 +254,7 @@ std::vector<CChartPainter::TReadout> CMinuteChartView::GetReadout() const
     if (m_cross < 0 || m_cross >= int(m_points.size()))
         return {};
     const TPoint& p = m_points[size_t(m_cross)];
-    const int precision = CChartPainter::Precision(m_stock);
+    const int precision = CChartPainter::Precision(GetStock());
     const COLORREF flat = CChartPainter::ChangeColour(0, 0);
     return {
         {"时间", HourMinute(p.time), flat},
@@ -325,7 +263,7 @@ std::vector<CChartPainter::TReadout> CMinuteChartView::GetReadout() const
          CChartPainter::ChangeColour(p.average, m_reference)},
         {"涨幅", CChartPainter::Percent(m_reference > 0 ? p.price / m_reference - 1.0 : 0.0),
          CChartPainter::ChangeColour(p.price, m_reference)},
-        {"成交量", CChartPainter::Lots(p.volume, m_stock.GetHand()), CStyle::VolTextColor()},
+        {"成交量", CChartPainter::Lots(p.volume, GetStock().GetHand()), CStyle::VolTextColor()},
     };
 }
 
@@ -383,12 +321,12 @@ void CMinuteChartView::DrawChart(CDC& dc, const RECT& area)
     if (CFont* font = CChartPainter::Font())
         dc.SelectObject(font);
     dc.SetBkMode(TRANSPARENT);
-    if (!m_stock.IsAvailable()) {
+    if (!GetStock().IsAvailable()) {
         dc.SetTextColor(CStyle::NormalTextColor());
         dc.DrawText(kNoStock, &m_layout.header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         return;
     }
-    CChartPainter::Header(dc, m_layout.header, m_stock, kHeaderFields);
+    CChartPainter::Header(dc, m_layout.header, GetStock(), kHeaderFields);
     if (m_layout.price.Width() <= 4 || m_layout.price.Height() <= 4)
         return;
     DrawPanes(dc);
@@ -418,13 +356,13 @@ void CMinuteChartView::DrawPanes(CDC& dc)
                                       i == kScaleSteps ? PS_SOLID : PS_DOT);
     }
     CChartPainter::ScaleLabels(dc, m_priceScale, m_layout.leftScale, m_layout.rightScale, 2 * kScaleSteps,
-                               CChartPainter::Precision(m_stock), m_reference);
+                               CChartPainter::Precision(GetStock()), m_reference);
     // The largest minute volume at the top of its pane.
     if (m_maxVolume > 0) {
         dc.SetTextColor(CChartPainter::Colour(kScaleTextItem));
         CRect top(m_layout.leftScale.left, m_layout.volume.top, m_layout.leftScale.right - CStyle::_DpiAdj(kPadding),
                   m_layout.volume.bottom);
-        dc.DrawText(CChartPainter::Lots(m_maxVolume, m_stock.GetHand()), &top, DT_RIGHT | DT_TOP | DT_SINGLELINE);
+        dc.DrawText(CChartPainter::Lots(m_maxVolume, GetStock().GetHand()), &top, DT_RIGHT | DT_TOP | DT_SINGLELINE);
     }
 }
 

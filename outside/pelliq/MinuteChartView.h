@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/QuoteView.h"
-#include "engine/Stock.h"
 #include "engine/TimeEx.h"
 #include "outside/pelliq/ChartPainter.h"
+#include "outside/pelliq/StockPane.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +21,7 @@ class CMinuteRequest;
 // The minute request keeps the line current through the live reports; it
 // runs only while the chart is shown. The series is prepared when an
 // answer or a push comes, never while painting.
-class CMinuteChartView : public CQuoteView {
+class CMinuteChartView : public CStockPane {
     DECLARE_DYNCREATE(CMinuteChartView)
 public:
     // One minute as drawn: its slot on the trading-time axis (0 the open),
@@ -46,19 +45,9 @@ public:
         CRect header, price, volume, axis, leftScale, rightScale;
     };
 
-    CMinuteChartView();
-    ~CMinuteChartView() override;
-
-    // 分时图, 设置品种 and any command carrying a security show that
-    // security; route-less commands it has no use for go back unanswered.
-    int OnCommandEx(void* sender, CCommand* command) override;
     void OnReply(CRequest* request) override;
-    void RequestData() override;
     void OnDraw(CDC& dc) override;
 
-    // Shows the security (asks for its minutes when the chart is shown).
-    void SetStock(const CStock& stock);
-    const CStock& GetStock() const { return m_stock; }
     // The minutes of the current answer; 0 before the first.
     size_t GetMinuteCount() const;
     const std::vector<TPoint>& GetPoints() const { return m_points; }
@@ -66,8 +55,6 @@ public:
     // Slots of the axis: the trading minutes of the day plus the open.
     int GetSlotCount() const;
     std::vector<TAxisLabel> GetAxisLabels() const;
-    // Cancels the minute request until the next RequestData.
-    void StopData();
     void DrawChart(CDC& dc, const RECT& area);
     const TLayout& GetLayout() const { return m_layout; }
     // Where the price line passes at a minute, and the top of its volume bar.
@@ -87,25 +74,23 @@ public:
     static COLORREF VolumeColour();
 
 protected:
-    void OnShowWindow(BOOL show, UINT status) override;
-    void OnDestroy() override;
-    void OnSize(UINT type, int cx, int cy) override;
+    // 分时图 and 设置品种 show the security a command carries.
+    bool IsOwnCommand(const std::string& name) const override;
+    void AskData() override;
+    void ClearData() override;
+    void Layout(const RECT& area) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnMouseMove(UINT flags, CPoint point) override;
 
 private:
-    void DropRequest();
+    QuoteRequest::CMinuteRequest* Minutes() const;
     void Prepare();
-    void Layout(const RECT& area);
     int XOf(int slot) const;
     void DrawPanes(CDC& dc);
     void DrawAxis(CDC& dc);
     void DrawLines(CDC& dc);
     void DrawVolumes(CDC& dc);
 
-    CStock m_stock;
-    QuoteRequest::CMinuteRequest* m_request = nullptr;   // one reference held
-    int m_requestId = 0;
     std::vector<TPoint> m_points;
     double m_reference = 0;
     CChartPainter::TScale m_priceScale;
