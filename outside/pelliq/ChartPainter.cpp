@@ -22,6 +22,11 @@ const char* const kTipBackItem = "游标背景";
 const char* const kTipTextItem = "游标文字";
 // Room around texts, before DPI scaling.
 constexpr int kPadding = 3;
+// Room around the panes, between the two and beside their scales, before
+// DPI scaling.
+constexpr int kPanePadding = 4;
+// The price pane's share of the height the two panes take, in percent.
+constexpr int kPricePaneShare = 72;
 // The precision the field catalogue falls back to is 3; prices are shown
 // with no more than this many decimals.
 constexpr int kMostDecimals = 6;
@@ -78,16 +83,49 @@ int CChartPainter::LineHeight(CDC& dc)
     return int(dc.GetTextExtent("0").cy);
 }
 
+void CChartPainter::Begin(CDC& dc)
+{
+    if (CFont* font = Font())
+        dc.SelectObject(font);
+    dc.SetBkMode(TRANSPARENT);
+}
+
 int CChartPainter::FontLineHeight()
+{
+    return int(TextExtent("0").cy);
+}
+
+CSize CChartPainter::TextExtent(const std::string& text)
 {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CFont* font = Font();
     CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const int height = LineHeight(dc);
+    const CSize extent = dc.GetTextExtent(text);
     if (old)
         dc.SelectObject(old);
-    return height;
+    return extent;
+}
+
+int CChartPainter::PanePadding()
+{
+    return CStyle::_DpiAdj(kPanePadding);
+}
+
+CChartPainter::TPanes CChartPainter::Panes(const RECT& area, int leftWidth, int rightWidth, int gap)
+{
+    const int line = FontLineHeight();
+    const int padding = PanePadding();
+    TPanes p;
+    p.header = CRect(area.left + padding, area.top, area.right - padding, area.top + line + padding);
+    const int left = area.left + leftWidth, right = std::max(left, int(area.right) - rightWidth);
+    const int axisTop = std::max(int(p.header.bottom), int(area.bottom) - line - padding);
+    const int paneHeight = std::max(0, axisTop - int(p.header.bottom) - gap);
+    const int priceBottom = int(p.header.bottom) + paneHeight * kPricePaneShare / 100;
+    p.price = CRect(left, p.header.bottom, right, priceBottom);
+    p.volume = CRect(left, priceBottom + gap, right, axisTop);
+    p.axis = CRect(left, axisTop, right, area.bottom);
+    return p;
 }
 
 void CChartPainter::Polyline(CDC& dc, const std::vector<CPoint>& points, COLORREF colour, int style)

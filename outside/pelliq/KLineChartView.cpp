@@ -39,9 +39,6 @@ const COLORREF kLinePalette[] = {RGB(255, 255, 255), RGB(255, 255, 0), RGB(255, 
 // step a new chart starts at.
 constexpr int kBarWidths[] = {3, 5, 7, 9, 13, 17, 25};
 constexpr int kStartZoom = 3;
-constexpr int kPadding = 4;
-// The price pane's share of the height the two panes take, in percent.
-constexpr int kPricePaneShare = 72;
 // Room above the highest and below the lowest price in view.
 constexpr double kScaleMargin = 0.03;
 constexpr int kScaleSteps = 4;
@@ -93,7 +90,8 @@ void CKLineChartView::ClearData()
 {
     m_exRights.clear();
     m_bars.clear();
-    m_cross = m_last = -1;
+    m_last = -1;
+    SetCross(-1);
 }
 
 bool CKLineChartView::SetPeriod(int period)
@@ -106,7 +104,8 @@ bool CKLineChartView::SetPeriod(int period)
         return true;
     m_period = period;
     m_bars.clear();
-    m_cross = m_last = -1;
+    m_last = -1;
+    SetCross(-1);
     Reload();
     return true;
 }
@@ -206,8 +205,7 @@ void CKLineChartView::Prepare()
     }
     m_priceLines = CFormulaList::Calculate(PriceFormula(), closes);
     m_volumeLines = CFormulaList::Calculate(VolumeFormula(), volumes);
-    if (m_cross >= int(m_bars.size()))
-        m_cross = int(m_bars.size()) - 1;
+    KeepCross();
     KeepInView();
 }
 
@@ -253,26 +251,22 @@ void CKLineChartView::Scroll(int bars)
     Redraw();
 }
 
-void CKLineChartView::SetCross(int index)
+void CKLineChartView::ShowCross()
 {
-    m_cross = m_bars.empty() ? -1 : std::clamp(index, -1, int(m_bars.size()) - 1);
-    if (m_cross >= 0) {
-        // The crosshair takes the view with it.
-        const int first = GetFirstVisible(), last = first + GetVisibleCount() - 1;
-        if (m_cross < first)
-            Scroll(m_cross - first);
-        else if (m_cross > last)
-            Scroll(m_cross - last);
-    }
-    Redraw();
+    const int first = GetFirstVisible(), last = first + GetVisibleCount() - 1;
+    if (GetCross() < first)
+        Scroll(GetCross() - first);
+    else if (GetCross() > last)
+        Scroll(GetCross() - last);
 }
 
 std::vector<CChartPainter::TReadout> CKLineChartView::GetReadout() const
 {
-    if (m_cross < 0 || m_cross >= int(m_bars.size()))
+    const int cross = GetCross();
+    if (cross < 0 || cross >= int(m_bars.size()))
         return {};
-    const TBar& bar = m_bars[size_t(m_cross)];
-    const double previous = m_cross > 0 ? m_bars[size_t(m_cross) - 1].close : bar.open;
+    const TBar& bar = m_bars[size_t(cross)];
+    const double previous = cross > 0 ? m_bars[size_t(cross) - 1].close : bar.open;
     const int precision = CChartPainter::Precision(GetStock());
     auto price = [&](double value) {
         return CChartPainter::TReadout{"", CChartPainter::Price(value, precision),
@@ -314,38 +308,15 @@ void CKLineChartView::OnKeyDown(UINT key, UINT repeat, UINT flags)
     switch (key) {
     case VK_UP: Zoom(1); return;
     case VK_DOWN: Zoom(-1); return;
-    case VK_LEFT:
-    case VK_RIGHT: {
-        if (m_bars.empty())
-            break;
-        const int start = m_cross >= 0 ? m_cross : GetFirstVisible() + GetVisibleCount() - 1;
-        SetCross(m_cross < 0 ? start : std::max(0, start + (key == VK_LEFT ? -1 : 1)));
-        return;
-    }
     case VK_F8: NextPeriod(GetKeyState(VK_SHIFT) < 0 ? -1 : 1); return;
-    case VK_ESCAPE:
-        if (m_cross >= 0) {
-            SetCross(-1);
-            return;
-        }
-        break;
-    default:
-        break;
+    default: CChartPane::OnKeyDown(key, repeat, flags); return;
     }
-    CQuoteView::OnKeyDown(key, repeat, flags);
 }
 
-void CKLineChartView::OnMouseMove(UINT flags, CPoint point)
+int CKLineChartView::PointAt(CPoint place) const
 {
-    CQuoteView::OnMouseMove(flags, point);
-    const CRect& pane = m_layout.price;
-    if (m_bars.empty() || point.x < pane.left || point.x >= pane.right || point.y < pane.top
-        || point.y >= m_layout.volume.bottom)
-        return;
-    const int index = GetFirstVisible() + (point.x - pane.left - 1) / std::max(1, GetBarWidth());
-    const int clamped = std::min(index, GetFirstVisible() + GetVisibleCount() - 1);
-    if (clamped != m_cross)
-        SetCross(clamped);
+    const int index = GetFirstVisible() + (place.x - m_layout.price.left - 1) / std::max(1, GetBarWidth());
+    return std::min(index, GetFirstVisible() + GetVisibleCount() - 1);
 }
 
 BOOL CKLineChartView::OnMouseWheel(UINT flags, short delta, CPoint point)
@@ -356,29 +327,14 @@ BOOL CKLineChartView::OnMouseWheel(UINT flags, short delta, CPoint point)
 
 void CKLineChartView::Layout(const RECT& area)
 {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CFont* font = CChartPainter::Font();
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const int line = CChartPainter::LineHeight(dc);
-    const int padding = CStyle::_DpiAdj(kPadding);
-    const int scaleWidth = int(dc.GetTextExtent(kPriceSample).cx) + 2 * padding;
-    if (old)
-        dc.SelectObject(old);
-
-    const CRect whole(area);
+    const int line = CChartPainter::FontLineHeight();
+    const int padding = CChartPainter::PanePadding();
+    const int scaleWidth = int(CChartPainter::TextExtent(kPriceSample).cx) + 2 * padding;
     TLayout& l = m_layout;
-    l.header = CRect(whole.left + padding, whole.top, whole.right - padding, whole.top + line + padding);
-    const int left = whole.left + scaleWidth;
-    const int right = std::max(left, int(whole.right) - padding);
-    const int axisTop = std::max(int(l.header.bottom), int(whole.bottom) - line - padding);
-    const int paneHeight = std::max(0, axisTop - int(l.header.bottom) - line);
-    const int priceBottom = int(l.header.bottom) + paneHeight * kPricePaneShare / 100;
-    l.price = CRect(left, l.header.bottom, right, priceBottom);
-    l.volumeHeader = CRect(left + padding, priceBottom, right, priceBottom + line);
-    l.volume = CRect(left, priceBottom + line, right, axisTop);
-    l.axis = CRect(left, axisTop, right, whole.bottom);
-    l.scale = CRect(whole.left, l.price.top, left, l.volume.bottom);
+    // The volume pane's header line lies between the two panes.
+    static_cast<CChartPainter::TPanes&>(l) = CChartPainter::Panes(area, scaleWidth, padding, line);
+    l.volumeHeader = CRect(l.price.left + padding, l.price.bottom, l.price.right, l.volume.top);
+    l.scale = CRect(area.left, l.price.top, l.price.left, l.volume.bottom);
 }
 
 int CKLineChartView::XOf(int index) const
@@ -399,19 +355,8 @@ CRect CKLineChartView::CandleRect(int index) const
     return CRect(x - half, top, x + half + 1, std::max(bottom, top) + 1);
 }
 
-void CKLineChartView::OnDraw(CDC& dc)
+void CKLineChartView::DrawPicture(CDC& dc)
 {
-    CRect client;
-    GetClientRect(&client);
-    DrawChart(dc, client);
-}
-
-void CKLineChartView::DrawChart(CDC& dc, const RECT& area)
-{
-    Layout(area);
-    if (CFont* font = CChartPainter::Font())
-        dc.SelectObject(font);
-    dc.SetBkMode(TRANSPARENT);
     // The header: the security, the period, whether adjusted, the averages.
     std::string title = GetStock().GetCode() + " " + GetStock().GetName() + "  " + CKLinePeriodList::GetPeriodName(m_period);
     if (m_adjusted)
@@ -454,12 +399,9 @@ void CKLineChartView::DrawChart(CDC& dc, const RECT& area)
                        m_layout.header.right, m_layout.header.bottom);
     DrawLegend(dc, legend, PriceFormula(), m_priceLines, true);
     DrawLegend(dc, m_layout.volumeHeader, VolumeFormula(), m_volumeLines, false);
-    if (m_cross >= first && m_cross < end) {
-        const CRect both(m_layout.price.left, m_layout.price.top, m_layout.price.right, m_layout.volume.bottom);
-        const CPoint at(XOf(m_cross), m_priceScale.YOf(m_bars[size_t(m_cross)].close));
-        CChartPainter::Crosshair(dc, both, at);
-        CChartPainter::Readout(dc, m_layout.price, at.x, GetReadout());
-    }
+    const int cross = GetCross();
+    if (cross >= first && cross < end)
+        DrawCross(dc, CPoint(XOf(cross), m_priceScale.YOf(m_bars[size_t(cross)].close)));
 }
 
 void CKLineChartView::DrawCandles(CDC& dc)
@@ -534,7 +476,7 @@ void CKLineChartView::DrawAxis(CDC& dc)
 void CKLineChartView::DrawLegend(CDC& dc, const CRect& row, const TFormula& formula,
                                  const std::vector<std::vector<double>>& lines, bool price)
 {
-    const int at = m_cross >= 0 ? m_cross : int(m_bars.size()) - 1;
+    const int at = GetCross() >= 0 ? GetCross() : int(m_bars.size()) - 1;
     if (at < 0)
         return;
     int x = row.left;

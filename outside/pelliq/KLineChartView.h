@@ -2,8 +2,7 @@
 
 #include "engine/CQRecordEx.h"
 #include "engine/TimeEx.h"
-#include "outside/pelliq/ChartPainter.h"
-#include "outside/pelliq/StockPane.h"
+#include "outside/pelliq/ChartPane.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ struct TFormula;
 // and after join. The series and its averages are prepared when data comes,
 // never while painting; each answer of the one-minute and day periods is
 // written into the cache for the next time.
-class CKLineChartView : public CStockPane {
+class CKLineChartView : public CChartPane {
     DECLARE_DYNCREATE(CKLineChartView)
 public:
     // One bar as drawn.
@@ -35,14 +34,14 @@ public:
         double open = 0, high = 0, low = 0, close = 0;
         double volume = 0, amount = 0;
     };
-    struct TLayout {
-        CRect header, price, volumeHeader, volume, axis, scale;
+    // Where the chart draws, from the last layout.
+    struct TLayout : CChartPainter::TPanes {
+        CRect volumeHeader, scale;
     };
 
     CKLineChartView();
 
     void OnReply(CRequest* request) override;
-    void OnDraw(CDC& dc) override;
 
     // A period of the K-line period list; others are refused.
     bool SetPeriod(int period);
@@ -77,11 +76,8 @@ public:
     // The body of a bar's candle as drawn; empty when out of view.
     CRect CandleRect(int index) const;
 
-    // The crosshair: a bar's index, -1 when hidden.
-    int GetCross() const { return m_cross; }
-    void SetCross(int index);
-    std::vector<CChartPainter::TReadout> GetReadout() const;
-    void DrawChart(CDC& dc, const RECT& area);
+    // The crosshair's bar: time, open, high, low, close, change, volume.
+    std::vector<CChartPainter::TReadout> GetReadout() const override;
     const TLayout& GetLayout() const { return m_layout; }
 
 protected:
@@ -89,9 +85,16 @@ protected:
     void AskData() override;
     void ClearData() override;
     void Layout(const RECT& area) override;
+    const CChartPainter::TPanes& GetPanes() const override { return m_layout; }
+    void DrawPicture(CDC& dc) override;
+    int GetPointCount() const override { return int(m_bars.size()); }
+    int GetLastInView() const override { return GetFirstVisible() + GetVisibleCount() - 1; }
+    // The bar under the place; the last in view right of them.
+    int PointAt(CPoint place) const override;
+    // The view scrolls to the crosshair's bar.
+    void ShowCross() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
-    void OnMouseMove(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
 private:
@@ -116,7 +119,6 @@ private:
     std::vector<std::vector<double>> m_priceLines, m_volumeLines;
     int m_zoom;              // index into the bar widths
     int m_last = -1;         // the newest bar in view; -1 follows the newest
-    int m_cross = -1;
     CChartPainter::TScale m_priceScale;
     double m_maxVolume = 0;
     TLayout m_layout;

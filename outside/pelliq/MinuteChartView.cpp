@@ -4,7 +4,6 @@
 #include "engine/MinuteRequest.h"
 #include "engine/PeriodTime.h"
 #include "engine/Style.h"
-#include "platform/core/VirtualKeys.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Pen.h"
 
@@ -29,10 +28,6 @@ const char* const kNoStock = "未选择品种";
 
 // The header's fields: last, change, change %, open, high, low, volume, amount.
 const std::vector<STKFIELD_TYPE> kHeaderFields = {4, 5, 3, 9, 10, 11, 6, 14};
-// Room around texts and between the panes, before DPI scaling.
-constexpr int kPadding = 4;
-// The price pane's share of the height the two panes take, in percent.
-constexpr int kPricePaneShare = 72;
 // The scale never gets narrower than this share of the previous close
 // (a flat line still shows as a line in the middle).
 constexpr double kMinRangeShare = 0.002;
@@ -69,7 +64,7 @@ bool CMinuteChartView::IsOwnCommand(const std::string& name) const
 void CMinuteChartView::ClearData()
 {
     m_points.clear();
-    m_cross = -1;
+    SetCross(-1);
 }
 
 void CMinuteChartView::AskData()
@@ -143,8 +138,7 @@ void CMinuteChartView::Prepare()
     }
     m_priceScale.low = m_reference - range;
     m_priceScale.high = m_reference + range;
-    if (m_cross >= int(m_points.size()))
-        m_cross = int(m_points.size()) - 1;
+    KeepCross();
 }
 
 std::vector<CMinuteChartView::TAxisLabel> CMinuteChartView::GetAxisLabels() const
@@ -190,31 +184,15 @@ COLORREF CMinuteChartView::VolumeColour()
 
 void CMinuteChartView::Layout(const RECT& area)
 {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CFont* font = CChartPainter::Font();
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const int line = CChartPainter::LineHeight(dc);
-    const int padding = CStyle::_DpiAdj(kPadding);
+    const int padding = CChartPainter::PanePadding();
     const double widest = std::max(m_priceScale.high, GetStock().PrevClose() * 1.1);
-    const int leftWidth =
-        int(dc.GetTextExtent(CChartPainter::Price(widest, CChartPainter::Precision(GetStock()))).cx) + 2 * padding;
-    const int rightWidth = int(dc.GetTextExtent(kPercentSample).cx) + 2 * padding;
-    if (old)
-        dc.SelectObject(old);
-
-    const CRect whole(area);
+    const std::string price = CChartPainter::Price(widest, CChartPainter::Precision(GetStock()));
+    const int leftWidth = int(CChartPainter::TextExtent(price).cx) + 2 * padding;
+    const int rightWidth = int(CChartPainter::TextExtent(kPercentSample).cx) + 2 * padding;
     TLayout& l = m_layout;
-    l.header = CRect(whole.left + padding, whole.top, whole.right - padding, whole.top + line + padding);
-    const int left = whole.left + leftWidth, right = std::max(left, int(whole.right) - rightWidth);
-    const int axisTop = std::max(int(l.header.bottom), int(whole.bottom) - line - padding);
-    const int paneHeight = std::max(0, axisTop - int(l.header.bottom) - padding);
-    const int priceBottom = int(l.header.bottom) + paneHeight * kPricePaneShare / 100;
-    l.price = CRect(left, l.header.bottom, right, priceBottom);
-    l.volume = CRect(left, priceBottom + padding, right, axisTop);
-    l.axis = CRect(left, axisTop, right, whole.bottom);
-    l.leftScale = CRect(whole.left, l.price.top, left, l.volume.bottom);
-    l.rightScale = CRect(right, l.price.top, whole.right, l.volume.bottom);
+    static_cast<CChartPainter::TPanes&>(l) = CChartPainter::Panes(area, leftWidth, rightWidth, padding);
+    l.leftScale = CRect(area.left, l.price.top, l.price.left, l.volume.bottom);
+    l.rightScale = CRect(l.price.right, l.price.top, area.right, l.volume.bottom);
     m_priceScale.top = l.price.top + 1;
     m_priceScale.bottom = l.price.bottom - 2;
 }
@@ -243,17 +221,11 @@ int CMinuteChartView::VolumeTop(size_t index) const
     return VolumeBottom() - std::max(1, int(std::lround(m_points[index].volume / m_maxVolume * height)));
 }
 
-void CMinuteChartView::SetCross(int index)
-{
-    m_cross = m_points.empty() ? -1 : std::clamp(index, -1, int(m_points.size()) - 1);
-    Redraw();
-}
-
 std::vector<CChartPainter::TReadout> CMinuteChartView::GetReadout() const
 {
-    if (m_cross < 0 || m_cross >= int(m_points.size()))
+    if (GetCross() < 0 || GetCross() >= int(m_points.size()))
         return {};
-    const TPoint& p = m_points[size_t(m_cross)];
+    const TPoint& p = m_points[size_t(GetCross())];
     const int precision = CChartPainter::Precision(GetStock());
     const COLORREF flat = CChartPainter::ChangeColour(0, 0);
     return {
@@ -267,60 +239,17 @@ std::vector<CChartPainter::TReadout> CMinuteChartView::GetReadout() const
     };
 }
 
-void CMinuteChartView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+int CMinuteChartView::PointAt(CPoint place) const
 {
-    switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-        if (!m_points.empty()) {
-            SetCross(m_cross < 0 ? int(m_points.size()) - 1 : m_cross + (key == VK_LEFT ? -1 : 1));
-            if (m_cross < 0)
-                SetCross(0);
-            return;
-        }
-        break;
-    case VK_ESCAPE:
-        if (m_cross >= 0) {
-            SetCross(-1);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    CQuoteView::OnKeyDown(key, repeat, flags);
-}
-
-void CMinuteChartView::OnMouseMove(UINT flags, CPoint point)
-{
-    CQuoteView::OnMouseMove(flags, point);
     const CRect& pane = m_layout.price;
-    const bool inside = point.x >= pane.left && point.x < pane.right && point.y >= pane.top
-        && point.y < m_layout.volume.bottom;
-    if (!inside || m_points.empty())
-        return;
-    // The last minute at or before the slot under the mouse.
-    const double slot = double(point.x - pane.left - 1) * double(GetSlotCount() - 1) / std::max(1, pane.Width() - 3);
+    const double slot = double(place.x - pane.left - 1) * double(GetSlotCount() - 1) / std::max(1, pane.Width() - 3);
     auto it = std::upper_bound(m_points.begin(), m_points.end(), slot,
                                [](double s, const TPoint& p) { return s < double(p.slot); });
-    const int index = it == m_points.begin() ? 0 : int(it - m_points.begin()) - 1;
-    if (index != m_cross)
-        SetCross(index);
+    return it == m_points.begin() ? 0 : int(it - m_points.begin()) - 1;
 }
 
-void CMinuteChartView::OnDraw(CDC& dc)
+void CMinuteChartView::DrawPicture(CDC& dc)
 {
-    CRect client;
-    GetClientRect(&client);
-    DrawChart(dc, client);
-}
-
-void CMinuteChartView::DrawChart(CDC& dc, const RECT& area)
-{
-    Layout(area);
-    if (CFont* font = CChartPainter::Font())
-        dc.SelectObject(font);
-    dc.SetBkMode(TRANSPARENT);
     if (!GetStock().IsAvailable()) {
         dc.SetTextColor(CStyle::NormalTextColor());
         dc.DrawText(kNoStock, &m_layout.header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -335,11 +264,8 @@ void CMinuteChartView::DrawChart(CDC& dc, const RECT& area)
         return;
     DrawVolumes(dc);
     DrawLines(dc);
-    if (m_cross >= 0 && m_cross < int(m_points.size())) {
-        const CRect both(m_layout.price.left, m_layout.price.top, m_layout.price.right, m_layout.volume.bottom);
-        CChartPainter::Crosshair(dc, both, PricePoint(size_t(m_cross)));
-        CChartPainter::Readout(dc, m_layout.price, PricePoint(size_t(m_cross)).x, GetReadout());
-    }
+    if (GetCross() >= 0 && GetCross() < int(m_points.size()))
+        DrawCross(dc, PricePoint(size_t(GetCross())));
 }
 
 void CMinuteChartView::DrawPanes(CDC& dc)
@@ -360,7 +286,7 @@ void CMinuteChartView::DrawPanes(CDC& dc)
     // The largest minute volume at the top of its pane.
     if (m_maxVolume > 0) {
         dc.SetTextColor(CChartPainter::Colour(kScaleTextItem));
-        CRect top(m_layout.leftScale.left, m_layout.volume.top, m_layout.leftScale.right - CStyle::_DpiAdj(kPadding),
+        CRect top(m_layout.leftScale.left, m_layout.volume.top, m_layout.leftScale.right - CChartPainter::PanePadding(),
                   m_layout.volume.bottom);
         dc.DrawText(CChartPainter::Lots(m_maxVolume, GetStock().GetHand()), &top, DT_RIGHT | DT_TOP | DT_SINGLELINE);
     }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/TimeEx.h"
-#include "outside/pelliq/ChartPainter.h"
-#include "outside/pelliq/StockPane.h"
+#include "outside/pelliq/ChartPane.h"
 
 #include <string>
 #include <vector>
@@ -21,7 +20,7 @@ class CMinuteRequest;
 // The minute request keeps the line current through the live reports; it
 // runs only while the chart is shown. The series is prepared when an
 // answer or a push comes, never while painting.
-class CMinuteChartView : public CStockPane {
+class CMinuteChartView : public CChartPane {
     DECLARE_DYNCREATE(CMinuteChartView)
 public:
     // One minute as drawn: its slot on the trading-time axis (0 the open),
@@ -41,12 +40,11 @@ public:
         bool periodStart = false;
     };
     // Where the chart draws, from the last layout.
-    struct TLayout {
-        CRect header, price, volume, axis, leftScale, rightScale;
+    struct TLayout : CChartPainter::TPanes {
+        CRect leftScale, rightScale;
     };
 
     void OnReply(CRequest* request) override;
-    void OnDraw(CDC& dc) override;
 
     // The minutes of the current answer; 0 before the first.
     size_t GetMinuteCount() const;
@@ -55,7 +53,6 @@ public:
     // Slots of the axis: the trading minutes of the day plus the open.
     int GetSlotCount() const;
     std::vector<TAxisLabel> GetAxisLabels() const;
-    void DrawChart(CDC& dc, const RECT& area);
     const TLayout& GetLayout() const { return m_layout; }
     // Where the price line passes at a minute, and the top of its volume bar.
     CPoint PricePoint(size_t index) const;
@@ -63,10 +60,8 @@ public:
     // The lowest row of the volume bars, inside the pane's frame.
     int VolumeBottom() const { return m_layout.volume.bottom - 2; }
 
-    // The crosshair: a minute's index, -1 when hidden.
-    int GetCross() const { return m_cross; }
-    void SetCross(int index);
-    std::vector<CChartPainter::TReadout> GetReadout() const;
+    // The crosshair's minute: time, price, average, change, volume.
+    std::vector<CChartPainter::TReadout> GetReadout() const override;
 
     // The colours of the price line, of its average and of the volume bars.
     static COLORREF PriceLineColour();
@@ -79,8 +74,12 @@ protected:
     void AskData() override;
     void ClearData() override;
     void Layout(const RECT& area) override;
-    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
-    void OnMouseMove(UINT flags, CPoint point) override;
+    const CChartPainter::TPanes& GetPanes() const override { return m_layout; }
+    void DrawPicture(CDC& dc) override;
+    int GetPointCount() const override { return int(m_points.size()); }
+    int GetLastInView() const override { return int(m_points.size()) - 1; }
+    // The last minute at or before the slot under the place.
+    int PointAt(CPoint place) const override;
 
 private:
     QuoteRequest::CMinuteRequest* Minutes() const;
@@ -96,5 +95,4 @@ private:
     CChartPainter::TScale m_priceScale;
     double m_maxVolume = 0;
     TLayout m_layout;
-    int m_cross = -1;
 };
