@@ -17,6 +17,7 @@ const char* const kRiseItem = "上涨文本";
 const char* const kFlatItem = "平盘文本";
 const char* const kFallItem = "下跌文本";
 const char* const kScaleItem = "坐标文本";
+const char* const kGridItem = "横坐标线";
 const char* const kCrossItem = "十字光标";
 const char* const kTipBackItem = "游标背景";
 const char* const kTipTextItem = "游标文字";
@@ -56,6 +57,16 @@ COLORREF CChartPainter::Colour(const char* item)
 COLORREF CChartPainter::FrameColour()
 {
     return Colour(kFrameItem);
+}
+
+COLORREF CChartPainter::GridColour()
+{
+    return Colour(kGridItem);
+}
+
+COLORREF CChartPainter::ScaleTextColour()
+{
+    return Colour(kScaleItem);
 }
 
 COLORREF CChartPainter::LineColour(const char* item, COLORREF fallback)
@@ -171,7 +182,7 @@ void CChartPainter::ScaleLabels(CDC& dc, const TScale& scale, const RECT& left, 
         const double value = scale.low + (scale.high - scale.low) * i / std::max(count, 1);
         int y = scale.YOf(value) - line / 2;
         y = std::clamp(y, scale.top, scale.bottom - line);
-        dc.SetTextColor(reference > 0 ? ChangeColour(value, reference) : Colour(kScaleItem));
+        dc.SetTextColor(reference > 0 ? ChangeColour(value, reference) : ScaleTextColour());
         CRect cell(left.left, y, left.right - padding, y + line);
         dc.DrawText(Price(value, precision), &cell, DT_RIGHT | DT_TOP | DT_SINGLELINE);
         if (reference > 0 && right.right > right.left) {

@@ -40,6 +40,9 @@ public:
 
     static COLORREF Colour(const char* item);
     static COLORREF FrameColour();
+    // The price levels across a pane, and the scales' texts.
+    static COLORREF GridColour();
+    static COLORREF ScaleTextColour();
     // The item's colour, or `fallback` where it equals the frame's.
     static COLORREF LineColour(const char* item, COLORREF fallback);
     // Rise, fall or flat text colour of a value against a reference.

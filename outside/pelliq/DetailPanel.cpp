@@ -40,14 +40,7 @@ IMPLEMENT_DYNCREATE(CDetailPanel, CQuoteView)
 
 void CDetailPanel::AskData()
 {
-    auto* request = new CDetailRequest;
-    request->m_stock = GetStock();
-    Hold(request);
-}
-
-CDetailRequest* CDetailPanel::Details() const
-{
-    return static_cast<CDetailRequest*>(GetHeld());
+    Hold(NewRequest<CDetailRequest>());
 }
 
 void CDetailPanel::OnReply(CRequest* request)
@@ -58,13 +51,13 @@ void CDetailPanel::OnReply(CRequest* request)
 
 size_t CDetailPanel::GetTradeCount() const
 {
-    return Details() ? Details()->m_details.size() : 0;
+    return GetHeld() ? Held<CDetailRequest>()->m_details.size() : 0;
 }
 
 std::vector<CDetailPanel::TRow> CDetailPanel::GetRows(size_t count) const
 {
     std::vector<TRow> rows;
-    const CDetailRequest* request = Details();
+    const CDetailRequest* request = Held<CDetailRequest>();
     if (!request)
         return rows;
     const std::vector<CDetail>& details = request->m_details;

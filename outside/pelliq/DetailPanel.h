@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-namespace QuoteRequest {
-class CDetailRequest;
-}
-
 // The day's trades of one security, newest first: time, price (in the
 // rise or fall colour against the previous close), the lots of the trade
 // and whether it was bought at the ask (B) or sold at the bid (S). The
@@ -39,6 +35,5 @@ protected:
     void AskData() override;
 
 private:
-    QuoteRequest::CDetailRequest* Details() const;
     int LineHeight() const;
 };

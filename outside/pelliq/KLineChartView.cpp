@@ -25,8 +25,6 @@ namespace {
 const char* const kRiseItem = "阳线边框";
 const char* const kRiseFillItem = "阳线底色";
 const char* const kFallItem = "阴线边框";
-const char* const kGridItem = "横坐标线";
-const char* const kScaleTextItem = "坐标文本";
 const char* const kTitleItem = "子图标题";
 const char* const kLineItems[] = {"指标线1", "指标线2", "指标线3", "指标线4"};
 const char* const kLineGroup = "指标线";
@@ -124,20 +122,11 @@ void CKLineChartView::AskData()
 {
     // The ex-rights days first: the cached bars may come inside the K-line
     // commit, and the answer to this inside its own.
-    auto* power = new CPowerRequest;
-    power->m_stock = GetStock();
-    Ask(power);
-
-    auto* request = new CKLineRequest;
-    request->m_stock = GetStock();
+    Ask(NewRequest<CPowerRequest>());
+    auto* request = NewRequest<CKLineRequest>();
     request->m_period = m_period;
     m_stored = false;
     Hold(request);
-}
-
-CKLineRequest* CKLineChartView::KLines() const
-{
-    return static_cast<CKLineRequest*>(GetHeld());
 }
 
 void CKLineChartView::OnReply(CRequest* request)
@@ -150,10 +139,11 @@ void CKLineChartView::OnReply(CRequest* request)
     } else if (request == GetHeld()) {
         // The cached bars come unanswered; the first answered notice after
         // them is the server's series, kept for the next time.
-        if (!KLines()->m_answered) {
+        const CKLineRequest* klines = Held<CKLineRequest>();
+        if (!klines->m_answered) {
             m_stored = false;
         } else if (!m_stored) {
-            CKLineCache::Store(GetStock(), m_period, KLines()->m_klines);
+            CKLineCache::Store(GetStock(), m_period, klines->m_klines);
             m_stored = true;
         }
     } else {
@@ -186,7 +176,7 @@ void CKLineChartView::Adjust(std::vector<TBar>& bars) const
 void CKLineChartView::Prepare()
 {
     m_bars.clear();
-    if (const CKLineRequest* request = KLines()) {
+    if (const CKLineRequest* request = Held<CKLineRequest>()) {
         for (const CKLine& k : request->m_klines) {
             if (!(k.m_open > 0) || !(k.m_close > 0))
                 continue;
@@ -384,7 +374,7 @@ void CKLineChartView::DrawPicture(CDC& dc)
     }
     const double margin = std::max((high - low) * kScaleMargin, high * 1e-4);
     m_priceScale = {low - margin, high + margin, int(m_layout.price.top) + 1, int(m_layout.price.bottom) - 2};
-    const COLORREF grid = CChartPainter::Colour(kGridItem);
+    const COLORREF grid = CChartPainter::GridColour();
     for (int i = 1; i < kScaleSteps; ++i)
         CChartPainter::HorizontalLine(dc, m_layout.price.left, m_layout.price.right - 1,
                                       m_priceScale.YOf(low + (high - low) * i / kScaleSteps), grid, PS_DOT);
@@ -458,7 +448,7 @@ void CKLineChartView::DrawLines(CDC& dc)
 
 void CKLineChartView::DrawAxis(CDC& dc)
 {
-    dc.SetTextColor(CChartPainter::Colour(kScaleTextItem));
+    dc.SetTextColor(CChartPainter::ScaleTextColour());
     const int first = GetFirstVisible(), end = first + GetVisibleCount();
     int drawnRight = m_layout.axis.left - 1;
     for (int i = first; i < end; ++i) {

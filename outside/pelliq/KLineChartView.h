@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace QuoteRequest {
-class CKLineRequest;
-}
 struct TFormula;
 
 // The K-line chart of one security in one period of the K-line period list:
@@ -98,7 +95,6 @@ protected:
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
 private:
-    QuoteRequest::CKLineRequest* KLines() const;
     void Prepare();
     void Adjust(std::vector<TBar>& bars) const;
     void KeepInView();

@@ -19,9 +19,7 @@ namespace {
 const char* const kPriceLineItem = "分时线";
 const char* const kAverageLineItem = "分时均线";
 const char* const kVolumeItem = "成交量";
-const char* const kGridItem = "横坐标线";
 const char* const kColumnItem = "纵坐标线";
-const char* const kScaleTextItem = "坐标文本";
 
 const char* const kShowMinutes = "分时图";
 const char* const kNoStock = "未选择品种";
@@ -69,14 +67,7 @@ void CMinuteChartView::ClearData()
 
 void CMinuteChartView::AskData()
 {
-    auto* request = new CMinuteRequest;
-    request->m_stock = GetStock();
-    Hold(request);
-}
-
-CMinuteRequest* CMinuteChartView::Minutes() const
-{
-    return static_cast<CMinuteRequest*>(GetHeld());
+    Hold(NewRequest<CMinuteRequest>());
 }
 
 void CMinuteChartView::OnReply(CRequest* request)
@@ -89,7 +80,7 @@ void CMinuteChartView::OnReply(CRequest* request)
 
 size_t CMinuteChartView::GetMinuteCount() const
 {
-    return Minutes() ? Minutes()->m_minutes.size() : 0;
+    return GetHeld() ? Held<CMinuteRequest>()->m_minutes.size() : 0;
 }
 
 int CMinuteChartView::GetSlotCount() const
@@ -100,7 +91,7 @@ int CMinuteChartView::GetSlotCount() const
 void CMinuteChartView::Prepare()
 {
     m_points.clear();
-    const CMinuteRequest* request = Minutes();
+    const CMinuteRequest* request = Held<CMinuteRequest>();
     if (!request)
         return;
     const std::vector<TMinuteData>& minutes = request->m_minutes;
@@ -275,7 +266,7 @@ void CMinuteChartView::DrawPanes(CDC& dc)
     if (!(m_reference > 0))
         return;
     // The previous close across the middle, the other steps dotted.
-    const COLORREF grid = CChartPainter::Colour(kGridItem);
+    const COLORREF grid = CChartPainter::GridColour();
     for (int i = 1; i < 2 * kScaleSteps; ++i) {
         const double value = m_priceScale.low + (m_priceScale.high - m_priceScale.low) * i / (2 * kScaleSteps);
         CChartPainter::HorizontalLine(dc, m_layout.price.left, m_layout.price.right - 1, m_priceScale.YOf(value), grid,
@@ -285,7 +276,7 @@ void CMinuteChartView::DrawPanes(CDC& dc)
                                CChartPainter::Precision(GetStock()), m_reference);
     // The largest minute volume at the top of its pane.
     if (m_maxVolume > 0) {
-        dc.SetTextColor(CChartPainter::Colour(kScaleTextItem));
+        dc.SetTextColor(CChartPainter::ScaleTextColour());
         CRect top(m_layout.leftScale.left, m_layout.volume.top, m_layout.leftScale.right - CChartPainter::PanePadding(),
                   m_layout.volume.bottom);
         dc.DrawText(CChartPainter::Lots(m_maxVolume, GetStock().GetHand()), &top, DT_RIGHT | DT_TOP | DT_SINGLELINE);
@@ -295,7 +286,7 @@ void CMinuteChartView::DrawPanes(CDC& dc)
 void CMinuteChartView::DrawAxis(CDC& dc)
 {
     const COLORREF column = CChartPainter::Colour(kColumnItem);
-    dc.SetTextColor(CChartPainter::Colour(kScaleTextItem));
+    dc.SetTextColor(CChartPainter::ScaleTextColour());
     int drawnRight = m_layout.axis.left - 1;
     for (const TAxisLabel& label : GetAxisLabels()) {
         const int x = XOf(label.slot);

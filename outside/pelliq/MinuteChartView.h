@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace QuoteRequest {
-class CMinuteRequest;
-}
-
 // The minute chart of one security: a header (code, name and the quote's
 // fields in the field catalogue's texts and colours), the day's price line
 // and average-price line over the previous close, price and percent scales,
@@ -82,7 +78,6 @@ protected:
     int PointAt(CPoint place) const override;
 
 private:
-    QuoteRequest::CMinuteRequest* Minutes() const;
     void Prepare();
     int XOf(int slot) const;
     void DrawPanes(CDC& dc);

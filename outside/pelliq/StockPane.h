@@ -40,10 +40,24 @@ protected:
     // Places the pane's parts in its client area after a size change.
     virtual void Layout(const RECT& area) {}
 
+    // A request of the kind for the security, not yet committed.
+    template <class TRequest>
+    TRequest* NewRequest() const
+    {
+        auto* request = new TRequest;
+        request->m_stock = m_stock;
+        return request;
+    }
     // Commits the main request and keeps a reference to it until the
-    // requests are dropped; GetHeld is null while none runs.
+    // requests are dropped; GetHeld is null while none runs, Held is the
+    // request as the kind the pane committed.
     void Hold(CRequest* request);
     CRequest* GetHeld() const { return m_request; }
+    template <class TRequest>
+    TRequest* Held() const
+    {
+        return static_cast<TRequest*>(m_request);
+    }
     // Commits a side request; returns its id.
     int Ask(CRequest* request);
     // True for the answer to a running side request, which is forgotten
