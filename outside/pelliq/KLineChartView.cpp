@@ -1,6 +1,5 @@
 #include "outside/pelliq/KLineChartView.h"
 
-#include "engine/Command.h"
 #include "engine/KLineRequest.h"
 #include "engine/KLinePeriodList.h"
 #include "engine/PowerRequest.h"

@@ -1,6 +1,5 @@
 #include "outside/pelliq/MinuteChartView.h"
 
-#include "engine/Command.h"
 #include "engine/MinuteRequest.h"
 #include "engine/PeriodTime.h"
 #include "engine/Style.h"

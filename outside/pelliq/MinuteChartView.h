@@ -65,7 +65,7 @@ public:
     static COLORREF VolumeColour();
 
 protected:
-    // 分时图 and 设置品种 show the security a command carries.
+    // 分时图 as well as 设置品种.
     bool IsOwnCommand(const std::string& name) const override;
     void AskData() override;
     void ClearData() override;
