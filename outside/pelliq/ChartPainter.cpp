@@ -17,11 +17,17 @@ const char* const kRiseItem = "上涨文本";
 const char* const kFlatItem = "平盘文本";
 const char* const kFallItem = "下跌文本";
 const char* const kScaleItem = "坐标文本";
+const char* const kGridItem = "横坐标线";
 const char* const kCrossItem = "十字光标";
 const char* const kTipBackItem = "游标背景";
 const char* const kTipTextItem = "游标文字";
 // Room around texts, before DPI scaling.
 constexpr int kPadding = 3;
+// Room around the panes, between the two and beside their scales, before
+// DPI scaling.
+constexpr int kPanePadding = 4;
+// The price pane's share of the height the two panes take, in percent.
+constexpr int kPricePaneShare = 72;
 // The precision the field catalogue falls back to is 3; prices are shown
 // with no more than this many decimals.
 constexpr int kMostDecimals = 6;
@@ -53,6 +59,16 @@ COLORREF CChartPainter::FrameColour()
     return Colour(kFrameItem);
 }
 
+COLORREF CChartPainter::GridColour()
+{
+    return Colour(kGridItem);
+}
+
+COLORREF CChartPainter::ScaleTextColour()
+{
+    return Colour(kScaleItem);
+}
+
 COLORREF CChartPainter::LineColour(const char* item, COLORREF fallback)
 {
     const COLORREF colour = Colour(item);
@@ -78,46 +94,83 @@ int CChartPainter::LineHeight(CDC& dc)
     return int(dc.GetTextExtent("0").cy);
 }
 
+void CChartPainter::Begin(CDC& dc)
+{
+    if (CFont* font = Font())
+        dc.SelectObject(font);
+    dc.SetBkMode(TRANSPARENT);
+}
+
 int CChartPainter::FontLineHeight()
+{
+    return int(TextExtent("0").cy);
+}
+
+CSize CChartPainter::TextExtent(const std::string& text)
 {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CFont* font = Font();
     CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const int height = LineHeight(dc);
+    const CSize extent = dc.GetTextExtent(text);
     if (old)
         dc.SelectObject(old);
-    return height;
+    return extent;
+}
+
+int CChartPainter::PanePadding()
+{
+    return CStyle::_DpiAdj(kPanePadding);
+}
+
+CChartPainter::TPanes CChartPainter::Panes(const RECT& area, int leftWidth, int rightWidth, int gap)
+{
+    const int line = FontLineHeight();
+    const int padding = PanePadding();
+    TPanes p;
+    p.header = CRect(area.left + padding, area.top, area.right - padding, area.top + line + padding);
+    const int left = area.left + leftWidth, right = std::max(left, int(area.right) - rightWidth);
+    const int axisTop = std::max(int(p.header.bottom), int(area.bottom) - line - padding);
+    const int paneHeight = std::max(0, axisTop - int(p.header.bottom) - gap);
+    const int priceBottom = int(p.header.bottom) + paneHeight * kPricePaneShare / 100;
+    p.price = CRect(left, p.header.bottom, right, priceBottom);
+    p.volume = CRect(left, priceBottom + gap, right, axisTop);
+    p.axis = CRect(left, axisTop, right, area.bottom);
+    return p;
+}
+
+void CChartPainter::Polyline(CDC& dc, const std::vector<CPoint>& points, COLORREF colour, int style)
+{
+    if (points.empty())
+        return;
+    CPen pen(style, 1, colour);
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        dc.LineTo(points[i]);
+    dc.SelectObject(old);
+}
+
+void CChartPainter::Outline(CDC& dc, const RECT& area, COLORREF colour)
+{
+    const int right = area.right - 1, bottom = area.bottom - 1;
+    Polyline(dc, {{area.left, area.top}, {right, area.top}, {right, bottom}, {area.left, bottom}, {area.left, area.top}},
+             colour, PS_SOLID);
 }
 
 void CChartPainter::Frame(CDC& dc, const RECT& area)
 {
-    CPen pen(PS_SOLID, 1, Colour(kFrameItem));
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(area.left, area.top);
-    dc.LineTo(area.right - 1, area.top);
-    dc.LineTo(area.right - 1, area.bottom - 1);
-    dc.LineTo(area.left, area.bottom - 1);
-    dc.LineTo(area.left, area.top);
-    dc.SelectObject(old);
+    Outline(dc, area, Colour(kFrameItem));
 }
 
 void CChartPainter::HorizontalLine(CDC& dc, int left, int right, int y, COLORREF colour, int style)
 {
-    CPen pen(style, 1, colour);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(left, y);
-    dc.LineTo(right, y);
-    dc.SelectObject(old);
+    Polyline(dc, {{left, y}, {right, y}}, colour, style);
 }
 
 void CChartPainter::VerticalLine(CDC& dc, int x, int top, int bottom, COLORREF colour, int style)
 {
-    CPen pen(style, 1, colour);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(x, top);
-    dc.LineTo(x, bottom);
-    dc.SelectObject(old);
+    Polyline(dc, {{x, top}, {x, bottom}}, colour, style);
 }
 
 void CChartPainter::ScaleLabels(CDC& dc, const TScale& scale, const RECT& left, const RECT& right, int count,
@@ -129,7 +182,7 @@ void CChartPainter::ScaleLabels(CDC& dc, const TScale& scale, const RECT& left, 
         const double value = scale.low + (scale.high - scale.low) * i / std::max(count, 1);
         int y = scale.YOf(value) - line / 2;
         y = std::clamp(y, scale.top, scale.bottom - line);
-        dc.SetTextColor(reference > 0 ? ChangeColour(value, reference) : Colour(kScaleItem));
+        dc.SetTextColor(reference > 0 ? ChangeColour(value, reference) : ScaleTextColour());
         CRect cell(left.left, y, left.right - padding, y + line);
         dc.DrawText(Price(value, precision), &cell, DT_RIGHT | DT_TOP | DT_SINGLELINE);
         if (reference > 0 && right.right > right.left) {
@@ -187,14 +240,7 @@ void CChartPainter::Readout(CDC& dc, const RECT& area, int x, const std::vector<
     const int left = onLeft ? area.left + 1 : area.right - width - 1;
     CRect box(left, area.top + 1, left + width, area.top + 1 + height);
     dc.FillSolidRect(box, Colour(kTipBackItem));
-    CPen pen(PS_SOLID, 1, Colour(kCrossItem));
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(box.left, box.top);
-    dc.LineTo(box.right - 1, box.top);
-    dc.LineTo(box.right - 1, box.bottom - 1);
-    dc.LineTo(box.left, box.bottom - 1);
-    dc.LineTo(box.left, box.top);
-    dc.SelectObject(old);
+    Outline(dc, box, Colour(kCrossItem));
     int y = box.top + padding;
     for (const TReadout& r : lines) {
         dc.SetTextColor(Colour(kTipTextItem));

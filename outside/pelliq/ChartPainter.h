@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/Stock.h"
+#include "platform/core/Point.h"
 #include "platform/core/Rect.h"
+#include "platform/core/Size.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +24,13 @@ public:
         int YOf(double value) const;
         double ValueAt(int y) const;
     };
+    // Where a chart draws: a header line, the price pane over the volume
+    // pane, the time axis under them.
+    struct TPanes {
+        CRect header, price, volume, axis;
+        // The two panes together: where the crosshair goes.
+        CRect Both() const { return CRect(price.left, price.top, price.right, volume.bottom); }
+    };
     // One line of a readout: a label, a text and the text's colour.
     struct TReadout {
         std::string label;
@@ -31,15 +40,33 @@ public:
 
     static COLORREF Colour(const char* item);
     static COLORREF FrameColour();
+    // The price levels across a pane, and the scales' texts.
+    static COLORREF GridColour();
+    static COLORREF ScaleTextColour();
     // The item's colour, or `fallback` where it equals the frame's.
     static COLORREF LineColour(const char* item, COLORREF fallback);
     // Rise, fall or flat text colour of a value against a reference.
     static COLORREF ChangeColour(double value, double reference);
     static CFont* Font();
+    // Selects the charts' font and draws texts over what is there.
+    static void Begin(CDC& dc);
     static int LineHeight(CDC& dc);
     // The height of a line in the charts' font, measured off screen.
     static int FontLineHeight();
+    // The extent of a text in the charts' font, measured off screen.
+    static CSize TextExtent(const std::string& text);
+    // The room around the panes and between a pane and its scale.
+    static int PanePadding();
+    // The panes of a chart in the area: a header line at the top, the time
+    // axis's line at the bottom, between them the price pane over the volume
+    // pane (`gap` apart), scales of the given widths left and right of both.
+    static TPanes Panes(const RECT& area, int leftWidth, int rightWidth, int gap);
 
+    // Lines from point to point in one pen (the last point left out, as
+    // every line); nothing for no points.
+    static void Polyline(CDC& dc, const std::vector<CPoint>& points, COLORREF colour, int style);
+    // The border of the area, inside it.
+    static void Outline(CDC& dc, const RECT& area, COLORREF colour);
     static void Frame(CDC& dc, const RECT& area);
     static void HorizontalLine(CDC& dc, int left, int right, int y, COLORREF colour, int style);
     static void VerticalLine(CDC& dc, int x, int top, int bottom, COLORREF colour, int style);

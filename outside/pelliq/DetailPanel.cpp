@@ -38,71 +38,31 @@ std::string ClockText(const CTimeEx& time)
 
 IMPLEMENT_DYNCREATE(CDetailPanel, CQuoteView)
 
-CDetailPanel::CDetailPanel() = default;
-
-CDetailPanel::~CDetailPanel()
+void CDetailPanel::AskData()
 {
-    DropRequest();
-}
-
-void CDetailPanel::SetStock(const CStock& stock)
-{
-    if (stock == m_stock && m_request)
-        return;
-    m_stock = stock;
-    DropRequest();
-    if (IsWindowVisible())
-        RequestData();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-}
-
-void CDetailPanel::RequestData()
-{
-    DropRequest();
-    if (!m_stock.IsAvailable())
-        return;
-    auto* request = new CDetailRequest;
-    request->m_stock = m_stock;
-    request->AddRef();
-    m_request = request;
-    m_requestId = CommitRequest(request);
-}
-
-void CDetailPanel::StopData()
-{
-    DropRequest();
-}
-
-void CDetailPanel::DropRequest()
-{
-    if (m_requestId)
-        CancelRequest(m_requestId);
-    m_requestId = 0;
-    if (m_request)
-        m_request->Release();
-    m_request = nullptr;
+    Hold(NewRequest<CDetailRequest>());
 }
 
 void CDetailPanel::OnReply(CRequest* request)
 {
-    if (request && request == m_request && GetSafeHwnd())
-        Invalidate(FALSE);
+    if (request && request == GetHeld())
+        Redraw();
 }
 
 size_t CDetailPanel::GetTradeCount() const
 {
-    return m_request ? m_request->m_details.size() : 0;
+    return GetHeld() ? Held<CDetailRequest>()->m_details.size() : 0;
 }
 
 std::vector<CDetailPanel::TRow> CDetailPanel::GetRows(size_t count) const
 {
     std::vector<TRow> rows;
-    if (!m_request)
+    const CDetailRequest* request = Held<CDetailRequest>();
+    if (!request)
         return rows;
-    const std::vector<CDetail>& details = m_request->m_details;
-    const double reference = m_stock.PrevClose();
-    const int precision = CChartPainter::Precision(m_stock);
+    const std::vector<CDetail>& details = request->m_details;
+    const double reference = GetStock().PrevClose();
+    const int precision = CChartPainter::Precision(GetStock());
     for (size_t n = 0; n < count && n < details.size(); ++n) {
         const size_t i = details.size() - 1 - n;
         const CDetail& d = details[i];
@@ -116,7 +76,7 @@ std::vector<CDetailPanel::TRow> CDetailPanel::GetRows(size_t count) const
         row.time = ClockText(d.m_time);
         row.price = CChartPainter::Price(price, precision);
         row.priceColour = CChartPainter::ChangeColour(price, reference > 0 ? reference : price);
-        row.volume = CChartPainter::Lots(traded(CDetailRequest::kVolume), m_stock.GetHand());
+        row.volume = CChartPainter::Lots(traded(CDetailRequest::kVolume), GetStock().GetHand());
         row.side = bought ? kBuySide : kSellSide;
         row.sideColour = CStyle::GetColor(kDetailGroup, bought ? kBuyItem : kSellItem);
         rows.push_back(row);
@@ -151,21 +111,6 @@ int CDetailPanel::PreferredWidth()
     return width;
 }
 
-void CDetailPanel::OnShowWindow(BOOL show, UINT status)
-{
-    CQuoteView::OnShowWindow(show, status);
-    if (show)
-        RequestData();
-    else
-        DropRequest();
-}
-
-void CDetailPanel::OnDestroy()
-{
-    DropRequest();
-    CQuoteView::OnDestroy();
-}
-
 void CDetailPanel::OnDraw(CDC& dc)
 {
     CRect client;
@@ -187,7 +132,7 @@ void CDetailPanel::OnDraw(CDC& dc)
     };
     dc.SetTextColor(CStyle::GetColor(kHeadGroup, kHeadTextItem));
     CRect title(client.left + padding, client.top, client.right - padding, client.top + line);
-    dc.DrawText(m_stock.IsAvailable() ? std::string(kTitle) + " " + m_stock.GetName() : std::string(kTitle), &title,
+    dc.DrawText(GetStock().IsAvailable() ? std::string(kTitle) + " " + GetStock().GetName() : std::string(kTitle), &title,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     cells(client.top + line, "时间", "价格", "现量");
     int top = client.top + 2 * line;

@@ -1,6 +1,5 @@
 #include "outside/pelliq/KLineChartView.h"
 
-#include "engine/Command.h"
 #include "engine/KLineRequest.h"
 #include "engine/KLinePeriodList.h"
 #include "engine/PowerRequest.h"
@@ -25,12 +24,9 @@ namespace {
 const char* const kRiseItem = "阳线边框";
 const char* const kRiseFillItem = "阳线底色";
 const char* const kFallItem = "阴线边框";
-const char* const kGridItem = "横坐标线";
-const char* const kScaleTextItem = "坐标文本";
 const char* const kTitleItem = "子图标题";
 const char* const kLineItems[] = {"指标线1", "指标线2", "指标线3", "指标线4"};
 const char* const kLineGroup = "指标线";
-const char* const kSetStock = "设置品种";
 const char* const kAdjustedMark = "前复权";
 
 // The averages' colours where the scheme's would vanish into the frame:
@@ -40,9 +36,6 @@ const COLORREF kLinePalette[] = {RGB(255, 255, 255), RGB(255, 255, 0), RGB(255, 
 // step a new chart starts at.
 constexpr int kBarWidths[] = {3, 5, 7, 9, 13, 17, 25};
 constexpr int kStartZoom = 3;
-constexpr int kPadding = 4;
-// The price pane's share of the height the two panes take, in percent.
-constexpr int kPricePaneShare = 72;
 // Room above the highest and below the lowest price in view.
 constexpr double kScaleMargin = 0.03;
 constexpr int kScaleSteps = 4;
@@ -61,11 +54,6 @@ CKLineChartView::CKLineChartView()
     : m_period(CKLinePeriodList::kDay)
     , m_zoom(kStartZoom)
 {
-}
-
-CKLineChartView::~CKLineChartView()
-{
-    DropRequests();
 }
 
 const TFormula& CKLineChartView::PriceFormula()
@@ -95,33 +83,12 @@ COLORREF CKLineChartView::FallColour()
     return CChartPainter::Colour(kFallItem);
 }
 
-int CKLineChartView::OnCommandEx(void* sender, CCommand* command)
+void CKLineChartView::ClearData()
 {
-    if (!command)
-        return 0;
-    const bool took = command->m_stock.IsAvailable();
-    if (took)
-        SetStock(command->m_stock);
-    if (command->m_route.empty())
-        return took ? 1 : 0;
-    if (command->m_name == kSetStock)
-        return 1;
-    return CQuoteView::OnCommandEx(sender, command);
-}
-
-void CKLineChartView::SetStock(const CStock& stock)
-{
-    if (stock == m_stock && m_request)
-        return;
-    m_stock = stock;
     m_exRights.clear();
     m_bars.clear();
-    m_cross = m_last = -1;
-    DropRequests();
-    if (IsWindowVisible())
-        RequestData();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    m_last = -1;
+    SetCross(-1);
 }
 
 bool CKLineChartView::SetPeriod(int period)
@@ -134,12 +101,9 @@ bool CKLineChartView::SetPeriod(int period)
         return true;
     m_period = period;
     m_bars.clear();
-    m_cross = m_last = -1;
-    DropRequests();
-    if (IsWindowVisible())
-        RequestData();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    m_last = -1;
+    SetCross(-1);
+    Reload();
     return true;
 }
 
@@ -153,67 +117,39 @@ void CKLineChartView::NextPeriod(int steps)
     SetPeriod(periods[size_t(((at + steps) % count + count) % count)]);
 }
 
-void CKLineChartView::RequestData()
+void CKLineChartView::AskData()
 {
-    DropRequests();
-    if (!m_stock.IsAvailable())
-        return;
     // The ex-rights days first: the cached bars may come inside the K-line
     // commit, and the answer to this inside its own.
-    auto* power = new CPowerRequest;
-    power->m_stock = m_stock;
-    m_powerId = power->GetID();
-    CommitRequest(power);
-
-    auto* request = new CKLineRequest;
-    request->m_stock = m_stock;
+    Ask(NewRequest<CPowerRequest>());
+    auto* request = NewRequest<CKLineRequest>();
     request->m_period = m_period;
-    request->AddRef();
-    m_request = request;
     m_stored = false;
-    m_requestId = CommitRequest(request);
-}
-
-void CKLineChartView::StopData()
-{
-    DropRequests();
-}
-
-void CKLineChartView::DropRequests()
-{
-    if (m_requestId)
-        CancelRequest(m_requestId);
-    if (m_powerId)
-        CancelRequest(m_powerId);
-    m_requestId = m_powerId = 0;
-    if (m_request)
-        m_request->Release();
-    m_request = nullptr;
+    Hold(request);
 }
 
 void CKLineChartView::OnReply(CRequest* request)
 {
     if (!request)
         return;
-    if (request->GetID() == m_powerId) {
+    if (TakeSideAnswer(request)) {
         if (auto* power = dynamic_cast<CPowerRequest*>(request))
             m_exRights = power->m_list;
-        m_powerId = 0;
-    } else if (request == m_request) {
+    } else if (request == GetHeld()) {
         // The cached bars come unanswered; the first answered notice after
         // them is the server's series, kept for the next time.
-        if (!m_request->m_answered) {
+        const CKLineRequest* klines = Held<CKLineRequest>();
+        if (!klines->m_answered) {
             m_stored = false;
         } else if (!m_stored) {
-            CKLineCache::Store(m_stock, m_period, m_request->m_klines);
+            CKLineCache::Store(GetStock(), m_period, klines->m_klines);
             m_stored = true;
         }
     } else {
         return;
     }
     Prepare();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
 void CKLineChartView::Adjust(std::vector<TBar>& bars) const
@@ -239,8 +175,8 @@ void CKLineChartView::Adjust(std::vector<TBar>& bars) const
 void CKLineChartView::Prepare()
 {
     m_bars.clear();
-    if (m_request) {
-        for (const CKLine& k : m_request->m_klines) {
+    if (const CKLineRequest* request = Held<CKLineRequest>()) {
+        for (const CKLine& k : request->m_klines) {
             if (!(k.m_open > 0) || !(k.m_close > 0))
                 continue;
             m_bars.push_back({k.m_time, k.m_open, k.m_high, k.m_low, k.m_close, k.m_volume, k.m_amount});
@@ -258,8 +194,7 @@ void CKLineChartView::Prepare()
     }
     m_priceLines = CFormulaList::Calculate(PriceFormula(), closes);
     m_volumeLines = CFormulaList::Calculate(VolumeFormula(), volumes);
-    if (m_cross >= int(m_bars.size()))
-        m_cross = int(m_bars.size()) - 1;
+    KeepCross();
     KeepInView();
 }
 
@@ -292,8 +227,7 @@ void CKLineChartView::Zoom(int steps)
 {
     m_zoom = std::clamp(m_zoom + steps, 0, int(std::size(kBarWidths)) - 1);
     KeepInView();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
 void CKLineChartView::Scroll(int bars)
@@ -303,32 +237,26 @@ void CKLineChartView::Scroll(int bars)
     const int last = (m_last < 0 ? int(m_bars.size()) - 1 : m_last) + bars;
     m_last = std::clamp(last, std::min(GetVisibleCount(), int(m_bars.size())) - 1, int(m_bars.size()) - 1);
     KeepInView();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
-void CKLineChartView::SetCross(int index)
+void CKLineChartView::ShowCross()
 {
-    m_cross = m_bars.empty() ? -1 : std::clamp(index, -1, int(m_bars.size()) - 1);
-    if (m_cross >= 0) {
-        // The crosshair takes the view with it.
-        const int first = GetFirstVisible(), last = first + GetVisibleCount() - 1;
-        if (m_cross < first)
-            Scroll(m_cross - first);
-        else if (m_cross > last)
-            Scroll(m_cross - last);
-    }
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    const int first = GetFirstVisible(), last = first + GetVisibleCount() - 1;
+    if (GetCross() < first)
+        Scroll(GetCross() - first);
+    else if (GetCross() > last)
+        Scroll(GetCross() - last);
 }
 
 std::vector<CChartPainter::TReadout> CKLineChartView::GetReadout() const
 {
-    if (m_cross < 0 || m_cross >= int(m_bars.size()))
+    const int cross = GetCross();
+    if (cross < 0 || cross >= int(m_bars.size()))
         return {};
-    const TBar& bar = m_bars[size_t(m_cross)];
-    const double previous = m_cross > 0 ? m_bars[size_t(m_cross) - 1].close : bar.open;
-    const int precision = CChartPainter::Precision(m_stock);
+    const TBar& bar = m_bars[size_t(cross)];
+    const double previous = cross > 0 ? m_bars[size_t(cross) - 1].close : bar.open;
+    const int precision = CChartPainter::Precision(GetStock());
     auto price = [&](double value) {
         return CChartPainter::TReadout{"", CChartPainter::Price(value, precision),
                                        CChartPainter::ChangeColour(value, previous)};
@@ -338,7 +266,7 @@ std::vector<CChartPainter::TReadout> CKLineChartView::GetReadout() const
         price(bar.open), price(bar.high), price(bar.low), price(bar.close),
         {"涨幅", CChartPainter::Percent(previous > 0 ? bar.close / previous - 1.0 : 0.0),
          CChartPainter::ChangeColour(bar.close, previous)},
-        {"成交量", CChartPainter::Lots(bar.volume, m_stock.GetHand()), CStyle::VolTextColor()},
+        {"成交量", CChartPainter::Lots(bar.volume, GetStock().GetHand()), CStyle::VolTextColor()},
     };
     const char* labels[] = {"开盘", "最高", "最低", "收盘"};
     for (size_t i = 0; i < std::size(labels); ++i)
@@ -358,25 +286,9 @@ std::string CKLineChartView::DateText(const CTimeEx& time) const
     return text;
 }
 
-void CKLineChartView::OnShowWindow(BOOL show, UINT status)
-{
-    CQuoteView::OnShowWindow(show, status);
-    if (show)
-        RequestData();
-    else
-        DropRequests();
-}
-
-void CKLineChartView::OnDestroy()
-{
-    DropRequests();
-    CQuoteView::OnDestroy();
-}
-
 void CKLineChartView::OnSize(UINT type, int cx, int cy)
 {
-    CQuoteView::OnSize(type, cx, cy);
-    Layout(CRect(0, 0, cx, cy));
+    CStockPane::OnSize(type, cx, cy);
     KeepInView();
 }
 
@@ -385,38 +297,15 @@ void CKLineChartView::OnKeyDown(UINT key, UINT repeat, UINT flags)
     switch (key) {
     case VK_UP: Zoom(1); return;
     case VK_DOWN: Zoom(-1); return;
-    case VK_LEFT:
-    case VK_RIGHT: {
-        if (m_bars.empty())
-            break;
-        const int start = m_cross >= 0 ? m_cross : GetFirstVisible() + GetVisibleCount() - 1;
-        SetCross(m_cross < 0 ? start : std::max(0, start + (key == VK_LEFT ? -1 : 1)));
-        return;
-    }
     case VK_F8: NextPeriod(GetKeyState(VK_SHIFT) < 0 ? -1 : 1); return;
-    case VK_ESCAPE:
-        if (m_cross >= 0) {
-            SetCross(-1);
-            return;
-        }
-        break;
-    default:
-        break;
+    default: CChartPane::OnKeyDown(key, repeat, flags); return;
     }
-    CQuoteView::OnKeyDown(key, repeat, flags);
 }
 
-void CKLineChartView::OnMouseMove(UINT flags, CPoint point)
+int CKLineChartView::PointAt(CPoint place) const
 {
-    CQuoteView::OnMouseMove(flags, point);
-    const CRect& pane = m_layout.price;
-    if (m_bars.empty() || point.x < pane.left || point.x >= pane.right || point.y < pane.top
-        || point.y >= m_layout.volume.bottom)
-        return;
-    const int index = GetFirstVisible() + (point.x - pane.left - 1) / std::max(1, GetBarWidth());
-    const int clamped = std::min(index, GetFirstVisible() + GetVisibleCount() - 1);
-    if (clamped != m_cross)
-        SetCross(clamped);
+    const int index = GetFirstVisible() + (place.x - m_layout.price.left - 1) / std::max(1, GetBarWidth());
+    return std::min(index, GetFirstVisible() + GetVisibleCount() - 1);
 }
 
 BOOL CKLineChartView::OnMouseWheel(UINT flags, short delta, CPoint point)
@@ -427,29 +316,14 @@ BOOL CKLineChartView::OnMouseWheel(UINT flags, short delta, CPoint point)
 
 void CKLineChartView::Layout(const RECT& area)
 {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CFont* font = CChartPainter::Font();
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const int line = CChartPainter::LineHeight(dc);
-    const int padding = CStyle::_DpiAdj(kPadding);
-    const int scaleWidth = int(dc.GetTextExtent(kPriceSample).cx) + 2 * padding;
-    if (old)
-        dc.SelectObject(old);
-
-    const CRect whole(area);
+    const int line = CChartPainter::FontLineHeight();
+    const int padding = CChartPainter::PanePadding();
+    const int scaleWidth = int(CChartPainter::TextExtent(kPriceSample).cx) + 2 * padding;
     TLayout& l = m_layout;
-    l.header = CRect(whole.left + padding, whole.top, whole.right - padding, whole.top + line + padding);
-    const int left = whole.left + scaleWidth;
-    const int right = std::max(left, int(whole.right) - padding);
-    const int axisTop = std::max(int(l.header.bottom), int(whole.bottom) - line - padding);
-    const int paneHeight = std::max(0, axisTop - int(l.header.bottom) - line);
-    const int priceBottom = int(l.header.bottom) + paneHeight * kPricePaneShare / 100;
-    l.price = CRect(left, l.header.bottom, right, priceBottom);
-    l.volumeHeader = CRect(left + padding, priceBottom, right, priceBottom + line);
-    l.volume = CRect(left, priceBottom + line, right, axisTop);
-    l.axis = CRect(left, axisTop, right, whole.bottom);
-    l.scale = CRect(whole.left, l.price.top, left, l.volume.bottom);
+    // The volume pane's header line lies between the two panes.
+    static_cast<CChartPainter::TPanes&>(l) = CChartPainter::Panes(area, scaleWidth, padding, line);
+    l.volumeHeader = CRect(l.price.left + padding, l.price.bottom, l.price.right, l.volume.top);
+    l.scale = CRect(area.left, l.price.top, l.price.left, l.volume.bottom);
 }
 
 int CKLineChartView::XOf(int index) const
@@ -470,21 +344,10 @@ CRect CKLineChartView::CandleRect(int index) const
     return CRect(x - half, top, x + half + 1, std::max(bottom, top) + 1);
 }
 
-void CKLineChartView::OnDraw(CDC& dc)
+void CKLineChartView::DrawPicture(CDC& dc)
 {
-    CRect client;
-    GetClientRect(&client);
-    DrawChart(dc, client);
-}
-
-void CKLineChartView::DrawChart(CDC& dc, const RECT& area)
-{
-    Layout(area);
-    if (CFont* font = CChartPainter::Font())
-        dc.SelectObject(font);
-    dc.SetBkMode(TRANSPARENT);
     // The header: the security, the period, whether adjusted, the averages.
-    std::string title = m_stock.GetCode() + " " + m_stock.GetName() + "  " + CKLinePeriodList::GetPeriodName(m_period);
+    std::string title = GetStock().GetCode() + " " + GetStock().GetName() + "  " + CKLinePeriodList::GetPeriodName(m_period);
     if (m_adjusted)
         title += std::string("  ") + kAdjustedMark;
     dc.SetTextColor(CStyle::StockNameColor());
@@ -510,12 +373,12 @@ void CKLineChartView::DrawChart(CDC& dc, const RECT& area)
     }
     const double margin = std::max((high - low) * kScaleMargin, high * 1e-4);
     m_priceScale = {low - margin, high + margin, int(m_layout.price.top) + 1, int(m_layout.price.bottom) - 2};
-    const COLORREF grid = CChartPainter::Colour(kGridItem);
+    const COLORREF grid = CChartPainter::GridColour();
     for (int i = 1; i < kScaleSteps; ++i)
         CChartPainter::HorizontalLine(dc, m_layout.price.left, m_layout.price.right - 1,
                                       m_priceScale.YOf(low + (high - low) * i / kScaleSteps), grid, PS_DOT);
     CChartPainter::ScaleLabels(dc, m_priceScale, m_layout.scale, CRect(), kScaleSteps,
-                               CChartPainter::Precision(m_stock), 0);
+                               CChartPainter::Precision(GetStock()), 0);
 
     DrawVolumes(dc);
     DrawCandles(dc);
@@ -525,12 +388,9 @@ void CKLineChartView::DrawChart(CDC& dc, const RECT& area)
                        m_layout.header.right, m_layout.header.bottom);
     DrawLegend(dc, legend, PriceFormula(), m_priceLines, true);
     DrawLegend(dc, m_layout.volumeHeader, VolumeFormula(), m_volumeLines, false);
-    if (m_cross >= first && m_cross < end) {
-        const CRect both(m_layout.price.left, m_layout.price.top, m_layout.price.right, m_layout.volume.bottom);
-        const CPoint at(XOf(m_cross), m_priceScale.YOf(m_bars[size_t(m_cross)].close));
-        CChartPainter::Crosshair(dc, both, at);
-        CChartPainter::Readout(dc, m_layout.price, at.x, GetReadout());
-    }
+    const int cross = GetCross();
+    if (cross >= first && cross < end)
+        DrawCross(dc, CPoint(XOf(cross), m_priceScale.YOf(m_bars[size_t(cross)].close)));
 }
 
 void CKLineChartView::DrawCandles(CDC& dc)
@@ -572,21 +432,11 @@ void CKLineChartView::DrawLines(CDC& dc)
     const int volumeBottom = m_layout.volume.bottom - 1, volumeHeight = m_layout.volume.Height() - 2;
     auto draw = [&](const std::vector<std::vector<double>>& lines, auto yOf) {
         for (size_t l = 0; l < lines.size(); ++l) {
-            CPen pen(PS_SOLID, 1, LineColour(l));
-            CPen* old = dc.SelectObject(&pen);
-            bool started = false;
-            for (int i = first; i < end; ++i) {
-                const double value = lines[l][size_t(i)];
-                if (!(value > 0))
-                    continue;
-                const CPoint at(XOf(i), yOf(value));
-                if (started)
-                    dc.LineTo(at);
-                else
-                    dc.MoveTo(at);
-                started = true;
-            }
-            dc.SelectObject(old);
+            std::vector<CPoint> points;
+            for (int i = first; i < end; ++i)
+                if (lines[l][size_t(i)] > 0)
+                    points.emplace_back(XOf(i), yOf(lines[l][size_t(i)]));
+            CChartPainter::Polyline(dc, points, LineColour(l), PS_SOLID);
         }
     };
     draw(m_priceLines, [&](double v) { return m_priceScale.YOf(v); });
@@ -597,7 +447,7 @@ void CKLineChartView::DrawLines(CDC& dc)
 
 void CKLineChartView::DrawAxis(CDC& dc)
 {
-    dc.SetTextColor(CChartPainter::Colour(kScaleTextItem));
+    dc.SetTextColor(CChartPainter::ScaleTextColour());
     const int first = GetFirstVisible(), end = first + GetVisibleCount();
     int drawnRight = m_layout.axis.left - 1;
     for (int i = first; i < end; ++i) {
@@ -615,7 +465,7 @@ void CKLineChartView::DrawAxis(CDC& dc)
 void CKLineChartView::DrawLegend(CDC& dc, const CRect& row, const TFormula& formula,
                                  const std::vector<std::vector<double>>& lines, bool price)
 {
-    const int at = m_cross >= 0 ? m_cross : int(m_bars.size()) - 1;
+    const int at = GetCross() >= 0 ? GetCross() : int(m_bars.size()) - 1;
     if (at < 0)
         return;
     int x = row.left;
@@ -626,13 +476,13 @@ void CKLineChartView::DrawLegend(CDC& dc, const CRect& row, const TFormula& form
         x += int(dc.GetTextExtent(text + "  ").cx);
     };
     if (!price)
-        put(formula.name + " " + CChartPainter::Lots(m_bars[size_t(at)].volume, m_stock.GetHand()),
+        put(formula.name + " " + CChartPainter::Lots(m_bars[size_t(at)].volume, GetStock().GetHand()),
             CChartPainter::Colour(kTitleItem));
     for (size_t l = 0; l < lines.size() && x < row.right; ++l) {
         const double value = lines[l][size_t(at)];
         const std::string text = !(value > 0) ? std::string("-")
-            : price ? CChartPainter::Price(value, CChartPainter::Precision(m_stock))
-                    : CChartPainter::Lots(value, m_stock.GetHand());
+            : price ? CChartPainter::Price(value, CChartPainter::Precision(GetStock()))
+                    : CChartPainter::Lots(value, GetStock().GetHand());
         put(formula.LineName(l) + " " + text, LineColour(l));
     }
 }

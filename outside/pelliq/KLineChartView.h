@@ -1,17 +1,12 @@
 #pragma once
 
 #include "engine/CQRecordEx.h"
-#include "engine/QuoteView.h"
-#include "engine/Stock.h"
 #include "engine/TimeEx.h"
-#include "outside/pelliq/ChartPainter.h"
+#include "outside/pelliq/ChartPane.h"
 
 #include <string>
 #include <vector>
 
-namespace QuoteRequest {
-class CKLineRequest;
-}
 struct TFormula;
 
 // The K-line chart of one security in one period of the K-line period list:
@@ -27,7 +22,7 @@ struct TFormula;
 // and after join. The series and its averages are prepared when data comes,
 // never while painting; each answer of the one-minute and day periods is
 // written into the cache for the next time.
-class CKLineChartView : public CQuoteView {
+class CKLineChartView : public CChartPane {
     DECLARE_DYNCREATE(CKLineChartView)
 public:
     // One bar as drawn.
@@ -36,26 +31,20 @@ public:
         double open = 0, high = 0, low = 0, close = 0;
         double volume = 0, amount = 0;
     };
-    struct TLayout {
-        CRect header, price, volumeHeader, volume, axis, scale;
+    // Where the chart draws, from the last layout.
+    struct TLayout : CChartPainter::TPanes {
+        CRect volumeHeader, scale;
     };
 
     CKLineChartView();
-    ~CKLineChartView() override;
 
-    int OnCommandEx(void* sender, CCommand* command) override;
     void OnReply(CRequest* request) override;
-    void RequestData() override;
-    void OnDraw(CDC& dc) override;
 
-    void SetStock(const CStock& stock);
-    const CStock& GetStock() const { return m_stock; }
     // A period of the K-line period list; others are refused.
     bool SetPeriod(int period);
     int GetPeriod() const { return m_period; }
     // The period `steps` places further in the list (negative: back), round.
     void NextPeriod(int steps);
-    void StopData();
 
     const std::vector<TBar>& GetBars() const { return m_bars; }
     // The ex-rights days the bars were adjusted for.
@@ -84,26 +73,30 @@ public:
     // The body of a bar's candle as drawn; empty when out of view.
     CRect CandleRect(int index) const;
 
-    // The crosshair: a bar's index, -1 when hidden.
-    int GetCross() const { return m_cross; }
-    void SetCross(int index);
-    std::vector<CChartPainter::TReadout> GetReadout() const;
-    void DrawChart(CDC& dc, const RECT& area);
+    // The crosshair's bar: time, open, high, low, close, change, volume.
+    std::vector<CChartPainter::TReadout> GetReadout() const override;
     const TLayout& GetLayout() const { return m_layout; }
 
 protected:
-    void OnShowWindow(BOOL show, UINT status) override;
-    void OnDestroy() override;
+    // The ex-rights request, then the K-line request.
+    void AskData() override;
+    void ClearData() override;
+    void Layout(const RECT& area) override;
+    const CChartPainter::TPanes& GetPanes() const override { return m_layout; }
+    void DrawPicture(CDC& dc) override;
+    int GetPointCount() const override { return int(m_bars.size()); }
+    int GetLastInView() const override { return GetFirstVisible() + GetVisibleCount() - 1; }
+    // The bar under the place; the last in view right of them.
+    int PointAt(CPoint place) const override;
+    // The view scrolls to the crosshair's bar.
+    void ShowCross() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
-    void OnMouseMove(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
 private:
-    void DropRequests();
     void Prepare();
     void Adjust(std::vector<TBar>& bars) const;
-    void Layout(const RECT& area);
     void KeepInView();
     int XOf(int index) const;
     void DrawCandles(CDC& dc);
@@ -114,11 +107,7 @@ private:
                     const std::vector<std::vector<double>>& lines, bool price);
     std::string DateText(const CTimeEx& time) const;
 
-    CStock m_stock;
     int m_period;
-    QuoteRequest::CKLineRequest* m_request = nullptr;   // one reference held
-    int m_requestId = 0;
-    int m_powerId = 0;
     bool m_stored = false;   // the answer in the request went to the cache
     std::vector<CCQRecordEx> m_exRights;
     bool m_adjusted = false;
@@ -126,7 +115,6 @@ private:
     std::vector<std::vector<double>> m_priceLines, m_volumeLines;
     int m_zoom;              // index into the bar widths
     int m_last = -1;         // the newest bar in view; -1 follows the newest
-    int m_cross = -1;
     CChartPainter::TScale m_priceScale;
     double m_maxVolume = 0;
     TLayout m_layout;

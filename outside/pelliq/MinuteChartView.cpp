@@ -1,10 +1,8 @@
 #include "outside/pelliq/MinuteChartView.h"
 
-#include "engine/Command.h"
 #include "engine/MinuteRequest.h"
 #include "engine/PeriodTime.h"
 #include "engine/Style.h"
-#include "platform/core/VirtualKeys.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Pen.h"
 
@@ -20,20 +18,13 @@ namespace {
 const char* const kPriceLineItem = "分时线";
 const char* const kAverageLineItem = "分时均线";
 const char* const kVolumeItem = "成交量";
-const char* const kGridItem = "横坐标线";
 const char* const kColumnItem = "纵坐标线";
-const char* const kScaleTextItem = "坐标文本";
 
 const char* const kShowMinutes = "分时图";
-const char* const kSetStock = "设置品种";
 const char* const kNoStock = "未选择品种";
 
 // The header's fields: last, change, change %, open, high, low, volume, amount.
 const std::vector<STKFIELD_TYPE> kHeaderFields = {4, 5, 3, 9, 10, 11, 6, 14};
-// Room around texts and between the panes, before DPI scaling.
-constexpr int kPadding = 4;
-// The price pane's share of the height the two panes take, in percent.
-constexpr int kPricePaneShare = 72;
 // The scale never gets narrower than this share of the previous close
 // (a flat line still shows as a line in the middle).
 constexpr double kMinRangeShare = 0.002;
@@ -62,99 +53,53 @@ std::string HourMinute(const CTimeEx& time)
 
 IMPLEMENT_DYNCREATE(CMinuteChartView, CQuoteView)
 
-CMinuteChartView::CMinuteChartView() = default;
-
-CMinuteChartView::~CMinuteChartView()
+bool CMinuteChartView::IsOwnCommand(const std::string& name) const
 {
-    DropRequest();
+    return name == kShowMinutes || CStockPane::IsOwnCommand(name);
 }
 
-int CMinuteChartView::OnCommandEx(void* sender, CCommand* command)
+void CMinuteChartView::ClearData()
 {
-    if (!command)
-        return 0;
-    const bool took = command->m_stock.IsAvailable();
-    if (took)
-        SetStock(command->m_stock);
-    if (command->m_route.empty())
-        return took || command->m_name == kShowMinutes || command->m_name == kSetStock ? 1 : 0;
-    if (command->m_name == kShowMinutes || command->m_name == kSetStock)
-        return 1;
-    return CQuoteView::OnCommandEx(sender, command);
-}
-
-void CMinuteChartView::SetStock(const CStock& stock)
-{
-    if (stock == m_stock && m_request)
-        return;
-    m_stock = stock;
-    DropRequest();
     m_points.clear();
-    m_cross = -1;
-    if (IsWindowVisible())
-        RequestData();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    SetCross(-1);
 }
 
-void CMinuteChartView::RequestData()
+void CMinuteChartView::AskData()
 {
-    DropRequest();
-    if (!m_stock.IsAvailable())
-        return;
-    auto* request = new CMinuteRequest;
-    request->m_stock = m_stock;
-    request->AddRef();
-    m_request = request;
-    m_requestId = CommitRequest(request);
-}
-
-void CMinuteChartView::StopData()
-{
-    DropRequest();
-}
-
-void CMinuteChartView::DropRequest()
-{
-    if (m_requestId)
-        CancelRequest(m_requestId);
-    m_requestId = 0;
-    if (m_request)
-        m_request->Release();
-    m_request = nullptr;
+    Hold(NewRequest<CMinuteRequest>());
 }
 
 void CMinuteChartView::OnReply(CRequest* request)
 {
-    if (!request || request != m_request)
+    if (!request || request != GetHeld())
         return;
     Prepare();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    Redraw();
 }
 
 size_t CMinuteChartView::GetMinuteCount() const
 {
-    return m_request ? m_request->m_minutes.size() : 0;
+    return GetHeld() ? Held<CMinuteRequest>()->m_minutes.size() : 0;
 }
 
 int CMinuteChartView::GetSlotCount() const
 {
-    return std::max(2, m_stock.GetMinuteCount());
+    return std::max(2, GetStock().GetMinuteCount());
 }
 
 void CMinuteChartView::Prepare()
 {
     m_points.clear();
-    if (!m_request)
+    const CMinuteRequest* request = Held<CMinuteRequest>();
+    if (!request)
         return;
-    const std::vector<TMinuteData>& minutes = m_request->m_minutes;
-    m_reference = m_stock.PrevClose();
+    const std::vector<TMinuteData>& minutes = request->m_minutes;
+    m_reference = GetStock().PrevClose();
     if (!(m_reference > 0))
-        m_reference = m_request->m_refPrice;
+        m_reference = request->m_refPrice;
     if (!(m_reference > 0) && !minutes.empty())
         m_reference = minutes.front().m_price;
-    const double lot = std::max(1, m_stock.GetHand());
+    const double lot = std::max(1, GetStock().GetHand());
     const int last = GetSlotCount() - 1;
     double volume = 0;
     m_maxVolume = 0;
@@ -166,7 +111,7 @@ void CMinuteChartView::Prepare()
         point.time = m.m_time;
         // A minute is stamped with the time it ends at: the second before
         // lies in it.
-        point.slot = std::clamp(m_stock.GetOffsetByTime(m.m_time - CTimeSpan(1)), 0, last);
+        point.slot = std::clamp(GetStock().GetOffsetByTime(m.m_time - CTimeSpan(1)), 0, last);
         point.price = m.m_price;
         point.volume = std::max(0.0, double(m.m_volume) - volume);
         volume = std::max(volume, double(m.m_volume));
@@ -183,15 +128,14 @@ void CMinuteChartView::Prepare()
     }
     m_priceScale.low = m_reference - range;
     m_priceScale.high = m_reference + range;
-    if (m_cross >= int(m_points.size()))
-        m_cross = int(m_points.size()) - 1;
+    KeepCross();
 }
 
 std::vector<CMinuteChartView::TAxisLabel> CMinuteChartView::GetAxisLabels() const
 {
     std::vector<TAxisLabel> labels;
     std::vector<CPeriodTime> periods;
-    m_stock.GetPeriodTime(periods);
+    GetStock().GetPeriodTime(periods);
     int slot = 0;
     const CPeriodTime* previous = nullptr;
     for (const CPeriodTime& period : periods) {
@@ -204,34 +148,13 @@ std::vector<CMinuteChartView::TAxisLabel> CMinuteChartView::GetAxisLabels() cons
             start.text = HourMinute(previous->m_end) + "/" + start.text;
         labels.push_back(start);
         for (int mark = kMinutesPerMark; mark < length; mark += kMinutesPerMark)
-            labels.push_back({slot + mark, HourMinute(m_stock.GetTimeByOffset(slot + mark)), false});
+            labels.push_back({slot + mark, HourMinute(GetStock().GetTimeByOffset(slot + mark)), false});
         slot += length;
         previous = &period;
     }
     if (previous)
         labels.push_back({slot, HourMinute(previous->m_end), false});
     return labels;
-}
-
-void CMinuteChartView::OnShowWindow(BOOL show, UINT status)
-{
-    CQuoteView::OnShowWindow(show, status);
-    if (show)
-        RequestData();
-    else
-        DropRequest();
-}
-
-void CMinuteChartView::OnDestroy()
-{
-    DropRequest();
-    CQuoteView::OnDestroy();
-}
-
-void CMinuteChartView::OnSize(UINT type, int cx, int cy)
-{
-    CQuoteView::OnSize(type, cx, cy);
-    Layout(CRect(0, 0, cx, cy));
 }
 
 COLORREF CMinuteChartView::PriceLineColour()
@@ -251,31 +174,15 @@ COLORREF CMinuteChartView::VolumeColour()
 
 void CMinuteChartView::Layout(const RECT& area)
 {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CFont* font = CChartPainter::Font();
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const int line = CChartPainter::LineHeight(dc);
-    const int padding = CStyle::_DpiAdj(kPadding);
-    const double widest = std::max(m_priceScale.high, m_stock.PrevClose() * 1.1);
-    const int leftWidth =
-        int(dc.GetTextExtent(CChartPainter::Price(widest, CChartPainter::Precision(m_stock))).cx) + 2 * padding;
-    const int rightWidth = int(dc.GetTextExtent(kPercentSample).cx) + 2 * padding;
-    if (old)
-        dc.SelectObject(old);
-
-    const CRect whole(area);
+    const int padding = CChartPainter::PanePadding();
+    const double widest = std::max(m_priceScale.high, GetStock().PrevClose() * 1.1);
+    const std::string price = CChartPainter::Price(widest, CChartPainter::Precision(GetStock()));
+    const int leftWidth = int(CChartPainter::TextExtent(price).cx) + 2 * padding;
+    const int rightWidth = int(CChartPainter::TextExtent(kPercentSample).cx) + 2 * padding;
     TLayout& l = m_layout;
-    l.header = CRect(whole.left + padding, whole.top, whole.right - padding, whole.top + line + padding);
-    const int left = whole.left + leftWidth, right = std::max(left, int(whole.right) - rightWidth);
-    const int axisTop = std::max(int(l.header.bottom), int(whole.bottom) - line - padding);
-    const int paneHeight = std::max(0, axisTop - int(l.header.bottom) - padding);
-    const int priceBottom = int(l.header.bottom) + paneHeight * kPricePaneShare / 100;
-    l.price = CRect(left, l.header.bottom, right, priceBottom);
-    l.volume = CRect(left, priceBottom + padding, right, axisTop);
-    l.axis = CRect(left, axisTop, right, whole.bottom);
-    l.leftScale = CRect(whole.left, l.price.top, left, l.volume.bottom);
-    l.rightScale = CRect(right, l.price.top, whole.right, l.volume.bottom);
+    static_cast<CChartPainter::TPanes&>(l) = CChartPainter::Panes(area, leftWidth, rightWidth, padding);
+    l.leftScale = CRect(area.left, l.price.top, l.price.left, l.volume.bottom);
+    l.rightScale = CRect(l.price.right, l.price.top, area.right, l.volume.bottom);
     m_priceScale.top = l.price.top + 1;
     m_priceScale.bottom = l.price.bottom - 2;
 }
@@ -304,19 +211,12 @@ int CMinuteChartView::VolumeTop(size_t index) const
     return VolumeBottom() - std::max(1, int(std::lround(m_points[index].volume / m_maxVolume * height)));
 }
 
-void CMinuteChartView::SetCross(int index)
-{
-    m_cross = m_points.empty() ? -1 : std::clamp(index, -1, int(m_points.size()) - 1);
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-}
-
 std::vector<CChartPainter::TReadout> CMinuteChartView::GetReadout() const
 {
-    if (m_cross < 0 || m_cross >= int(m_points.size()))
+    if (GetCross() < 0 || GetCross() >= int(m_points.size()))
         return {};
-    const TPoint& p = m_points[size_t(m_cross)];
-    const int precision = CChartPainter::Precision(m_stock);
+    const TPoint& p = m_points[size_t(GetCross())];
+    const int precision = CChartPainter::Precision(GetStock());
     const COLORREF flat = CChartPainter::ChangeColour(0, 0);
     return {
         {"时间", HourMinute(p.time), flat},
@@ -325,70 +225,27 @@ std::vector<CChartPainter::TReadout> CMinuteChartView::GetReadout() const
          CChartPainter::ChangeColour(p.average, m_reference)},
         {"涨幅", CChartPainter::Percent(m_reference > 0 ? p.price / m_reference - 1.0 : 0.0),
          CChartPainter::ChangeColour(p.price, m_reference)},
-        {"成交量", CChartPainter::Lots(p.volume, m_stock.GetHand()), CStyle::VolTextColor()},
+        {"成交量", CChartPainter::Lots(p.volume, GetStock().GetHand()), CStyle::VolTextColor()},
     };
 }
 
-void CMinuteChartView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+int CMinuteChartView::PointAt(CPoint place) const
 {
-    switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-        if (!m_points.empty()) {
-            SetCross(m_cross < 0 ? int(m_points.size()) - 1 : m_cross + (key == VK_LEFT ? -1 : 1));
-            if (m_cross < 0)
-                SetCross(0);
-            return;
-        }
-        break;
-    case VK_ESCAPE:
-        if (m_cross >= 0) {
-            SetCross(-1);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    CQuoteView::OnKeyDown(key, repeat, flags);
-}
-
-void CMinuteChartView::OnMouseMove(UINT flags, CPoint point)
-{
-    CQuoteView::OnMouseMove(flags, point);
     const CRect& pane = m_layout.price;
-    const bool inside = point.x >= pane.left && point.x < pane.right && point.y >= pane.top
-        && point.y < m_layout.volume.bottom;
-    if (!inside || m_points.empty())
-        return;
-    // The last minute at or before the slot under the mouse.
-    const double slot = double(point.x - pane.left - 1) * double(GetSlotCount() - 1) / std::max(1, pane.Width() - 3);
+    const double slot = double(place.x - pane.left - 1) * double(GetSlotCount() - 1) / std::max(1, pane.Width() - 3);
     auto it = std::upper_bound(m_points.begin(), m_points.end(), slot,
                                [](double s, const TPoint& p) { return s < double(p.slot); });
-    const int index = it == m_points.begin() ? 0 : int(it - m_points.begin()) - 1;
-    if (index != m_cross)
-        SetCross(index);
+    return it == m_points.begin() ? 0 : int(it - m_points.begin()) - 1;
 }
 
-void CMinuteChartView::OnDraw(CDC& dc)
+void CMinuteChartView::DrawPicture(CDC& dc)
 {
-    CRect client;
-    GetClientRect(&client);
-    DrawChart(dc, client);
-}
-
-void CMinuteChartView::DrawChart(CDC& dc, const RECT& area)
-{
-    Layout(area);
-    if (CFont* font = CChartPainter::Font())
-        dc.SelectObject(font);
-    dc.SetBkMode(TRANSPARENT);
-    if (!m_stock.IsAvailable()) {
+    if (!GetStock().IsAvailable()) {
         dc.SetTextColor(CStyle::NormalTextColor());
         dc.DrawText(kNoStock, &m_layout.header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         return;
     }
-    CChartPainter::Header(dc, m_layout.header, m_stock, kHeaderFields);
+    CChartPainter::Header(dc, m_layout.header, GetStock(), kHeaderFields);
     if (m_layout.price.Width() <= 4 || m_layout.price.Height() <= 4)
         return;
     DrawPanes(dc);
@@ -397,11 +254,8 @@ void CMinuteChartView::DrawChart(CDC& dc, const RECT& area)
         return;
     DrawVolumes(dc);
     DrawLines(dc);
-    if (m_cross >= 0 && m_cross < int(m_points.size())) {
-        const CRect both(m_layout.price.left, m_layout.price.top, m_layout.price.right, m_layout.volume.bottom);
-        CChartPainter::Crosshair(dc, both, PricePoint(size_t(m_cross)));
-        CChartPainter::Readout(dc, m_layout.price, PricePoint(size_t(m_cross)).x, GetReadout());
-    }
+    if (GetCross() >= 0 && GetCross() < int(m_points.size()))
+        DrawCross(dc, PricePoint(size_t(GetCross())));
 }
 
 void CMinuteChartView::DrawPanes(CDC& dc)
@@ -411,27 +265,27 @@ void CMinuteChartView::DrawPanes(CDC& dc)
     if (!(m_reference > 0))
         return;
     // The previous close across the middle, the other steps dotted.
-    const COLORREF grid = CChartPainter::Colour(kGridItem);
+    const COLORREF grid = CChartPainter::GridColour();
     for (int i = 1; i < 2 * kScaleSteps; ++i) {
         const double value = m_priceScale.low + (m_priceScale.high - m_priceScale.low) * i / (2 * kScaleSteps);
         CChartPainter::HorizontalLine(dc, m_layout.price.left, m_layout.price.right - 1, m_priceScale.YOf(value), grid,
                                       i == kScaleSteps ? PS_SOLID : PS_DOT);
     }
     CChartPainter::ScaleLabels(dc, m_priceScale, m_layout.leftScale, m_layout.rightScale, 2 * kScaleSteps,
-                               CChartPainter::Precision(m_stock), m_reference);
+                               CChartPainter::Precision(GetStock()), m_reference);
     // The largest minute volume at the top of its pane.
     if (m_maxVolume > 0) {
-        dc.SetTextColor(CChartPainter::Colour(kScaleTextItem));
-        CRect top(m_layout.leftScale.left, m_layout.volume.top, m_layout.leftScale.right - CStyle::_DpiAdj(kPadding),
+        dc.SetTextColor(CChartPainter::ScaleTextColour());
+        CRect top(m_layout.leftScale.left, m_layout.volume.top, m_layout.leftScale.right - CChartPainter::PanePadding(),
                   m_layout.volume.bottom);
-        dc.DrawText(CChartPainter::Lots(m_maxVolume, m_stock.GetHand()), &top, DT_RIGHT | DT_TOP | DT_SINGLELINE);
+        dc.DrawText(CChartPainter::Lots(m_maxVolume, GetStock().GetHand()), &top, DT_RIGHT | DT_TOP | DT_SINGLELINE);
     }
 }
 
 void CMinuteChartView::DrawAxis(CDC& dc)
 {
     const COLORREF column = CChartPainter::Colour(kColumnItem);
-    dc.SetTextColor(CChartPainter::Colour(kScaleTextItem));
+    dc.SetTextColor(CChartPainter::ScaleTextColour());
     int drawnRight = m_layout.axis.left - 1;
     for (const TAxisLabel& label : GetAxisLabels()) {
         const int x = XOf(label.slot);
@@ -468,25 +322,14 @@ void CMinuteChartView::DrawVolumes(CDC& dc)
 void CMinuteChartView::DrawLines(CDC& dc)
 {
     auto line = [&](COLORREF colour, auto valueOf) {
-        CPen pen(PS_SOLID, 1, colour);
-        CPen* old = dc.SelectObject(&pen);
-        bool started = false;
-        CPoint at;
-        for (const TPoint& p : m_points) {
-            const double value = valueOf(p);
-            if (!(value > 0))
-                continue;
-            at = CPoint(XOf(p.slot), m_priceScale.YOf(value));
-            if (started)
-                dc.LineTo(at);
-            else
-                dc.MoveTo(at);
-            started = true;
-        }
+        std::vector<CPoint> points;
+        for (const TPoint& p : m_points)
+            if (valueOf(p) > 0)
+                points.emplace_back(XOf(p.slot), m_priceScale.YOf(valueOf(p)));
+        CChartPainter::Polyline(dc, points, colour, PS_SOLID);
         // A line stops short of its last point: the newest minute too.
-        if (started)
-            dc.SetPixel(at.x, at.y, colour);
-        dc.SelectObject(old);
+        if (!points.empty())
+            dc.SetPixel(points.back().x, points.back().y, colour);
     };
     line(AverageLineColour(), [](const TPoint& p) { return p.average; });
     line(PriceLineColour(), [](const TPoint& p) { return p.price; });

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "engine/QuoteView.h"
-#include "engine/Stock.h"
 #include "engine/TimeEx.h"
-#include "outside/pelliq/ChartPainter.h"
+#include "outside/pelliq/ChartPane.h"
 
 #include <string>
 #include <vector>
-
-namespace QuoteRequest {
-class CMinuteRequest;
-}
 
 // The minute chart of one security: a header (code, name and the quote's
 // fields in the field catalogue's texts and colours), the day's price line
@@ -22,7 +16,7 @@ class CMinuteRequest;
 // The minute request keeps the line current through the live reports; it
 // runs only while the chart is shown. The series is prepared when an
 // answer or a push comes, never while painting.
-class CMinuteChartView : public CQuoteView {
+class CMinuteChartView : public CChartPane {
     DECLARE_DYNCREATE(CMinuteChartView)
 public:
     // One minute as drawn: its slot on the trading-time axis (0 the open),
@@ -42,23 +36,12 @@ public:
         bool periodStart = false;
     };
     // Where the chart draws, from the last layout.
-    struct TLayout {
-        CRect header, price, volume, axis, leftScale, rightScale;
+    struct TLayout : CChartPainter::TPanes {
+        CRect leftScale, rightScale;
     };
 
-    CMinuteChartView();
-    ~CMinuteChartView() override;
-
-    // 分时图, 设置品种 and any command carrying a security show that
-    // security; route-less commands it has no use for go back unanswered.
-    int OnCommandEx(void* sender, CCommand* command) override;
     void OnReply(CRequest* request) override;
-    void RequestData() override;
-    void OnDraw(CDC& dc) override;
 
-    // Shows the security (asks for its minutes when the chart is shown).
-    void SetStock(const CStock& stock);
-    const CStock& GetStock() const { return m_stock; }
     // The minutes of the current answer; 0 before the first.
     size_t GetMinuteCount() const;
     const std::vector<TPoint>& GetPoints() const { return m_points; }
@@ -66,9 +49,6 @@ public:
     // Slots of the axis: the trading minutes of the day plus the open.
     int GetSlotCount() const;
     std::vector<TAxisLabel> GetAxisLabels() const;
-    // Cancels the minute request until the next RequestData.
-    void StopData();
-    void DrawChart(CDC& dc, const RECT& area);
     const TLayout& GetLayout() const { return m_layout; }
     // Where the price line passes at a minute, and the top of its volume bar.
     CPoint PricePoint(size_t index) const;
@@ -76,10 +56,8 @@ public:
     // The lowest row of the volume bars, inside the pane's frame.
     int VolumeBottom() const { return m_layout.volume.bottom - 2; }
 
-    // The crosshair: a minute's index, -1 when hidden.
-    int GetCross() const { return m_cross; }
-    void SetCross(int index);
-    std::vector<CChartPainter::TReadout> GetReadout() const;
+    // The crosshair's minute: time, price, average, change, volume.
+    std::vector<CChartPainter::TReadout> GetReadout() const override;
 
     // The colours of the price line, of its average and of the volume bars.
     static COLORREF PriceLineColour();
@@ -87,29 +65,29 @@ public:
     static COLORREF VolumeColour();
 
 protected:
-    void OnShowWindow(BOOL show, UINT status) override;
-    void OnDestroy() override;
-    void OnSize(UINT type, int cx, int cy) override;
-    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
-    void OnMouseMove(UINT flags, CPoint point) override;
+    // 分时图 as well as 设置品种.
+    bool IsOwnCommand(const std::string& name) const override;
+    void AskData() override;
+    void ClearData() override;
+    void Layout(const RECT& area) override;
+    const CChartPainter::TPanes& GetPanes() const override { return m_layout; }
+    void DrawPicture(CDC& dc) override;
+    int GetPointCount() const override { return int(m_points.size()); }
+    int GetLastInView() const override { return int(m_points.size()) - 1; }
+    // The last minute at or before the slot under the place.
+    int PointAt(CPoint place) const override;
 
 private:
-    void DropRequest();
     void Prepare();
-    void Layout(const RECT& area);
     int XOf(int slot) const;
     void DrawPanes(CDC& dc);
     void DrawAxis(CDC& dc);
     void DrawLines(CDC& dc);
     void DrawVolumes(CDC& dc);
 
-    CStock m_stock;
-    QuoteRequest::CMinuteRequest* m_request = nullptr;   // one reference held
-    int m_requestId = 0;
     std::vector<TPoint> m_points;
     double m_reference = 0;
     CChartPainter::TScale m_priceScale;
     double m_maxVolume = 0;
     TLayout m_layout;
-    int m_cross = -1;
 };

@@ -7,6 +7,7 @@
 #include "outside/pelliq/KLineChartView.h"
 #include "outside/pelliq/MinuteChartView.h"
 #include "outside/pelliq/MultiChartView.h"
+#include "outside/pelliq/StockPane.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/quotemods/PictureCheck.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -321,6 +323,47 @@ TEST_F(AnalysisTest, FourChartsEachDrawTheirMorning)
     // The futures market opened at 09:00: its morning is longer.
     EXPECT_GT(charts->GetChart(2)->GetPoints().size(), kMorningMinutes);
     charts->DestroyWindow();
+}
+
+TEST_F(AnalysisTest, ChartsAndTradesFollowTheSecurityOfEveryCommand)
+{
+    // The parts of the page on their own (hidden: they ask for nothing). A
+    // security moves each; its own commands are answered, others go back
+    // unanswered without a route and climb to the host with one.
+    CStockPane* panes[] = {new CMinuteChartView, new CKLineChartView, new CDetailPanel};
+    HostFrame caller;   // whoever sends: not the parent
+    for (CStockPane* pane : panes)
+        ASSERT_TRUE(pane->Create(WS_CHILD, &host));
+    struct Case {
+        const char* name;
+        const char* route;
+        const char* code;            // the security carried; none when empty
+        int answers[3];              // minute chart, K-line chart, trades
+        bool climbs[3];              // reaches the host (which answers 1)
+    };
+    const Case cases[] = {
+        {"外观设置", "", "", {0, 0, 0}, {false, false, false}},
+        {"外观设置", "", "600000", {1, 1, 1}, {false, false, false}},
+        {"设置品种", "", "", {1, 1, 1}, {false, false, false}},
+        {"分时图", "", "", {1, 0, 0}, {false, false, false}},
+        {"设置品种", "分析", "600036", {1, 1, 1}, {false, false, false}},
+        {"分时图", "分析", "600519", {1, 1, 1}, {false, true, true}},
+        {"刷新", "全局", "601318", {1, 1, 1}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < std::size(panes); ++i) {
+            const std::string before = panes[i]->GetStock().GetCode();
+            const size_t received = host.received.size();
+            CCommand command(c.name, CCmdVal(), c.route);
+            if (*c.code)
+                command.m_stock = CStock(0, c.code);
+            EXPECT_EQ(CCommand::SendTo(panes[i], &caller, &command), c.answers[i]) << c.name << " " << i;
+            EXPECT_EQ(panes[i]->GetStock().GetCode(), *c.code ? c.code : before) << c.name << " " << i;
+            EXPECT_EQ(host.received.size() > received, c.climbs[i]) << c.name << " " << i;
+        }
+    }
+    for (CStockPane* pane : panes)
+        pane->DestroyWindow();
 }
 
 TEST_F(AnalysisTest, CommandsTheChartsDoNotUseGoBackUnanswered)
