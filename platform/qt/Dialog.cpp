@@ -197,9 +197,13 @@ INT_PTR CDialog::DoModal()
     CenterWindow();
     ShowWindow(SW_SHOW);
     INT_PTR result = IDCANCEL;
-    if (CTestHooks::AnswerModal(*this, result))
-        ;  // answered by a test
-    else if (m_hWnd)
+    bool answered = false;
+    {
+        // A scripted answer stands for the loop: what it runs runs inside.
+        core::WindowManager::ModalScope scripted(m_hWnd);
+        answered = CTestHooks::AnswerModal(*this, result);
+    }
+    if (!answered && m_hWnd)
         result = RunModalLoop();
     if (disabled && ::IsWindow(top))
         ::EnableWindow(top, TRUE);
