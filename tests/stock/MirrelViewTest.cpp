@@ -301,8 +301,12 @@ TEST_F(MirrelViewTest, ADestroyedViewIsNeverNotified)
     EXPECT_EQ(cache->OnTimer(), 1);
 }
 
-TEST_F(MirrelViewTest, PushesHeardWhileTheChainRunsSurviveTheRebuild)
+TEST_F(MirrelViewTest, ADealHeardBeforeTheHoldingsAnswerIsListedAndCountedOnce)
 {
+    // The server answers the holdings after the deal: they hold it.
+    server.SetAnswer("Hold", "{\"errno\":\"0\",\"message\":\"\",\"body\":{\"list\":[{\"Qty\":\"400\","
+                             "\"QtyOnHold\":\"0\",\"Market\":\"hk\",\"Currency\":\"HKD\",\"StockCode\":\"00005\","
+                             "\"StockName\":\"n\",\"AvgPrice\":\"62.500\"}]}}");
     server.SetHoldAnswers(true);
     Start();
     // Answer everything up to the holdings query, which stays held.
@@ -317,14 +321,37 @@ TEST_F(MirrelViewTest, PushesHeardWhileTheChainRunsSurviveTheRebuild)
                        "\"StockCode\":\"00005\",\"MatchPrice\":\"62.500\"}");
     ASSERT_TRUE(RunUntil([&] { return !cache->Queue().empty(); }));
     ASSERT_TRUE(server.ReleaseAnswer());
+    // The deal answer (before the push) did not list it: it is kept.
     ASSERT_TRUE(RunUntil([&] {
-        return std::any_of(cache->Deals().begin(), cache->Deals().end(), [](const TStockDealRecord& d) {
+        return PageGot("刷新通知@=15") && std::any_of(cache->Deals().begin(), cache->Deals().end(), [](const TStockDealRecord& d) {
             return d.matchId == 901;
         });
     }));
+    RunUntil([] { return false; }, 400);
     std::vector<TStockHoldRecord> holds;
     cache->GetMergedHolds(holds);
-    EXPECT_TRUE(std::any_of(holds.begin(), holds.end(), [](const TStockHoldRecord& h) { return h.code == "00005" && h.Qty == 400; }));
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds[0].code, "00005");
+    EXPECT_EQ(holds[0].Qty, 400);
+}
+
+TEST_F(MirrelViewTest, ARefreshWhileTheChainRunsStartsNoSecondRun)
+{
+    server.SetHoldAnswers(true);
+    Start();
+    ASSERT_TRUE(RunUntil([&] {
+        if (server.HeldCount() > 0 && Words().back() != "Order")
+            server.ReleaseAnswer();
+        return !Words().empty() && Words().back() == "Order" && server.HeldCount() == 1;
+    }));
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    view->OnCommandEx(&parent, &refresh);
+    server.SetHoldAnswers(false);
+    while (server.ReleaseAnswer()) {
+    }
+    ASSERT_TRUE(RunUntil([&] { return PageGot("刷新通知@=15"); }));
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(Words(), (Lines{"PushInsert", "Money", "Order", "Match", "Hold"}));
 }
 
 TEST_F(MirrelViewTest, RefreshRestartsTheChainAndShowRefreshesEverything)

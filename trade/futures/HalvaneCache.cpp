@@ -185,9 +185,14 @@ void CHalvaneCache::Reset()
     m_orders.clear();
     m_matches.clear();
     m_holds.clear();
+    m_rawHolds.clear();
     m_conditions.clear();
     m_stopLosses.clear();
     m_indexed = false;
+    m_holdsIndexed = false;
+    m_holdsDirty = false;
+    m_answeredOrders = 0;
+    m_answeredConds.clear();
     m_changed = 1;
 }
 
@@ -209,6 +214,11 @@ void CHalvaneCache::Reload()
         LoadConditions(m_account.GetData(family.Key("cond")));
     if (m_flavour->stopLossOrders)
         LoadStopLosses(m_account.GetData(family.Key("loss")));
+    m_answeredOrders = m_orders.size();
+    for (const TCondRecord& row : m_conditions)
+        m_answeredConds.insert('C' + row.Id);
+    for (const TCondRecord& row : m_stopLosses)
+        m_answeredConds.insert('L' + row.Id);
 
     const bool conditions = m_flavour->conditionOrders || m_flavour->stopLossOrders;
     std::vector<std::string> texts;
@@ -218,13 +228,18 @@ void CHalvaneCache::Reload()
         texts.clear();
         m_account.GetFData(stored.key, texts);
         for (std::string& text : texts)
-            m_queue.push_back(TPushItem {stored.kind, std::string(), std::move(text)});
+            m_queue.push_back(TPushItem {stored.kind, std::string(), std::move(text), true});
     }
 }
 
-void CHalvaneCache::QueuePush(int kind, const std::string& json)
+bool CHalvaneCache::Answered(char list, const std::string& id) const
 {
-    m_queue.push_back(TPushItem {kind, std::string(), json});
+    return m_answeredConds.count(list + id) > 0;
+}
+
+void CHalvaneCache::QueuePush(int kind, const std::string& json, bool stale)
+{
+    m_queue.push_back(TPushItem {kind, std::string(), json, stale});
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "trade/futures/QueryMaxQtyRequest.h"
 #include "trade/futures/StockNowRequest.h"
 #include "trade/futures/ContractListInfoRequest.h"
+#include "trade/common/ResourceScope.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,11 +56,8 @@ CJyFuturesCtOrderWnd::CJyFuturesCtOrderWnd(const TFlavour& flavour)
 
 int CJyFuturesCtOrderWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(COrderTicketTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.orderTickets.click, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(COrderTicketTemplates::Register(m_flavour));
+    return Create(m_flavour.orderTickets.click, parent);
 }
 
 void CJyFuturesCtOrderWnd::DoDataExchange(CDataExchange* dx)

@@ -17,6 +17,7 @@
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
+#include "trade/common/ResourceScope.h"
 
 #include <cmath>
 #include <cstdio>
@@ -111,11 +112,8 @@ CJyFuturesOrderTicket::~CJyFuturesOrderTicket() = default;
 
 int CJyFuturesOrderTicket::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(COrderTicketTemplates::Register(m_flavour));
-    const int made = Create(m_templateId, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(COrderTicketTemplates::Register(m_flavour));
+    return Create(m_templateId, parent);
 }
 
 const char* CJyFuturesOrderTicket::GetTicketClassName() const

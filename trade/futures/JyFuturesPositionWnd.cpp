@@ -14,6 +14,7 @@
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/ListTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,11 +146,8 @@ CJyFuturesPositionWnd::~CJyFuturesPositionWnd()
 
 int CJyFuturesPositionWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(CListTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.lists.positions, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(CListTemplates::Register(m_flavour));
+    return Create(m_flavour.lists.positions, parent);
 }
 
 int CJyFuturesPositionWnd::ColumnCount() const

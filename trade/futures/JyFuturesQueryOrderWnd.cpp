@@ -14,6 +14,7 @@
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/JyFuturesPositionWnd.h"
 #include "trade/futures/ListTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <algorithm>
 #include <iterator>
@@ -63,11 +64,8 @@ CJyFuturesQueryOrderWnd::~CJyFuturesQueryOrderWnd()
 
 int CJyFuturesQueryOrderWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(CListTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.lists.orders, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(CListTemplates::Register(m_flavour));
+    return Create(m_flavour.lists.orders, parent);
 }
 
 int CJyFuturesQueryOrderWnd::ColumnCount() const

@@ -12,9 +12,6 @@ struct TFlavour;
 // controls library and the settings.
 class CViewDialogs {
 public:
-    // The trading lock prompt: 1 when the library accepted the trading
-    // password, otherwise 0.
-    static int RunUnlock(CWnd* parent, const CTradeAccount& account);
     // The on-screen keypad typing into the edit.
     static void RunKeyPad(CWnd* parent, HWND edit);
     // The trade parameters dialog; its end code (IDOK when committed).

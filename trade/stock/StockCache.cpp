@@ -238,6 +238,9 @@ void CStockCache::Reset()
     m_orders.clear();
     m_deals.clear();
     m_holds.clear();
+    m_rawHolds.clear();
+    m_holdsDirty = false;
+    m_answeredOrders = 0;
     m_indexed = false;
     m_changed = 1;
 }
@@ -329,18 +332,19 @@ void CStockCache::Reload()
     ParseOrders(m_account.GetData("stock_order"));
     ParseMatches(m_account.GetData("stock_match"));
     ParseHolds(m_account.GetData("stock_hold"));
+    m_answeredOrders = m_orders.size();
     std::vector<std::string> texts;
     for (const TStoredPush& stored : kStoredPushes) {
         texts.clear();
         m_account.GetFData(stored.key, texts);
         for (std::string& text : texts)
-            m_queue.push_back(TStockPushEntry {stored.kind, std::string(), std::move(text)});
+            m_queue.push_back(TStockPushEntry {stored.kind, std::string(), std::move(text), true});
     }
 }
 
-void CStockCache::QueuePush(int kind, const std::string& json)
+void CStockCache::QueuePush(int kind, const std::string& json, bool stale)
 {
-    m_queue.push_back(TStockPushEntry {kind, std::string(), json});
+    m_queue.push_back(TStockPushEntry {kind, std::string(), json, stale});
 }
 
 // ---------------------------------------------------------------------------
@@ -377,11 +381,11 @@ int CStockCache::OnTimer()
             continue;
         const CJsonNode root = push.Root();
         if (entry.kind == ePushMoney)
-            flags |= ApplyMoney(root);
+            flags |= ApplyMoney(root, entry.stale);
         else if (entry.kind == ePushOrder)
-            flags |= ApplyOrder(root);
+            flags |= ApplyOrder(root, entry.stale);
         else
-            flags |= ApplyMatch(root);
+            flags |= ApplyMatch(root, entry.stale);
     }
     if (m_holdsDirty)
         MergeHolds();
@@ -390,8 +394,11 @@ int CStockCache::OnTimer()
     return int(queue.size());
 }
 
-int CStockCache::ApplyMoney(const CJsonNode& push)
+int CStockCache::ApplyMoney(const CJsonNode& push, bool stale)
 {
+    // A funds push overwrites its currency's row whole.
+    if (stale)
+        return 0;
     const std::string currency = push.Text("CurrencyNo");
     int flags = 0;
     TStockMoneyRecord* base = nullptr;
@@ -439,11 +446,13 @@ int CStockCache::ApplyMoney(const CJsonNode& push)
     return flags;
 }
 
-int CStockCache::ApplyOrder(const CJsonNode& push)
+int CStockCache::ApplyOrder(const CJsonNode& push, bool stale)
 {
     const std::string number = push.Text("OrderNo");
     const int streamId = Int(push, "StreamId");
     auto known = m_orderIndex.find(number);
+    if (stale && known != m_orderIndex.end() && known->second < m_answeredOrders)
+        return 0;
     if (streamId == 0 && known == m_orderIndex.end()) {
         // A new order.
         TStockOrderRecord order = ReadOrder(push);
@@ -451,8 +460,9 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
         order.errorText.clear();
         m_orderIndex.emplace(order.orderNo, m_orders.size());
         m_orders.push_back(order);
-        // A sell that is still working holds what it has not filled.
-        if (order.side == wire::stock_side::kSell && order.osQty > 0
+        // A sell that is still working holds what it has not filled; the
+        // holdings answered after a stale one hold it already.
+        if (!stale && order.side == wire::stock_side::kSell && order.osQty > 0
             && Freeze(order.code, std::max(order.orderQty - order.matchQty, 0))) {
             m_holdsDirty = true;
             return eOrders | eHolds;
@@ -473,7 +483,7 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
     order.status = push.Text("OrderStatus");
     order.matchPrice = Number(push, "MatchPrice");
     order.errorText = push.Text("ErrorText");
-    if (order.osQty <= 0 && order.side == wire::stock_side::kSell
+    if (!stale && order.osQty <= 0 && order.side == wire::stock_side::kSell
         && Release(order.code, std::max(order.orderQty - order.matchQty, 0))) {
         m_holdsDirty = true;
         return eOrders | eHolds;
@@ -513,12 +523,16 @@ bool CStockCache::Release(const std::string& code, int qty)
     return found;
 }
 
-int CStockCache::ApplyMatch(const CJsonNode& push)
+int CStockCache::ApplyMatch(const CJsonNode& push, bool stale)
 {
     TStockDealRecord deal = ReadDeal(push);
-    // A deal already listed is in the holdings too.
+    // A deal already listed is in the holdings too, and so is a stale one.
     if (!m_matchIds.insert(deal.matchId).second)
         return eMatches;
+    if (stale) {
+        m_deals.push_back(std::move(deal));
+        return eMatches;
+    }
     if (deal.side == wire::stock_side::kBuy) {
         TStockHoldRecord hold;
         hold.Qty = deal.matchQty;

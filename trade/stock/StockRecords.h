@@ -15,11 +15,14 @@ namespace mirrel {
 using TStockMoneyRecord = futures::TMoneyRecord;
 
 // One queued push: kind (1 funds, 2 order, 3 deal, 7-9 others), a text that
-// stays empty, and the push's JSON.
+// stays empty, and the push's JSON. A stale push was heard before the
+// answer the cache was last rebuilt from: it may add records that answer
+// lacks, never overwrite what it loaded.
 struct TStockPushEntry {
     int kind = 0;
     std::string text;
     std::string json;
+    bool stale = false;
 };
 
 struct TStockOrderRecord {

@@ -10,6 +10,7 @@
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/condition/CondOrderSource.h"
 #include "trade/futures/condition/CondTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -61,7 +62,7 @@ COrderTermDlg::~COrderTermDlg()
 
 INT_PTR COrderTermDlg::DoModal()
 {
-    CResourceScope scope(CCondTemplates::Register());
+    tradecommon::CResourceScope scope(CCondTemplates::Register());
     return CDialog::DoModal();
 }
 

@@ -9,6 +9,7 @@
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/condition/CondOrderSource.h"
 #include "trade/futures/condition/CondTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -60,7 +61,7 @@ std::string CStopCheckSurplusDlg::QuoteCode(const std::string& code)
 
 INT_PTR CStopCheckSurplusDlg::DoModal()
 {
-    CResourceScope scope(CCondTemplates::Register());
+    tradecommon::CResourceScope scope(CCondTemplates::Register());
     return CDialogEx::DoModal();
 }
 
