@@ -5,6 +5,7 @@
 #include "platform/qt/ControlMessages.h"
 #include "tests/peers/FuturesBook.h"
 #include "tests/stock/StockServerFixture.h"
+#include "tests/support/AreaStandIn.h"
 #include "tests/support/Pump.h"
 #include "trade/stock/JyStockQueryCashWnd.h"
 #include "trade/stock/JyStockQueryDealWnd.h"
@@ -25,28 +26,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The trade area as the view sees it: notes "<command>=<value>@<account>".
-class Parent : public CWnd {
-public:
-    Parent() { CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, RECT{0, 0, 1000, 400}, nullptr, 0); }
-    ~Parent() override
-    {
-        if (m_hWnd)
-            DestroyWindow();
-    }
-    Lines commands;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_VIEW_COMMAND && lParam) {
-            auto* command = reinterpret_cast<CCommand*>(lParam);
-            commands.push_back(command->m_name + "=" + command->m_value.GetText() + "@" + command->m_account.m_id);
-            return 1;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
+using Parent = CAreaStandIn;
 
 // The view with a recording page for every leaf of its menu but the log and
 // password pages: the order and list pages are not built yet.

@@ -178,10 +178,8 @@ void CJyCFDSdOrderWnd::SendOrder(bool buy)
             "委 托 价 格：" + price,
             "\r\n",
         };
-        if (!ConfirmOrder(lines, buy ? 1 : 2)) {
-            SetFocus();
+        if (!ConfirmOrder(lines, buy ? 1 : 2))
             return;
-        }
     }
     auto* request = new futures::CEntrustRequest(m_flavour);
     request->commodity_no = code;

@@ -1,7 +1,7 @@
 #include "trade/futures/JyFuturesCtOrderWnd.h"
 
 #include "engine/Command.h"
-#include "outside/brennic/JYMsgBox.h"
+#include "trade/futures/ViewDialogs.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
@@ -185,18 +185,12 @@ void CJyFuturesCtOrderWnd::OnResponse(CRequest* request)
 
 void CJyFuturesCtOrderWnd::Refuse(const char* text, CWnd& focus)
 {
-    MessageBox(text, "", MB_OK);
-    SetCtrlFocus(focus);
+    CViewDialogs::Refuse(*this, text, &focus);
 }
 
 bool CJyFuturesCtOrderWnd::ConfirmOrder(const std::vector<std::string>& lines, int side)
 {
-    CJYMsgBox box(this);
-    for (const std::string& line : lines)
-        box.AddLine(line);
-    box.SetDirect(side);
-    box.SetPwdCtrl(0);
-    return box.DoModal() == IDOK;
+    return CViewDialogs::ConfirmOrder(*this, lines, side);
 }
 
 void CJyFuturesCtOrderWnd::SendOrder()
@@ -227,10 +221,8 @@ void CJyFuturesCtOrderWnd::SendOrder()
         "委 托 价 格：" + Text(m_price),
         "\r\n",
     };
-    if (!ConfirmOrder(lines, buy ? 1 : 2)) {
-        SetFocus();
+    if (!ConfirmOrder(lines, buy ? 1 : 2))
         return;
-    }
     auto* request = new CEntrustRequest(m_flavour);
     request->m_account = m_account;
     request->action = 0;

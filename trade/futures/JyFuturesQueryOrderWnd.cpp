@@ -283,7 +283,8 @@ void CJyFuturesQueryOrderWnd::CancelAll()
     // commit a cancel beside the one in flight, which replaces it.
     if (m_cancelAll)
         return;
-    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES || !*alive)
         return;
     m_pending.clear();
     for (const TOrderRecord& order : m_shown)

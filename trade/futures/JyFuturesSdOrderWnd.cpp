@@ -200,10 +200,8 @@ void CJyFuturesSdOrderWnd::SendOrder(bool buy)
             "委 托 价 格：" + price,
             "\r\n",
         };
-        if (!ConfirmOrder(lines, buy ? 1 : 2)) {
-            SetFocus();
+        if (!ConfirmOrder(lines, buy ? 1 : 2))
             return;
-        }
     }
     std::string code;
     if (!ContractCode(code))

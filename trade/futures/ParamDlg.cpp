@@ -5,6 +5,7 @@
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/ParamTemplates.h"
 #include "trade/common/ResourceScope.h"
+#include "trade/futures/ViewDialogs.h"
 
 namespace futures {
 
@@ -233,7 +234,7 @@ void CParamDlg::OnReset()
     CParamTab* page = GetPage(index);
     if (!page)
         return;
-    if (MessageBox(ResetQuestion(index), kResetCaption, MB_OKCANCEL) == IDOK)
+    if (CViewDialogs::Box(*this, ResetQuestion(index), kResetCaption, MB_OKCANCEL) == IDOK)
         page->Reset();
 }
 

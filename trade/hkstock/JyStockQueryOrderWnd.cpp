@@ -109,7 +109,8 @@ void CJyStockQueryOrderWnd::CancelRow(int row)
     const std::string name = m_list.GetItemText(row, eColName);
     std::vector<char> question(code.size() + name.size() + std::char_traits<char>::length(kCancelQuestion) + 1);
     std::snprintf(question.data(), question.size(), kCancelQuestion, code.c_str(), name.c_str());
-    if (MessageBox(question.data(), kCancelCaption, MB_OKCANCEL) != IDOK)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(question.data(), kCancelCaption, MB_OKCANCEL) != IDOK || !*alive)
         return;
     const tradecommon::CStockCancelItem item = CJyStockCancelWnd::ItemOfRow(m_list, row);
     m_stock = item.stock;

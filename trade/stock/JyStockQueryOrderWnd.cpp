@@ -105,7 +105,8 @@ void CJyStockQueryOrderWnd::OnDblclkList()
     const std::string name = m_list.GetItemText(row, C::eOrderName);
     std::vector<char> question(code.size() + name.size() + 64);
     std::snprintf(question.data(), question.size(), kCancelQuestion, code.c_str(), name.c_str());
-    if (MessageBox(question.data(), kCancelCaption, MB_OKCANCEL) != IDOK)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(question.data(), kCancelCaption, MB_OKCANCEL) != IDOK || !*alive)
         return;
     const tradecommon::CStockCancelItem item = tradecommon::CStockCancelItem::FromRow(
         m_list.GetItemText(row, C::eOrderMarket), code, m_list.GetItemText(row, C::eOrderPrice),

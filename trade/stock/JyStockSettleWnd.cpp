@@ -134,8 +134,10 @@ void CJyStockSettleWnd::OnBnClickedQuery()
     }
     const size_t wanted = size_t(daily ? kDayChars : kMonthChars);
     if (!typed.empty() && typed.size() != wanted) {
+        const std::shared_ptr<const bool> alive = AliveToken();
         ::MessageBox(GetSafeHwnd(), kWrongDate, kCaption, MB_OK);
-        ResetEdit();
+        if (*alive)
+            ResetEdit();
         return;
     }
     if (typed.empty()) {
