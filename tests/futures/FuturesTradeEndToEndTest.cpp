@@ -264,6 +264,7 @@ TEST_F(FuturesTradeEndToEnd, TheLinkDropsWhileABoxOfTheViewIsOpen)
         std::function<void(CTradeConfig&)> configure;
         std::function<void()> open;
         bool cfdToo = false; // the CFD view too, where its pages have it
+        bool yes = false;    // a yes-or-no question, answered yes
     };
     const TFlavour& f = TFlavour::Futures();
     const Case cases[] = {
@@ -282,7 +283,7 @@ TEST_F(FuturesTradeEndToEnd, TheLinkDropsWhileABoxOfTheViewIsOpen)
         {"全部撤单", eBox, {}, [&] {
              const TFlavour& built = view->Flavour();
              CTestHooks::Click(CTestHooks::FindControl(&TradePage()->Orders(), built.lists.orderIds[eOrdCancelAll]));
-         }, true},
+         }, true, true},
         {"双击平仓", eBox, {}, [&] { CTestHooks::DoubleClickCell(positionsList(), 0, 0); }},
         {"导出", eSaveAs, {}, [&] {
              CTestHooks::Click(CTestHooks::FindControl(&TradePage()->Positions(), f.lists.positionIds[ePosExport]));
@@ -318,7 +319,7 @@ TEST_F(FuturesTradeEndToEnd, TheLinkDropsWhileABoxOfTheViewIsOpen)
         start(*flavour);
         CTestHooks::Reset();
         if (c.how == eBox)
-            CTestHooks::QueueMessageBoxAnswer(IDOK, dropTheLink);
+            CTestHooks::QueueMessageBoxAnswer(c.yes ? IDYES : IDOK, dropTheLink);
         else if (c.how == eDialog)
             CTestHooks::QueueModalAnswer(IDOK, [&](CDialog&) { dropTheLink(); });
         else

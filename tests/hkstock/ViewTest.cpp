@@ -10,6 +10,10 @@
 #include "trade/futures/JyFuturesPasswordWnd.h"
 #include "platform/qt/TestHooks.h"
 #include "trade/hkstock/JyStockStartPage.h"
+#include "engine/TradeStatusRequest.h"
+#include "trade/hkstock/JyStockCancelWnd.h"
+#include "trade/hkstock/JyStockQueryCashHoldWnd.h"
+#include "trade/hkstock/SablonTemplates.h"
 
 using namespace sablon;
 using Lines = std::vector<std::string>;
@@ -224,4 +228,62 @@ TEST_F(HkViewFixture, TheLogAndPasswordPagesAreTheSharedOnesAndSendNothing)
     }
     RunUntil([] { return false; }, 300);
     EXPECT_EQ(ReceivedCount(), sent);
+}
+
+// The link drops while a box or dialog of the view is open, and whatever
+// runs in that box's loop takes the view away: once the box ends, nothing
+// of the view or its page is touched.
+TEST_F(HkViewFixture, TheLinkDropsWhileABoxOfTheViewIsOpen)
+{
+    enum EHow { eBox, eDialog, eSaveAs };
+    auto dropTheLink = [this] {
+        CTradeStatusRequest status;
+        view->OnResponse(&status);
+        EXPECT_TRUE(Settle([&] { return view == nullptr; }));
+    };
+    auto open = [this](int id) {
+        CTreeCtrl& tree = view->GetTree();
+        tree.SelectItem(CSablonView::FindItem(tree, tree.GetRootItem(), id));
+        return view->GetCurrentPage();
+    };
+    auto click = [](CWnd* page, UINT id) { CTestHooks::Click(CTestHooks::FindControl(page, id)); };
+    struct Case {
+        const char* name;
+        EHow how;
+        std::function<void()> run;
+        bool yes = false; // a yes-or-no question, answered yes
+    };
+    const Case cases[] = {
+        {"交易解锁", eDialog, [&] { FromPage("解锁", ""); }},
+        {"修改密码", eBox, [&] { click(open(CSablonView::ePagePassword), CSablonTemplates::kPasswordPage.ok); }},
+        {"全部撤单", eBox, [&] { click(open(CSablonView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }, true},
+        {"导出", eSaveAs, [&] {
+             CWnd* holdings = open(CSablonView::ePageCashHold);
+             CWnd* list = CTestHooks::FindControl(holdings, CJyStockQueryCashHoldWnd::IDC_LIST);
+             ASSERT_TRUE(Settle([&] { return list->SendMessage(LVM_GETITEMCOUNT) > 0; }));
+             click(holdings, CJyStockQueryCashHoldWnd::IDC_EXPORT);
+         }},
+    };
+    parent->takeAway = [this] {
+        view->DestroyWindow();
+        delete view;
+        view = nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeView(cash);
+        CTestHooks::Reset();
+        if (c.how == eBox)
+            CTestHooks::QueueMessageBoxAnswer(c.yes ? IDYES : IDOK, dropTheLink);
+        else if (c.how == eDialog)
+            CTestHooks::QueueModalAnswer(IDOK, [&](CDialog&) { dropTheLink(); });
+        else
+            CTestHooks::QueueSaveFileAnswer(home.File("holdings.xls"), dropTheLink);
+        c.run();
+        EXPECT_EQ(view, nullptr);
+        const size_t shown = c.how == eBox ? CTestHooks::MessageBoxes().size()
+            : c.how == eDialog             ? CTestHooks::ModalDialogs().size()
+                                           : CTestHooks::SaveFileNames().size();
+        EXPECT_EQ(shown, 1u);
+    }
 }

@@ -8,7 +8,9 @@
 #include "tests/support/AreaStandIn.h"
 #include "tests/support/Pump.h"
 #include "trade/stock/JyStockQueryCashWnd.h"
+#include "trade/stock/JyStockCancelWnd.h"
 #include "trade/stock/JyStockQueryDealWnd.h"
+#include "trade/stock/JyStockSettleWnd.h"
 #include "trade/stock/MirrelView.h"
 #include "trade/stock/StockCache.h"
 #include "platform/qt/TestHooks.h"
@@ -35,7 +37,7 @@ protected:
     std::unique_ptr<CTradeView> MakePage(int id, UINT& dialog) const override
     {
         if (id == ePagePassword || id == ePageLog || id == ePageCancel || id == ePageCash || id == ePageDeals
-            || id == ePageOrders)
+            || id == ePageOrders || id == ePageSettlement)
             return CMirrelView::MakePage(id, dialog);
         if (id == ePageQuery || id == ePageSettings || id < ePageBuy || id > ePageLog)
             return nullptr;
@@ -410,4 +412,75 @@ TEST_F(MirrelViewTest, TheListPagesFollowTheCache)
                        "\"StockCode\":\"00700\",\"MatchPrice\":\"388.4\",\"MatchTime\":\"20991231235959\"}");
     ASSERT_TRUE(RunUntil([&] { return deals->GetList().GetItemCount() == rows + 1; }));
     EXPECT_EQ(deals->GetList().GetItemText(0, 1), "00700");
+}
+
+// The link drops while a box or dialog of the view is open, and whatever
+// runs in that box's loop takes the view away: once the box ends, nothing
+// of the view or its page is touched.
+TEST_F(MirrelViewTest, TheLinkDropsWhileABoxOfTheViewIsOpen)
+{
+    // A working order to cancel.
+    server.SetAnswer("Order", "{\"errno\":\"0\",\"message\":\"\",\"body\":{\"list\":[{\"Market\":\"hk\","
+                              "\"StockCode\":\"00700\",\"StockName\":\"n\",\"OSQty\":\"100\",\"OrderQty\":\"100\","
+                              "\"MatchQty\":\"0\",\"StreamId\":\"1\",\"OrderNo\":\"7\",\"OrderSide\":\"Buy\","
+                              "\"OrderStatus\":\"2\",\"OrderPrice\":\"10\",\"MatchPrice\":\"0\"}]}}");
+    enum EHow { eBox, eDialog, eSaveAs };
+    auto dropTheLink = [this] {
+        CTradeStatusRequest status;
+        view->OnResponse(&status);
+        EXPECT_TRUE(RunUntil([&] { return view == nullptr; }));
+    };
+    auto open = [this](int id) {
+        view->GetTree().SelectItem(Item(id));
+        return view->GetCurrentPage();
+    };
+    auto click = [](CWnd* page, UINT id) { CTestHooks::Click(CTestHooks::FindControl(page, id)); };
+    struct Case {
+        const char* name;
+        EHow how;
+        std::function<void()> run;
+        bool yes = false; // a yes-or-no question, answered yes
+    };
+    const Case cases[] = {
+        {"交易解锁", eDialog, [&] { PageCommand("解锁", ""); }},
+        {"修改密码", eBox, [&] { click(open(CMirrelView::ePagePassword), 2010); }},
+        {"全部撤单", eBox, [&] { click(open(CMirrelView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }, true},
+        {"撤单询问", eBox, [&] {
+             auto* orders = dynamic_cast<CJyStockListPage*>(open(CMirrelView::ePageOrders));
+             ASSERT_NE(orders, nullptr);
+             ASSERT_TRUE(RunUntil([&] { return orders->GetList().GetItemCount() == 1; }));
+             CTestHooks::DoubleClickCell(&orders->GetList(), 0, 0);
+         }},
+        {"导出", eSaveAs, [&] { click(open(CMirrelView::ePageCash), CJyStockListPage::IDC_EXPORT); }},
+        {"结算单日期", eBox, [&] {
+             CWnd* settle = open(CMirrelView::ePageSettlement);
+             CTestHooks::SetText(CTestHooks::FindControl(settle, CJyStockSettleWnd::IDC_DATE), "2019");
+             click(settle, CJyStockSettleWnd::IDC_QUERY);
+         }},
+    };
+    parent.takeAway = [this] { DestroyView(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!view) {
+            view = new TestView;
+            ASSERT_TRUE(view->CreateView(&parent));
+            view->MoveWindow(0, 0, 900, 300, TRUE);
+            view->ShowWindow(SW_SHOW);
+        }
+        Start();
+        ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
+        CTestHooks::Reset();
+        if (c.how == eBox)
+            CTestHooks::QueueMessageBoxAnswer(c.yes ? IDYES : IDOK, dropTheLink);
+        else if (c.how == eDialog)
+            CTestHooks::QueueModalAnswer(IDOK, [&](CDialog&) { dropTheLink(); });
+        else
+            CTestHooks::QueueSaveFileAnswer(home.File("cash.xls"), dropTheLink);
+        c.run();
+        EXPECT_EQ(view, nullptr);
+        const size_t shown = c.how == eBox ? CTestHooks::MessageBoxes().size()
+            : c.how == eDialog             ? CTestHooks::ModalDialogs().size()
+                                           : CTestHooks::SaveFileNames().size();
+        EXPECT_EQ(shown, 1u);
+    }
 }
