@@ -27,6 +27,8 @@ int SettlementDesk::OnCommitRequest(CRequest* request)
         return 0;
     trade->AddRef();
     m_kept.push_back(trade);
+    if (!linked)
+        Answer(m_kept.size() - 1, CTradeRequest::kNotLoggedInAnswer);
     return 1;
 }
 

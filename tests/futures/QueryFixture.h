@@ -35,6 +35,10 @@ public:
     // {"errno":"0","message":"","body":{"list":[rows]}}
     static std::string List(const std::string& rows);
 
+    // Without a link a request is answered inside its commit with 801, as
+    // the trade server answers when its account has no link.
+    bool linked = true;
+
 private:
     std::string m_accountId;
     std::vector<CTradeRequest*> m_kept;

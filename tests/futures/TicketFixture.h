@@ -23,7 +23,8 @@
 #include <vector>
 
 // Keeps the quote subscriptions committed while it lives and drops them
-// when cancelled, as the quote server does.
+// when cancelled, as the quote server does; a new subscription's first
+// notice comes before its commit returns, as the quote server's does.
 class FakeQuoteServer : public CRequestProcessor {
 public:
     ~FakeQuoteServer() override
@@ -37,6 +38,8 @@ public:
             return 0;
         request->AddRef();
         pending.push_back(request);
+        if (CRequestDelegate* delegate = request->GetDelegate())
+            delegate->OnReply(request);
         return 1;
     }
     using CRequestProcessor::OnCancelRequest;

@@ -283,7 +283,9 @@ void CJyFuturesOrderTicket::SubscribeQuote()
         return;
     auto* request = new QuoteRequest::CStockNowRequestEx();
     request->m_stocks.push_back(m_instrument);
-    m_quoteId = CommitRequest(request);
+    // Known before the commit: the answer may come inside it.
+    m_quoteId = request->GetID();
+    CommitRequest(request);
 }
 
 void CJyFuturesOrderTicket::SendChartFollow()

@@ -149,7 +149,9 @@ void CJyFuturesQueryBillWnd::Commit(CQuerySettRequest* request)
     request->m_account = m_account;
     request->date = core::str::Format("%d", m_queryDate);
     request->type = std::string(IsDaily() ? kDaily : kMonthly);
-    m_pending = CommitRequest(request);
+    // Known before the commit: the answer may come inside it.
+    m_pending = request->GetID();
+    CommitRequest(request);
 }
 
 void CJyFuturesQueryBillWnd::OnResponse(CRequest* request)

@@ -161,7 +161,9 @@ void CJyStockSettleWnd::Commit(CQueryStockSettRequest* request)
     request->m_account = m_account;
     request->date = core::str::Format("%d", m_chainDate);
     request->type = m_chainType;
-    m_pending = CommitRequest(request);
+    // Known before the commit: the answer may come inside it.
+    m_pending = request->GetID();
+    CommitRequest(request);
 }
 
 void CJyStockSettleWnd::OnResponse(CRequest* request)

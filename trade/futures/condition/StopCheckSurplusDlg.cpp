@@ -331,7 +331,9 @@ void CStopCheckSurplusDlg::Continue()
         }
     }
     m_sendingText = Describe(*next);
-    m_sendingId = CommitRequest(next.release());
+    // Known before the commit: the answer may come inside it.
+    m_sendingId = next->GetID();
+    CommitRequest(next.release());
 }
 
 void CStopCheckSurplusDlg::Finish()
