@@ -356,11 +356,15 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         EXPECT_EQ(parent.commands, c.title ? Lines{std::string("标题=") + c.title + "@" + c.id} : Lines{});
 
         // The link goes: the status answer comes back as a posted message,
-        // and the view asks its parent for a new login from there.
+        // and the view asks its parent for a new login from there. A query
+        // of its own that the drop failed may ask too, in a later turn of
+        // the loop when the machine is busy; nothing else is asked.
         parent.commands.clear();
         ServerFor(c.type).SendLinkDrop(802);
         ASSERT_TRUE(RunUntil([&] { return !parent.commands.empty(); }));
-        EXPECT_EQ(parent.commands, Lines{std::string("重新登入账号=@") + c.id});
+        const std::string relogin = std::string("重新登入账号=@") + c.id;
+        for (const std::string& command : parent.commands)
+            EXPECT_EQ(command, relogin);
 
         CCommand logout("退出账号", CCmdVal(), "");
         CCommand::SendTo(view, &parent, &logout);

@@ -22,6 +22,7 @@
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/TradeConfig.h"
 #include "engine/TradeStatusRequest.h"
+#include "tests/support/AskAnswers.h"
 #include "platform/core/VirtualKeys.h"
 #include "trade/futures/JyFuturesQueryWnd.h"
 #include "trade/futures/condition/JyHalvaneConditionWnd.h"
@@ -253,49 +254,47 @@ TEST_F(FuturesTradeEndToEnd, TheLinkDropsWhileABoxOfTheViewIsOpen)
         view->OnResponse(&status);
         EXPECT_TRUE(RunUntil([&] { return !view; }));
     };
-    enum EHow { eBox, eDialog, eSaveAs };
     auto ticketText = [this](UINT id, const std::string& text) {
         CTestHooks::SetText(CTestHooks::FindControl(&TradePage()->Container().Quick(), id), text);
     };
     auto positionsList = [this]() -> CWnd* { return &TradePage()->Positions().List(); };
     struct Case {
         const char* name;
-        EHow how;
+        EAsk how;
         std::function<void(CTradeConfig&)> configure;
         std::function<void()> open;
         bool cfdToo = false; // the CFD view too, where its pages have it
-        bool yes = false;    // a yes-or-no question, answered yes
     };
     const TFlavour& f = TFlavour::Futures();
     const Case cases[] = {
-        {"参数设置", eDialog, {}, [&] { PressKey(*view, VK_F8); }, true},
-        {"交易解锁", eDialog, {}, [&] {
+        {"参数设置", EAsk::Dialog, {}, [&] { PressKey(*view, VK_F8); }, true},
+        {"交易解锁", EAsk::Dialog, {}, [&] {
              CCommand unlock("解锁", CCmdVal(), "");
              CCommand::SendTo(view.get(), view->GetCurrentPage(), &unlock);
          }},
-        {"下单确认", eDialog, [](CTradeConfig& c) { c.twiceConfirm = true; }, [&] { QuickBuy(); }},
-        {"价格偏离", eBox, [](CTradeConfig& c) { c.pointConfirm = true; c.pointValue = "1"; },
+        {"下单确认", EAsk::Dialog, [](CTradeConfig& c) { c.twiceConfirm = true; }, [&] { QuickBuy(); }},
+        {"价格偏离", EAsk::Box, [](CTradeConfig& c) { c.pointConfirm = true; c.pointValue = "1"; },
          [&] { QuickBuy(contract->Price(bid * 0.5)); }},
-        {"数量有误", eBox, {}, [&] {
+        {"数量有误", EAsk::Box, {}, [&] {
              ticketText(IDC_TICKET_QTY, "0");
              QuickBuy();
          }},
-        {"全部撤单", eBox, {}, [&] {
+        {"全部撤单", EAsk::BoxYes, {}, [&] {
              const TFlavour& built = view->Flavour();
              CTestHooks::Click(CTestHooks::FindControl(&TradePage()->Orders(), built.lists.orderIds[eOrdCancelAll]));
-         }, true, true},
-        {"双击平仓", eBox, {}, [&] { CTestHooks::DoubleClickCell(positionsList(), 0, 0); }},
-        {"导出", eSaveAs, {}, [&] {
+         }, true},
+        {"双击平仓", EAsk::Box, {}, [&] { CTestHooks::DoubleClickCell(positionsList(), 0, 0); }},
+        {"导出", EAsk::SaveAs, {}, [&] {
              CTestHooks::Click(CTestHooks::FindControl(&TradePage()->Positions(), f.lists.positionIds[ePosExport]));
          }},
-        {"止损止盈", eDialog, {}, [&] {
+        {"止损止盈", EAsk::Dialog, {}, [&] {
              CTestHooks::PickCell(positionsList(), 0, CJyFuturesPositionWnd::eStopCell);
          }},
-        {"修改密码", eBox, {}, [&] {
+        {"修改密码", EAsk::Box, {}, [&] {
              view->SwitchTo(CFuturesView::ePagePassword, "修改密码", nullptr);
              CTestHooks::Click(CTestHooks::FindControl(view->GetCurrentPage(), view->Flavour().view.password.ok));
          }, true},
-        {"结算单日期", eBox, {}, [&] {
+        {"结算单日期", EAsk::Box, {}, [&] {
              view->SwitchTo(CFuturesView::ePageQuery, "查询", nullptr);
              auto& bill = dynamic_cast<CJyFuturesQueryWnd&>(*view->GetCurrentPage()).BillWnd();
              CTestHooks::SetText(CTestHooks::FindControl(&bill, f.query.dateEdit), "2019");
@@ -318,18 +317,10 @@ TEST_F(FuturesTradeEndToEnd, TheLinkDropsWhileABoxOfTheViewIsOpen)
         ASSERT_TRUE(settings.Save());
         start(*flavour);
         CTestHooks::Reset();
-        if (c.how == eBox)
-            CTestHooks::QueueMessageBoxAnswer(c.yes ? IDYES : IDOK, dropTheLink);
-        else if (c.how == eDialog)
-            CTestHooks::QueueModalAnswer(IDOK, [&](CDialog&) { dropTheLink(); });
-        else
-            CTestHooks::QueueSaveFileAnswer(home.File("positions.xls"), dropTheLink);
+        AnswerNextAsk(c.how, dropTheLink, home.File("positions.xls"));
         c.open();
         EXPECT_FALSE(view);
-        const size_t shown = c.how == eBox ? CTestHooks::MessageBoxes().size()
-            : c.how == eDialog             ? CTestHooks::ModalDialogs().size()
-                                           : CTestHooks::SaveFileNames().size();
-        EXPECT_EQ(shown, 1u);
+        EXPECT_EQ(AsksShown(c.how), 1u);
         view.reset();
         parent.commands.clear();
     }

@@ -11,6 +11,7 @@
 #include "platform/qt/TestHooks.h"
 #include "trade/hkstock/JyStockStartPage.h"
 #include "engine/TradeStatusRequest.h"
+#include "tests/support/AskAnswers.h"
 #include "trade/hkstock/JyStockCancelWnd.h"
 #include "trade/hkstock/JyStockQueryCashHoldWnd.h"
 #include "trade/hkstock/SablonTemplates.h"
@@ -235,7 +236,6 @@ TEST_F(HkViewFixture, TheLogAndPasswordPagesAreTheSharedOnesAndSendNothing)
 // of the view or its page is touched.
 TEST_F(HkViewFixture, TheLinkDropsWhileABoxOfTheViewIsOpen)
 {
-    enum EHow { eBox, eDialog, eSaveAs };
     auto dropTheLink = [this] {
         CTradeStatusRequest status;
         view->OnResponse(&status);
@@ -249,15 +249,14 @@ TEST_F(HkViewFixture, TheLinkDropsWhileABoxOfTheViewIsOpen)
     auto click = [](CWnd* page, UINT id) { CTestHooks::Click(CTestHooks::FindControl(page, id)); };
     struct Case {
         const char* name;
-        EHow how;
+        EAsk how;
         std::function<void()> run;
-        bool yes = false; // a yes-or-no question, answered yes
     };
     const Case cases[] = {
-        {"交易解锁", eDialog, [&] { FromPage("解锁", ""); }},
-        {"修改密码", eBox, [&] { click(open(CSablonView::ePagePassword), CSablonTemplates::kPasswordPage.ok); }},
-        {"全部撤单", eBox, [&] { click(open(CSablonView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }, true},
-        {"导出", eSaveAs, [&] {
+        {"交易解锁", EAsk::Dialog, [&] { FromPage("解锁", ""); }},
+        {"修改密码", EAsk::Box, [&] { click(open(CSablonView::ePagePassword), CSablonTemplates::kPasswordPage.ok); }},
+        {"全部撤单", EAsk::BoxYes, [&] { click(open(CSablonView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }},
+        {"导出", EAsk::SaveAs, [&] {
              CWnd* holdings = open(CSablonView::ePageCashHold);
              CWnd* list = CTestHooks::FindControl(holdings, CJyStockQueryCashHoldWnd::IDC_LIST);
              ASSERT_TRUE(Settle([&] { return list->SendMessage(LVM_GETITEMCOUNT) > 0; }));
@@ -273,17 +272,9 @@ TEST_F(HkViewFixture, TheLinkDropsWhileABoxOfTheViewIsOpen)
         SCOPED_TRACE(c.name);
         MakeView(cash);
         CTestHooks::Reset();
-        if (c.how == eBox)
-            CTestHooks::QueueMessageBoxAnswer(c.yes ? IDYES : IDOK, dropTheLink);
-        else if (c.how == eDialog)
-            CTestHooks::QueueModalAnswer(IDOK, [&](CDialog&) { dropTheLink(); });
-        else
-            CTestHooks::QueueSaveFileAnswer(home.File("holdings.xls"), dropTheLink);
+        AnswerNextAsk(c.how, dropTheLink, home.File("holdings.xls"));
         c.run();
         EXPECT_EQ(view, nullptr);
-        const size_t shown = c.how == eBox ? CTestHooks::MessageBoxes().size()
-            : c.how == eDialog             ? CTestHooks::ModalDialogs().size()
-                                           : CTestHooks::SaveFileNames().size();
-        EXPECT_EQ(shown, 1u);
+        EXPECT_EQ(AsksShown(c.how), 1u);
     }
 }

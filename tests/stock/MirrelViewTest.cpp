@@ -6,6 +6,7 @@
 #include "tests/peers/FuturesBook.h"
 #include "tests/stock/StockServerFixture.h"
 #include "tests/support/AreaStandIn.h"
+#include "tests/support/AskAnswers.h"
 #include "tests/support/Pump.h"
 #include "trade/stock/JyStockQueryCashWnd.h"
 #include "trade/stock/JyStockCancelWnd.h"
@@ -424,7 +425,6 @@ TEST_F(MirrelViewTest, TheLinkDropsWhileABoxOfTheViewIsOpen)
                               "\"StockCode\":\"00700\",\"StockName\":\"n\",\"OSQty\":\"100\",\"OrderQty\":\"100\","
                               "\"MatchQty\":\"0\",\"StreamId\":\"1\",\"OrderNo\":\"7\",\"OrderSide\":\"Buy\","
                               "\"OrderStatus\":\"2\",\"OrderPrice\":\"10\",\"MatchPrice\":\"0\"}]}}");
-    enum EHow { eBox, eDialog, eSaveAs };
     auto dropTheLink = [this] {
         CTradeStatusRequest status;
         view->OnResponse(&status);
@@ -437,22 +437,21 @@ TEST_F(MirrelViewTest, TheLinkDropsWhileABoxOfTheViewIsOpen)
     auto click = [](CWnd* page, UINT id) { CTestHooks::Click(CTestHooks::FindControl(page, id)); };
     struct Case {
         const char* name;
-        EHow how;
+        EAsk how;
         std::function<void()> run;
-        bool yes = false; // a yes-or-no question, answered yes
     };
     const Case cases[] = {
-        {"交易解锁", eDialog, [&] { PageCommand("解锁", ""); }},
-        {"修改密码", eBox, [&] { click(open(CMirrelView::ePagePassword), 2010); }},
-        {"全部撤单", eBox, [&] { click(open(CMirrelView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }, true},
-        {"撤单询问", eBox, [&] {
+        {"交易解锁", EAsk::Dialog, [&] { PageCommand("解锁", ""); }},
+        {"修改密码", EAsk::Box, [&] { click(open(CMirrelView::ePagePassword), 2010); }},
+        {"全部撤单", EAsk::BoxYes, [&] { click(open(CMirrelView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }},
+        {"撤单询问", EAsk::Box, [&] {
              auto* orders = dynamic_cast<CJyStockListPage*>(open(CMirrelView::ePageOrders));
              ASSERT_NE(orders, nullptr);
              ASSERT_TRUE(RunUntil([&] { return orders->GetList().GetItemCount() == 1; }));
              CTestHooks::DoubleClickCell(&orders->GetList(), 0, 0);
          }},
-        {"导出", eSaveAs, [&] { click(open(CMirrelView::ePageCash), CJyStockListPage::IDC_EXPORT); }},
-        {"结算单日期", eBox, [&] {
+        {"导出", EAsk::SaveAs, [&] { click(open(CMirrelView::ePageCash), CJyStockListPage::IDC_EXPORT); }},
+        {"结算单日期", EAsk::Box, [&] {
              CWnd* settle = open(CMirrelView::ePageSettlement);
              CTestHooks::SetText(CTestHooks::FindControl(settle, CJyStockSettleWnd::IDC_DATE), "2019");
              click(settle, CJyStockSettleWnd::IDC_QUERY);
@@ -470,17 +469,9 @@ TEST_F(MirrelViewTest, TheLinkDropsWhileABoxOfTheViewIsOpen)
         Start();
         ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
         CTestHooks::Reset();
-        if (c.how == eBox)
-            CTestHooks::QueueMessageBoxAnswer(c.yes ? IDYES : IDOK, dropTheLink);
-        else if (c.how == eDialog)
-            CTestHooks::QueueModalAnswer(IDOK, [&](CDialog&) { dropTheLink(); });
-        else
-            CTestHooks::QueueSaveFileAnswer(home.File("cash.xls"), dropTheLink);
+        AnswerNextAsk(c.how, dropTheLink, home.File("cash.xls"));
         c.run();
         EXPECT_EQ(view, nullptr);
-        const size_t shown = c.how == eBox ? CTestHooks::MessageBoxes().size()
-            : c.how == eDialog             ? CTestHooks::ModalDialogs().size()
-                                           : CTestHooks::SaveFileNames().size();
-        EXPECT_EQ(shown, 1u);
+        EXPECT_EQ(AsksShown(c.how), 1u);
     }
 }
