@@ -247,12 +247,7 @@ TEST_F(HkViewFixture, TheLinkDropsWhileABoxOfTheViewIsOpen)
         return view->GetCurrentPage();
     };
     auto click = [](CWnd* page, UINT id) { CTestHooks::Click(CTestHooks::FindControl(page, id)); };
-    struct Case {
-        const char* name;
-        EAsk how;
-        std::function<void()> run;
-    };
-    const Case cases[] = {
+    const TAskCase cases[] = {
         {"交易解锁", EAsk::Dialog, [&] { FromPage("解锁", ""); }},
         {"修改密码", EAsk::Box, [&] { click(open(CSablonView::ePagePassword), CSablonTemplates::kPasswordPage.ok); }},
         {"全部撤单", EAsk::BoxYes, [&] { click(open(CSablonView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }},
@@ -268,12 +263,12 @@ TEST_F(HkViewFixture, TheLinkDropsWhileABoxOfTheViewIsOpen)
         delete view;
         view = nullptr;
     };
-    for (const Case& c : cases) {
+    for (const TAskCase& c : cases) {
         SCOPED_TRACE(c.name);
         MakeView(cash);
         CTestHooks::Reset();
         AnswerNextAsk(c.how, dropTheLink, home.File("holdings.xls"));
-        c.run();
+        c.open();
         EXPECT_EQ(view, nullptr);
         EXPECT_EQ(AsksShown(c.how), 1u);
     }

@@ -435,12 +435,7 @@ TEST_F(MirrelViewTest, TheLinkDropsWhileABoxOfTheViewIsOpen)
         return view->GetCurrentPage();
     };
     auto click = [](CWnd* page, UINT id) { CTestHooks::Click(CTestHooks::FindControl(page, id)); };
-    struct Case {
-        const char* name;
-        EAsk how;
-        std::function<void()> run;
-    };
-    const Case cases[] = {
+    const TAskCase cases[] = {
         {"交易解锁", EAsk::Dialog, [&] { PageCommand("解锁", ""); }},
         {"修改密码", EAsk::Box, [&] { click(open(CMirrelView::ePagePassword), 2010); }},
         {"全部撤单", EAsk::BoxYes, [&] { click(open(CMirrelView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }},
@@ -458,7 +453,7 @@ TEST_F(MirrelViewTest, TheLinkDropsWhileABoxOfTheViewIsOpen)
          }},
     };
     parent.takeAway = [this] { DestroyView(); };
-    for (const Case& c : cases) {
+    for (const TAskCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (!view) {
             view = new TestView;
@@ -470,7 +465,7 @@ TEST_F(MirrelViewTest, TheLinkDropsWhileABoxOfTheViewIsOpen)
         ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
         CTestHooks::Reset();
         AnswerNextAsk(c.how, dropTheLink, home.File("cash.xls"));
-        c.run();
+        c.open();
         EXPECT_EQ(view, nullptr);
         EXPECT_EQ(AsksShown(c.how), 1u);
     }

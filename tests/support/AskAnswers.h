@@ -17,6 +17,13 @@ enum class EAsk {
     SaveAs, // the save-as dialog, answered with a path
 };
 
+// A row of a table of asks: its name, how it asks, and what opens it.
+struct TAskCase {
+    const char* name;
+    EAsk how;
+    std::function<void()> open;
+};
+
 inline void AnswerNextAsk(EAsk how, std::function<void()> during, const std::string& path = std::string())
 {
     switch (how) {
