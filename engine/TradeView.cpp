@@ -107,8 +107,10 @@ LRESULT CTradeView::OnMessageBox(WPARAM, LPARAM record)
     const std::unique_ptr<PopRecord> pop = std::move(*it);
     m_pops.erase(it);
     if (m_visible) {
+        const std::shared_ptr<bool> alive = m_alive;
         ::MessageBox(m_hWnd, pop->text.c_str(), pop->caption.c_str(), pop->type);
-        CWnd::SetFocus();
+        if (*alive)
+            CWnd::SetFocus();
     }
     return 0;
 }

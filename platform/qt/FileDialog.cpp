@@ -7,6 +7,7 @@
 
 #include "platform/core/Gbk.h"
 #include "platform/core/WinApi.h"
+#include "platform/core/WindowManager.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -57,6 +58,7 @@ INT_PTR CFileDialog::DoModal()
 {
     std::string answer;
     bool accepted = false;
+    const core::WindowManager::ModalScope loop(m_parent ? m_parent->GetSafeHwnd() : nullptr);
     if (!CTestHooks::AnswerSaveFile(answer, accepted, m_fileName)) {
         qtbridge::WidgetBackend* backend =
             m_parent ? qtbridge::WidgetBackend::Of(m_parent->GetSafeHwnd()) : nullptr;

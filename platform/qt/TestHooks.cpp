@@ -38,7 +38,7 @@ struct Hooks {
     std::vector<CTestHooks::MessageBoxCall> boxes;
     std::deque<ModalAnswer> modalAnswers;
     std::vector<CTestHooks::ModalCall> modals;
-    std::deque<std::string> saveAnswers;
+    std::deque<std::pair<std::string, std::function<void()>>> saveAnswers;
     std::vector<std::string> saveNames;
     std::deque<std::pair<UINT, std::function<void()>>> menuAnswers;
     std::vector<std::vector<std::string>> menus;
@@ -137,9 +137,9 @@ const std::vector<CTestHooks::ModalCall>& CTestHooks::ModalDialogs()
     return State().modals;
 }
 
-void CTestHooks::QueueSaveFileAnswer(const std::string& path)
+void CTestHooks::QueueSaveFileAnswer(const std::string& path, std::function<void()> act)
 {
-    State().saveAnswers.push_back(path);
+    State().saveAnswers.emplace_back(path, std::move(act));
 }
 
 void CTestHooks::QueueMenuAnswer(UINT command, std::function<void()> act)
@@ -279,8 +279,11 @@ bool CTestHooks::AnswerSaveFile(std::string& path, bool& accepted, const std::st
         accepted = false;
         return true;
     }
-    path = h.saveAnswers.front();
+    path = h.saveAnswers.front().first;
+    const std::function<void()> act = std::move(h.saveAnswers.front().second);
     h.saveAnswers.pop_front();
+    if (act)
+        act();
     accepted = !path.empty();
     return true;
 }

@@ -47,8 +47,9 @@ public:
     static void QueueModalAnswer(int answer, std::function<void(CDialog&)> act = {});
     static const std::vector<ModalCall>& ModalDialogs();
 
-    // Save-file dialog: a GBK path, or an empty text for Cancel.
-    static void QueueSaveFileAnswer(const std::string& path);
+    // Save-file dialog: a GBK path, or an empty text for Cancel; `act` runs
+    // while the dialog is open.
+    static void QueueSaveFileAnswer(const std::string& path, std::function<void()> act = {});
     // The file names the file dialogs proposed, in order.
     static const std::vector<std::string>& SaveFileNames();
 

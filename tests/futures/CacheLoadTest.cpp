@@ -382,7 +382,7 @@ TEST_F(CacheLoadTest, ReloadTakesTheStoredAnswersAndQueuesTheStoredPushes)
     }
 }
 
-TEST_F(CacheLoadTest, ResetEmptiesAllButTheRawPositions)
+TEST_F(CacheLoadTest, AResetEmptiesEveryListAndNoClosedPositionComesBack)
 {
     MakeCache();
     cache->LoadHolds(ListAnswer(kHoldRows));
@@ -394,15 +394,23 @@ TEST_F(CacheLoadTest, ResetEmptiesAllButTheRawPositions)
     EXPECT_TRUE(holds.empty());
     EXPECT_TRUE(cache->Orders().empty());
     EXPECT_TRUE(cache->Queue().empty());
-    EXPECT_EQ(cache->RawHolds().size(), 5u);
-    // A failed position answer leaves the raw rows, and no merged rows until
-    // the next merge.
-    EXPECT_FALSE(cache->LoadHolds("{}"));
+    EXPECT_TRUE(cache->RawHolds().empty());
+
+    // A rebuild whose positions answer has no list (all closed) starts from
+    // nothing: the next deal brings back none of the old rows.
+    account.SetData("futures_hold", ListAnswer(kHoldRows));
+    cache->Reload();
+    ASSERT_EQ(cache->RawHolds().size(), 5u);
+    account.SetData("futures_hold", R"({"errno":0,"body":{}})");
+    cache->Reload();
+    EXPECT_TRUE(cache->RawHolds().empty());
+    cache->QueuePush(CHalvaneCache::ePushMatch,
+                     R"({"MatchNo":"N1","CommodityNo":"CL","ContractNo":"1906","Direct":"B","Offset":"O",)"
+                     R"("MatchVol":"1","MatchPrice":"60","Decimal":"2"})");
+    cache->OnTimer();
     cache->GetHoldList(holds);
-    EXPECT_TRUE(holds.empty());
-    cache->MergeHolds();
-    cache->GetHoldList(holds);
-    EXPECT_EQ(holds.size(), 3u);
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds[0].TradeVol, 1);
 }
 
 } // namespace

@@ -391,6 +391,43 @@ TEST_F(CacheTickTest, PushesWaitForTheTick)
 
 // A refresh rebuilds the cache from the stored answers and replays every
 // stored push: the lists come out as they were.
+TEST_F(CacheTickTest, StalePushesNeverMakeWhatTheAnswersLoadedOlder)
+{
+    MakeCache();
+    // The answers: funds of 900, the close order suspended, the conditional
+    // order triggered.
+    std::string triggered = kCond;
+    triggered.replace(triggered.find(R"("CondState":"0")"), 15, R"("CondState":"1")");
+    account.SetData("futures_money", ListAnswer(Money("USD", "7", "900")));
+    account.SetData("futures_order", ListAnswer(CloseOrder("X1", "5", "3")));
+    account.SetData("futures_hold", ListAnswer(Hold("B", 5, 3)));
+    account.SetData("futures_cond", ListAnswer(triggered));
+    // What the server kept before the answers: older funds, the order still
+    // queued, the conditional order as it was added and still waiting.
+    account.SetFData("push_money", MoneyPush("USD", "7", "500"));
+    account.SetFData("push_order", OrderState("X1", "3", ""));
+    account.SetFData("push_addcond", kCond);
+    account.SetFData("push_condloss", R"({"CondId":"C1","Trigger":"0"})");
+    cache->Reload();
+    Tick();
+    EXPECT_DOUBLE_EQ(MoneyRow(*cache, 0).Available, 900);
+    ASSERT_EQ(cache->Orders().size(), 1u);
+    EXPECT_EQ(cache->Orders()[0].OrderState, "5");
+    EXPECT_EQ(Volumes(*cache), (std::vector<std::pair<int, int>> {{5, 3}}));
+    std::vector<TCondRecord> conds;
+    cache->GetConditionList(conds);
+    ASSERT_EQ(conds.size(), 1u);
+    EXPECT_EQ(conds[0].State, "1");
+
+    // Pushes heard after the answers are newer and apply.
+    cache->QueuePush(CHalvaneCache::ePushMoney, MoneyPush("USD", "7", "950"));
+    cache->QueuePush(CHalvaneCache::ePushOrder, OrderState("X1", "9", ""));
+    Tick();
+    EXPECT_DOUBLE_EQ(MoneyRow(*cache, 0).Available, 950);
+    EXPECT_EQ(cache->Orders()[0].OrderState, "9");
+    EXPECT_EQ(Volumes(*cache), (std::vector<std::pair<int, int>> {{5, 0}}));
+}
+
 TEST_F(CacheTickTest, RefreshReplaysTheStoredPushesWithoutDuplicates)
 {
     MakeCache();
@@ -406,15 +443,16 @@ TEST_F(CacheTickTest, RefreshReplaysTheStoredPushesWithoutDuplicates)
     };
     cache->Reload();
     Tick();
-    // The server's answers now hold what the pushes did.
     for (const auto& push : pushes)
         account.SetFData(push[0], push[1]);
     cache->Reload();
     Tick();
-    // A refresh queues the stored orders before the stored deals, so the
-    // deal finds the first position released already.
-    EXPECT_EQ(Volumes(*cache), (std::vector<std::pair<int, int>> {{2, 0}, {4, 0}, {1, 0}}));
-    EXPECT_EQ(cache->Orders().size(), 1u);
+    // The stored pushes came before the answers: they add the order and the
+    // deals the answers lack (the order's later states too), but the
+    // positions answered after them are not moved again.
+    EXPECT_EQ(Volumes(*cache), (std::vector<std::pair<int, int>> {{2, 0}, {5, 0}}));
+    ASSERT_EQ(cache->Orders().size(), 1u);
+    EXPECT_EQ(cache->Orders()[0].OrderState, "9");
     EXPECT_EQ(cache->Matches().size(), 2u);
 
     account.SetData("futures_hold", ListAnswer(Hold("B", 1, 0) + "," + Hold("B", 5, 0) + "," + Hold("B", 1, 0)));

@@ -22,6 +22,11 @@
 #include "trade/futures/ListTemplates.h"
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/TradeConfig.h"
+#include "engine/TradeStatusRequest.h"
+#include "tests/support/AskAnswers.h"
+#include "platform/core/VirtualKeys.h"
+#include "trade/futures/JyFuturesQueryWnd.h"
+#include "trade/futures/condition/JyHalvaneConditionWnd.h"
 
 #include <sys/stat.h>
 
@@ -323,4 +328,115 @@ TEST_F(FuturesTradeEndToEnd, PartialFillAndTriggeredStopFollowThroughPositionsOr
     EXPECT_EQ(deals->Deals().Shown().size(), 4u) << "three parts of the buy and the stop's close";
     for (const auto& box : CTestHooks::MessageBoxes())
         EXPECT_NE(box.caption, "委托提示") << box.text;
+}
+
+// The link drops while a box or dialog of the view is open, and whatever
+// runs in that box's loop takes the view away (the trade area never does
+// while the box is open, but the frame closing might): once the box ends,
+// nothing of the view, its page or the window that asked is touched.
+TEST_F(FuturesTradeEndToEnd, TheLinkDropsWhileABoxOfTheViewIsOpen)
+{
+    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    ASSERT_TRUE(contract);
+    LoadLocalQuote(*contract);
+    CJyHalvaneConditionWnd::Install();
+    CTradeConfig config;
+    config.twiceConfirm = false;
+    config.priceType = CJyFuturesOrderTicket::eOpposite;
+    ASSERT_TRUE(config.Save());
+    auto start = [&](const TFlavour& flavour) {
+        const bool futures = flavour.build == TFlavour::eFutures;
+        view = MakeView(flavour, parent, futures ? &futuresAccount : &cfdAccount);
+        ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
+        if (!futures)
+            return;
+        auto* picker = static_cast<CFutureComboEx*>(
+            CTestHooks::FindControl(&TradePage()->Container().Quick(), IDC_TICKET_PICKER));
+        ASSERT_TRUE(RunUntil([&] { return picker->GetCount() > 0; }));
+        picker->SetFutureCode(contract->Listed());
+    };
+    // A position to close and save.
+    start(TFlavour::Futures());
+    QuickBuy();
+    ASSERT_TRUE(RunUntil([&] { return TradePage()->Positions().List().GetItemCount() == 1; }));
+    view.reset();
+
+    parent.takeAway = [this] { view.reset(); };
+    auto dropTheLink = [this] {
+        CTradeStatusRequest status;
+        view->OnResponse(&status);
+        EXPECT_TRUE(RunUntil([&] { return !view; }));
+    };
+    auto ticketText = [this](UINT id, const std::string& text) {
+        CTestHooks::SetText(CTestHooks::FindControl(&TradePage()->Container().Quick(), id), text);
+    };
+    auto positionsList = [this]() -> CWnd* { return &TradePage()->Positions().List(); };
+    struct Case {
+        const char* name;
+        EAsk how;
+        std::function<void(CTradeConfig&)> configure;
+        std::function<void()> open;
+        bool cfdToo = false; // the CFD view too, where its pages have it
+    };
+    const TFlavour& f = TFlavour::Futures();
+    const Case cases[] = {
+        {"参数设置", EAsk::Dialog, {}, [&] { PressKey(*view, VK_F8); }, true},
+        {"交易解锁", EAsk::Dialog, {}, [&] {
+             CCommand unlock("解锁", CCmdVal(), "");
+             CCommand::SendTo(view.get(), view->GetCurrentPage(), &unlock);
+         }},
+        {"下单确认", EAsk::Dialog, [](CTradeConfig& c) { c.twiceConfirm = true; }, [&] { QuickBuy(); }},
+        {"价格偏离", EAsk::Box, [](CTradeConfig& c) { c.pointConfirm = true; c.pointValue = "1"; },
+         [&] { QuickBuy(contract->Price(bid * 0.5)); }},
+        {"数量有误", EAsk::Box, {}, [&] {
+             ticketText(IDC_TICKET_QTY, "0");
+             QuickBuy();
+         }},
+        {"全部撤单", EAsk::BoxYes, {}, [&] {
+             const TFlavour& built = view->Flavour();
+             CTestHooks::Click(CTestHooks::FindControl(&TradePage()->Orders(), built.lists.orderIds[eOrdCancelAll]));
+         }, true},
+        {"双击平仓", EAsk::Box, {}, [&] { CTestHooks::DoubleClickCell(positionsList(), 0, 0); }},
+        {"导出", EAsk::SaveAs, {}, [&] {
+             CTestHooks::Click(CTestHooks::FindControl(&TradePage()->Positions(), f.lists.positionIds[ePosExport]));
+         }},
+        {"止损止盈", EAsk::Dialog, {}, [&] {
+             CTestHooks::PickCell(positionsList(), 0, CJyFuturesPositionWnd::eStopCell);
+         }},
+        {"修改密码", EAsk::Box, {}, [&] {
+             view->SwitchTo(CFuturesView::ePagePassword, "修改密码", nullptr);
+             CTestHooks::Click(CTestHooks::FindControl(view->GetCurrentPage(), view->Flavour().view.password.ok));
+         }, true},
+        {"结算单日期", EAsk::Box, {}, [&] {
+             view->SwitchTo(CFuturesView::ePageQuery, "查询", nullptr);
+             auto& bill = dynamic_cast<CJyFuturesQueryWnd&>(*view->GetCurrentPage()).BillWnd();
+             CTestHooks::SetText(CTestHooks::FindControl(&bill, f.query.dateEdit), "2019");
+             bill.SendMessage(WM_COMMAND, MAKEWPARAM(f.query.query, BN_CLICKED),
+                              LPARAM(CTestHooks::FindControl(&bill, f.query.query)->GetSafeHwnd()));
+         }},
+    };
+    std::vector<std::pair<const Case*, const TFlavour*>> runs;
+    for (const Case& c : cases) {
+        runs.emplace_back(&c, &f);
+        if (c.cfdToo)
+            runs.emplace_back(&c, &TFlavour::Cfd());
+    }
+    for (const auto& [run, flavour] : runs) {
+        const Case& c = *run;
+        SCOPED_TRACE(std::string(c.name) + " " + flavour->moduleName);
+        CTradeConfig settings = config;
+        if (c.configure)
+            c.configure(settings);
+        ASSERT_TRUE(settings.Save());
+        start(*flavour);
+        CTestHooks::Reset();
+        AnswerNextAsk(c.how, dropTheLink, home.File("positions.xls"));
+        c.open();
+        EXPECT_FALSE(view);
+        EXPECT_EQ(AsksShown(c.how), 1u);
+        view.reset();
+        parent.commands.clear();
+    }
+    CFuturesView::SetPageMaker(nullptr);
+    CJyFuturesPositionWnd::SetStopLossOpener(nullptr);
 }

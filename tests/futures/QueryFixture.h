@@ -38,6 +38,10 @@ public:
     // in order, as the trade server answers when the link is down.
     void AnswerInsideCommits(std::vector<std::string> answers) { m_inCommit = std::move(answers); }
 
+    // Without a link a request is answered inside its commit with 801, as
+    // the trade server answers when its account has no link.
+    bool linked = true;
+
 private:
     std::string m_accountId;
     std::vector<CTradeRequest*> m_kept;

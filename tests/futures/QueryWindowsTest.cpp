@@ -374,6 +374,24 @@ TEST_F(QueryWindowsTest, FailuresAnsweredInsideTheCommitAreShownAndClearTheState
     }
 }
 
+// Without a link the statement's first query is answered inside its
+// commit: the chain ends there with the server's message.
+TEST_F(QueryWindowsTest, AnAnswerThatComesInsideTheCommitEndsTheChain)
+{
+    const TFlavour& flavour = TFlavour::Futures();
+    SetDay(2024, 3, 1);
+    MakeCache(flavour);
+    SettlementDesk desk(account.m_id);
+    desk.linked = false;
+    CJyFuturesQueryBillWnd bill(flavour);
+    bill.m_account = account;
+    ASSERT_TRUE(CreateFrom(flavour, bill, flavour.query.bill));
+    Click(bill, flavour.query.query);
+    ASSERT_TRUE(PumpUntil([&] { return !CTestHooks::MessageBoxes().empty(); }, 2000));
+    EXPECT_EQ(CTestHooks::MessageBoxes().back().text, "没有登录交易服务器！");
+    EXPECT_EQ(desk.Count(), 0u);
+}
+
 TEST_F(QueryWindowsTest, AnswersOfAnOlderChainAreIgnored)
 {
     const TFlavour& flavour = TFlavour::Futures();

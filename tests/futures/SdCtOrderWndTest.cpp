@@ -93,6 +93,18 @@ TEST_F(SdOrderWndTest, AutomaticClosesWhatItCanAsOneOrderAndShowsTheSplit)
     EXPECT_EQ(Order()->order_offset, "O");
 }
 
+// A contract whose price the quote store has already: the subscription's
+// first answer comes inside its commit, and the ticket takes it.
+TEST_F(SdOrderWndTest, AContractPricedAlreadyTakesTheQuoteThatComesInsideTheCommit)
+{
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    Quote(kCme, "CL01", 3515, 3510, 3520);
+    sink.notes.clear();
+    Choose(*ticket, "CL2001");
+    // Its first quote asks for the maximum, at once.
+    EXPECT_EQ(sink.Count("查询最大可开"), 1u);
+}
+
 TEST_F(SdOrderWndTest, DoubleClickedLongPositionLoadsAClosingSell)
 {
     auto ticket = Make<CJyFuturesSdOrderWnd>();

@@ -5,6 +5,8 @@
 #include "trade/futures/condition/CondTemplates.h"
 #include "trade/futures/condition/StopCheckSurplusDlg.h"
 
+#include "engine/TradeComm.h"
+
 using namespace futures;
 using Dlg = CStopCheckSurplusDlg;
 
@@ -212,6 +214,29 @@ TEST_F(StopCheckSurplusDlgTest, NothingToSendClosesAtOnceAndABadPriceStopsTheSav
     CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) { ClickOn(d, IDOK); });
     EXPECT_EQ(empty.DoModal(), IDOK);
     EXPECT_TRUE(Sent("LossInsert").empty());
+}
+
+// Without a link every insert is answered inside its commit: the save
+// still goes through its rows and ends with the refusals.
+TEST_F(StopCheckSurplusDlgTest, AnswersThatComeInsideTheCommitEndTheSave)
+{
+    server.SendLinkDrop(802);
+    ASSERT_TRUE(RunUntil([&] {
+        return !CTradeComm::GetInstance()->IsLogined(futuresAccount);
+    }));
+    Dlg dialog;
+    Open(dialog, "卖", "2");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ClickOn(d, IDC_STOP_ONE);
+        ASSERT_EQ(dialog.List().GetItemCount(), 2);
+        EditTo(dialog, 0, Dlg::eStop, "105");
+        EditTo(dialog, 1, Dlg::eProfit, "90");
+        ClickOn(d, IDOK);
+        ASSERT_TRUE(RunUntil([&] { return LastBox().rfind("以下止损止盈设置未成功：", 0) == 0; }));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(LastBox(), "以下止损止盈设置未成功：\r\n1手 止损价105 浮动止损 止盈价：没有登录交易服务器！\r\n"
+                         "1手 止损价 浮动止损 止盈价90：没有登录交易服务器！");
 }
 
 // The position's active stop-loss orders on the server, read into the cache

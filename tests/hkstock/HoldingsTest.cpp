@@ -79,6 +79,7 @@ TEST_F(HkHoldings, TotalsAreConvertedByEachRowsMarketAndTheShownCurrency)
 {
     const Lines orders[] = {{Holding("hk", "00700", "10"), Holding("us", "AAPL", "1")},
                             {Holding("us", "AAPL", "1"), Holding("hk", "00700", "10")}};
+    bool priced = false;
     for (const Lines& order : orders) {
         SCOPED_TRACE(order[0]);
         P* page = OpenFunds(cash, List({Currency("HKD", "1.0000"), Currency("USD", "7.8000")}), Money("HKD"),
@@ -86,11 +87,14 @@ TEST_F(HkHoldings, TotalsAreConvertedByEachRowsMarketAndTheShownCurrency)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->BaseIndex(), 0);
         EXPECT_EQ(page->Currencies().GetCurSel(), 0);
-        // Balance = 10000 + 25 + 50 - 100, before any price the totals are empty.
+        // Balance = 10000 + 25 + 50 - 100; before any price the totals are
+        // empty, and prices known already (the second round) come with the
+        // subscription's first answer.
         EXPECT_EQ(page->FieldText(P::IDC_BALANCE), "9,975.000");
         EXPECT_EQ(page->FieldText(P::IDC_POWER), "9,000.00");
         EXPECT_EQ(page->FieldText(P::IDC_FROZEN), "500.00");
-        EXPECT_EQ(page->FieldText(P::IDC_VALUE), "");
+        EXPECT_EQ(page->FieldText(P::IDC_VALUE), priced ? "1,780.00" : "");
+        priced = true;
         ASSERT_EQ(page->List().GetItemCount(), 2);
         live.Price('H', "00700", 100.0f);
         live.Price('9', "AAPL", 100.0f);

@@ -145,6 +145,21 @@ TEST_F(TradeViewTest, PopUpOfADestroyedViewIsFreedAndNeverShown)
     EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
 }
 
+// The view goes while its pop-up is open (its owner deletes it from what
+// the box's loop dispatches): nothing of it is touched once the box ends.
+TEST_F(TradeViewTest, AViewGoneWhileItsPopUpIsOpenIsNotTouchedAfter)
+{
+    pane->ShowWindow(SW_SHOW);
+    CTestHooks::QueueMessageBoxAnswer(IDOK, [this] {
+        pane->DestroyWindow();
+        pane.reset();
+    });
+    pane->PopMessage("提示", "委托成功", MB_OK);
+    Flush();
+    EXPECT_EQ(pane, nullptr);
+    EXPECT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+}
+
 TEST_F(TradeViewTest, EnterAndArrowsMoveBetweenFields)
 {
     pane->ShowWindow(SW_SHOW);

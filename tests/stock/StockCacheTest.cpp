@@ -295,9 +295,38 @@ TEST_F(StockCacheTest, ReloadTakesTheStoredAnswersAndQueuesTheStoredPushesAgain)
             kinds.push_back(entry.kind);
         EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 7}));
         cache->OnTimer();
-        // The stored new order is the listed one, not a second freeze.
-        EXPECT_EQ(Raw(*cache), (std::vector<TRaw>{{400, 0, 0, 0}}));
+        // The stored pushes came before the answers: the new order is the
+        // listed one, not a second freeze, and the deal the failed answer
+        // lacks is listed without selling the answered holdings again.
+        EXPECT_EQ(Raw(*cache), (std::vector<TRaw>{{500, 0, 0, 0}}));
         EXPECT_EQ(cache->Orders().size(), 1u);
         EXPECT_EQ(cache->Deals().size(), 1u);
     }
+}
+
+TEST_F(StockCacheTest, ARebuildStartsFromEmptyListsAndStoredPushesChangeNothingAnswered)
+{
+    // Answered: 500 held, HKD 900 available, order 1 working. Kept before
+    // the answers: HKD at 500, order 1 as it was first heard.
+    account.SetData("stock_money", List(Money("HKD", "1", 900)));
+    account.SetData("stock_hold", List(Hold("00700", 500, 100)));
+    account.SetData("stock_order", List(Order("1", "Sell", 60, 100, 40, 2)));
+    account.SetFData("push_money", MoneyPush("HKD", "1", 500));
+    account.SetFData("push_order", Order("1", "Sell", 100, 100, 40, 1));
+    cache->Reload();
+    cache->OnTimer();
+    ASSERT_EQ(cache->Money().size(), 1u);
+    EXPECT_DOUBLE_EQ(cache->Money()[0].Available, 900);
+    ASSERT_EQ(cache->Orders().size(), 1u);
+    EXPECT_EQ(cache->Orders()[0].osQty, 60);
+    EXPECT_EQ(Raw(*cache), (std::vector<TRaw>{{500, 100, 0, 0}}));
+
+    // All sold: the holdings answer has no list. The next buy brings back
+    // none of the old rows.
+    account.SetData("stock_hold", "{\"errno\":0,\"body\":{}}");
+    cache->Reload();
+    EXPECT_TRUE(cache->RawHolds().empty());
+    cache->QueuePush(CStockCache::ePushMatch, Deal(8, "Buy", 200, "00005"));
+    cache->OnTimer();
+    EXPECT_EQ(Raw(*cache), (std::vector<TRaw>{{200, 0, 0, 0}}));
 }

@@ -122,11 +122,14 @@ inline bool IsActiveStopLoss(const TCondRecord& stop)
 }
 
 // One queued push: its kind (Engine's push numbering), a text that stays
-// empty, and the push's JSON.
+// empty, and the push's JSON. A stale push was heard before the answer the
+// cache was last rebuilt from: it may add records that answer lacks, never
+// overwrite what it loaded.
 struct TPushItem {
     int kind = 0;
     std::string text;
     std::string json;
+    bool stale = false;
 };
 
 } // namespace futures

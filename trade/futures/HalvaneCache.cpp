@@ -163,9 +163,14 @@ void CHalvaneCache::Reset()
     m_orders.clear();
     m_matches.clear();
     m_holds.clear();
+    m_rawHolds.clear();
     m_conditions.clear();
     m_stopLosses.clear();
     m_indexed = false;
+    m_holdsIndexed = false;
+    m_holdsDirty = false;
+    m_answeredOrders = 0;
+    m_answeredConds.clear();
     m_changed = 1;
 }
 
@@ -187,6 +192,11 @@ void CHalvaneCache::Reload()
         LoadConditions(m_account.GetData(family.Key("cond")));
     if (m_flavour->stopLossOrders)
         LoadStopLosses(m_account.GetData(family.Key("loss")));
+    m_answeredOrders = m_orders.size();
+    for (const TCondRecord& row : m_conditions)
+        m_answeredConds.insert('C' + row.Id);
+    for (const TCondRecord& row : m_stopLosses)
+        m_answeredConds.insert('L' + row.Id);
 
     QueueStoredPushes(m_account, m_flavour->conditionOrders || m_flavour->stopLossOrders, m_queue);
 }
@@ -200,13 +210,18 @@ void CHalvaneCache::QueueStoredPushes(const CTradeAccount& account, bool conditi
         texts.clear();
         account.GetFData(stored.key, texts);
         for (std::string& text : texts)
-            queue.push_back(TPushItem {stored.kind, std::string(), std::move(text)});
+            queue.push_back(TPushItem {stored.kind, std::string(), std::move(text), true});
     }
 }
 
-void CHalvaneCache::QueuePush(int kind, const std::string& json)
+bool CHalvaneCache::Answered(char list, const std::string& id) const
 {
-    m_queue.push_back(TPushItem {kind, std::string(), json});
+    return m_answeredConds.count(list + id) > 0;
+}
+
+void CHalvaneCache::QueuePush(int kind, const std::string& json, bool stale)
+{
+    m_queue.push_back(TPushItem {kind, std::string(), json, stale});
 }
 
 // ---------------------------------------------------------------------------

@@ -82,8 +82,7 @@ public:
     const TFlavour& Flavour() const { return *m_flavour; }
     CCacheOwner* Owner() const { return m_owner; }
 
-    // Empties the queue and every list but the raw positions (the next
-    // LoadHolds replaces those) and sets the changed flag.
+    // Empties the queue and every list and sets the changed flag.
     void Reset();
     // The changed flag: returns it and clears it.
     bool TakeChanged();
@@ -110,8 +109,8 @@ public:
     // and deals, then (with `conditions`) new conditional and stop-loss
     // orders and their state changes, each kind in arrival order.
     static void QueueStoredPushes(const CTradeAccount& account, bool conditions, std::vector<TPushItem>& queue);
-    // Hands each queued push that is a JSON object to apply(kind, push), in
-    // order, on one parse tree; the others are dropped.
+    // Hands each queued push that is a JSON object to apply(kind, push,
+    // stale), in order, on one parse tree; the others are dropped.
     template <class Apply>
     static void ForEachPush(const std::vector<TPushItem>& items, Apply apply);
 
@@ -133,11 +132,12 @@ public:
     // What the view's refresh does to the cache: Reset, the loaders with the
     // answers the account keeps, then the pushes the account keeps queued
     // again (funds, orders, deals, new conditional and stop-loss orders, then
-    // their state changes), the flavour's kinds only.
+    // their state changes), the flavour's kinds only. Those were kept before
+    // the answers came: they are queued stale.
     void Reload();
 
     // Queues a push for the next tick.
-    void QueuePush(int kind, const std::string& json);
+    void QueuePush(int kind, const std::string& json, bool stale = false);
     // Applies and empties the queue and tells the owner, once, what changed;
     // nothing when the queue is empty.
     void OnTimer();
@@ -164,13 +164,14 @@ public:
 private:
     CHalvaneCache(CCacheOwner* owner, const CTradeAccount& account, const TFlavour& flavour);
 
-    // The push appliers; each returns the change bits it sets.
-    int ApplyMoney(const CJsonNode& push);
-    int ApplyOrder(const CJsonNode& push);
-    int ApplyMatch(const CJsonNode& push);
-    int ApplyCondState(const CJsonNode& push);
-    int ApplyAddCond(const CJsonNode& push);
-    int ApplyAddLoss(const CJsonNode& push);
+    // The push appliers; each returns the change bits it sets. A stale push
+    // (TPushItem) changes no record the answers loaded.
+    int ApplyMoney(const CJsonNode& push, bool stale);
+    int ApplyOrder(const CJsonNode& push, bool stale);
+    int ApplyMatch(const CJsonNode& push, bool stale);
+    int ApplyCondState(const CJsonNode& push, bool stale);
+    int ApplyAddCond(const CJsonNode& push, bool stale);
+    int ApplyAddLoss(const CJsonNode& push, bool stale);
 
     // The contract code of a conditional or stop-loss push.
     std::string PushCode(const CJsonNode& push) const;
@@ -212,6 +213,12 @@ private:
     bool m_holdsIndexed = false;
     // The tick changed raw positions: merge them once at its end.
     bool m_holdsDirty = false;
+    // What the last Reload took from the answers, which stale pushes leave
+    // as it is: the first orders, and conditional ("C") and stop-loss ("L")
+    // orders by id.
+    size_t m_answeredOrders = 0;
+    std::unordered_set<std::string> m_answeredConds;
+    bool Answered(char list, const std::string& id) const;
 
     // Log lines of the tick running, written in one go at its end.
     bool m_inTick = false;
@@ -230,7 +237,7 @@ void CHalvaneCache::ForEachPush(const std::vector<TPushItem>& items, Apply apply
             continue;
         const CJsonNode push = answer.Root();
         if (push.IsObject())
-            apply(item.kind, push);
+            apply(item.kind, push, item.stale);
     }
 }
 

@@ -51,14 +51,14 @@ void CHalvaneCache::OnTimer()
 
     m_inTick = true;
     int flags = 0;
-    ForEachPush(items, [&](int kind, const CJsonNode& push) {
+    ForEachPush(items, [&](int kind, const CJsonNode& push, bool stale) {
         switch (kind) {
-        case ePushMoney: flags |= ApplyMoney(push); break;
-        case ePushOrder: flags |= ApplyOrder(push); break;
-        case ePushMatch: flags |= ApplyMatch(push); break;
-        case ePushCondState: flags |= ApplyCondState(push); break;
-        case ePushAddCond: flags |= ApplyAddCond(push); break;
-        case ePushAddLoss: flags |= ApplyAddLoss(push); break;
+        case ePushMoney: flags |= ApplyMoney(push, stale); break;
+        case ePushOrder: flags |= ApplyOrder(push, stale); break;
+        case ePushMatch: flags |= ApplyMatch(push, stale); break;
+        case ePushCondState: flags |= ApplyCondState(push, stale); break;
+        case ePushAddCond: flags |= ApplyAddCond(push, stale); break;
+        case ePushAddLoss: flags |= ApplyAddLoss(push, stale); break;
         default: break; // kinds the cache does not keep
         }
     });
@@ -85,8 +85,11 @@ void CHalvaneCache::IndexLists()
     m_indexed = true;
 }
 
-int CHalvaneCache::ApplyMoney(const CJsonNode& push)
+int CHalvaneCache::ApplyMoney(const CJsonNode& push, bool stale)
 {
+    // A funds push overwrites its currency's row whole.
+    if (stale)
+        return 0;
     TMoneyRecord* updated = nullptr;
     const int flags = ApplyMoneyPush(push, m_money, updated);
     if (updated)
@@ -138,11 +141,13 @@ bool CHalvaneCache::Freeze(const TOrderRecord& order, int volume, int sign)
     return changed;
 }
 
-int CHalvaneCache::ApplyOrder(const CJsonNode& push)
+int CHalvaneCache::ApplyOrder(const CJsonNode& push, bool stale)
 {
     const std::string id = push.Text("OrderId");
     auto found = m_orderIndex.find(id);
     if (found != m_orderIndex.end()) {
+        if (stale && found->second < m_answeredOrders)
+            return 0;
         TOrderRecord& row = m_orders[found->second];
         // An order's state only moves forward: stored pushes replayed onto
         // an answer that already holds their effect change nothing. A push
@@ -157,8 +162,9 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
         if (matched.Exists())
             row.MatchVol = matched.Text();
         row.ErrorText = push.Text("ErrorText");
-        // A close order that ends gives back what it holds and did not fill.
-        if (row.Offset == "C" && IsFinal(row.OrderState)) {
+        // A close order that ends gives back what it holds and did not fill
+        // (the positions answered after a stale push hold what it gave).
+        if (row.Offset == "C" && IsFinal(row.OrderState) && !stale) {
             const int unfilled = std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), Whole(row.MatchVol)));
             if (unfilled > 0 && Freeze(row, unfilled, -1))
                 flags |= eHolds;
@@ -186,8 +192,9 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
     row.Name = push.Text("Name");
     int flags = eOrders;
     if (row.Offset == "C") {
-        // An order that is over when first heard of holds nothing.
-        if (!IsFinal(row.OrderState))
+        // An order that is over when first heard of holds nothing; the
+        // positions answered after a stale one hold what it froze.
+        if (!IsFinal(row.OrderState) && !stale)
             Freeze(row, Whole(row.OrderVol), 1);
         flags |= eHolds;
     }
@@ -197,7 +204,7 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
     return flags;
 }
 
-int CHalvaneCache::ApplyMatch(const CJsonNode& push)
+int CHalvaneCache::ApplyMatch(const CJsonNode& push, bool stale)
 {
     TMatchRecord deal;
     deal.CommodityNo = push.Text("CommodityNo");
@@ -222,7 +229,9 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
     deal.Decimal = Places(push.Text("Decimal"));
     int vol = Whole(deal.MatchVol);
 
-    if (deal.Offset == "O") {
+    // The positions answered after a stale deal hold it already.
+    const bool movesPositions = !stale;
+    if (movesPositions && deal.Offset == "O") {
         THoldRecord hold;
         hold.CommodityNo = deal.CommodityNo;
         hold.ContractNo = deal.ContractNo;
@@ -237,7 +246,7 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
         if (m_holdsIndexed)
             m_holdIndex[ContractKey(hold.CommodityNo, hold.ContractNo)].push_back(m_rawHolds.size());
         m_rawHolds.push_back(std::move(hold));
-    } else if (deal.Offset == "C") {
+    } else if (movesPositions && deal.Offset == "C") {
         // First the volume close orders froze for this deal, then plain
         // volume; frozen volume never goes below 0. Positions closed out
         // are removed once both passes are done.
@@ -263,12 +272,13 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
         for (auto it = closed.rbegin(); it != closed.rend(); ++it)
             EraseHold(*it);
     }
-    m_holdsDirty = true;
+    if (movesPositions)
+        m_holdsDirty = true;
     if (!deal.MatchNo.empty())
         m_matchNumbers.insert(deal.MatchNo);
     m_matches.push_back(std::move(deal));
     LogMatch(m_matches.back());
-    return eMatches | eHolds;
+    return movesPositions ? eMatches | eHolds : eMatches;
 }
 
 std::string CHalvaneCache::PushCode(const CJsonNode& push) const
@@ -278,12 +288,15 @@ std::string CHalvaneCache::PushCode(const CJsonNode& push) const
     return push.Text("Contract");
 }
 
-int CHalvaneCache::ApplyCondState(const CJsonNode& push)
+int CHalvaneCache::ApplyCondState(const CJsonNode& push, bool stale)
 {
     // The state code that deletes a conditional or stop-loss order.
     static const char kDeleted[] = "2";
     if (push["CondId"].Exists()) {
         const std::string id = push.Text("CondId");
+        // A state push overwrites a loaded order's state.
+        if (stale && Answered('C', id))
+            return 0;
         auto row = std::find_if(m_conditions.begin(), m_conditions.end(),
                                 [&](const TCondRecord& cond) { return cond.Id == id; });
         if (row != m_conditions.end()) {
@@ -297,6 +310,8 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push)
         return eConditions;
     }
     const std::string id = push.Text("LossId");
+    if (stale && Answered('L', id))
+        return 0;
     auto row = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
                             [&](const TCondRecord& loss) { return loss.Id == id; });
     if (row != m_stopLosses.end()) {
@@ -310,11 +325,13 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push)
     return eHolds;
 }
 
-int CHalvaneCache::ApplyAddCond(const CJsonNode& push)
+int CHalvaneCache::ApplyAddCond(const CJsonNode& push, bool stale)
 {
     const std::string id = push.Text("CondId");
     auto found = std::find_if(m_conditions.begin(), m_conditions.end(),
                               [&](const TCondRecord& cond) { return cond.Id == id; });
+    if (stale && Answered('C', id))
+        return 0;
     TCondRecord added;
     TCondRecord& row = found != m_conditions.end() ? *found : added;
     row.Id = id;
@@ -346,7 +363,7 @@ int CHalvaneCache::ApplyAddCond(const CJsonNode& push)
     return eOrders | eConditions;
 }
 
-int CHalvaneCache::ApplyAddLoss(const CJsonNode& push)
+int CHalvaneCache::ApplyAddLoss(const CJsonNode& push, bool stale)
 {
     // The trigger code of a changed stop-loss order, which keeps its state.
     static const char kChanged[] = "3";
@@ -354,6 +371,8 @@ int CHalvaneCache::ApplyAddLoss(const CJsonNode& push)
     const std::string trigger = push.Text("Trigger");
     auto found = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
                               [&](const TCondRecord& loss) { return loss.Id == id; });
+    if (stale && Answered('L', id))
+        return 0;
     // A push for an order listed already changes that row rather than
     // adding a second one.
     TCondRecord added;

@@ -4,7 +4,7 @@
 #include "engine/Command.h"
 #include "engine/Market.h"
 #include "engine/StockNowRequestEx.h"
-#include "outside/brennic/JYMsgBox.h"
+#include "trade/futures/ViewDialogs.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
@@ -17,6 +17,7 @@
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
+#include "trade/common/ResourceScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,11 +115,8 @@ CJyFuturesOrderTicket::~CJyFuturesOrderTicket() = default;
 
 int CJyFuturesOrderTicket::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(COrderTicketTemplates::Register(m_flavour));
-    const int made = Create(m_templateId, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(COrderTicketTemplates::Register(m_flavour));
+    return Create(m_templateId, parent);
 }
 
 const char* CJyFuturesOrderTicket::GetTicketClassName() const
@@ -268,19 +266,14 @@ void CJyFuturesOrderTicket::ApplyShow(const EShow* table)
     }
 }
 
-void CJyFuturesOrderTicket::ShowMessage(const std::string& text, const std::string& caption, UINT type)
+void CJyFuturesOrderTicket::Refuse(const char* text, CWnd* focus)
 {
-    MessageBox(text.c_str(), caption.c_str(), type);
+    CViewDialogs::Refuse(*this, text, focus);
 }
 
 bool CJyFuturesOrderTicket::ConfirmOrder(const std::vector<std::string>& lines, int side)
 {
-    CJYMsgBox box(this);
-    for (const std::string& line : lines)
-        box.AddLine(line);
-    box.SetDirect(side);
-    box.SetPwdCtrl(0);
-    return box.DoModal() == IDOK;
+    return CViewDialogs::ConfirmOrder(*this, lines, side);
 }
 
 // ---- quotes and choices ------------------------------------------------------
@@ -425,8 +418,7 @@ bool CJyFuturesOrderTicket::CheckInstrument()
 {
     if (m_instrument.IsAvailable())
         return true;
-    ShowMessage("请输入有效合约代码！");
-    SetCtrlFocus(ContractControl());
+    Refuse("请输入有效合约代码！", &ContractControl());
     return false;
 }
 
@@ -437,8 +429,7 @@ bool CJyFuturesOrderTicket::CheckPrice(std::string& price)
         return true;
     double typed = 0;
     if (!ParseNumber(price, typed) || typed <= 0) {
-        ShowMessage("请输入有效价格！");
-        SetCtrlFocus(m_price);
+        Refuse("请输入有效价格！", &m_price);
         return false;
     }
     price = Trim(price);
@@ -458,11 +449,15 @@ bool CJyFuturesOrderTicket::CheckPrice(std::string& price)
         if (distance >= last * limit / 100)
             question = "下单价格偏离市价 " + m_settings.percentValue + "%,是否继续下单？";
     }
-    if (!question.empty() && MessageBox(question.c_str(), "安全提示", MB_OKCANCEL) != IDOK) {
-        SetCtrlFocus(m_price);
+    if (question.empty())
+        return true;
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const int answer = MessageBox(question.c_str(), "安全提示", MB_OKCANCEL);
+    if (!*alive)
         return false;
-    }
-    return true;
+    if (answer != IDOK)
+        SetCtrlFocus(m_price);
+    return answer == IDOK;
 }
 
 std::string CJyFuturesOrderTicket::ResolvePrice(const std::string& price, bool buy) const
@@ -479,8 +474,7 @@ bool CJyFuturesOrderTicket::CheckQuantity(int& quantity)
     quantity = CParamTab::LeadingInt(Trim(Text(m_qty)));
     if (quantity > 0)
         return true;
-    ShowMessage("委托数量不能小于0!");
-    SetCtrlFocus(m_qty);
+    Refuse("委托数量不能小于0!", &m_qty);
     return false;
 }
 
@@ -488,8 +482,7 @@ bool CJyFuturesOrderTicket::ContractCode(std::string& code)
 {
     const std::string text = Text(m_picker);
     if (text.size() < kYearFromEnd) {
-        ShowMessage("请输入有效合约代码！");
-        SetCtrlFocus(m_picker);
+        Refuse("请输入有效合约代码！", &m_picker);
         return false;
     }
     const size_t year = text.size() - kYearFromEnd;
@@ -519,7 +512,7 @@ bool CJyFuturesOrderTicket::FillPrice(CEntrustRequest& request, const std::strin
     }
     const double last = m_instrument.NewPrice();
     if (last < kNoPrice) {
-        ShowMessage("获取当前合约最新价失败");
+        Refuse("获取当前合约最新价失败");
         return false;
     }
     // With the contract's decimals, as the position window's close orders.
@@ -580,7 +573,9 @@ void CJyFuturesOrderTicket::OnCondition()
     if (!m_flavour.orderTickets.conditionButton || !m_instrument.IsAvailable() || !Opener())
         return;
     const std::string code = m_picker.GetCode();
-    if (Opener()(this, m_account, code)) {
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const bool saved = Opener()(this, m_account, code);
+    if (*alive && saved) {
         CCommand jump(kJumpCommand, CCmdVal(code), kConditionRoute);
         SendCommand(GetParent(), &jump);
     }

@@ -104,7 +104,8 @@ protected:
     // Entries a contract choice starts again (the quantity is always "1").
     virtual void ClearEntriesOnChoice() {}
     // Shows the confirmation (the trade controls' box, coloured by the side,
-    // no password) with the order's lines; true on OK.
+    // no password) with the order's lines; true on OK. A refusal gives the
+    // ticket the focus back; false too when the ticket went meanwhile.
     virtual bool ConfirmOrder(const std::vector<std::string>& lines, int side);
     // The control the contract is chosen in (the picker; the CFD quick
     // ticket's contract list), its binding, and the code the openable
@@ -157,7 +158,9 @@ protected:
     CWnd* Item(UINT futuresId) const;
     int CurrentMode() const;
     bool IsModeText(const std::string& text) const;
-    void ShowMessage(const std::string& text, const std::string& caption = "", UINT type = 0);
+    // Shows why the input is refused, then focuses the field (when one is
+    // named and the ticket is still there).
+    void Refuse(const char* text, CWnd* focus = nullptr);
     void StepInteger(CEdit& edit, int delta);
     void StepPrice(int delta);
 

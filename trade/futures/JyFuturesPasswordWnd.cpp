@@ -157,7 +157,10 @@ void CJyFuturesPasswordWnd::OnOk()
     if (check != eValid) {
         CUserSecret::Wipe(oldText);
         CUserSecret::Wipe(newText);
+        const std::shared_ptr<const bool> alive = AliveToken();
         MessageBox(CheckMessage(check), kCaption, MB_OK);
+        if (!*alive)
+            return;
         CEdit* focus = check == eOldEmpty ? &m_old : check == eNewEmpty ? &m_new : check == eConfirmEmpty ? &m_confirm
                                                                                                           : nullptr;
         if (focus)

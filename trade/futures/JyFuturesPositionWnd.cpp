@@ -14,6 +14,7 @@
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/ListTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,11 +146,8 @@ CJyFuturesPositionWnd::~CJyFuturesPositionWnd()
 
 int CJyFuturesPositionWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(CListTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.lists.positions, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(CListTemplates::Register(m_flavour));
+    return Create(m_flavour.lists.positions, parent);
 }
 
 int CJyFuturesPositionWnd::ColumnCount() const
@@ -465,7 +463,10 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
     } else {
         const int row = SelectedRow();
         if (row < 0 || row >= int(m_prices.size())) {
+            const std::shared_ptr<const bool> alive = AliveToken();
             MessageBox(kSelectFirst);
+            if (!*alive)
+                return;
         } else {
             const int quantity = Atoi(CellText(row, eAvailable)) * rule.num / rule.den;
             if (quantity <= 0) {
@@ -475,8 +476,10 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
             }
             auto order = BuildOrder(row, rule.offset, quantity);
             if (!order) {
+                const std::shared_ptr<const bool> alive = AliveToken();
                 MessageBox(kNoPrice);
-                EnableActions(!m_inFlight && m_queue.empty());
+                if (*alive)
+                    EnableActions(!m_inFlight && m_queue.empty());
                 return;
             }
             m_queue.push_back(std::move(order));
@@ -534,7 +537,9 @@ void CJyFuturesPositionWnd::OnRowDoubleClick()
     if (row < 0 || row >= int(m_prices.size()) || !HasClosable(row))
         return;
     const std::string side = CellText(row, eSide) == "买" ? "多头" : "空头";
-    if (MessageBox(Format(kDoubleClickAsk, CellText(row, eCode), side).c_str(), kCloseCaption, MB_OKCANCEL) != IDOK)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const int answer = MessageBox(Format(kDoubleClickAsk, CellText(row, eCode), side).c_str(), kCloseCaption, MB_OKCANCEL);
+    if (!*alive || answer != IDOK)
         return;
     CloseAtMarket(row);
 }
@@ -549,8 +554,10 @@ void CJyFuturesPositionWnd::OnRowClick(int row, int column)
         m_savedStop = CellText(row, eStopCell);
         m_savedProfit = CellText(row, eProfitCell);
         StopLossOpener opener = Opener();
+        const std::shared_ptr<const bool> alive = AliveToken();
         opener(this, m_account, CellText(row, eCode), Trimmed(CellText(row, eSide)), CellText(row, eVolume));
-        m_editKey.clear();
+        if (*alive)
+            m_editKey.clear();
         return;
     }
     const int selected = SelectedRow();

@@ -123,8 +123,10 @@ void CJyFuturesQueryBillWnd::OnQuery()
     }
     const size_t wanted = size_t(daily ? kDayChars : kMonthChars);
     if (!typed.empty() && typed.size() != wanted) {
+        const std::shared_ptr<const bool> alive = AliveToken();
         ::MessageBox(GetSafeHwnd(), kWrongDate, kCaption, MB_OK | MB_ICONEXCLAMATION);
-        ResetEdit();
+        if (*alive)
+            ResetEdit();
         return;
     }
     if (typed.empty()) {

@@ -14,6 +14,7 @@
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/JyFuturesPositionWnd.h"
 #include "trade/futures/ListTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <algorithm>
 #include <iterator>
@@ -65,11 +66,8 @@ CJyFuturesQueryOrderWnd::~CJyFuturesQueryOrderWnd()
 
 int CJyFuturesQueryOrderWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(CListTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.lists.orders, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(CListTemplates::Register(m_flavour));
+    return Create(m_flavour.lists.orders, parent);
 }
 
 int CJyFuturesQueryOrderWnd::ColumnCount() const
@@ -290,7 +288,8 @@ void CJyFuturesQueryOrderWnd::CancelAll()
     // commit a cancel beside the one in flight, which replaces it.
     if (m_cancelAll)
         return;
-    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES || !*alive)
         return;
     m_pending.clear();
     for (const TOrderRecord& order : m_shown)

@@ -233,10 +233,8 @@ void CJyFuturesSdOrderWnd::SendOrder(bool buy)
             "委 托 价 格：" + price,
             "\r\n",
         };
-        if (!ConfirmOrder(lines, buy ? 1 : 2)) {
-            SetFocus();
+        if (!ConfirmOrder(lines, buy ? 1 : 2))
             return;
-        }
     }
     auto* request = new CEntrustRequest(m_flavour);
     request->order_side = buy ? "B" : "S";

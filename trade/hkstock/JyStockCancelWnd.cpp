@@ -92,17 +92,22 @@ void CJyStockCancelWnd::OnBnClickedCancel()
     for (int row = 0; m_list.GetSafeHwnd() && row < m_list.GetItemCount(); ++row)
         if (tradecommon::HasQuantity(m_list.GetItemText(row, eColOutstanding)) && m_list.GetCheck(row))
             items.push_back(ItemOfRow(m_list, row));
-    if (!items.empty())
+    if (!items.empty()) {
         EnableButtons(FALSE);
-    else
+    } else {
+        const std::shared_ptr<const bool> alive = AliveToken();
         MessageBox(kNothingTicked, kPromptCaption, MB_OK);
+        if (!*alive)
+            return;
+    }
     if (m_runner.Start(std::move(items)) == tradecommon::CCancelRunner::EStep::Done)
         RunEnded();
 }
 
 void CJyStockCancelWnd::OnBnClickedCancelAll()
 {
-    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES || !*alive)
         return;
     if (m_list.GetSafeHwnd())
         m_list.CheckHeader(1);

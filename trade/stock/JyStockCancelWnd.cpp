@@ -105,8 +105,10 @@ void CJyStockCancelWnd::OnBnClickedCancel()
             m_list.GetItemText(row, C::eOrderNo)));
     }
     if (items.empty()) {
+        const std::shared_ptr<const bool> alive = AliveToken();
         MessageBox(kNothingTicked, kPromptCaption, MB_OK);
-        RunEnded();
+        if (*alive)
+            RunEnded();
         return;
     }
     EnableButtons(FALSE);
@@ -116,7 +118,8 @@ void CJyStockCancelWnd::OnBnClickedCancel()
 
 void CJyStockCancelWnd::OnBnClickedCancelAll()
 {
-    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES || !*alive)
         return;
     m_list.CheckHeader(1);
     OnBnClickedCancel();

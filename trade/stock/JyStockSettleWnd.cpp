@@ -137,8 +137,10 @@ void CJyStockSettleWnd::OnBnClickedQuery()
     }
     const size_t wanted = size_t(daily ? kDayChars : kMonthChars);
     if (!typed.empty() && typed.size() != wanted) {
+        const std::shared_ptr<const bool> alive = AliveToken();
         ::MessageBox(GetSafeHwnd(), kWrongDate, kCaption, MB_OK);
-        ResetEdit();
+        if (*alive)
+            ResetEdit();
         return;
     }
     if (typed.empty()) {
@@ -162,7 +164,9 @@ void CJyStockSettleWnd::Commit(CQueryStockSettRequest* request)
     request->m_account = m_account;
     request->date = core::str::Format("%d", m_chainDate);
     request->type = m_chainType;
-    m_pending = CommitRequest(request);
+    // Known before the commit: the answer may come inside it.
+    m_pending = request->GetID();
+    CommitRequest(request);
 }
 
 void CJyStockSettleWnd::OnResponse(CRequest* request)

@@ -190,6 +190,9 @@ void CStockCache::Reset()
     m_orders.clear();
     m_deals.clear();
     m_holds.clear();
+    m_rawHolds.clear();
+    m_holdsDirty = false;
+    m_answeredOrders = 0;
     m_indexed = false;
     m_changed = 1;
 }
@@ -267,12 +270,14 @@ void CStockCache::Reload()
     ParseMatches(m_account.GetData("stock_match"));
     ParseHolds(m_account.GetData("stock_hold"));
     // All six kinds, as the futures cache keeps them; the tick drops 7-9.
+    // They were kept before the answers came: they are queued stale.
+    m_answeredOrders = m_orders.size();
     CHalvaneCache::QueueStoredPushes(m_account, true, m_queue);
 }
 
-void CStockCache::QueuePush(int kind, const std::string& json)
+void CStockCache::QueuePush(int kind, const std::string& json, bool stale)
 {
-    m_queue.push_back(TStockPushEntry {kind, std::string(), json});
+    m_queue.push_back(TStockPushEntry {kind, std::string(), json, stale});
 }
 
 // ---------------------------------------------------------------------------
@@ -301,11 +306,11 @@ int CStockCache::OnTimer()
     queue.swap(m_queue);
     IndexLists();
     int flags = 0;
-    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push) {
+    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push, bool stale) {
         switch (kind) {
-        case ePushMoney: flags |= ApplyMoney(push); break;
-        case ePushOrder: flags |= ApplyOrder(push); break;
-        case ePushMatch: flags |= ApplyMatch(push); break;
+        case ePushMoney: flags |= ApplyMoney(push, stale); break;
+        case ePushOrder: flags |= ApplyOrder(push, stale); break;
+        case ePushMatch: flags |= ApplyMatch(push, stale); break;
         default: break; // kinds the cache does not keep
         }
     });
@@ -316,17 +321,22 @@ int CStockCache::OnTimer()
     return int(queue.size());
 }
 
-int CStockCache::ApplyMoney(const CJsonNode& push)
+int CStockCache::ApplyMoney(const CJsonNode& push, bool stale)
 {
+    // A funds push overwrites its currency's row whole.
+    if (stale)
+        return 0;
     TStockMoneyRecord* updated = nullptr;
     return CHalvaneCache::ApplyMoneyPush(push, m_money, updated) != 0 ? eMoney : 0;
 }
 
-int CStockCache::ApplyOrder(const CJsonNode& push)
+int CStockCache::ApplyOrder(const CJsonNode& push, bool stale)
 {
     const std::string number = push.Text("OrderNo");
     const int streamId = Int(push, "StreamId");
     auto known = m_orderIndex.find(number);
+    if (stale && known != m_orderIndex.end() && known->second < m_answeredOrders)
+        return 0;
     if (streamId == 0 && known == m_orderIndex.end()) {
         // A new order.
         TStockOrderRecord order = ReadOrder(push);
@@ -340,7 +350,8 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
         int held = order.osQty > 0 ? std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0) : 0;
         tradecommon::AddQuantity(
             held, std::max(tradecommon::QuantityDifference(order.matchQty, DealtOf(order.orderNo)), 0));
-        if (order.side == wire::stock_side::kSell && held > 0 && Freeze(order.code, held, 1)) {
+        // The holdings answered after a stale one hold it already.
+        if (!stale && order.side == wire::stock_side::kSell && held > 0 && Freeze(order.code, held, 1)) {
             m_holdsDirty = true;
             return eOrders | eHolds;
         }
@@ -360,7 +371,7 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
     order.status = push.Text("OrderStatus");
     order.matchPrice = Number(push, "MatchPrice");
     order.errorText = push.Text("ErrorText");
-    if (order.osQty <= 0 && order.side == wire::stock_side::kSell
+    if (!stale && order.osQty <= 0 && order.side == wire::stock_side::kSell
         && Freeze(order.code, std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0), -1)) {
         m_holdsDirty = true;
         return eOrders | eHolds;
@@ -396,12 +407,16 @@ int CStockCache::DealtOf(const std::string& orderNo) const
     return dealt;
 }
 
-int CStockCache::ApplyMatch(const CJsonNode& push)
+int CStockCache::ApplyMatch(const CJsonNode& push, bool stale)
 {
     TStockDealRecord deal = ReadDeal(push);
-    // A deal already listed is in the holdings too.
+    // A deal already listed is in the holdings too, and so is a stale one.
     if (!m_matchIds.insert(deal.matchId).second)
         return eMatches;
+    if (stale) {
+        m_deals.push_back(std::move(deal));
+        return eMatches;
+    }
     if (deal.side == wire::stock_side::kBuy) {
         TStockHoldRecord hold;
         hold.Qty = deal.matchQty;

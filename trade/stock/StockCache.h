@@ -86,9 +86,7 @@ public:
     const CTradeAccount& Account() const { return m_account; }
     futures::CCacheOwner* Owner() const { return m_owner; }
 
-    // Empties the queue, the funds, orders, deals and merged holdings (the
-    // raw holdings stay until the next holdings answer) and sets the
-    // changed flag.
+    // Empties the queue and every list and sets the changed flag.
     void Reset();
     // The changed flag: returns it and clears it.
     bool TakeChanged();
@@ -106,11 +104,11 @@ public:
 
     // The view's rebuild: Reset, the loaders with the answers the account
     // keeps ("stock_money" ...), then the pushes the account keeps queued
-    // again (funds, orders, deals, then kinds 8, 9 and 7).
+    // again, stale (funds, orders, deals, then kinds 8, 9 and 7).
     void Reload();
 
     // Queues a push for the next tick.
-    void QueuePush(int kind, const std::string& json);
+    void QueuePush(int kind, const std::string& json, bool stale = false);
     // Applies and empties the queue and tells the owner, once, what changed
     // (also 0); returns how many entries there were, 0 doing nothing.
     int OnTimer();
@@ -136,9 +134,11 @@ private:
     CStockCache(futures::CCacheOwner* owner, const CTradeAccount& account);
 
     // The push appliers; each returns the change bits it sets.
-    int ApplyMoney(const CJsonNode& push);
-    int ApplyOrder(const CJsonNode& push);
-    int ApplyMatch(const CJsonNode& push);
+    // Each returns the change bits it sets; a stale push (TPushItem)
+    // changes no record the answers loaded.
+    int ApplyMoney(const CJsonNode& push, bool stale);
+    int ApplyOrder(const CJsonNode& push, bool stale);
+    int ApplyMatch(const CJsonNode& push, bool stale);
     // Freezes (sign 1) up to `qty` of the code's free quantity, or releases
     // (sign -1) up to `qty` of its frozen quantity, holding by holding. True
     // when a holding of the code was found.
@@ -162,6 +162,9 @@ private:
     std::unordered_set<std::string> m_matchIds;
     bool m_indexed = false;
     // The tick changed raw holdings: merge them once at its end.
+    // The orders the last Reload took from the answer, which stale pushes
+    // leave as they are.
+    size_t m_answeredOrders = 0;
     bool m_holdsDirty = false;
 };
 

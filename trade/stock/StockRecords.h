@@ -15,7 +15,9 @@ namespace mirrel {
 using TStockMoneyRecord = futures::TMoneyRecord;
 
 // One queued push: kind (1 funds, 2 order, 3 deal, 7-9 others), a text that
-// stays empty, and the push's JSON; the futures cache's queue entry.
+// stays empty, and the push's JSON; the futures cache's queue entry. A stale
+// push was heard before the answer the cache was last rebuilt from: it may
+// add records that answer lacks, never overwrite what it loaded.
 using TStockPushEntry = futures::TPushItem;
 
 struct TStockOrderRecord {

@@ -11,6 +11,8 @@
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/condition/CondOrderSource.h"
 #include "trade/futures/condition/CondTemplates.h"
+#include "trade/common/ResourceScope.h"
+#include "trade/futures/ViewDialogs.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -62,7 +64,7 @@ COrderTermDlg::~COrderTermDlg()
 
 INT_PTR COrderTermDlg::DoModal()
 {
-    CResourceScope scope(CCondTemplates::Register());
+    tradecommon::CResourceScope scope(CCondTemplates::Register());
     return CDialog::DoModal();
 }
 
@@ -374,8 +376,8 @@ void COrderTermDlg::OnOK()
                 return;
             }
             if (Checked(IDC_TERM_BUY) && trigger - kFarTicks * tick - reference >= -kEpsilon
-                && MessageBox(Format("条件价高于%s，是否确定条件设置买入。", source.c_str()).c_str(), nullptr,
-                              MB_OKCANCEL)
+                && CViewDialogs::Box(*this, Format("条件价高于%s，是否确定条件设置买入。", source.c_str()).c_str(),
+                                     nullptr, MB_OKCANCEL)
                        != IDOK)
                 return;
         } else {
@@ -384,8 +386,8 @@ void COrderTermDlg::OnOK()
                 return;
             }
             if (Checked(IDC_TERM_SELL) && reference - trigger - kFarTicks * tick >= -kEpsilon
-                && MessageBox(Format("条件价低于%s，是否确认条件设置卖出。", source.c_str()).c_str(), nullptr,
-                              MB_OKCANCEL)
+                && CViewDialogs::Box(*this, Format("条件价低于%s，是否确认条件设置卖出。", source.c_str()).c_str(),
+                                     nullptr, MB_OKCANCEL)
                        != IDOK)
                 return;
         }
@@ -394,8 +396,8 @@ void COrderTermDlg::OnOK()
     const std::string quantity = GetDlgItemText(IDC_TERM_QTY);
     int lots = 0;
     if (!ReadWhole(quantity, lots) || lots <= 0) {
-        MessageBox("委托数量不能小于0!");
-        GotoDlgCtrl(GetDlgItem(IDC_TERM_QTY));
+        if (CViewDialogs::Box(*this, "委托数量不能小于0!"))
+            GotoDlgCtrl(GetDlgItem(IDC_TERM_QTY));
         return;
     }
 
