@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,17 @@ public:
     bool OnAnswer(const CTradeRequest& answer);
     // A push the view heard.
     void OnPush(int kind, const std::string& json);
+    // A push as the session hands it over, read within the length the server
+    // gave whatever follows it: kept for a run and queued in the cache.
+    template <class Cache>
+    void HearPush(Cache* cache, int kind, const char* text, int length)
+    {
+        if (!cache || !text || length < 0)
+            return;
+        const std::string push(text, strnlen(text, size_t(length)));
+        OnPush(kind, push);
+        cache->QueuePush(kind, push);
+    }
     size_t KeptCount() const { return m_kept.size(); }
     // Runs started so far.
     int RunCount() const { return m_runs; }

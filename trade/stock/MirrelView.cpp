@@ -248,12 +248,7 @@ void CMirrelView::OnResponse(CRequest* request)
 
 void CMirrelView::OnResponseEx(const int& kind, char* text, int length)
 {
-    if (!m_cache || !text || length < 0)
-        return;
-    // Read within the length the server gave, whatever follows it.
-    std::string push(text, strnlen(text, size_t(length)));
-    m_chain.OnPush(kind, push);
-    m_cache->QueuePush(kind, push);
+    m_chain.HearPush(m_cache, kind, text, length);
 }
 
 void CMirrelView::RefreshCache()
