@@ -14,6 +14,7 @@
 #include "platform/core/WindowStyles.h"
 #include "platform/core/Wnd.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/QtPlatform.h"
 
 #include <climits>
 #include <cstdlib>
@@ -95,6 +96,8 @@ TamselApp::TamselApp(CModuleCalls modules)
     : m_modules(std::move(modules))
     , m_instanceLock(InstanceLockName())
 {
+    // The caption of the program's plain message boxes.
+    CQtPlatform::SetAppName(kFrameTitle);
 }
 
 TamselApp::~TamselApp() = default;
@@ -118,7 +121,7 @@ std::string TamselApp::InstanceLockName()
 
 BOOL TamselApp::CheckSingleInstance()
 {
-    if (m_instanceLock.TryLock())
+    if (m_instanceLock.Join())
         return TRUE;
     // The lock cannot be had: another copy runs here (or the lock file
     // cannot be made, which asks the same question).

@@ -487,7 +487,7 @@ void CTitleView::OnLButtonDown(UINT flags, CPoint point)
             if (item->m_id == ID_MAIN_MENU || (item->m_id >= FIRST_BUTTON_ID && item->m_id <= ID_CLOSE))
                 break;
             if (!item->HasChildren()) {
-                ExecuteItem(item->m_id);
+                PostMessage(WM_TITLE_EXECUTE, WPARAM(item->m_id));
             } else {
                 PostMessage(WM_TITLE_POPUP, 0, reinterpret_cast<LPARAM>(item));
                 m_menuOpen = true;
@@ -514,7 +514,7 @@ void CTitleView::OnLButtonDblClk(UINT flags, CPoint point)
             if (CWnd* parent = GetParent())
                 parent->SendMessage(WM_SYSCOMMAND, FrameZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
         } else if (item->m_id > 0 && !item->HasChildren()) {
-            ExecuteItem(item->m_id);
+            PostMessage(WM_TITLE_EXECUTE, WPARAM(item->m_id));
         }
     }
     Default();
@@ -590,6 +590,10 @@ LRESULT CTitleView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_TITLE_POPUP:
         OpenPopup(reinterpret_cast<TitleMenuItem*>(lParam));
+        return 0;
+    case WM_TITLE_EXECUTE:
+        ReleaseMouse();
+        ExecuteItem(int(wParam));
         return 0;
     case WM_EXITMENULOOP:
         m_menuOpen = false;

@@ -20,6 +20,11 @@ public:
     // Posted to the title bar itself: LPARAM the menu-bar entry whose pop-up
     // is to be opened.
     static constexpr UINT WM_TITLE_POPUP = 5410;
+    // Posted to the title bar itself: WPARAM the id of the item whose
+    // command is to run. A command chosen by a click runs once the click
+    // has been handled, with the mouse let go: it may open a modal dialog,
+    // which a loop inside the press would leave without the mouse.
+    static constexpr UINT WM_TITLE_EXECUTE = 5411;
 
     // Ids of the built-in items.
     enum : int {

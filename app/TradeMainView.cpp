@@ -122,9 +122,7 @@ void CTradeMainView::OnDestroy()
         DestroyOwned(entry.view);
     m_views.clear();
     m_currentView = nullptr;
-    for (CWnd* view : m_retired)
-        DestroyOwned(view);
-    m_retired.clear();
+    m_retired.DisposeAll();
     m_relogins.clear();
     if (m_floatView) {
         CFloatView* floatView = m_floatView;
@@ -309,21 +307,16 @@ bool CTradeMainView::RemoveView(const CTradeAccount& account)
     if (view == m_currentView)
         m_currentView = nullptr;
     Send(view, kLogoutView);
-    if (view->GetSafeHwnd())
-        view->ShowWindow(SW_HIDE);
-    m_retired.push_back(view);
-    if (!m_retirePosted && PostMessage(WM_RETIRE_VIEWS, 0, 0))
-        m_retirePosted = true;
+    m_retired.Retire(this, view);
     return true;
 }
 
 void CTradeMainView::RetireViews()
 {
-    m_retirePosted = false;
-    std::vector<CWnd*> retired;
-    retired.swap(m_retired);
-    for (CWnd* view : retired)
-        DestroyOwned(view);
+    // A re-login waits until every view taken out has gone: its dialog and
+    // the dialogs of a view that still runs one never overlap.
+    if (!m_retired.Collect())
+        return;
     const std::shared_ptr<bool> alive = m_alive;
     while (!m_relogins.empty()) {
         const CTradeAccount account = m_relogins.front();
@@ -391,10 +384,9 @@ int CTradeMainView::OnCurrentViewCommand(CCommand* command)
         view->ShowWindow(SW_HIDE);
         Send(view, kHideView);
         m_currentView = nullptr;
-        RemoveView(command->m_account);
         m_relogins.push_back(command->m_account);
-        if (!m_retirePosted && PostMessage(WM_RETIRE_VIEWS, 0, 0))
-            m_retirePosted = true;
+        if (!RemoveView(command->m_account))
+            PostMessage(WM_RETIRE_VIEWS, 0, 0);
         return 1;
     }
     if (name == kLogoutCurrent) {

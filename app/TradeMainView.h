@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/QuoteView.h"
+#include "engine/RetiredWindows.h"
 #include "engine/TradeAccount.h"
 
 #include <deque>
@@ -64,7 +65,8 @@ protected:
 
 private:
     // Removal of account views runs on the stack of the view that asked for
-    // it; the view goes only after that message has returned.
+    // it, maybe inside a modal loop the view started: the view goes only
+    // after that message and every such loop have returned.
     static constexpr UINT WM_RETIRE_VIEWS = WM_USER + 0x120;
 
     // The rows of the command table by sender; nonzero when the command
@@ -76,8 +78,8 @@ private:
     bool OnWindowCommand(const std::string& name);
 
     // Tells the view of the account to log out and takes it out of the
-    // area; its window goes once the current message has returned. False
-    // when the account has no view.
+    // area; its window goes once the current message and the modal loops
+    // started from it have returned. False when the account has no view.
     bool RemoveView(const CTradeAccount& account);
     // The first account view whose account is still logged in, or the empty
     // account.
@@ -105,9 +107,8 @@ private:
 
     // Views taken out and not yet destroyed, and the re-logins that wait
     // for them to go.
-    std::vector<CWnd*> m_retired;
+    CRetiredWindows m_retired {WM_RETIRE_VIEWS, &CTradeMainView::DestroyOwned};
     std::deque<CTradeAccount> m_relogins;
-    bool m_retirePosted = false;
     // Set while function keys are handed to the account views, whose own
     // pre-translation hands them back here.
     bool m_inFunctionKey = false;

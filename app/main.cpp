@@ -4,7 +4,6 @@
 int main(int argc, char** argv)
 {
     CQtPlatform::Initialize(argc, argv);
-    CQtPlatform::SetAppName("Orvel");
 
     TamselApp app;
     const int code = app.InitInstance() ? CQtPlatform::Run() : 0;

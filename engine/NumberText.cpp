@@ -23,13 +23,11 @@ struct TNumberParts {
     std::string fraction;   // digits after it, maybe empty
 };
 
-bool Split(const std::string& text, TNumberParts& parts)
+// Reads the number that starts at `begin` (an optional sign, digits with an
+// optional fraction, at least one digit); the index just past it, or npos
+// when no number starts there.
+size_t Scan(const std::string& text, size_t begin, size_t end, TNumberParts& parts)
 {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
     size_t i = begin;
     if (i < end && (text[i] == '+' || text[i] == '-')) {
         parts.negative = text[i] == '-';
@@ -45,20 +43,38 @@ bool Split(const std::string& text, TNumberParts& parts)
             ++i;
         parts.fraction.assign(text, fractionBegin, i - fractionBegin);
     }
-    return i == end && (!parts.whole.empty() || !parts.fraction.empty());
+    if (parts.whole.empty() && parts.fraction.empty())
+        return std::string::npos;
+    return i;
 }
 
-}
-
-bool ReadWhole(const std::string& text, INT64& value, INT64 low, INT64 high)
+size_t SkipBlanks(const std::string& text)
 {
-    TNumberParts parts;
-    if (!Split(text, parts))
-        return false;
-    for (char c : parts.fraction) {
-        if (c != '0')
-            return false;
-    }
+    size_t begin = 0;
+    while (begin < text.size() && IsBlank(text[begin]))
+        ++begin;
+    return begin;
+}
+
+// The whole text is one number, blanks around it allowed.
+bool Split(const std::string& text, TNumberParts& parts)
+{
+    const size_t begin = SkipBlanks(text);
+    size_t end = text.size();
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return Scan(text, begin, end, parts) == end;
+}
+
+// The text starts with a number, after blanks; what follows is not read.
+bool SplitLeading(const std::string& text, TNumberParts& parts)
+{
+    return Scan(text, SkipBlanks(text), text.size(), parts) != std::string::npos;
+}
+
+// The whole part within [low, high], or false.
+bool WholeOf(const TNumberParts& parts, INT64& value, INT64 low, INT64 high)
+{
     // Accumulated towards the negative side, which holds INT64_MIN too.
     INT64 n = 0;
     for (char c : parts.whole) {
@@ -78,6 +94,38 @@ bool ReadWhole(const std::string& text, INT64& value, INT64 low, INT64 high)
     return true;
 }
 
+// The parts as a finite double, or false.
+bool DecimalOf(const TNumberParts& parts, double& value)
+{
+    // strtod reads the checked text the same way in every locale: "C" digits
+    // and a point only.
+    std::string plain = parts.negative ? "-" : "";
+    plain += parts.whole.empty() ? "0" : parts.whole;
+    if (!parts.fraction.empty())
+        plain += "." + parts.fraction;
+    // Too many digits overflow to infinity; a tiny fraction that underflows
+    // still reads as (nearly) 0.
+    const double read = std::strtod(plain.c_str(), nullptr);
+    if (!std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+}
+
+bool ReadWhole(const std::string& text, INT64& value, INT64 low, INT64 high)
+{
+    TNumberParts parts;
+    if (!Split(text, parts))
+        return false;
+    for (char c : parts.fraction) {
+        if (c != '0')
+            return false;
+    }
+    return WholeOf(parts, value, low, high);
+}
+
 bool ReadWhole(const std::string& text, INT64& value)
 {
     return ReadWhole(text, value, INT64_MIN, INT64_MAX);
@@ -95,21 +143,19 @@ bool ReadWhole(const std::string& text, int& value)
 bool ReadDecimal(const std::string& text, double& value)
 {
     TNumberParts parts;
-    if (!Split(text, parts))
-        return false;
-    // strtod reads the checked text the same way in every locale: "C" digits
-    // and a point only.
-    std::string plain = parts.negative ? "-" : "";
-    plain += parts.whole.empty() ? "0" : parts.whole;
-    if (!parts.fraction.empty())
-        plain += "." + parts.fraction;
-    // Too many digits overflow to infinity; a tiny fraction that underflows
-    // still reads as (nearly) 0.
-    const double read = std::strtod(plain.c_str(), nullptr);
-    if (!std::isfinite(read))
-        return false;
-    value = read;
-    return true;
+    return Split(text, parts) && DecimalOf(parts, value);
+}
+
+bool LeadingWhole(const std::string& text, INT64& value)
+{
+    TNumberParts parts;
+    return SplitLeading(text, parts) && WholeOf(parts, value, INT64_MIN, INT64_MAX);
+}
+
+bool LeadingDecimal(const std::string& text, double& value)
+{
+    TNumberParts parts;
+    return SplitLeading(text, parts) && DecimalOf(parts, value);
 }
 
 bool AddWhole(INT64& sum, INT64 add)

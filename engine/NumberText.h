@@ -22,6 +22,31 @@ bool ReadWhole(const std::string& text, int& value);
 bool ReadWhole(const std::string& text, INT64& value, INT64 low, INT64 high);
 bool ReadDecimal(const std::string& text, double& value);
 
+// The number a text begins with, after blanks, in the same grammar; what
+// follows it is not read ("12.5abc" begins with 12.5). Only for the few
+// places whose texts are read that way on purpose, such as a history page's
+// sort keys; everything else reads the whole text. LeadingWhole gives the
+// whole part ("12.9" begins with the whole number 12). False, the value
+// untouched, when the text begins with no number or it is out of range.
+bool LeadingWhole(const std::string& text, INT64& value);
+bool LeadingDecimal(const std::string& text, double& value);
+
+// The number a text holds, or `fallback` when it holds none: for the places
+// whose rule gives such a text a fixed value (a list's sums count it as 0),
+// written at the call.
+inline INT64 WholeOr(const std::string& text, INT64 fallback)
+{
+    INT64 value = fallback;
+    ReadWhole(text, value);
+    return value;
+}
+inline double DecimalOr(const std::string& text, double fallback)
+{
+    double value = fallback;
+    ReadDecimal(text, value);
+    return value;
+}
+
 // Adds to a running sum of row values; false, and the sum untouched, when it
 // would leave the 64-bit range.
 bool AddWhole(INT64& sum, INT64 add);

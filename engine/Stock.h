@@ -191,6 +191,13 @@ public:
     // The now-field number of the quote protocol; 0 when the column has none.
     static int ConvertNowField(STKFIELD_TYPE field);
     static std::string FormatBigVal(double value);
+    // A signed value (a change, a rate) as every view shows it: `decimals`
+    // places, and one that shows as zero there without a sign ("0.00", never
+    // "-0.00"); `plus` puts "+" before a value that shows above zero.
+    static std::string SignedText(double value, int decimals, bool plus = false);
+    // -1, 0 or 1: the sign the value shows with at `decimals` places, which
+    // picks its colour (rising, falling, unchanged).
+    static int ShownSign(double value, int decimals);
     // Hong Kong dollars to yuan: the rate's last price, or a fixed fallback.
     static float GetHKDCNY();
 

@@ -79,6 +79,8 @@ constexpr int kSignedFinance[] = {1003, 1044, 1045, 1049, 1050, 1053, 1054, 1055
 constexpr int kFinanceDates = 1002;
 // Decimals a price is ever shown with.
 constexpr int kMaxDecimals = 20;
+// Decimals of rates in percent (涨幅, 换手) and of amounts in 万.
+constexpr int kRateDecimals = 2;
 
 bool In(int field, int first, int last)
 {
@@ -130,9 +132,16 @@ COLORREF SchemeColour(const char* item)
     return CStyle::GetColor(kColourGroup, item);
 }
 
-const char* SignColour(double value)
+// The colour of a value that shows with this sign.
+const char* SignColour(int shownSign)
 {
-    return value > 0 ? kRise : (value < 0 ? kFall : kEqual);
+    return shownSign > 0 ? kRise : (shownSign < 0 ? kFall : kEqual);
+}
+
+// A number's text has a digit other than 0.
+bool ShowsNonZero(const std::string& text)
+{
+    return text.find_first_of("123456789") != std::string::npos;
 }
 
 } // namespace
@@ -178,6 +187,25 @@ std::string CStock::FormatBigVal(double value)
     if (a / kTenThousand >= 1)
         return Printf("%0.2lf万", value / kTenThousand);
     return Printf("%0.0lf", value);
+}
+
+std::string CStock::SignedText(double value, int decimals, bool plus)
+{
+    std::string text = WithDecimals(value, decimals);
+    if (!ShowsNonZero(text)) {
+        if (!text.empty() && text[0] == '-')
+            text.erase(0, 1);
+    } else if (plus && value > 0) {
+        text.insert(0, "+");
+    }
+    return text;
+}
+
+int CStock::ShownSign(double value, int decimals)
+{
+    if (!ShowsNonZero(WithDecimals(value, decimals)))
+        return 0;
+    return value > 0 ? 1 : -1;
 }
 
 int CStock::GetFieldValue(STKFIELD_TYPE field, double& value) const
@@ -327,6 +355,7 @@ int CStock::FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) 
     }
 
     const int p = int(GetPrecision());
+    auto hkDecimals = [this] { return int(GetHKStock().GetPrecision()); };
     const bool lastPositive = IsPositive(NewPrice());
     const bool positive = IsPositive(value);
     const double hand = GetHand();
@@ -342,21 +371,21 @@ int CStock::FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) 
     };
 
     if (field == 3)
-        set(true, WithDecimals(value * kPercent, 2) + "%");
+        set(true, SignedText(value * kPercent, kRateDecimals) + "%");
     else if (field == 8 || field == 16 || field == 85)
-        set(lastPositive, Printf("%0.02lf%%", value * kPercent));
+        set(lastPositive, SignedText(value * kPercent, kRateDecimals) + "%");
     else if (In(field, 87, 89))
-        set(lastPositive, Printf("%0.02lf%%", value));
+        set(lastPositive, SignedText(value, kRateDecimals) + "%");
     else if (field == 138)
-        set(IsPositive(GetHKStock().NewPrice()), Printf("%0.02lf%%", value * kPercent));
+        set(IsPositive(GetHKStock().NewPrice()), SignedText(value * kPercent, kRateDecimals) + "%");
     else if (field == 140)
-        set(lastPositive && IsPositive(GetHKStock().NewPrice()), Printf("%0.02lf%%", value * kPercent));
+        set(lastPositive && IsPositive(GetHKStock().NewPrice()), SignedText(value * kPercent, kRateDecimals) + "%");
     else if (field == 4 || In(field, 9, 12) || field == 15 || field == 17 || In(field, 45, 54) || In(field, 65, 74))
         set(positive, WithDecimals(value, p));
     else if (field == 95 || field == 96)
         set(colour ? positive : index, colour ? WithDecimals(value, p) : Printf("%0.02lf", value));
     else if (field == 5)
-        set(lastPositive, WithDecimals(value, p));
+        set(lastPositive, SignedText(value, p));
     else if (field == 118)
         set(colour ? true : futures, colour ? WithDecimals(value, p) : Printf("%0.02lf", value));
     else if (field == 13 || field == 104) {
@@ -364,13 +393,13 @@ int CStock::FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) 
         if (lastPositive)
             text = WithDecimals(value, p);
     } else if (field == 137)
-        set(positive, WithDecimals(value, int(GetHKStock().GetPrecision())));
+        set(positive, WithDecimals(value, hkDecimals()));
     else if (field == 139)
-        set(lastPositive && IsPositive(GetHKStock().NewPrice()), WithDecimals(value, int(GetHKStock().GetPrecision())));
+        set(lastPositive && IsPositive(GetHKStock().NewPrice()), SignedText(value, hkDecimals()));
     else if (field == 20)
         set(lastPositive, Printf("%0.02lf", value));
     else if (field == 86)
-        set(lastPositive, Printf("%0.00lf", value / hand));
+        set(lastPositive, SignedText(value / hand, 0));
     else if (field == 6 || field == 7 || field == 18 || field == 19 || field == 22 || In(field, 55, 64)
         || In(field, 75, 84) || field == 93 || field == 94 || field == 106)
         set(positive, Printf("%0.0lf", value / hand));
@@ -387,20 +416,25 @@ int CStock::FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) 
         set(futures, Printf("%0.02lf", value));
     else if (field == 130 && mainType == kMainTypeStock) {
         if (colour)
-            set(true, Printf(value > 0 ? "+%.2f万" : "%.2f万", value));
+            set(true, SignedText(value, kRateDecimals, true) + "万");
         else
             set(true, std::to_string(int(value * kTenThousand)));
     }
     if (!result || !colour)
         return result;
 
-    if (field == 3 || In(field, 87, 89) || In(field, 138, 140))
-        paint(SignColour(value));
+    // Signed values take the colour of the sign they show with.
+    if (field == 3 || field == 138 || field == 140)
+        paint(SignColour(ShownSign(value * kPercent, kRateDecimals)));
+    else if (In(field, 87, 89))
+        paint(SignColour(ShownSign(value, kRateDecimals)));
+    else if (field == 139)
+        paint(SignColour(ShownSign(value, hkDecimals())));
     else if (field == 4 || In(field, 9, 11) || field == 17 || In(field, 45, 54) || In(field, 65, 74) || field == 95
         || field == 96 || field == 119 || field == 137)
-        paint(SignColour(value - ReferencePrice()));
+        paint(SignColour(ShownSign(value - ReferencePrice(), p)));
     else if (field == 5)
-        paint(SignColour(NewPrice() - ReferencePrice()));
+        paint(SignColour(ShownSign(NewPrice() - ReferencePrice(), p)));
     else if (field == 7) {
         if (value > hand * kBigTradeLots)
             *colour = kBigTradeColour;
@@ -418,7 +452,7 @@ int CStock::FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) 
     else if (field == 19)
         paint(kRise);
     else if (field == 130)
-        paint(value > 0 ? kRise : kFall);
+        paint(ShownSign(value, kRateDecimals) > 0 ? kRise : kFall);
     return result;
 }
 

@@ -67,6 +67,9 @@ BOOL CTradeView::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     OnInitialUpdate();
+    CRect made;
+    GetWindowRect(&made);
+    m_madeSize = CSize(made.Width(), made.Height());
     return TRUE;
 }
 
@@ -104,8 +107,10 @@ LRESULT CTradeView::OnMessageBox(WPARAM, LPARAM record)
     const std::unique_ptr<PopRecord> pop = std::move(*it);
     m_pops.erase(it);
     if (m_visible) {
+        const std::shared_ptr<bool> alive = m_alive;
         ::MessageBox(m_hWnd, pop->text.c_str(), pop->caption.c_str(), pop->type);
-        CWnd::SetFocus();
+        if (*alive)
+            CWnd::SetFocus();
     }
     return 0;
 }
@@ -261,7 +266,15 @@ void CTradeView::OnGetMinMaxInfo(MINMAXINFO* info)
         m_split->OnGetMinMaxInfo(info);
         return;
     }
-    // Without a tree a pane cannot be made smaller than it is.
+    // Without a tree a pane asks for the size its template made it. Not the
+    // size it has now: a layout over no room (a view not yet sized, a trade
+    // area being floated) squeezes it to nothing, and a pane that asked for
+    // its current size would then never get its room back.
+    if (m_madeSize.cx > 0 || m_madeSize.cy > 0) {
+        info->ptMinTrackSize.x = m_madeSize.cx;
+        info->ptMinTrackSize.y = m_madeSize.cy;
+        return;
+    }
     CRect rect;
     GetWindowRect(&rect);
     info->ptMinTrackSize.x = rect.Width();

@@ -101,6 +101,8 @@ private:
     bool m_started = false;
     bool m_fakedShift = false;
     CSplit* m_split = nullptr;
+    // The window's size when its dialog was made (zero before).
+    CSize m_madeSize {0, 0};
     // Owned here until handled, so a view destroyed first frees them.
     std::list<std::unique_ptr<PopRecord>> m_pops;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

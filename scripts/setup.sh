@@ -12,6 +12,8 @@ packages=(
     fonts-wqy-microhei
     microsocks ncat tinyproxy
     unicode-data python3 python3-xlrd
+    qt6-translations-l10n
+    xvfb openbox x11-utils
 )
 
 missing=()

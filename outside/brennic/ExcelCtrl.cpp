@@ -2,10 +2,13 @@
 
 #include "outside/brennic/CompoundFile.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/File.h"
 #include "platform/core/Gbk.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +23,16 @@ constexpr uint32_t kMaxBuckets = 128;
 constexpr uint16_t kMaxWidthChars = 255;
 // The default cell format: the sixteenth format record, after the 15 styles.
 constexpr uint16_t kCellXf = 15;
+// The cell formats of numbers follow, one for each count of places (0 ...).
+constexpr uint16_t kFirstNumberXf = 16;
+// Number formats: the built-in "0", then ours, "0.0" ... (custom formats are
+// numbered from 164).
+constexpr uint16_t kWholeFormat = 1;
+constexpr uint16_t kFirstCustomFormat = 164;
+// A cell format's attributes that differ from its style: the number format.
+constexpr uint8_t kUsesNumberFormat = 0x04;
+// The significant digits a number cell keeps; a longer number stays text.
+constexpr int kMaxSignificantDigits = 15;
 
 enum RecordType : uint16_t {
     kBof = 0x0809, kEof = 0x000A, kInterfaceHdr = 0x00E1, kMms = 0x00C1, kInterfaceEnd = 0x00E2,
@@ -29,6 +42,7 @@ enum RecordType : uint16_t {
     kBookBool = 0x00DA, kFont = 0x0031, kXf = 0x00E0, kStyle = 0x0293, kUsesElfs = 0x0160,
     kBoundSheet = 0x0085, kCountry = 0x008C, kSst = 0x00FC, kContinue = 0x003C, kExtSst = 0x00FF,
     kDefColWidth = 0x0055, kColInfo = 0x007D, kDimensions = 0x0200, kLabelSst = 0x00FD, kWindow2 = 0x023E,
+    kFormat = 0x041E, kNumber = 0x0203,
 };
 
 // Little-endian bytes of one record's data.
@@ -37,6 +51,13 @@ struct Bytes {
     Bytes& u8(uint8_t v) { data.push_back(char(v)); return *this; }
     Bytes& u16(uint16_t v) { u8(uint8_t(v)); return u8(uint8_t(v >> 8)); }
     Bytes& u32(uint32_t v) { u16(uint16_t(v)); return u16(uint16_t(v >> 16)); }
+    Bytes& f64(double v)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        u32(uint32_t(bits));
+        return u32(uint32_t(bits >> 32));
+    }
     Bytes& zeros(size_t n) { data.append(n, '\0'); return *this; }
     // The characters of a string, one byte each when they all fit.
     Bytes& chars(const std::u16string& s, bool wide)
@@ -145,6 +166,42 @@ void WriteSst(std::string& out, const std::vector<std::u16string>& strings, uint
     Record(out, kExtSst, ext.data);
 }
 
+// The number a cell's text shows, when the text is exactly how that number
+// shows with its places; false for a text that is anything else.
+bool ShownNumber(const std::string& text, double& value, uint8_t& places)
+{
+    double read = 0;
+    if (text.empty() || !ReadDecimal(text, read))
+        return false;
+    const size_t dot = text.find('.');
+    const size_t count = dot == std::string::npos ? 0 : text.size() - dot - 1;
+    if (count > size_t(CExcelCtrl::kMaxPlaces))
+        return false;
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%.*f", int(count), read);
+    // Not the same text ("+3", ".5", "007", " 12"), or a negative zero.
+    if (text != shown || (read == 0 && text[0] == '-'))
+        return false;
+    int significant = 0;
+    bool leading = true;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            continue;
+        leading = leading && c == '0';
+        significant += leading ? 0 : 1;
+    }
+    if (significant > kMaxSignificantDigits)
+        return false;
+    value = read;
+    places = uint8_t(count);
+    return true;
+}
+
+uint16_t NumberFormat(int places)
+{
+    return places == 0 ? kWholeFormat : uint16_t(kFirstCustomFormat + places - 1);
+}
+
 uint16_t DisplayWidth(const std::u16string& s)
 {
     size_t w = 0;
@@ -184,17 +241,28 @@ uint32_t CExcelCtrl::Intern(const std::string& gbk)
     return it->second;
 }
 
+CExcelCtrl::Cell CExcelCtrl::MakeCell(const std::string& gbk)
+{
+    Cell cell {kNoCell};
+    cell.isNumber = ShownNumber(gbk, cell.number, cell.places);
+    if (!cell.isNumber)
+        cell.text = Intern(gbk);
+    return cell;
+}
+
 CExcelCtrl::Row CExcelCtrl::ToRow(const std::vector<std::string>& texts, int firstColumn, bool autoWidth)
 {
     const size_t first = size_t(std::max(firstColumn, 0));
-    Row row(std::min<size_t>(first + texts.size(), kMaxColumns), kNoCell);
+    Row row(std::min<size_t>(first + texts.size(), kMaxColumns), Cell {kNoCell});
     for (size_t i = 0; first + i < row.size(); ++i) {
-        const uint32_t id = Intern(texts[i]);
-        row[first + i] = id;
-        if (autoWidth && id != kNoCell) {
+        const Cell cell = MakeCell(texts[i]);
+        row[first + i] = cell;
+        if (autoWidth && (cell.isNumber || cell.text != kNoCell)) {
             if (m_widths.size() < row.size())
                 m_widths.resize(row.size(), 0);
-            m_widths[first + i] = std::max(m_widths[first + i], DisplayWidth(m_strings[id]));
+            const uint16_t width = cell.isNumber ? DisplayWidth(std::u16string(texts[i].begin(), texts[i].end()))
+                                                 : DisplayWidth(m_strings[cell.text]);
+            m_widths[first + i] = std::max(m_widths[first + i], width);
         }
     }
     return row;
@@ -202,7 +270,17 @@ CExcelCtrl::Row CExcelCtrl::ToRow(const std::vector<std::string>& texts, int fir
 
 bool CExcelCtrl::AddHeaders(const std::vector<std::string>& headings, bool autoWidth)
 {
-    m_headings = ToRow(headings, 0, autoWidth);
+    // Headings are names, whatever they look like.
+    m_headings.assign(std::min<size_t>(headings.size(), kMaxColumns), Cell {kNoCell});
+    for (size_t i = 0; i < m_headings.size(); ++i)
+        m_headings[i].text = Intern(headings[i]);
+    if (autoWidth) {
+        if (m_widths.size() < m_headings.size())
+            m_widths.resize(m_headings.size(), 0);
+        for (size_t i = 0; i < m_headings.size(); ++i)
+            if (m_headings[i].text != kNoCell)
+                m_widths[i] = std::max(m_widths[i], DisplayWidth(m_strings[m_headings[i].text]));
+    }
     m_hasHeadings = true;
     return true;
 }
@@ -278,13 +356,24 @@ std::string CExcelCtrl::BuildWorkbookStream() const
         ShortString(font, u"Arial");
         Record(out, kFont, font.data);
     }
-    // Fifteen style formats, then the one cell format every cell uses.
-    for (int x = 0; x < 16; ++x) {
+    // The number formats with places: "0.0", "0.00" ...
+    for (int places = 1; places <= kMaxPlaces; ++places) {
+        const std::u16string code = u"0." + std::u16string(size_t(places), u'0');
+        Bytes format;
+        format.u16(NumberFormat(places)).u16(uint16_t(code.size())).u8(0).chars(code, false);
+        Record(out, kFormat, format.data);
+    }
+    // Fifteen style formats, the cell format of texts, then one cell format
+    // for the numbers of each count of places.
+    for (int x = 0; x < kFirstNumberXf + kMaxPlaces + 1; ++x) {
         Bytes xf;
         const bool style = x < kCellXf;
+        const bool number = x >= kFirstNumberXf;
         const uint16_t font = (x == 1 || x == 2) ? 1 : (x == 3 || x == 4) ? 2 : 0;
-        xf.u16(font).u16(0).u16(style ? 0xFFF5 : 0x0001).u8(0x20).u8(0).u8(0)
-            .u8(style && x > 0 ? 0xF4 : 0).u32(0).u32(0).u16(0x20C0);
+        const uint16_t format = number ? NumberFormat(x - kFirstNumberXf) : 0;
+        const uint8_t used = style && x > 0 ? 0xF4 : number ? kUsesNumberFormat : 0;
+        xf.u16(font).u16(format).u16(style ? 0xFFF5 : 0x0001).u8(0x20).u8(0).u8(0)
+            .u8(used).u32(0).u32(0).u16(0x20C0);
         Record(out, kXf, xf.data);
     }
     Record(out, kStyle, Bytes().u16(0x8000).u8(0).u8(0xFF).data);
@@ -321,9 +410,15 @@ std::string CExcelCtrl::BuildWorkbookStream() const
 
         uint32_t excelRow = 0;
         auto writeRow = [&](const Row& row) {
-            for (size_t c = 0; c < row.size(); ++c)
-                if (row[c] != kNoCell)
-                    Record(out, kLabelSst, Bytes().u16(uint16_t(excelRow)).u16(uint16_t(c)).u16(kCellXf).u32(row[c]).data);
+            for (size_t c = 0; c < row.size(); ++c) {
+                const Cell& cell = row[c];
+                Bytes at;
+                at.u16(uint16_t(excelRow)).u16(uint16_t(c));
+                if (cell.isNumber)
+                    Record(out, kNumber, at.u16(uint16_t(kFirstNumberXf + cell.places)).f64(cell.number).data);
+                else if (cell.text != kNoCell)
+                    Record(out, kLabelSst, at.u16(kCellXf).u32(cell.text).data);
+            }
             ++excelRow;
         };
         if (m_hasHeadings)

@@ -6,8 +6,13 @@
 #include <vector>
 
 // Writes a list as an Excel 97-2003 workbook (.xls: BIFF8 in an OLE compound
-// file). Every cell is text, taken as the list shows it (GBK) and stored as
-// Unicode in the shared-string table. Rows beyond what a sheet holds go on
+// file). Cells come as the list shows them (GBK). A text that is a plain
+// number, written exactly as that number shows with its places ("16010",
+// "-0.50", "1234.500"), is a number cell in a format of those places, so a
+// spreadsheet sums it and still shows the same text; every other text
+// (codes with leading zeros, separators, signs, percentages, more digits
+// than a number keeps) is stored as Unicode text in the shared-string
+// table. Rows beyond what a sheet holds go on
 // to further sheets of the same name with " (2)", " (3)" appended, each
 // starting with the headings again, and a text longer than a cell holds is
 // cut there.
@@ -44,9 +49,20 @@ public:
     // The workbook stream alone (what Commit wraps in the compound file).
     std::string BuildWorkbookStream() const;
 
+    // Number cells show at most this many places.
+    static constexpr int kMaxPlaces = 10;
+
 private:
-    using Row = std::vector<uint32_t>; // shared-string indexes, one per column
+    // One cell: a shared-string index, or a number with the places it shows.
+    struct Cell {
+        uint32_t text;
+        double number = 0;
+        uint8_t places = 0;
+        bool isNumber = false;
+    };
+    using Row = std::vector<Cell>; // one per column
     uint32_t Intern(const std::string& gbk);
+    Cell MakeCell(const std::string& gbk);
     Row ToRow(const std::vector<std::string>& texts, int firstColumn, bool autoWidth);
 
     std::string m_path;

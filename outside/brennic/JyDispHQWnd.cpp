@@ -17,21 +17,21 @@ namespace {
 constexpr float kNoPrice = 1e-6f;
 // Left and right margins of the rows, in pixels.
 constexpr int kMargin = 6;
-
-std::string Price(float value)
-{
-    if (value < kNoPrice)
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", double(value));
-    return text;
-}
+// Places of every price and change the panel shows, and of its rate.
+constexpr int kPriceDecimals = 3;
+constexpr int kRateDecimals = 2;
+constexpr double kPercent = 100.0;
 
 std::string Number(float value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", double(value));
+    std::snprintf(text, sizeof text, "%.*f", kPriceDecimals, double(value));
     return text;
+}
+
+std::string Price(float value)
+{
+    return value < kNoPrice ? "-" : Number(value);
 }
 
 std::string Volume(float value)
@@ -100,7 +100,10 @@ void CJyDispHQWnd::Follow(const CStock& stock)
     m_stock = stock;
     auto* request = new QuoteRequest::CStockNowRequestEx;
     request->m_stocks.push_back(stock);
-    m_requestId = CommitRequest(request);
+    // The quote server answers a new subscription with what it knows at
+    // once, inside the commit: that first answer must find its id.
+    m_requestId = request->GetID();
+    CommitRequest(request);
     if (GetSafeHwnd())
         Invalidate();
 }
@@ -148,9 +151,23 @@ float CJyDispHQWnd::PriceAtRow(int row) const
 COLORREF CJyDispHQWnd::ColourOf(float price) const
 {
     const float close = m_stock.PrevClose();
-    if (price < kNoPrice || close < kNoPrice || std::fabs(price - close) < kNoPrice)
+    if (price < kNoPrice || close < kNoPrice)
         return kFlat;
-    return price > close ? kUp : kDown;
+    // A price that shows as the close is flat, whatever float hair is left.
+    const int sign = CStock::ShownSign(double(price) - double(close), kPriceDecimals);
+    return sign > 0 ? kUp : (sign < 0 ? kDown : kFlat);
+}
+
+CJyDispHQWnd::THeadline CJyDispHQWnd::Headline() const
+{
+    const float last = m_stock.NewPrice(), close = m_stock.PrevClose();
+    THeadline line {std::string(), std::string(), ColourOf(last)};
+    if (last >= kNoPrice && close >= kNoPrice) {
+        const double change = double(last) - double(close);
+        line.change = CStock::SignedText(change, kPriceDecimals, true);
+        line.rate = CStock::SignedText(change / double(close) * kPercent, kRateDecimals, true) + "%";
+    }
+    return line;
 }
 
 BOOL CJyDispHQWnd::OnEraseBkgnd(CDC*)
@@ -177,18 +194,10 @@ void CJyDispHQWnd::OnPaint()
     // Header: name and code; then the last price with its change.
     const bool known = !m_stock.GetCode().empty();
     cell(0, kMargin, width - kMargin, known ? m_stock.GetName() + "  " + m_stock.GetCode() : "", kFlat, DT_LEFT);
-    const float last = m_stock.NewPrice(), close = m_stock.PrevClose();
-    std::string change, rate;
-    if (last >= kNoPrice && close >= kNoPrice) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%+.3f", double(last - close));
-        change = text;
-        std::snprintf(text, sizeof text, "%+.2f%%", double((last - close) / close * 100));
-        rate = text;
-    }
-    cell(1, kMargin, width / 3, Price(last), ColourOf(last), DT_LEFT);
-    cell(1, width / 3, 2 * width / 3, change, ColourOf(last), DT_RIGHT);
-    cell(1, 2 * width / 3, width - kMargin, rate, ColourOf(last), DT_RIGHT);
+    const THeadline line = Headline();
+    cell(1, kMargin, width / 3, Price(m_stock.NewPrice()), line.colour, DT_LEFT);
+    cell(1, width / 3, 2 * width / 3, line.change, line.colour, DT_RIGHT);
+    cell(1, 2 * width / 3, width - kMargin, line.rate, line.colour, DT_RIGHT);
 
     CPen rule(PS_SOLID, 1, kRule);
     CPen* oldPen = dc.SelectObject(&rule);

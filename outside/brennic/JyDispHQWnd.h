@@ -33,6 +33,15 @@ public:
     // The id of the live subscription; 0 for none.
     int GetSubscriptionId() const { return m_requestId; }
 
+    // The price line's change and change rate ("+0.120", "-1.25%"; one that
+    // shows as zero has no sign) and their colour.
+    struct THeadline {
+        std::string change;
+        std::string rate;
+        COLORREF colour;
+    };
+    THeadline Headline() const;
+
     int OnCommandEx(void* sender, CCommand* command) override;
     void OnReply(CRequest* request) override;
 

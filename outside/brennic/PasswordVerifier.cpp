@@ -4,50 +4,79 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <array>
 #include <map>
 #include <utility>
 
 namespace {
 
-constexpr int kSaltBytes = 16;      // a fresh random salt per remembered login
-constexpr int kDigestBytes = 32;    // SHA-256 output
-constexpr int kIterations = 100000; // slows guessing; one derivation per login or unlock
-
-struct TVerifier {
-    std::array<unsigned char, kSaltBytes> salt {};
-    std::array<unsigned char, kDigestBytes> digest {};
-};
+constexpr int kIterations = 100000; // slows guessing; one derivation per login, change or unlock
 
 using TKey = std::pair<int, std::string>;
 
-std::map<TKey, TVerifier>& Verifiers()
+std::map<TKey, CPasswordVerifier::CPrepared>& Verifiers()
 {
-    static std::map<TKey, TVerifier> verifiers;
+    static std::map<TKey, CPasswordVerifier::CPrepared> verifiers;
     return verifiers;
 }
 
 bool Derive(const std::string& password, const unsigned char* salt, unsigned char* out)
 {
-    return PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt, kSaltBytes, kIterations, EVP_sha256(),
-                             kDigestBytes, out)
+    return PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt, CPasswordVerifier::kSaltBytes,
+                             kIterations, EVP_sha256(), CPasswordVerifier::kDigestBytes, out)
         == 1;
 }
 
 } // namespace
 
+CPasswordVerifier::CPrepared::CPrepared(const std::string& password)
+{
+    m_made = RAND_bytes(m_salt.data(), kSaltBytes) == 1 && Derive(password, m_salt.data(), m_digest.data());
+    if (!m_made)
+        Clear();
+}
+
+CPasswordVerifier::CPrepared::CPrepared(CPrepared&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+CPasswordVerifier::CPrepared& CPasswordVerifier::CPrepared::operator=(CPrepared&& other) noexcept
+{
+    if (this != &other) {
+        m_salt = other.m_salt;
+        m_digest = other.m_digest;
+        m_made = other.m_made;
+        other.Clear();
+    }
+    return *this;
+}
+
+CPasswordVerifier::CPrepared::~CPrepared()
+{
+    Clear();
+}
+
+void CPasswordVerifier::CPrepared::Clear()
+{
+    OPENSSL_cleanse(m_digest.data(), kDigestBytes);
+    m_made = false;
+}
+
 void CPasswordVerifier::Remember(int accountType, const std::string& accountId, const std::string& password)
 {
-    TVerifier verifier;
-    if (RAND_bytes(verifier.salt.data(), kSaltBytes) != 1
-        || !Derive(password, verifier.salt.data(), verifier.digest.data())) {
+    CPrepared prepared(password);
+    Install(accountType, accountId, prepared);
+}
+
+void CPasswordVerifier::Install(int accountType, const std::string& accountId, CPrepared& prepared)
+{
+    if (!prepared.IsMade()) {
         // Without a verifier the unlock prompt refuses every password,
         // which is safer than one that accepts a wrong one.
         Forget(accountType, accountId);
         return;
     }
-    Verifiers()[TKey(accountType, accountId)] = verifier;
-    OPENSSL_cleanse(verifier.digest.data(), kDigestBytes);
+    Verifiers()[TKey(accountType, accountId)] = std::move(prepared);
 }
 
 bool CPasswordVerifier::Has(int accountType, const std::string& accountId)
@@ -61,18 +90,15 @@ bool CPasswordVerifier::Check(int accountType, const std::string& accountId, con
     if (it == Verifiers().end())
         return false;
     std::array<unsigned char, kDigestBytes> digest {};
-    if (!Derive(password, it->second.salt.data(), digest.data()))
+    if (!Derive(password, it->second.m_salt.data(), digest.data()))
         return false;
-    bool same = CRYPTO_memcmp(digest.data(), it->second.digest.data(), kDigestBytes) == 0;
+    bool same = CRYPTO_memcmp(digest.data(), it->second.m_digest.data(), kDigestBytes) == 0;
     OPENSSL_cleanse(digest.data(), kDigestBytes);
     return same;
 }
 
 void CPasswordVerifier::Forget(int accountType, const std::string& accountId)
 {
-    auto it = Verifiers().find(TKey(accountType, accountId));
-    if (it == Verifiers().end())
-        return;
-    OPENSSL_cleanse(it->second.digest.data(), kDigestBytes);
-    Verifiers().erase(it);
+    // The record's destructor wipes its digest.
+    Verifiers().erase(TKey(accountType, accountId));
 }

@@ -13,13 +13,16 @@ inline constexpr const char* kQueued = "3";        // queued at the exchange
 inline constexpr const char* kPartFilled = "4";    // partly filled, the rest working
 inline constexpr const char* kSuspended = "5";     // held back, still working
 inline constexpr const char* kCancelling = "6";    // a cancel is under way
-inline constexpr const char* kPartCancelled = "7"; // final: partly filled, the rest cancelled
-inline constexpr const char* kExpired = "8";       // final: its validity ran out
+inline constexpr const char* kPartCancelled = "7"; // part of it cancelled ("部分撤单")
+inline constexpr const char* kExpired = "8";       // lapsed ("已失效")
 inline constexpr const char* kCancelled = "9";     // final: cancelled in full
 inline constexpr const char* kFailed = "A";        // final: the order failed
 inline constexpr const char* kFilled = "B";        // final: filled in full
 // Still working, so cancellable: "2" to "5".
 inline constexpr const char* kCancellable[] = {"2", "3", "4", "5"};
+// The states that end an order: it changes no more, and a close order gives
+// back the lots it held and did not fill. No other state does.
+inline constexpr const char* kFinal[] = {kCancelled, kFailed, kFilled};
 } // namespace futures_order_state
 
 // "Market" of the stock and Hong Kong servers: Hong Kong, Shenzhen Connect,

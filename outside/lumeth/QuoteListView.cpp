@@ -5,6 +5,7 @@
 #include "engine/BlockStore.h"
 #include "engine/Command.h"
 #include "engine/Market.h"
+#include "engine/NowFieldRequest.h"
 #include "engine/StockNowRequestEx.h"
 #include "engine/Style.h"
 #include "outside/ostrand/TipsWnd.h"
@@ -43,25 +44,14 @@ const char* const kHeadGroup = "列表基类";
 const char* const kHeadTextItem = "标题文本";
 const char* const kHeadLineItem = "表头线";
 
-// Column widths before DPI scaling: code, name, then the numbers.
-constexpr int kCodeWidth = 80;
-constexpr int kNameWidth = 96;
-constexpr int kNumberWidth = 84;
-// Room above and below the text of a row, and right of a number.
-constexpr int kRowPadding = 6;
-constexpr int kCellPadding = 6;
 // Rows one notch of the wheel moves.
 constexpr int kWheelRows = 3;
 constexpr int kWheelNotch = 120;
-
-int ColumnWidth(size_t column)
-{
-    switch (column) {
-    case 0: return CStyle::_DpiAdj(kCodeWidth);
-    case 1: return CStyle::_DpiAdj(kNameWidth);
-    default: return CStyle::_DpiAdj(kNumberWidth);
-    }
-}
+// The timer that asks for a ranking again.
+constexpr UINT_PTR kRankTimer = 5101;
+// The marks of a ranked column's heading: highest first, lowest first.
+const char* const kDescendingMark = "▼";
+const char* const kAscendingMark = "▲";
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -108,9 +98,7 @@ IMPLEMENT_DYNCREATE(CQuoteListView, CQuoteView)
 
 const std::vector<STKFIELD_TYPE>& CQuoteListView::Columns()
 {
-    // 代码, 名称, 最新, 涨跌, 涨幅, 总手.
-    static const std::vector<STKFIELD_TYPE> columns = {1, 2, 4, 5, 3, 6};
-    return columns;
+    return CQuoteColumns::AllFields();
 }
 
 int CQuoteListView::OnCommandEx(void* sender, CCommand* command)
@@ -127,7 +115,10 @@ int CQuoteListView::OnCommandEx(void* sender, CCommand* command)
         return 1;
     }
     if (command->m_name == kChoose) {
-        SetCategory(command->m_value.GetText());
+        if (command->m_stockList && !command->m_stockList->empty())
+            SetList(command->m_value.GetText(), *command->m_stockList);
+        else
+            SetCategory(command->m_value.GetText());
         return 1;
     }
     if (command->m_name == kSpiritPick || command->m_name == kSetStock) {
@@ -142,19 +133,42 @@ int CQuoteListView::OnCommandEx(void* sender, CCommand* command)
 
 void CQuoteListView::SetCategory(const std::string& category)
 {
-    m_wanted = category;
+    STKFIELD_TYPE field = 0;
+    std::string rest;
+    if (CQuoteRanking::Parse(category, field, rest)) {
+        m_ranking.Set(field, true);
+        m_wanted = rest;
+    } else {
+        m_ranking.Clear();
+        m_wanted = category;
+    }
     Fill();
     m_top = 0;
     m_selected = m_stocks.empty() ? -1 : 0;
     PublishSet();
     Resubscribe();
+    AskRanking();
     if (GetSafeHwnd())
         Invalidate(FALSE);
+}
+
+void CQuoteListView::SetList(const std::string& name, const std::vector<CStock>& stocks)
+{
+    m_listName = name;
+    m_list = stocks;
+    SetCategory(name);
 }
 
 void CQuoteListView::Fill()
 {
     m_category = m_wanted;
+    if (!m_listName.empty() && m_wanted == m_listName) {
+        m_stocks.clear();
+        for (const CStock& stock : m_list)
+            if (stock.IsAvailable())
+                m_stocks.push_back(stock);
+        return;
+    }
     if (CategoryStocks(m_wanted, m_stocks))
         return;
     // The first market that has securities.
@@ -174,6 +188,7 @@ void CQuoteListView::Refill()
     const std::vector<CStock> before = m_stocks;
     const int selected = m_selected;
     Fill();
+    AskRanking();
     if (m_stocks == before)
         return;
     m_selected = -1;
@@ -224,7 +239,7 @@ void CQuoteListView::SelectStock(const CStock& stock)
 
 int CQuoteListView::RowHeight() const
 {
-    return std::max(CStyle::GetCellHeight(), CStyle::_DpiAdj(12)) + CStyle::_DpiAdj(kRowPadding);
+    return std::max(1, m_columns.RowHeight());
 }
 
 int CQuoteListView::GetVisibleRows() const
@@ -314,6 +329,92 @@ void CQuoteListView::RequestData()
     Resubscribe();
 }
 
+void CQuoteListView::RankBy(STKFIELD_TYPE field, bool descending)
+{
+    if (field && CQuoteRanking::CanRank(field))
+        m_ranking.Set(field, descending);
+    else
+        m_ranking.Clear();
+    if (m_ranking.IsOn())
+        AskRanking();
+    else
+        Unrank();
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CQuoteListView::AskRanking()
+{
+    CancelRanking();
+    if (!m_ranking.IsOn() || m_stocks.empty())
+        return;
+    const std::vector<QuoteRequest::CNowFieldRequest*> requests = m_ranking.NewRequests(m_category, m_stocks);
+    // An answer may come inside its commit: every id is known before.
+    for (QuoteRequest::CNowFieldRequest* request : requests)
+        m_rankIds.push_back(request->GetID());
+    for (QuoteRequest::CNowFieldRequest* request : requests)
+        CommitRequest(request);
+}
+
+void CQuoteListView::CancelRanking()
+{
+    for (int id : m_rankIds)
+        CancelRequest(id);
+    m_rankIds.clear();
+}
+
+void CQuoteListView::ApplyRanking()
+{
+    const CStock selected = m_selected >= 0 ? m_stocks[size_t(m_selected)] : CStock();
+    std::vector<CStock> ordered = m_ranking.Order(m_stocks);
+    if (ordered == m_stocks)
+        return;
+    m_stocks = std::move(ordered);
+    auto it = std::find(m_stocks.begin(), m_stocks.end(), selected);
+    m_selected = it == m_stocks.end() ? (m_stocks.empty() ? -1 : 0) : int(it - m_stocks.begin());
+    PublishSet();
+    Resubscribe();
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CQuoteListView::Unrank()
+{
+    CancelRanking();
+    const std::vector<CStock> before = m_stocks;
+    const CStock selected = m_selected >= 0 ? m_stocks[size_t(m_selected)] : CStock();
+    Fill();
+    if (m_stocks == before)
+        return;
+    auto it = std::find(m_stocks.begin(), m_stocks.end(), selected);
+    m_selected = it == m_stocks.end() ? (m_stocks.empty() ? -1 : 0) : int(it - m_stocks.begin());
+    PublishSet();
+    Resubscribe();
+}
+
+void CQuoteListView::ClickHeading(int x)
+{
+    const int column = m_columns.ColumnAt(x);
+    if (column < 0)
+        return;
+    const STKFIELD_TYPE field = m_columns.Fields()[size_t(column)];
+    // Highest first, then lowest first, then the category's own order.
+    if (!CQuoteRanking::CanRank(field) || (m_ranking.GetField() == field && !m_ranking.IsDescending()))
+        RankBy(0, true);
+    else
+        RankBy(field, m_ranking.GetField() != field);
+}
+
+void CQuoteListView::OnTimer(UINT_PTR id)
+{
+    if (id != kRankTimer) {
+        CQuoteView::OnTimer(id);
+        return;
+    }
+    if (IsWindowVisible() && m_rankIds.empty())
+        AskRanking();
+}
+
 void CQuoteListView::OnReply(CRequest* request)
 {
     if (auto* notice = dynamic_cast<CAlterRequest*>(request)) {
@@ -321,7 +422,17 @@ void CQuoteListView::OnReply(CRequest* request)
             Refill();
         return;
     }
-    if (request && request->GetID() == m_requestId && GetSafeHwnd())
+    if (!request)
+        return;
+    const auto rank = std::find(m_rankIds.begin(), m_rankIds.end(), request->GetID());
+    if (rank != m_rankIds.end()) {
+        m_rankIds.erase(rank);
+        auto* answer = dynamic_cast<QuoteRequest::CNowFieldRequest*>(request);
+        if (answer && m_ranking.Take(*answer))
+            ApplyRanking();
+        return;
+    }
+    if (request->GetID() == m_requestId && GetSafeHwnd())
         Invalidate(FALSE);
 }
 
@@ -329,6 +440,7 @@ int CQuoteListView::OnCreate(CREATESTRUCT* cs)
 {
     if (CQuoteView::OnCreate(cs) == -1)
         return -1;
+    m_columns.Fit({});
     // The markets may arrive after the list was made (a folder's first
     // start) or change later (a new trade date).
     CommitRequest(new CAlterRequest(kMarketInitTopic));
@@ -347,7 +459,9 @@ void CQuoteListView::OnShowWindow(BOOL show, UINT status)
     CQuoteView::OnShowWindow(show, status);
     if (show) {
         Resubscribe();
+        SetTimer(kRankTimer, kRankRefreshMs);
     } else {
+        KillTimer(kRankTimer);
         // The live request only: the list keeps following the markets.
         CancelLive();
         CTipsWnd::GetInstance()->HideTips();
@@ -373,6 +487,10 @@ void CQuoteListView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 void CQuoteListView::OnLButtonDown(UINT flags, CPoint point)
 {
     CQuoteView::OnLButtonDown(flags, point);
+    if (point.y >= 0 && point.y < RowHeight()) {
+        ClickHeading(point.x);
+        return;
+    }
     const int row = RowAt(point);
     if (row < 0)
         return;
@@ -409,10 +527,10 @@ void CQuoteListView::OnMouseMove(UINT flags, CPoint point)
 void CQuoteListView::OnTipsTimer()
 {
     m_tipRow = RowAt(m_mouse);
-    if (m_tipRow < 0 || m_mouse.x >= ColumnWidth(0) + ColumnWidth(1))
+    if (m_tipRow < 0 || m_mouse.x >= m_columns.Left(2))
         return;
     const CStock& stock = m_stocks[size_t(m_tipRow)];
-    CPoint at(m_mouse.x + CStyle::_DpiAdj(kCellPadding) * 2, m_mouse.y + RowHeight());
+    CPoint at(m_mouse.x + CQuoteColumns::Padding() * 2, m_mouse.y + RowHeight());
     ClientToScreen(&at);
     CTipsWnd::GetInstance()->ShowTips(stock.GetCode() + " " + stock.GetName(), at);
 }
@@ -427,19 +545,28 @@ void CQuoteListView::OnDraw(CDC& dc)
 void CQuoteListView::DrawList(CDC& dc, const RECT& area)
 {
     const CRect whole(area);
+    if (m_columns.RowHeight() == 0)
+        m_columns.Fit({});   // a list drawn before it has a window
+    const int before = m_columns.RowHeight();
+    const int end = std::min(int(m_stocks.size()), m_top + std::max(0, whole.Height() / RowHeight() - 1));
+    m_columns.Fit(std::vector<CStock>(m_stocks.begin() + std::min(m_top, end), m_stocks.begin() + end));
+    if (m_columns.RowHeight() != before)
+        Resubscribe();   // a new font: other rows fit
     const int height = RowHeight();
-    const int padding = CStyle::_DpiAdj(kCellPadding);
-    const std::vector<STKFIELD_TYPE>& columns = Columns();
+    const int padding = CQuoteColumns::Padding();
+    const std::vector<STKFIELD_TYPE>& columns = m_columns.Fields();
     dc.SetBkMode(TRANSPARENT);
 
-    // The heading.
+    // The heading; a ranked column carries its direction.
     dc.SetTextColor(CStyle::GetColor(kHeadGroup, kHeadTextItem));
     int x = whole.left;
     for (size_t c = 0; c < columns.size(); ++c) {
-        const int width = ColumnWidth(c);
+        const int width = m_columns.Width(c);
         CRect cell(x + padding, whole.top, x + width - padding, whole.top + height);
-        dc.DrawText(CStock::GetFieldName(columns[c]), &cell,
-                    (c < 2 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
+        std::string name = CStock::GetFieldName(columns[c]);
+        if (m_ranking.IsOn() && m_ranking.GetField() == columns[c])
+            name = (m_ranking.IsDescending() ? kDescendingMark : kAscendingMark) + name;
+        dc.DrawText(name, &cell, (CQuoteColumns::IsText(c) ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
         x += width;
     }
     CPen headPen(PS_SOLID, 1, CStyle::GetColor(kHeadGroup, kHeadLineItem));
@@ -450,21 +577,18 @@ void CQuoteListView::DrawList(CDC& dc, const RECT& area)
     CPen rowPen(PS_SOLID, 1, CStyle::GetColor(kListGroup, kRowLineItem));
     CPen selectedPen(PS_SOLID, 1, CStyle::GetColor(kDefaultGroup, kSelectedItem));
     const int rows = std::max(0, whole.Height() / height - 1);
-    std::string text;
     COLORREF colour = 0;
     for (int r = 0; r < rows && m_top + r < int(m_stocks.size()); ++r) {
         const CStock& stock = m_stocks[size_t(m_top + r)];
         const int top = whole.top + (r + 1) * height;
         x = whole.left;
         for (size_t c = 0; c < columns.size(); ++c) {
-            const int width = ColumnWidth(c);
-            text.clear();
-            stock.GetFieldStrValue(columns[c], text, colour);
-            if (text.empty())
-                text = "-";
+            const int width = m_columns.Width(c);
+            const std::string text = CQuoteColumns::CellText(stock, columns[c], &colour);
             dc.SetTextColor(colour);
             CRect cell(x + padding, top, x + width - padding, top + height);
-            dc.DrawText(text, &cell, (c < 2 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+            dc.DrawText(text, &cell,
+                        (CQuoteColumns::IsText(c) ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
             x += width;
         }
         dc.SelectObject(&rowPen);

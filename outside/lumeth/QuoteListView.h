@@ -2,22 +2,29 @@
 
 #include "engine/QuoteView.h"
 #include "engine/Stock.h"
+#include "outside/lumeth/QuoteColumns.h"
+#include "outside/lumeth/QuoteRanking.h"
 
 #include <string>
 #include <vector>
 
 // The quote list (行情报价): one row per security of a category (a watch
-// list or a market) with code, name, last, change, change % and volume in
-// the field catalogue's texts and colours. Only the rows in view follow the
-// live reports, through one now request that is replaced whenever they
-// change and cancelled while the list is hidden. The list shown is the
-// quote area's security set.
+// list, a market or a block) with the columns of CQuoteColumns in the field
+// catalogue's texts and colours, each column as wide as its texts in the
+// scheme's font. Only the rows in view follow the live reports, through one
+// now request that is replaced whenever they change and cancelled while the
+// list is hidden. A click on a column's heading ranks the category by that
+// field through the quote server's now-field answer (highest first, then
+// lowest first, then the category's own order), asked again every few
+// seconds while shown. The list shown is the quote area's security set.
 class CQuoteListView : public CQuoteView {
     DECLARE_DYNCREATE(CQuoteListView)
 public:
     static constexpr const char* kViewName = "行情报价";
     // The columns, by field number.
     static const std::vector<STKFIELD_TYPE>& Columns();
+    // How often a ranking is asked for again while the list is shown.
+    static constexpr UINT kRankRefreshMs = 5000;
 
     int OnCommandEx(void* sender, CCommand* command) override;
     void OnReply(CRequest* request) override;
@@ -27,10 +34,18 @@ public:
 
     // "自选" (every watch list), "自选.<list>" or a watch list's name, or a
     // market's name; an empty or unknown category shows the first market
-    // that has securities. Publishes the list as the security set. The
+    // that has securities. "排名.<field>.<category>" shows the category
+    // ranked by the field. Publishes the list as the security set. The
     // category asked for stays the list's: every market initialisation
     // works its contents out again.
     void SetCategory(const std::string& category);
+    // A list of securities of its own under a name (选择 with a security
+    // list, as the stock picker sends it).
+    void SetList(const std::string& name, const std::vector<CStock>& stocks);
+    // Ranks the category by the field (0: the category's own order).
+    void RankBy(STKFIELD_TYPE field, bool descending);
+    const CQuoteRanking& GetRanking() const { return m_ranking; }
+    const CQuoteColumns& GetColumns() const { return m_columns; }
     const std::string& GetCategory() const { return m_category; }
     const std::vector<CStock>& GetStocks() const { return m_stocks; }
     // Selects the security's row (showing its market when the list lacks
@@ -44,6 +59,8 @@ public:
     int GetRequestId() const { return m_requestId; }
     // The row at a client point; -1 for the heading or below the last row.
     int RowAt(CPoint point) const;
+    // Whether ranking requests are in flight.
+    bool IsRanking() const { return !m_rankIds.empty(); }
     // Heading and the rows in view, into any context.
     void DrawList(CDC& dc, const RECT& area);
 
@@ -56,6 +73,7 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    void OnTimer(UINT_PTR id) override;
 
 private:
     int RowHeight() const;
@@ -72,6 +90,13 @@ private:
     // Follows the rows in view: a new request when they changed.
     void Resubscribe();
     void CancelLive();
+    // Asks for the ranking's values of the category; the answer orders it.
+    void AskRanking();
+    void ApplyRanking();
+    void CancelRanking();
+    // The category's securities back in the category's order.
+    void Unrank();
+    void ClickHeading(int x);
 
     std::string m_wanted;     // the category asked for
     std::string m_category;   // the category shown
@@ -82,4 +107,9 @@ private:
     std::vector<CStock> m_live;   // the rows the live request follows
     CPoint m_mouse;
     int m_tipRow = -1;
+    CQuoteColumns m_columns;
+    CQuoteRanking m_ranking;
+    std::vector<int> m_rankIds;   // ranking requests in flight
+    std::string m_listName;          // a list of its own: its name
+    std::vector<CStock> m_list;      // and its securities
 };

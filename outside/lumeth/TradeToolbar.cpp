@@ -10,6 +10,8 @@
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DC.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kTitleCommand = "标题";
@@ -184,11 +186,25 @@ void CTradeToolbar::OnReply(CRequest* request)
         RefreshAccounts();
 }
 
-void CTradeToolbar::OnDraw(CDC& dc)
+CRect CTradeToolbar::TitleRect() const
 {
     CRect client;
     GetClientRect(&client);
     CRect text(client.left + CStyle::_DpiAdj(kTitleIndent), client.top, client.right, client.bottom);
+    if (m_accountBox.GetSafeHwnd()) {
+        CRect box;
+        m_accountBox.GetWindowRect(&box);
+        ScreenToClient(&box);
+        text.right = std::max(text.left, box.left - CStyle::_DpiAdj(kTitleIndent));
+    }
+    return text;
+}
+
+void CTradeToolbar::OnDraw(CDC& dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    CRect text = TitleRect();
     dc.SetTextColor(CStyle::GetColor(kToolbarGroup, kTextItem));
     dc.DrawText(m_title, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     CPen pen(PS_SOLID, 1, CStyle::GetColor(kToolbarGroup, kLineItem));

@@ -39,6 +39,9 @@ public:
     void OnDraw(CDC& dc) override;
 
     const std::string& GetTitle() const { return m_title; }
+    // Where the title is drawn: from the left edge to the account box, so
+    // a long banner ends in "…" there instead of running under the box.
+    CRect TitleRect() const;
     const std::vector<CTradeAccount>& GetAccounts() const { return m_accounts; }
     // Refills the drop-down from the logged-in accounts.
     void RefreshAccounts();

@@ -20,6 +20,10 @@ using namespace ostrand;
 namespace {
 
 const char* const kPlaceCommand = "检测";
+// The words of the menu entries 连接主站, 断开连接 and 通讯设置.
+const char* const kConnectWord = "连接";
+const char* const kCloseWord = "断开";
+const char* const kSettingsWord = "设置";
 const char* const kNotConnected = "未连接";
 // The proxy types in the order of their numbers 1-4.
 const char* const kProxyTypes[] = {"HTTP", "SOCKS5", "HTTP(验证)", "SOCKS5(验证)"};
@@ -87,6 +91,8 @@ BOOL CCommDialog::OnInitDialog()
 void CCommDialog::ProcessCommand(CWnd* sender, CCommand* command)
 {
     COneDialog::ProcessCommand(sender, command);
+    if (command && RunWord(command->m_name))
+        return;
     if (!command || command->m_name != kPlaceCommand || command->m_params.size() < 2)
         return;
     long x = 0;
@@ -94,6 +100,32 @@ void CCommDialog::ProcessCommand(CWnd* sender, CCommand* command)
     if (ParseInt(command->m_params[0], x) && ParseInt(command->m_params[1], y) && x > INT_MIN && x < INT_MAX
         && y > INT_MIN && y < INT_MAX)
         PlaceAt(POINT{int(x), int(y)});
+}
+
+int CCommDialog::OnCommandEx(void*, CCommand* command)
+{
+    return command && RunWord(command->m_name) ? 1 : 0;
+}
+
+bool CCommDialog::RunWord(const std::string& word)
+{
+    if (word == kConnectWord) {
+        CQuoteComm::GetInstance()->Connect();
+    } else if (word == kCloseWord) {
+        CQuoteComm::GetInstance()->Close();
+    } else if (word == kSettingsWord) {
+        if (GetSafeHwnd()) {
+            ShowWindow(SW_SHOW);
+            if (CWnd* sites = GetDlgItem(int(kCommSiteChoice)))
+                GotoDlgCtrl(sites);
+        }
+        return true;
+    } else {
+        return false;
+    }
+    if (GetSafeHwnd())
+        RefreshState();
+    return true;
 }
 
 void CCommDialog::PlaceAt(POINT point)
@@ -160,12 +192,10 @@ BOOL CCommDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
         case kCommConnect:
-            CQuoteComm::GetInstance()->Connect();
-            RefreshState();
+            RunWord(kConnectWord);
             return TRUE;
         case kCommClose:
-            CQuoteComm::GetInstance()->Close();
-            RefreshState();
+            RunWord(kCloseWord);
             return TRUE;
         case kCommSave:
             SaveSettings();

@@ -8,7 +8,10 @@
 // The quote connection dialog (通讯): the state and the connected site,
 // connect and disconnect, and the settings of the quote sites and the
 // proxy. Made anew by every click on the connection indicator with 检测 and
-// the click point, where it opens; one window at a time.
+// the click point, where it opens; one window at a time. The menu's words
+// act when the dialog is made and when they reach its window: 连接 connects
+// the quote connection, 断开 closes it, 设置 puts the focus into the
+// settings.
 class CCommDialog : public COneDialog, public CRequestDelegate {
     DECLARE_DYNCREATE(CCommDialog)
 public:
@@ -17,6 +20,8 @@ public:
     CCommDialog();
 
     void ProcessCommand(CWnd* sender, CCommand* command) override;
+    // A command sent to the open window: the words above; 1 when taken.
+    int OnCommandEx(void* sender, CCommand* command) override;
     void OnReply(CRequest* request) override;
 
     // Reads the state and the site again.
@@ -31,6 +36,8 @@ protected:
 
 private:
     void PlaceAt(POINT point);
+    // Runs a menu word; false for a word that is not one.
+    bool RunWord(const std::string& word);
 
     CServerSetting m_sites;
     CProxy m_proxy;

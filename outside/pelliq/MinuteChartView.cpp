@@ -1,10 +1,8 @@
 #include "outside/pelliq/MinuteChartView.h"
 
-#include "engine/Command.h"
 #include "engine/MinuteRequest.h"
+#include "engine/PeriodTime.h"
 #include "engine/Style.h"
-#include "engine/TimeEx.h"
-#include "platform/core/Rect.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/Pen.h"
 
@@ -17,296 +15,322 @@ using QuoteRequest::TMinuteData;
 
 namespace {
 
-const char* const kChartGroup = "分析";
-const char* const kFrameItem = "图形框线";
 const char* const kPriceLineItem = "分时线";
 const char* const kAverageLineItem = "分时均线";
-const char* const kScaleTextItem = "坐标文本";
-const char* const kRiseItem = "上涨文本";
-const char* const kFlatItem = "平盘文本";
-const char* const kFallItem = "下跌文本";
-const char* const kTextItem = "普通文本";
-const char* const kGridItem = "横坐标线";
-const char* const kDefaultGroup = "默认";
-const char* const kDefaultTextItem = "文本";
 const char* const kVolumeItem = "成交量";
+const char* const kColumnItem = "纵坐标线";
 
 const char* const kShowMinutes = "分时图";
-const char* const kSetStock = "设置品种";
 const char* const kNoStock = "未选择品种";
 
-// Width of the price scale left of the chart, and the padding inside the
-// frame, before DPI scaling.
-constexpr int kScaleWidth = 64;
-constexpr int kPadding = 4;
+// The header's fields: last, change, change %, open, high, low, volume, amount.
+const std::vector<STKFIELD_TYPE> kHeaderFields = {4, 5, 3, 9, 10, 11, 6, 14};
 // The scale never gets narrower than this share of the previous close
 // (a flat line still shows as a line in the middle).
 constexpr double kMinRangeShare = 0.002;
-// An average further than this factor from the price is in hands, not
+// An average further than this factor from the price is in lots, not
 // shares, and is divided by the lot size.
-constexpr double kAverageInHandsFactor = 5.0;
+constexpr double kAverageInLotsFactor = 5.0;
+// Price labels: the previous close and this many steps above and below.
+constexpr int kScaleSteps = 4;
+// The axis marks a full hour inside a period.
+constexpr int kMinutesPerMark = 60;
+// Texts the scales are measured with.
+const char* const kPercentSample = "-10.00%";
+// Where the two fallback colours come from when the scheme's lines would
+// vanish into the frame: the plain text colour and the volume colour.
+const char* const kDefaultGroup = "默认";
+const char* const kDefaultTextItem = "文本";
 
-COLORREF ChartColour(const char* item)
+std::string HourMinute(const CTimeEx& time)
 {
-    return CStyle::GetColor(kChartGroup, item);
-}
-
-// A line in the frame's colour would vanish into the frame and the grid:
-// such a scheme entry gives way to a colour that stands out.
-COLORREF LineColour(const char* item, const char* group, const char* fallback)
-{
-    COLORREF colour = ChartColour(item);
-    if (colour == ChartColour(kFrameItem))
-        colour = CStyle::GetColor(group, fallback);
-    return colour;
-}
-
-COLORREF ChangeColour(double value, double reference)
-{
-    if (value > reference)
-        return ChartColour(kRiseItem);
-    if (value < reference)
-        return ChartColour(kFallItem);
-    return ChartColour(kFlatItem);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", time.GetHour() % 100, time.GetMinute() % 100);
+    return text;
 }
 
 }
 
 IMPLEMENT_DYNCREATE(CMinuteChartView, CQuoteView)
 
-CMinuteChartView::CMinuteChartView() = default;
-
-CMinuteChartView::~CMinuteChartView()
+bool CMinuteChartView::IsOwnCommand(const std::string& name) const
 {
-    DropRequest();
+    return name == kShowMinutes || CStockPane::IsOwnCommand(name);
 }
 
-int CMinuteChartView::OnCommandEx(void* sender, CCommand* command)
+void CMinuteChartView::ClearData()
 {
-    if (!command)
-        return 0;
-    if (command->m_stock.IsAvailable())
-        SetStock(command->m_stock);
-    if (command->m_route.empty() || command->m_name == kShowMinutes || command->m_name == kSetStock)
-        return 1;
-    return CQuoteView::OnCommandEx(sender, command);
+    m_points.clear();
+    SetCross(-1);
 }
 
-void CMinuteChartView::SetStock(const CStock& stock)
+void CMinuteChartView::AskData()
 {
-    if (stock == m_stock && m_request)
-        return;
-    m_stock = stock;
-    DropRequest();
-    if (IsWindowVisible())
-        RequestData();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-}
-
-void CMinuteChartView::RequestData()
-{
-    DropRequest();
-    if (!m_stock.IsAvailable())
-        return;
-    auto* request = new CMinuteRequest;
-    request->m_stock = m_stock;
-    request->AddRef();
-    m_request = request;
-    m_requestId = CommitRequest(request);
-}
-
-void CMinuteChartView::StopData()
-{
-    DropRequest();
-}
-
-void CMinuteChartView::DropRequest()
-{
-    if (m_requestId)
-        CancelRequest(m_requestId);
-    m_requestId = 0;
-    if (m_request)
-        m_request->Release();
-    m_request = nullptr;
+    Hold(NewRequest<CMinuteRequest>());
 }
 
 void CMinuteChartView::OnReply(CRequest* request)
 {
-    if (request && request == m_request && GetSafeHwnd())
-        Invalidate(FALSE);
+    if (!request || request != GetHeld())
+        return;
+    Prepare();
+    Redraw();
 }
 
 size_t CMinuteChartView::GetMinuteCount() const
 {
-    return m_request ? m_request->m_minutes.size() : 0;
+    return GetHeld() ? Held<CMinuteRequest>()->m_minutes.size() : 0;
 }
 
-void CMinuteChartView::OnShowWindow(BOOL show, UINT status)
+int CMinuteChartView::GetSlotCount() const
 {
-    CQuoteView::OnShowWindow(show, status);
-    if (show)
-        RequestData();
-    else
-        DropRequest();
+    return std::max(2, GetStock().GetMinuteCount());
 }
 
-void CMinuteChartView::OnDestroy()
+void CMinuteChartView::Prepare()
 {
-    DropRequest();
-    CQuoteView::OnDestroy();
+    m_points.clear();
+    const CMinuteRequest* request = Held<CMinuteRequest>();
+    if (!request)
+        return;
+    const std::vector<TMinuteData>& minutes = request->m_minutes;
+    m_reference = GetStock().PrevClose();
+    if (!(m_reference > 0))
+        m_reference = request->m_refPrice;
+    if (!(m_reference > 0) && !minutes.empty())
+        m_reference = minutes.front().m_price;
+    const double lot = std::max(1, GetStock().GetHand());
+    const int last = GetSlotCount() - 1;
+    double volume = 0;
+    m_maxVolume = 0;
+    double range = m_reference * kMinRangeShare;
+    for (const TMinuteData& m : minutes) {
+        if (!(m.m_price > 0))
+            continue;
+        TPoint point;
+        point.time = m.m_time;
+        // A minute is stamped with the time it ends at: the second before
+        // lies in it.
+        point.slot = std::clamp(GetStock().GetOffsetByTime(m.m_time - CTimeSpan(1)), 0, last);
+        point.price = m.m_price;
+        point.volume = std::max(0.0, double(m.m_volume) - volume);
+        volume = std::max(volume, double(m.m_volume));
+        if (m.m_volume > 0) {
+            point.average = double(m.m_amount) / double(m.m_volume);
+            if (point.average > point.price * kAverageInLotsFactor)
+                point.average /= lot;
+        }
+        range = std::max(range, std::fabs(point.price - m_reference));
+        if (point.average > 0)
+            range = std::max(range, std::fabs(point.average - m_reference));
+        m_maxVolume = std::max(m_maxVolume, point.volume);
+        m_points.push_back(point);
+    }
+    m_priceScale.low = m_reference - range;
+    m_priceScale.high = m_reference + range;
+    KeepCross();
 }
 
-std::string CMinuteChartView::TitleText() const
+std::vector<CMinuteChartView::TAxisLabel> CMinuteChartView::GetAxisLabels() const
 {
-    if (!m_stock.IsAvailable())
-        return kNoStock;
-    std::string text = m_stock.GetCode() + "  " + m_stock.GetName();
-    std::string value;
-    COLORREF colour = 0;
-    for (STKFIELD_TYPE field : {4, 5, 3})
-        if (m_stock.GetFieldStrValue(field, value, colour))
-            text += "  " + value;
-    return text;
+    std::vector<TAxisLabel> labels;
+    std::vector<CPeriodTime> periods;
+    GetStock().GetPeriodTime(periods);
+    int slot = 0;
+    const CPeriodTime* previous = nullptr;
+    for (const CPeriodTime& period : periods) {
+        const int length = period.Minutes();
+        if (length <= 0)
+            continue;
+        TAxisLabel start{slot, HourMinute(period.m_begin), previous != nullptr};
+        // A break: where the period before ended, and where this one begins.
+        if (previous && !(previous->m_end == period.m_begin))
+            start.text = HourMinute(previous->m_end) + "/" + start.text;
+        labels.push_back(start);
+        for (int mark = kMinutesPerMark; mark < length; mark += kMinutesPerMark)
+            labels.push_back({slot + mark, HourMinute(GetStock().GetTimeByOffset(slot + mark)), false});
+        slot += length;
+        previous = &period;
+    }
+    if (previous)
+        labels.push_back({slot, HourMinute(previous->m_end), false});
+    return labels;
 }
 
 COLORREF CMinuteChartView::PriceLineColour()
 {
-    return LineColour(kPriceLineItem, kDefaultGroup, kDefaultTextItem);
+    return CChartPainter::LineColour(kPriceLineItem, CStyle::GetColor(kDefaultGroup, kDefaultTextItem));
 }
 
 COLORREF CMinuteChartView::AverageLineColour()
 {
-    return LineColour(kAverageLineItem, kChartGroup, kVolumeItem);
+    return CChartPainter::LineColour(kAverageLineItem, CChartPainter::Colour(kVolumeItem));
 }
 
-void CMinuteChartView::OnDraw(CDC& dc)
+COLORREF CMinuteChartView::VolumeColour()
 {
-    CRect client;
-    GetClientRect(&client);
-    DrawChart(dc, client);
+    return CChartPainter::Colour(kVolumeItem);
 }
 
-void CMinuteChartView::DrawChart(CDC& dc, const RECT& area)
+void CMinuteChartView::Layout(const RECT& area)
 {
-    const int padding = CStyle::_DpiAdj(kPadding);
-    CRect whole(area);
-    if (CFont* font = CStyle::GetFont(kChartGroup, kTextItem))
-        dc.SelectObject(font);
-    const int lineHeight = dc.GetTextExtent("0").cy;
-    dc.SetBkMode(TRANSPARENT);
+    const int padding = CChartPainter::PanePadding();
+    const double widest = std::max(m_priceScale.high, GetStock().PrevClose() * 1.1);
+    const std::string price = CChartPainter::Price(widest, CChartPainter::Precision(GetStock()));
+    const int leftWidth = int(CChartPainter::TextExtent(price).cx) + 2 * padding;
+    const int rightWidth = int(CChartPainter::TextExtent(kPercentSample).cx) + 2 * padding;
+    TLayout& l = m_layout;
+    static_cast<CChartPainter::TPanes&>(l) = CChartPainter::Panes(area, leftWidth, rightWidth, padding);
+    l.leftScale = CRect(area.left, l.price.top, l.price.left, l.volume.bottom);
+    l.rightScale = CRect(l.price.right, l.price.top, area.right, l.volume.bottom);
+    m_priceScale.top = l.price.top + 1;
+    m_priceScale.bottom = l.price.bottom - 2;
+}
 
-    CRect title(whole.left + padding, whole.top, whole.right, whole.top + lineHeight + padding);
-    dc.SetTextColor(ChartColour(kTextItem));
-    dc.DrawText(TitleText(), &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    // The time scale takes a line under the chart.
-    CRect chart(whole.left + CStyle::_DpiAdj(kScaleWidth), title.bottom,
-                whole.right - padding, whole.bottom - padding - lineHeight);
-    if (chart.Width() <= 2 || chart.Height() <= 2)
-        return;
+int CMinuteChartView::XOf(int slot) const
+{
+    const CRect& pane = m_layout.price;
+    return pane.left + 1 + int(std::lround(double(slot) * (pane.Width() - 3) / double(GetSlotCount() - 1)));
+}
 
-    CPen framePen(PS_SOLID, 1, ChartColour(kFrameItem));
-    CPen* oldPen = dc.SelectObject(&framePen);
-    dc.MoveTo(chart.left, chart.top);
-    dc.LineTo(chart.right - 1, chart.top);
-    dc.LineTo(chart.right - 1, chart.bottom - 1);
-    dc.LineTo(chart.left, chart.bottom - 1);
-    dc.LineTo(chart.left, chart.top);
+CPoint CMinuteChartView::PricePoint(size_t index) const
+{
+    if (index >= m_points.size())
+        return CPoint(-1, -1);
+    return CPoint(XOf(m_points[index].slot), m_priceScale.YOf(m_points[index].price));
+}
 
-    const std::vector<TMinuteData> empty;
-    const std::vector<TMinuteData>& minutes = m_request ? m_request->m_minutes : empty;
-    double prevClose = m_stock.PrevClose();
-    if (prevClose <= 0 && !minutes.empty())
-        prevClose = minutes.front().m_price;
-    if (prevClose <= 0) {
-        dc.SelectObject(oldPen);
+int CMinuteChartView::VolumeTop(size_t index) const
+{
+    if (index >= m_points.size() || !(m_maxVolume > 0))
+        return VolumeBottom();
+    if (!(m_points[index].volume > 0))
+        return VolumeBottom();
+    // Any volume shows: one pixel at least.
+    const int height = m_layout.volume.Height() - 3;
+    return VolumeBottom() - std::max(1, int(std::lround(m_points[index].volume / m_maxVolume * height)));
+}
+
+std::vector<CChartPainter::TReadout> CMinuteChartView::GetReadout() const
+{
+    if (GetCross() < 0 || GetCross() >= int(m_points.size()))
+        return {};
+    const TPoint& p = m_points[size_t(GetCross())];
+    const int precision = CChartPainter::Precision(GetStock());
+    const COLORREF flat = CChartPainter::ChangeColour(0, 0);
+    return {
+        {"时间", HourMinute(p.time), flat},
+        {"价格", CChartPainter::Price(p.price, precision), CChartPainter::ChangeColour(p.price, m_reference)},
+        {"均价", p.average > 0 ? CChartPainter::Price(p.average, precision) : std::string("-"),
+         CChartPainter::ChangeColour(p.average, m_reference)},
+        {"涨幅", CChartPainter::Percent(m_reference > 0 ? p.price / m_reference - 1.0 : 0.0),
+         CChartPainter::ChangeColour(p.price, m_reference)},
+        {"成交量", CChartPainter::Lots(p.volume, GetStock().GetHand()), CStyle::VolTextColor()},
+    };
+}
+
+int CMinuteChartView::PointAt(CPoint place) const
+{
+    const CRect& pane = m_layout.price;
+    const double slot = double(place.x - pane.left - 1) * double(GetSlotCount() - 1) / std::max(1, pane.Width() - 3);
+    auto it = std::upper_bound(m_points.begin(), m_points.end(), slot,
+                               [](double s, const TPoint& p) { return s < double(p.slot); });
+    return it == m_points.begin() ? 0 : int(it - m_points.begin()) - 1;
+}
+
+void CMinuteChartView::DrawPicture(CDC& dc)
+{
+    if (!GetStock().IsAvailable()) {
+        dc.SetTextColor(CStyle::NormalTextColor());
+        dc.DrawText(kNoStock, &m_layout.header, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         return;
     }
+    CChartPainter::Header(dc, m_layout.header, GetStock(), kHeaderFields);
+    if (m_layout.price.Width() <= 4 || m_layout.price.Height() <= 4)
+        return;
+    DrawPanes(dc);
+    DrawAxis(dc);
+    if (m_points.empty() || !(m_reference > 0))
+        return;
+    DrawVolumes(dc);
+    DrawLines(dc);
+    if (GetCross() >= 0 && GetCross() < int(m_points.size()))
+        DrawCross(dc, PricePoint(size_t(GetCross())));
+}
 
-    // Average of each minute: the day's amount over its volume.
-    const double hand = std::max(1, m_stock.GetHand());
-    std::vector<double> averages(minutes.size(), 0.0);
-    for (size_t i = 0; i < minutes.size(); ++i) {
-        const TMinuteData& m = minutes[i];
-        if (m.m_volume <= 0 || m.m_price <= 0)
+void CMinuteChartView::DrawPanes(CDC& dc)
+{
+    CChartPainter::Frame(dc, m_layout.price);
+    CChartPainter::Frame(dc, m_layout.volume);
+    if (!(m_reference > 0))
+        return;
+    // The previous close across the middle, the other steps dotted.
+    const COLORREF grid = CChartPainter::GridColour();
+    for (int i = 1; i < 2 * kScaleSteps; ++i) {
+        const double value = m_priceScale.low + (m_priceScale.high - m_priceScale.low) * i / (2 * kScaleSteps);
+        CChartPainter::HorizontalLine(dc, m_layout.price.left, m_layout.price.right - 1, m_priceScale.YOf(value), grid,
+                                      i == kScaleSteps ? PS_SOLID : PS_DOT);
+    }
+    CChartPainter::ScaleLabels(dc, m_priceScale, m_layout.leftScale, m_layout.rightScale, 2 * kScaleSteps,
+                               CChartPainter::Precision(GetStock()), m_reference);
+    // The largest minute volume at the top of its pane.
+    if (m_maxVolume > 0) {
+        dc.SetTextColor(CChartPainter::ScaleTextColour());
+        CRect top(m_layout.leftScale.left, m_layout.volume.top, m_layout.leftScale.right - CChartPainter::PanePadding(),
+                  m_layout.volume.bottom);
+        dc.DrawText(CChartPainter::Lots(m_maxVolume, GetStock().GetHand()), &top, DT_RIGHT | DT_TOP | DT_SINGLELINE);
+    }
+}
+
+void CMinuteChartView::DrawAxis(CDC& dc)
+{
+    const COLORREF column = CChartPainter::Colour(kColumnItem);
+    dc.SetTextColor(CChartPainter::ScaleTextColour());
+    int drawnRight = m_layout.axis.left - 1;
+    for (const TAxisLabel& label : GetAxisLabels()) {
+        const int x = XOf(label.slot);
+        if (label.slot > 0 && label.slot < GetSlotCount() - 1) {
+            for (const CRect* pane : {&m_layout.price, &m_layout.volume})
+                CChartPainter::VerticalLine(dc, x, pane->top, pane->bottom - 1, column,
+                                            label.periodStart ? PS_SOLID : PS_DOT);
+        }
+        const int width = int(dc.GetTextExtent(label.text).cx);
+        int left = std::clamp(x - width / 2, int(m_layout.axis.left), int(m_layout.axis.right) - width);
+        if (left <= drawnRight)
+            continue;   // no room: the label before keeps its place
+        CRect cell(left, m_layout.axis.top, left + width, m_layout.axis.bottom);
+        dc.DrawText(label.text, &cell, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        drawnRight = left + width + dc.GetTextExtent(" ").cx;
+    }
+}
+
+void CMinuteChartView::DrawVolumes(CDC& dc)
+{
+    CPen pen(PS_SOLID, 1, VolumeColour());
+    CPen* old = dc.SelectObject(&pen);
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        if (!(m_points[i].volume > 0))
             continue;
-        double average = double(m.m_amount) / double(m.m_volume);
-        if (average > m.m_price * kAverageInHandsFactor)
-            average /= hand;
-        averages[i] = average;
+        // Down from the top: a line stops short of its end.
+        const int x = XOf(m_points[i].slot);
+        dc.MoveTo(x, VolumeTop(i));
+        dc.LineTo(x, VolumeBottom() + 1);
     }
+    dc.SelectObject(old);
+}
 
-    double range = prevClose * kMinRangeShare;
-    for (size_t i = 0; i < minutes.size(); ++i) {
-        if (minutes[i].m_price > 0)
-            range = std::max(range, std::fabs(minutes[i].m_price - prevClose));
-        if (averages[i] > 0)
-            range = std::max(range, std::fabs(averages[i] - prevClose));
-    }
-    const int middle = (chart.top + chart.bottom) / 2;
-    const double half = (chart.Height() - 2) / 2.0;
-    auto yOf = [&](double price) { return int(std::lround(middle - (price - prevClose) / range * half)); };
-
-    // The previous close across the middle.
-    CPen gridPen(PS_DOT, 1, ChartColour(kGridItem));
-    dc.SelectObject(&gridPen);
-    dc.MoveTo(chart.left, middle);
-    dc.LineTo(chart.right - 1, middle);
-
-    // The scale: top, previous close, bottom.
-    const int precision = int(std::clamp<LONG>(m_stock.GetPrecision(), 0, 6));
-    auto label = [&](double price, int y) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.*f", precision, price);
-        dc.SetTextColor(ChangeColour(price, prevClose));
-        CRect cell(whole.left, y - lineHeight / 2, chart.left - padding, y + lineHeight / 2 + 1);
-        cell.top = std::max(cell.top, chart.top);
-        cell.bottom = std::max(cell.bottom, cell.top + lineHeight);
-        if (cell.bottom > chart.bottom) {
-            cell.bottom = chart.bottom;
-            cell.top = cell.bottom - lineHeight;
-        }
-        dc.DrawText(text, &cell, DT_RIGHT | DT_SINGLELINE);
+void CMinuteChartView::DrawLines(CDC& dc)
+{
+    auto line = [&](COLORREF colour, auto valueOf) {
+        std::vector<CPoint> points;
+        for (const TPoint& p : m_points)
+            if (valueOf(p) > 0)
+                points.emplace_back(XOf(p.slot), m_priceScale.YOf(valueOf(p)));
+        CChartPainter::Polyline(dc, points, colour, PS_SOLID);
+        // A line stops short of its last point: the newest minute too.
+        if (!points.empty())
+            dc.SetPixel(points.back().x, points.back().y, colour);
     };
-    label(prevClose + range, chart.top);
-    label(prevClose, middle);
-    label(prevClose - range, chart.bottom);
-
-    const int slots = std::max(2, m_stock.GetMinuteCount());
-    dc.SetTextColor(ChartColour(kScaleTextItem));
-    auto timeLabel = [&](int offset, UINT align) {
-        CTimeEx time = m_stock.GetTimeByOffset(offset);
-        if (time.GetTime64() == 0)
-            return;
-        char text[8];
-        std::snprintf(text, sizeof text, "%02d:%02d", time.GetHour() % 100, time.GetMinute() % 100);
-        CRect cell(chart.left, chart.bottom, chart.right, chart.bottom + lineHeight);
-        dc.DrawText(text, &cell, align | DT_TOP | DT_SINGLELINE);
-    };
-    timeLabel(0, DT_LEFT);
-    timeLabel(slots / 2, DT_CENTER);
-    timeLabel(slots - 1, DT_RIGHT);
-    auto xOf = [&](size_t index) {
-        return chart.left + 1 + int(double(index) * (chart.Width() - 3) / double(slots - 1));
-    };
-    auto drawLine = [&](COLORREF colour, auto valueOf) {
-        CPen pen(PS_SOLID, 1, colour);
-        dc.SelectObject(&pen);
-        bool started = false;
-        for (size_t i = 0; i < minutes.size() && i < size_t(slots); ++i) {
-            double value = valueOf(i);
-            if (value <= 0)
-                continue;
-            if (!started) {
-                dc.MoveTo(xOf(i), yOf(value));
-                started = true;
-            } else {
-                dc.LineTo(xOf(i), yOf(value));
-            }
-        }
-        dc.SelectObject(&framePen);
-    };
-    drawLine(AverageLineColour(), [&](size_t i) { return averages[i]; });
-    drawLine(PriceLineColour(), [&](size_t i) { return double(minutes[i].m_price); });
-    dc.SelectObject(oldPen);
+    line(AverageLineColour(), [](const TPoint& p) { return p.average; });
+    line(PriceLineColour(), [](const TPoint& p) { return p.price; });
 }

@@ -46,10 +46,11 @@ int CMultiChartView::OnCommandEx(void* sender, CCommand* command)
         return 0;
     if (command->m_stockList && !command->m_stockList->empty())
         m_stocks = *command->m_stockList;
-    if (command->m_stock.IsAvailable() || command->m_stockList)
+    const bool took = command->m_stock.IsAvailable() || command->m_stockList;
+    if (took)
         ShowPage(command->m_stock);
     if (command->m_route.empty())
-        return 1;
+        return took ? 1 : 0;
     return CQuoteView::OnCommandEx(sender, command);
 }
 

@@ -17,7 +17,8 @@ public:
     static constexpr int kCharts = 4;
 
     // Any command with a security set takes it; a security alone starts the
-    // page there within the set it holds.
+    // page there within the set it holds. Route-less commands it has no use
+    // for go back unanswered.
     int OnCommandEx(void* sender, CCommand* command) override;
     void RequestData() override;
 

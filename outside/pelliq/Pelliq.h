@@ -1,6 +1,7 @@
 #pragma once
 
-// The chart module: the minute chart and the four-chart page.
+// The chart module: the analysis page (minute and K-line charts, the
+// day's trades) and the four-chart page.
 class CPelliq {
 public:
     // Registers 分析 and 多股同列 with the view registry.

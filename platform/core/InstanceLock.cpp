@@ -61,21 +61,66 @@ InstanceLock::InstanceLock(std::string_view name)
 
 InstanceLock::~InstanceLock() { Unlock(); }
 
-bool InstanceLock::TryLock()
+namespace {
+
+// The file beside the lock through which copies look one at a time.
+constexpr const char* kGateSuffix = ".gate";
+
+int OpenLockFile(const std::string& path)
 {
-    if (m_fd >= 0)
-        return true;
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
+}
+
+// Held while one copy looks and joins; let go when it goes out of scope.
+class Gate {
+public:
+    explicit Gate(const std::string& path) : m_fd(OpenLockFile(path))
+    {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~Gate()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+bool InstanceLock::Join()
+{
     if (m_path.empty())
         return false;
-    const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
-    if (fd < 0)
+    const Gate gate(m_path + kGateSuffix);
+    if (!gate.Held())
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    if (m_fd < 0) {
+        m_fd = OpenLockFile(m_path);
+        if (m_fd < 0)
+            return false;
+    } else {
+        // Looking again: step out first, so our own hold is not counted.
+        ::flock(m_fd, LOCK_UN);
+    }
+    // Alone when nobody else holds it at all; the shared hold that follows
+    // is what the next copy sees. Behind the gate no other copy can look
+    // between the two.
+    const bool alone = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    if (::flock(m_fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
         return false;
     }
-    m_fd = fd;
-    return true;
+    return alone;
 }
 
 void InstanceLock::Unlock()

@@ -1,9 +1,12 @@
 #pragma once
 
-// A per-user lock for the single-instance check. The lock is an flock on a
-// file named after the given name in the user's runtime folder; it is held
-// until Unlock, destruction or the process's end (the system drops it even
-// when the process dies), so a crashed instance never blocks the next one.
+// A per-user lock for the single-instance check. Every copy that runs holds
+// a shared flock on a file named after the given name in the user's runtime
+// folder, also a copy that was told another one runs and went on: while
+// any of them runs, the next copy hears of it. The lock is held until
+// Unlock, destruction or the process's end (the system drops it even when
+// the process dies), so a crashed copy never blocks the next one. Copies
+// look and join one at a time, through a second file beside the first.
 
 #include <string>
 #include <string_view>
@@ -17,11 +20,12 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // True when this object now holds the lock (also when it held it
-    // already); false when another holder has it or the file cannot be made.
-    bool TryLock();
+    // Joins the copies holding the lock. True when no other copy holds it
+    // (also when this object had joined already and is still alone); false
+    // when another one does, or when the files cannot be made.
+    bool Join();
     void Unlock();
-    bool IsLocked() const { return m_fd >= 0; }
+    bool IsJoined() const { return m_fd >= 0; }
 
     // Where the lock file lives.
     const std::string& FilePath() const { return m_path; }

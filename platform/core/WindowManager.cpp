@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
 namespace core {
@@ -888,6 +889,10 @@ int WindowManager::RunModalLoop(HWND hwnd)
 {
     if (!Find(hwnd))
         return -1;
+    // The modal window takes the mouse: a window that held it (a bar that
+    // captured it on hover) would keep every click from the dialog.
+    if (m_capture)
+        ReleaseCapture();
     ModalFrame frame;
     frame.hwnd = hwnd;
     m_modal.push_back(&frame);
@@ -901,6 +906,7 @@ int WindowManager::RunModalLoop(HWND hwnd)
         queue.PumpOnce(MessageQueue::kIdleWaitMs);
     }
     m_modal.erase(std::find(m_modal.begin(), m_modal.end(), &frame));
+    ModalLoopEnded();
     return frame.result;
 }
 
@@ -924,6 +930,58 @@ bool WindowManager::InModalLoop(HWND hwnd) const
         if (f->hwnd == hwnd && f->running)
             return true;
     return false;
+}
+
+bool WindowManager::ModalLoopIn(HWND root)
+{
+    if (!root)
+        return false;
+    for (const ModalFrame* f : m_modal)
+        if (f->running && InSubtree(root, f->hwnd))
+            return true;
+    for (HWND owner : m_modalOwners)
+        if (InSubtree(root, owner))
+            return true;
+    return false;
+}
+
+void WindowManager::PostAfterModalLoops(HWND root, HWND target, UINT message)
+{
+    if (ModalLoopIn(root))
+        m_postAfterModal.push_back({root, target, message});
+    else
+        MessageQueue::Instance().Post(target, message, 0, 0);
+}
+
+void WindowManager::ModalLoopEnded()
+{
+    // Posted in the order asked; a post whose root still runs a loop waits.
+    std::vector<PostAfterModal> due;
+    for (auto it = m_postAfterModal.begin(); it != m_postAfterModal.end();) {
+        if (ModalLoopIn(it->root)) {
+            ++it;
+        } else {
+            due.push_back(*it);
+            it = m_postAfterModal.erase(it);
+        }
+    }
+    for (const PostAfterModal& post : due)
+        MessageQueue::Instance().Post(post.target, post.message, 0, 0);
+}
+
+WindowManager::ModalScope::ModalScope(HWND owner)
+    : m_owner(owner)
+{
+    Instance().m_modalOwners.push_back(owner);
+}
+
+WindowManager::ModalScope::~ModalScope()
+{
+    std::vector<HWND>& owners = Instance().m_modalOwners;
+    auto it = std::find(owners.rbegin(), owners.rend(), m_owner);
+    if (it != owners.rend())
+        owners.erase(std::next(it).base());
+    Instance().ModalLoopEnded();
 }
 
 }  // namespace core

@@ -124,6 +124,28 @@ public:
     bool EndModalLoop(HWND hwnd, int result);
     bool InModalLoop(HWND hwnd) const;
 
+    // A modal loop dispatches posted messages, so a window may be asked to
+    // go while a loop started from it runs. Whether one runs for the window
+    // or a window inside it: a dialog it owns (RunModalLoop), or a nested
+    // loop marked with a ModalScope.
+    bool ModalLoopIn(HWND root);
+    // Posts the message to `target` once no modal loop runs in `root`: at
+    // once when none runs, else when the last of them has ended.
+    void PostAfterModalLoops(HWND root, HWND target, UINT message);
+    // Marks a nested loop that RunModalLoop does not run (a message box, a
+    // file dialog, a pop-up menu, a scripted answer) as running for `owner`
+    // while it lives.
+    class ModalScope {
+    public:
+        explicit ModalScope(HWND owner);
+        ~ModalScope();
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        HWND m_owner;
+    };
+
     // The native side reports what the user did.
     void NativeGeometry(HWND hwnd, const RECT& windowRect);
     void NativeShowState(HWND hwnd, int command);
@@ -171,6 +193,16 @@ private:
     WindowBackendFactory m_factory;
     std::deque<MSG> m_current;  // a deque: CurrentMessage() stays valid across nested sends
     std::vector<ModalFrame*> m_modal;
+    // Owners of the nested loops of ModalScopes, and the posts that wait for
+    // loops to end.
+    struct PostAfterModal {
+        HWND root;
+        HWND target;
+        UINT message;
+    };
+    void ModalLoopEnded();
+    std::vector<HWND> m_modalOwners;
+    std::vector<PostAfterModal> m_postAfterModal;
     HWND m_focus = nullptr;
     HWND m_capture = nullptr;
     HWND m_active = nullptr;

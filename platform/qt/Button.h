@@ -19,6 +19,8 @@ public:
     void SetButtonStyle(UINT style, BOOL redraw = TRUE) { SendMessage(BM_SETSTYLE, WPARAM(style), redraw); }
     // A push button's own colours; null for the usual look.
     void SetColours(const BUTTONCOLOURS* colours) { SendMessage(BM_SETCOLOURS, 0, LPARAM(colours)); }
+    // The size that shows all of the caption.
+    BOOL GetIdealSize(SIZE* size) const { return BOOL(SendMessage(BCM_GETIDEALSIZE, 0, LPARAM(size))); }
     // A click as the user makes it: BN_CLICKED reaches the parent.
     void Click() { SendMessage(BM_CLICK); }
 };

@@ -229,6 +229,17 @@ bool ButtonBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         SetColours(reinterpret_cast<const BUTTONCOLOURS*>(lParam));
         result = 0;
         return true;
+    case BCM_GETIDEALSIZE: {
+        auto* size = reinterpret_cast<SIZE*>(lParam);
+        result = FALSE;
+        if (m_button && size) {
+            const QSize hint = m_button->sizeHint();
+            size->cx = hint.width();
+            size->cy = hint.height();
+            result = TRUE;
+        }
+        return true;
+    }
     case BM_CLICK:
         // As a click by the user: only an enabled button reacts.
         if (m_button && ::IsWindowEnabled(Hwnd()))

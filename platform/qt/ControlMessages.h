@@ -70,6 +70,9 @@ constexpr UINT BM_CLICK = 0x00F5;
 // This layer's own: lParam, a BUTTONCOLOURS* (null: the usual look) that a
 // push button is drawn in; it stays a push button of class "Button".
 constexpr UINT BM_SETCOLOURS = 0x00FA;
+// lParam, a SIZE* that gets the size the button needs to show all of its
+// caption (a check box with its box); TRUE when given.
+constexpr UINT BCM_GETIDEALSIZE = 0x1601;
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
 constexpr int BST_INDETERMINATE = 2;

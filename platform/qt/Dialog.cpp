@@ -197,10 +197,13 @@ INT_PTR CDialog::DoModal()
     CenterWindow();
     ShowWindow(SW_SHOW);
     INT_PTR result = IDCANCEL;
-    if (CTestHooks::AnswerModal(*this, result))
-        ;  // answered by a test
-    else if (m_hWnd)
-        result = RunModalLoop();
+    {
+        // The loop runs for the window that asked (the dialog itself is owned
+        // by that window's top-level one); a scripted answer stands for it.
+        const core::WindowManager::ModalScope loop(parent && parent->GetSafeHwnd() ? parent->GetSafeHwnd() : m_hWnd);
+        if (!CTestHooks::AnswerModal(*this, result) && m_hWnd)
+            result = RunModalLoop();
+    }
     if (disabled && ::IsWindow(top))
         ::EnableWindow(top, TRUE);
     if (m_hWnd)

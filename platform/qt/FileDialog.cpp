@@ -6,6 +6,8 @@
 #include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/Gbk.h"
+#include "platform/core/WinApi.h"
+#include "platform/core/WindowManager.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -56,12 +58,15 @@ INT_PTR CFileDialog::DoModal()
 {
     std::string answer;
     bool accepted = false;
+    const core::WindowManager::ModalScope loop(m_parent ? m_parent->GetSafeHwnd() : nullptr);
     if (!CTestHooks::AnswerSaveFile(answer, accepted, m_fileName)) {
         qtbridge::WidgetBackend* backend =
             m_parent ? qtbridge::WidgetBackend::Of(m_parent->GetSafeHwnd()) : nullptr;
         QWidget* parent = backend && backend->Widget() ? backend->Widget()->window() : nullptr;
         QString title = m_ofn.lpstrTitle ? GbkText::ToQString(m_ofn.lpstrTitle) : QString();
         QString chosen;
+        // The dialog takes the mouse, as every modal loop does.
+        ::ReleaseCapture();
         QFileDialog::Options options;
         if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
             options |= QFileDialog::DontConfirmOverwrite;

@@ -73,25 +73,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton)
-                m_notify(NM_CLICK, mouse->position().toPoint());
-            else if (mouse->button() == Qt::RightButton)
-                m_notify(NM_RCLICK, mouse->position().toPoint());
-            break;
-        }
-        case QEvent::MouseButtonDblClick: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton)
-                m_notify(NM_DBLCLK, mouse->position().toPoint());
-            break;
-        }
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(watched, event);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        UINT code = 0;
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+            code = NM_CLICK;
+        else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton)
+            code = NM_RCLICK;
+        else if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
+            code = NM_DBLCLK;
+        if (!code)
+            return QObject::eventFilter(watched, event);
+        // The parent's handler may destroy the list, and this watcher with
+        // it: nothing of it is touched after the call.
+        const std::function<void(UINT, QPoint)> notify = m_notify;
+        notify(code, mouse->position().toPoint());
+        return false;
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include "platform/core/MessageHooks.h"
 #include "platform/core/WinApi.h"
+#include "platform/core/WindowManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -241,6 +242,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*)
     tracking.outer = g_tracking;
     g_tracking = &tracking;
     UINT chosen = 0;
+    const core::WindowManager::ModalScope loop(ownerHwnd);
     if (!CTestHooks::AnswerMenu(*this, chosen)) {
         QMenu menu;
         Fill(menu, *this);

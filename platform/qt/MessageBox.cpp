@@ -7,6 +7,7 @@
 
 #include "platform/core/MessageQueue.h"
 #include "platform/core/WinApi.h"
+#include "platform/core/WindowManager.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -63,6 +64,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     std::string shownCaption = caption ? caption : "错误";
     std::string shownText = text ? text : "";
     int answer = IDCANCEL;
+    const core::WindowManager::ModalScope loop(owner);
     if (CTestHooks::AnswerMessageBox(owner, shownCaption, shownText, type, answer))
         return answer;
 
@@ -81,6 +83,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, made.size() - 1);
     box->setDefaultButton(static_cast<QPushButton*>(made[defaultIndex]));
     box->setWindowModality(Qt::ApplicationModal);
+    // The box takes the mouse, as every modal loop does.
+    ::ReleaseCapture();
     box->open();
     while (box && box->isVisible())
         core::MessageQueue::Instance().PumpOnce(kBoxPollMs);

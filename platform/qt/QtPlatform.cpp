@@ -12,7 +12,9 @@
 #include "platform/core/WindowManager.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 #include <clocale>
 
@@ -32,6 +34,20 @@ std::unique_ptr<core::WindowBackend> MakeBackend(CWnd& wnd, const CREATESTRUCT& 
     if (auto control = qtbridge::ControlBackend::Create(hwnd, cs))
         return control;
     return qtbridge::WidgetBackend::CreatePlain(hwnd, cs);
+}
+
+// Qt's own windows (the file dialogs, the standard buttons) speak the
+// system's language: Chinese, from the translations the system keeps for
+// Qt (Debian's qt6-translations-l10n). Without them they stay English.
+constexpr const char* kQtTranslation = "qtbase_zh_CN";
+
+void LoadQtTranslation()
+{
+    auto* translator = new QTranslator(QApplication::instance());
+    if (translator->load(QString::fromLatin1(kQtTranslation), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 void TakeScreen()
@@ -67,6 +83,7 @@ void CQtPlatform::Install()
     core::WindowManager::Instance().SetBackendFactory(MakeBackend);
     core::SetHandleMappers(&CDC::FromHandle, &CMenu::FromHandle);
     QApplication::instance()->installEventFilter(new qtbridge::KeyFilter(QApplication::instance()));
+    LoadQtTranslation();
     TakeScreen();
 }
 

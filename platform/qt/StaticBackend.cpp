@@ -26,7 +26,15 @@ namespace {
 constexpr COLORREF kEtchShadow = RGB(160, 160, 160);
 constexpr COLORREF kEtchLight = RGB(255, 255, 255);
 
-UINT TextFormat(DWORD style)
+} // namespace
+
+StaticBackend::StaticBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend(hwnd, cs)
+{
+    auto* widget = new WindowWidget(this, ParentWidgetFor(cs.hwndParent), Qt::Widget);
+    AdoptControl(widget, cs);
+}
+
+UINT StaticBackend::TextFormat(DWORD style)
 {
     UINT format = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
     switch (style & SS_TYPEMASK) {
@@ -38,14 +46,6 @@ UINT TextFormat(DWORD style)
     if (style & SS_CENTERIMAGE)
         format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
     return format;
-}
-
-} // namespace
-
-StaticBackend::StaticBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBackend(hwnd, cs)
-{
-    auto* widget = new WindowWidget(this, ParentWidgetFor(cs.hwndParent), Qt::Widget);
-    AdoptControl(widget, cs);
 }
 
 LRESULT StaticBackend::DialogCode() const

@@ -17,6 +17,9 @@ public:
     void SetText(const std::string& text) override;
     void SetEnabled(bool enabled) override;
 
+    // The DrawText format a text static of this style is drawn with.
+    static UINT TextFormat(DWORD style);
+
 protected:
     LRESULT DialogCode() const override;
 

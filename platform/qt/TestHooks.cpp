@@ -34,11 +34,11 @@ struct ModalAnswer {
 };
 
 struct Hooks {
-    std::deque<int> boxAnswers;
+    std::deque<std::pair<int, std::function<void()>>> boxAnswers;
     std::vector<CTestHooks::MessageBoxCall> boxes;
     std::deque<ModalAnswer> modalAnswers;
     std::vector<CTestHooks::ModalCall> modals;
-    std::deque<std::string> saveAnswers;
+    std::deque<std::pair<std::string, std::function<void()>>> saveAnswers;
     std::vector<std::string> saveNames;
     std::deque<std::pair<UINT, std::function<void()>>> menuAnswers;
     std::vector<std::vector<std::string>> menus;
@@ -117,9 +117,9 @@ void CTestHooks::Reset()
     State() = Hooks();
 }
 
-void CTestHooks::QueueMessageBoxAnswer(int answer)
+void CTestHooks::QueueMessageBoxAnswer(int answer, std::function<void()> act)
 {
-    State().boxAnswers.push_back(answer);
+    State().boxAnswers.emplace_back(answer, std::move(act));
 }
 
 const std::vector<CTestHooks::MessageBoxCall>& CTestHooks::MessageBoxes()
@@ -137,9 +137,9 @@ const std::vector<CTestHooks::ModalCall>& CTestHooks::ModalDialogs()
     return State().modals;
 }
 
-void CTestHooks::QueueSaveFileAnswer(const std::string& path)
+void CTestHooks::QueueSaveFileAnswer(const std::string& path, std::function<void()> act)
 {
-    State().saveAnswers.push_back(path);
+    State().saveAnswers.emplace_back(path, std::move(act));
 }
 
 void CTestHooks::QueueMenuAnswer(UINT command, std::function<void()> act)
@@ -212,8 +212,10 @@ bool CTestHooks::AnswerMessageBox(HWND owner, const std::string& caption, const 
                                   int& answer)
 {
     Hooks& h = State();
+    std::function<void()> act;
     if (!h.boxAnswers.empty()) {
-        answer = h.boxAnswers.front();
+        answer = h.boxAnswers.front().first;
+        act = std::move(h.boxAnswers.front().second);
         h.boxAnswers.pop_front();
     } else if (Headless()) {
         answer = DefaultAnswer(type);
@@ -221,6 +223,8 @@ bool CTestHooks::AnswerMessageBox(HWND owner, const std::string& caption, const 
         return false;
     }
     h.boxes.push_back(MessageBoxCall{owner, caption, text, type, answer});
+    if (act)
+        act();
     return true;
 }
 
@@ -275,8 +279,11 @@ bool CTestHooks::AnswerSaveFile(std::string& path, bool& accepted, const std::st
         accepted = false;
         return true;
     }
-    path = h.saveAnswers.front();
+    path = h.saveAnswers.front().first;
+    const std::function<void()> act = std::move(h.saveAnswers.front().second);
     h.saveAnswers.pop_front();
+    if (act)
+        act();
     accepted = !path.empty();
     return true;
 }

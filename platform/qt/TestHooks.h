@@ -35,8 +35,10 @@ public:
     // Forgets every queued answer and every record.
     static void Reset();
 
-    // Message boxes: answers in order of queuing.
-    static void QueueMessageBoxAnswer(int answer);
+    // Message boxes: answers in order of queuing. `act` runs while the box
+    // is open, before it answers, as what a real box's loop would run then
+    // (a timer, an answer that arrives).
+    static void QueueMessageBoxAnswer(int answer, std::function<void()> act = {});
     static const std::vector<MessageBoxCall>& MessageBoxes();
 
     // Modal dialogs: `act` runs once the dialog is initialised (it may fill
@@ -45,8 +47,9 @@ public:
     static void QueueModalAnswer(int answer, std::function<void(CDialog&)> act = {});
     static const std::vector<ModalCall>& ModalDialogs();
 
-    // Save-file dialog: a GBK path, or an empty text for Cancel.
-    static void QueueSaveFileAnswer(const std::string& path);
+    // Save-file dialog: a GBK path, or an empty text for Cancel; `act` runs
+    // while the dialog is open.
+    static void QueueSaveFileAnswer(const std::string& path, std::function<void()> act = {});
     // The file names the file dialogs proposed, in order.
     static const std::vector<std::string>& SaveFileNames();
 

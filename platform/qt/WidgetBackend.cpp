@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QWindow>
 
 namespace qtbridge {
@@ -195,7 +196,12 @@ void WidgetBackend::NativeResized()
         return;
     QRect g = m_widget->geometry();
     RECT r{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-    core::WindowManager::Instance().NativeGeometry(m_hwnd, r);
+    RECT known{};
+    core::WindowManager& windows = core::WindowManager::Instance();
+    if (windows.GetWindowRect(m_hwnd, &known) && known.left == r.left && known.top == r.top
+        && known.right == r.right && known.bottom == r.bottom)
+        return;
+    windows.NativeGeometry(m_hwnd, r);
 }
 
 void WidgetBackend::NativeShowState(int command)
@@ -276,12 +282,22 @@ void WidgetBackend::SetGeometry(const RECT& windowRect, const RECT& clientRect)
             g.translate(p->ClientOffset());
     } else if (m_widget->windowState() & Qt::WindowMaximized) {
         // The window manager places a maximised window; moving it by hand
-        // would end the maximised state.
+        // would end the maximised state. A desktop without one, or one that
+        // refuses the size, leaves the window as it is: once the loop turns
+        // the window takes the size it really has.
         const core::WindowRecord* r = core::WindowManager::Instance().Find(m_hwnd);
-        if (r && (r->style & WS_MAXIMIZE))
+        if (r && (r->style & WS_MAXIMIZE)) {
+            const HWND hwnd = m_hwnd;
+            QTimer::singleShot(0, m_widget, [hwnd] {
+                if (WidgetBackend* backend = Of(hwnd))
+                    backend->NativeResized();
+            });
             return;
+        }
     }
     m_applying = true;
+    if (FixedSize())
+        m_widget->setFixedSize(g.size());
     m_widget->setGeometry(g);
     m_applying = false;
 }
@@ -333,7 +349,19 @@ void WidgetBackend::SetEnabled(bool enabled)
 
 void WidgetBackend::SetStyle(DWORD style, DWORD)
 {
+    const bool wasFixed = FixedSize();
     m_style = style;
+    if (m_widget && wasFixed && !FixedSize()) {
+        m_widget->setMinimumSize(0, 0);
+        m_widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (m_widget && !wasFixed && FixedSize()) {
+        m_widget->setFixedSize(m_widget->size());
+    }
+}
+
+bool WidgetBackend::FixedSize() const
+{
+    return IsTopLevel() && (m_style & WS_CAPTION) == WS_CAPTION && !(m_style & WS_THICKFRAME);
 }
 
 void WidgetBackend::SetFocus()

@@ -89,6 +89,11 @@ protected:
     // Lets go of a widget owned elsewhere without deleting it.
     void ReleaseWidget();
     bool IsTopLevel() const { return !(m_style & WS_CHILD); }
+    // A captioned top-level window without a sizing border: the user cannot
+    // size it, and the window manager is told so (its size hints hold only
+    // the size it has), so it draws no grips or handle and no maximise
+    // button for it.
+    bool FixedSize() const;
     // SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_RESTORE for a window's style.
     static int ShowStateOf(DWORD style);
     // True while this layer itself moves the widget, so Qt's echo is not

@@ -4,9 +4,11 @@
 // the CFD view's trade page the quick ticket buys at market, and the pushes
 // bring the position and (on the deals page) the deal after the next cache
 // tick; a resting limit order is cancelled from the orders window with its
-// id and number and leaves the cancellable list after its push. The test
-// reaches the plug-in's windows only through their control ids and the
-// view's and frames' inline accessors.
+// id and number and leaves the cancellable list after its push. A large
+// order fills in parts as the market ticks; the position list closes and
+// the orders window cancels everything in the CFD form. The test reaches
+// the plug-in's windows only through their control ids and the view's and
+// frames' inline accessors.
 
 #include "engine/AlterRequestProcessor.h"
 #include "engine/BlockStore.h"
@@ -29,6 +31,7 @@
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/PeerJson.h"
 #include "tests/peers/QuotePackets.h"
+#include "tests/peers/TestQuoteServer.h"
 #include "tests/peers/TestTradeServer.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/Pump.h"
@@ -47,6 +50,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -59,9 +63,12 @@ constexpr int32_t kTradeDate = 20261217;
 // and buy button; the list of each list window and the orders' 撤单.
 constexpr UINT kContractList = 5021;
 constexpr UINT kPrice = 5011;
+constexpr UINT kQuantity = 5012;
 constexpr UINT kBuy = 5052;
 constexpr UINT kList = 5020;
 constexpr UINT kCancel = 5035;
+constexpr UINT kCancelAll = 5037;
+constexpr UINT kQuickClose = 5039;
 constexpr WPARAM kMarketMode = 3; // "市价" in the price box
 
 CTradeAccount Account(int type, const std::string& id)
@@ -79,12 +86,16 @@ public:
             DestroyWindow();
     }
     std::vector<std::string> commands;
+    std::string banner;   // the last "标题"
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_VIEW_COMMAND && lParam) {
-            commands.push_back(reinterpret_cast<CCommand*>(lParam)->m_name);
+            const CCommand* command = reinterpret_cast<CCommand*>(lParam);
+            commands.push_back(command->m_name);
+            if (command->m_name == "标题")
+                banner = command->m_value.GetText();
             return 1;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -98,12 +109,17 @@ protected:
         CTestHooks::Reset();
         scope.Loop().SetAutoAdvance(false);
         contracts = peers::FuturesContracts::Sample(kTradeDate);
-        // Without a quote the books price each contract at its opening price.
-        auto noQuote = [](const peers::FuturesContract&, peers::PeerQuote&) { return false; };
-        auto futuresBook = std::make_unique<peers::FuturesBook>(contracts, noQuote);
+        // The books price at the quote server's prices; it need not listen,
+        // its quotes move only when a test moves them.
+        for (const peers::PeerMarket& market : peers::FuturesContracts::Markets(contracts, kTradeDate))
+            quotes.AddMarket(market);
+        auto quoteOf = [this](const peers::FuturesContract& c, peers::PeerQuote& q) {
+            return quotes.ReadQuote(c.market, c.Code(), q);
+        };
+        auto futuresBook = std::make_unique<peers::FuturesBook>(contracts, quoteOf);
         for (const auto& setup : peers::FuturesBook::SampleAccounts())
             futuresBook->AddAccount(setup);
-        auto cfdBook = std::make_unique<peers::FuturesBook>(contracts, noQuote, peers::FuturesBook::Form::Cfd);
+        auto cfdBook = std::make_unique<peers::FuturesBook>(contracts, quoteOf, peers::FuturesBook::Form::Cfd);
         for (const auto& setup : peers::FuturesBook::SampleCfdAccounts())
             cfdBook->AddAccount(setup);
         server.AddBook(std::move(futuresBook));
@@ -180,6 +196,8 @@ protected:
             PumpUntil(done, 5);
             if (!done())
                 scope.Advance(CTradeComm::kTickMs);
+            if (ticked)
+                ticked->OnTimer();
         }
         return true;
     }
@@ -241,6 +259,89 @@ protected:
         return view->PreTranslateMessage(&msg);
     }
 
+    // The CFD account logged in, its view open on the trade page with its
+    // chain done; null on failure.
+    corvex::CCorvexView* OpenCfd()
+    {
+        const CTradeAccount cfd = Account(4, "C70001");
+        if (LogIn(cfd, "cfd1") != 0)
+            return nullptr;
+        auto* view = dynamic_cast<corvex::CCorvexView*>(OpenView("CFD交易", cfd));
+        if (!view)
+            return nullptr;
+        // Shown, as the trade area shows the current account's view: the
+        // banner comes with the chain's end.
+        view->ShowWindow(SW_SHOW);
+        // The plug-in arms its cache tick once per process, on the loop of
+        // the first test that opens a view; a later test of the same run
+        // ticks the cache itself.
+        return RunUntil([&] {
+                   ticked = view->GetCache();
+                   return ticked && !parent.banner.empty();
+               })
+            ? view
+            : nullptr;
+    }
+    const peers::FuturesContract& Crude() const
+    {
+        return *std::find_if(contracts.begin(), contracts.end(), [](const auto& c) { return c.commodity == "CL"; });
+    }
+    // The quick ticket of the trade page sends an order for CL: at the
+    // market, or at the price typed.
+    void Buy(futures::CJyHalvaneFrame* page, int quantity, const std::string& price = std::string())
+    {
+        CWnd* ticket = &page->Container().Quick();
+        auto* list = static_cast<CComboBox*>(CTestHooks::FindControl(ticket, kContractList));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            std::string text;
+            list->GetLBText(i, text);
+            if (text.size() > 4 && text.substr(text.size() - 4) == Crude().Code())
+                CTestHooks::ChooseItem(list, i);
+        }
+        CTestHooks::SetText(CTestHooks::FindControl(ticket, kQuantity), std::to_string(quantity));
+        if (price.empty())
+            CTestHooks::FindControl(ticket, kPrice)->SendMessage(CB_SETCURSEL, kMarketMode);
+        else
+            CTestHooks::SetText(CTestHooks::FindControl(ticket, kPrice), price);
+        CTestHooks::QueueModalAnswer(IDOK);
+        CTestHooks::Click(CTestHooks::FindControl(ticket, kBuy));
+    }
+    void MoveCrude(float bidPrice, float askPrice, float askVolume = 0)
+    {
+        ASSERT_TRUE(quotes.UpdateQuote(Crude().market, Crude().Code(), [&](peers::PeerQuote& q) {
+            q.bidPrice[0] = bidPrice;
+            q.askPrice[0] = askPrice;
+            q.last = (bidPrice + askPrice) / 2;
+            if (askVolume > 0)
+                q.askVolume[0] = askVolume;
+        }));
+    }
+    // The banner's figure in US dollars after a label: "持仓盈亏 … (美元%.2f …".
+    std::string BannerUsd(const std::string& label) const
+    {
+        const size_t at = parent.banner.find(label);
+        const size_t usd = at == std::string::npos ? at : parent.banner.find("(美元", at);
+        if (usd == std::string::npos)
+            return std::string();
+        const size_t from = usd + std::string("(美元").size();
+        return parent.banner.substr(from, parent.banner.find(' ', from) - from);
+    }
+    int HeldLots(const futures::CHalvaneCache& cache) const
+    {
+        int lots = 0;
+        for (const futures::THoldRecord& hold : cache.RawHolds())
+            lots += hold.TradeVol;
+        return lots;
+    }
+    std::vector<std::string> BodiesOf(const std::string& word) const
+    {
+        std::vector<std::string> bodies;
+        for (const TestTradeServer::Received& r : server.ReceivedOf(TestTradeServer::Kind::Request))
+            if (r.prefix == "DPR/Sub/" && r.word == word)
+                bodies.push_back(r.body);
+        return bodies;
+    }
+
     static const futures::TOrderRecord* OrderOf(const futures::CHalvaneCache& cache, const std::string& id)
     {
         for (const futures::TOrderRecord& order : cache.Orders())
@@ -251,11 +352,13 @@ protected:
 
     VirtualLoopScope scope;
     ProgramHome home;
+    peers::TestQuoteServer quotes;
     TestTradeServer server;
     std::vector<peers::FuturesContract> contracts;
     CTradeComm* comm = CTradeComm::GetInstance();
     Parent parent;
     std::vector<CWnd*> views;
+    futures::CHalvaneCache* ticked = nullptr;
 };
 
 } // namespace
@@ -379,4 +482,92 @@ TEST_F(CfdEndToEnd, CfdAccountTradesFromItsQuickTicketBesideAFuturesAccount)
     EXPECT_EQ(cancelled->OrderState, "9");
     // The futures account went on beside it, untouched.
     EXPECT_TRUE(futuresView->GetCache()->Orders().empty());
+}
+
+TEST_F(CfdEndToEnd, LargeOrderFillsInPartsAsTheMarketTicksAndTheFundsFollow)
+{
+    corvex::CCorvexView* view = OpenCfd();
+    ASSERT_TRUE(view);
+    futures::CHalvaneCache* cache = view->GetCache();
+    auto* page = static_cast<futures::CJyHalvaneFrame*>(view->GetCurrentPage());
+    CWnd* positions = CTestHooks::FindControl(page->First(), kList);
+    CWnd* orders = CTestHooks::FindControl(page->Second(), kList);
+    ASSERT_TRUE(positions && orders);
+
+    // Two lots shown at the ask of 70.01: five at the market fill two now.
+    MoveCrude(69.99f, 70.01f, 2);
+    Buy(page, 5);
+    ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 1 && Rows(orders) == 1; }));
+    EXPECT_EQ(HeldLots(*cache), 2);
+    ASSERT_FALSE(cache->Orders().empty());
+    EXPECT_EQ(cache->Orders().back().OrderState, "4");
+
+    server.Tick();
+    server.Tick();
+    ASSERT_TRUE(RunUntil([&] { return HeldLots(*cache) == 5 && Rows(orders) == 0; }));
+    EXPECT_EQ(cache->Orders().back().OrderState, "B");
+    EXPECT_EQ(cache->Orders().back().MatchVol, "5");
+    EXPECT_EQ(cache->Matches().size(), 3u);
+    EXPECT_EQ(Rows(positions), 1) << "the parts are one position";
+
+    // The banner's position profit follows the price: 0.50 × 5 lots × 1000.
+    MoveCrude(70.50f, 70.52f);
+    server.Tick();
+    EXPECT_TRUE(RunUntil([&] { return BannerUsd("持仓盈亏") == "2500.00"; })) << parent.banner;
+
+    ASSERT_TRUE(PressKey(view, VK_F3));
+    auto* dealsPage = static_cast<futures::CJyHalvaneFrame*>(view->GetCurrentPage());
+    CWnd* deals = CTestHooks::FindControl(dealsPage->First(), kList);
+    EXPECT_TRUE(RunUntil([&] { return Rows(deals) == 3; }));
+}
+
+TEST_F(CfdEndToEnd, PositionListClosesAndCancelAllSendsEachOrdersNumber)
+{
+    corvex::CCorvexView* view = OpenCfd();
+    ASSERT_TRUE(view);
+    futures::CHalvaneCache* cache = view->GetCache();
+    auto* page = static_cast<futures::CJyHalvaneFrame*>(view->GetCurrentPage());
+    CWnd* positions = CTestHooks::FindControl(page->First(), kList);
+    CWnd* orders = CTestHooks::FindControl(page->Second(), kList);
+    ASSERT_TRUE(positions && orders);
+    Buy(page, 2);
+    ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 1; }));
+
+    // 快捷平仓 on the row: the close names the quote code, no commodity.
+    CTestHooks::PickCell(positions, 0);
+    CTestHooks::Click(CTestHooks::FindControl(page->First(), kQuickClose));
+    ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 0; }));
+    peers::PeerJson close;
+    ASSERT_TRUE(peers::PeerJson::Parse(BodiesOf("OrderInsert").back(), close));
+    EXPECT_EQ(close.Str("commodity_no"), "");
+    EXPECT_EQ(close.Str("contract_no"), Crude().Code());
+    EXPECT_EQ(close.Str("order_offset"), "C");
+    EXPECT_EQ(close.Str("order_side"), "S");
+    EXPECT_EQ(HeldLots(*cache), 0);
+
+    // Two resting limits; 全部撤单 cancels both, one at a time, each with
+    // its id and its own number.
+    Buy(page, 1, "50");
+    ASSERT_TRUE(RunUntil([&] { return Rows(orders) == 1; }));
+    Buy(page, 1, "51");
+    ASSERT_TRUE(RunUntil([&] { return Rows(orders) == 2; }));
+    std::map<std::string, std::string> numbers;   // by order id
+    for (const futures::TOrderRecord& order : cache->Orders())
+        if (order.OrderState == "2")
+            numbers[order.OrderId] = order.SystemNo;
+    ASSERT_EQ(numbers.size(), 2u);
+    CTestHooks::QueueMessageBoxAnswer(IDYES);
+    CTestHooks::Click(CTestHooks::FindControl(page->Second(), kCancelAll));
+    ASSERT_TRUE(RunUntil([&] { return Rows(orders) == 0; }));
+    const std::vector<std::string> cancels = BodiesOf("OrderDelete");
+    ASSERT_EQ(cancels.size(), 2u);
+    for (const std::string& text : cancels) {
+        peers::PeerJson body;
+        ASSERT_TRUE(peers::PeerJson::Parse(text, body));
+        ASSERT_TRUE(numbers.count(body.Str("order_id"))) << text;
+        EXPECT_EQ(body.Str("order_no"), numbers[body.Str("order_id")]) << text;
+        EXPECT_EQ(OrderOf(*cache, body.Str("order_id"))->OrderState, "9");
+    }
+    for (const auto& box : CTestHooks::MessageBoxes())
+        EXPECT_NE(box.caption, "委托提示") << box.text;
 }

@@ -8,6 +8,8 @@
 #include "engine/XMLFile.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Rect.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/core/WinApi.h"
 #include "platform/qt/TestHooks.h"
 #include "outside/brennic/Brennic.h"
 #include "outside/brennic/JyDict.h"
@@ -354,11 +356,15 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         EXPECT_EQ(parent.commands, c.title ? Lines{std::string("标题=") + c.title + "@" + c.id} : Lines{});
 
         // The link goes: the status answer comes back as a posted message,
-        // and the view asks its parent for a new login from there.
+        // and the view asks its parent for a new login from there. A query
+        // of its own that the drop failed may ask too, in a later turn of
+        // the loop when the machine is busy; nothing else is asked.
         parent.commands.clear();
         ServerFor(c.type).SendLinkDrop(802);
         ASSERT_TRUE(RunUntil([&] { return !parent.commands.empty(); }));
-        EXPECT_EQ(parent.commands, Lines{std::string("重新登入账号=@") + c.id});
+        const std::string relogin = std::string("重新登入账号=@") + c.id;
+        for (const std::string& command : parent.commands)
+            EXPECT_EQ(command, relogin);
 
         CCommand logout("退出账号", CCmdVal(), "");
         CCommand::SendTo(view, &parent, &logout);
@@ -366,4 +372,48 @@ TEST_F(TradeAreaEndToEnd, EachPluginViewKeepsTheTradeAreasContract)
         view->DestroyWindow();
         delete view;
     }
+}
+
+// The link drops while the futures view's parameters dialog is open: the
+// view asks for a new login from inside the dialog's loop, and the trade
+// area lets it finish: the view goes and the login opens only once the
+// dialog has returned. The account logs in again into a new view.
+TEST_F(TradeAreaEndToEnd, TheLinkDropsUnderAViewsDialogAndTheAccountLogsInAgain)
+{
+    MakeArea();
+    const CTradeAccount account = Account(6, "F80001");
+    QueueLogin(account, "futures1");
+    Press(CTradeToolbar::kLogin);
+    ASSERT_EQ(area->GetAccountViews().size(), 1u);
+    auto* view = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Bar()->GetTitle().find("期货测试甲") != std::string::npos; }));
+    const HWND first = view->GetSafeHwnd();
+
+    bool heldWhileOpen = false;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog&) {
+        futures.SendLinkDrop(802);
+        // The view has asked and left the area's list; it is still there.
+        ASSERT_TRUE(RunUntil([&] { return area->GetAccountViews().empty(); }));
+        RunUntil([] { return false; }, 200);
+        heldWhileOpen = ::IsWindow(first) && presets.size() == 1;
+    });
+    QueueLogin(account, "futures1");
+    MSG f8 {};
+    f8.hwnd = first;
+    f8.message = WM_KEYDOWN;
+    f8.wParam = VK_F8;
+    view->PreTranslateMessage(&f8);
+    EXPECT_TRUE(heldWhileOpen);
+    EXPECT_EQ(CTestHooks::ModalDialogs().size(), 2u);
+
+    // Once the dialog has returned: the old view goes, the login opens with
+    // the account, and it logs in again into a view of its own.
+    ASSERT_TRUE(RunUntil([&] { return presets.size() == 2 && area->GetAccountViews().size() == 1; }));
+    EXPECT_EQ(presets.back(), "F80001");
+    EXPECT_FALSE(::IsWindow(first));
+    EXPECT_TRUE(comm->IsLogined(account));
+    auto* again = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return !again->GetChain().IsRunning() && again->GetCache(); }));
 }

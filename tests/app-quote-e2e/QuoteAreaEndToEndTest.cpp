@@ -3,6 +3,10 @@
 
 #include "outside/lumeth/QuoteListView.h"
 #include "outside/ostrand/HotKeyDialog.h"
+#include "outside/ostrand/OneDialog.h"
+#include "outside/ostrand/StyleDialog.h"
+#include "outside/pelliq/AnalysisView.h"
+#include "outside/pelliq/KLineChartView.h"
 #include "outside/pelliq/MinuteChartView.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/TestHooks.h"
@@ -63,12 +67,27 @@ TEST_F(QuoteAreaEndToEnd, TypeACodeOpenTheIndexChartAndGoBack)
     // F3: the minute chart of 上证指数 comes to the front.
     list->SetFocus();
     CTestHooks::TypeKey(VK_F3);
-    auto* chart = dynamic_cast<CMinuteChartView*>(Area()->GetCurrentWindow());
+    auto* chart = dynamic_cast<CAnalysisView*>(Area()->GetCurrentWindow());
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->GetStock().GetCode(), "000001");
     EXPECT_EQ(chart->GetStock().GetName(), "上证指数");
-    EXPECT_TRUE(Pump([&] { return chart->GetMinuteCount() > 0; }));
+    EXPECT_TRUE(Pump([&] { return chart->GetMinuteChart()->GetMinuteCount() > 0; }));
     EXPECT_FALSE(list->IsWindowVisible());
+
+    // One key more: the daily K-line of the same security.
+    CTestHooks::TypeKey(VK_F5);
+    ASSERT_TRUE(chart->IsKLineShown());
+    EXPECT_EQ(chart->GetKLineChart()->GetPeriod(), 10000);
+    EXPECT_TRUE(Pump([&] { return chart->GetKLineChart()->GetBars().size() > 100; }));
+
+    // 系统 › 外观设置 with the chart in front opens the dialog.
+    CCommand look("", CCmdVal(), "外观设置");
+    CCommand::SendTo(Area(), frame.get(), &look);
+    COneDialog* style = COneDialog::Current(CStyleDialog::kViewName);
+    ASSERT_NE(style, nullptr);
+    EXPECT_TRUE(style->IsWindowVisible());
+    style->DestroyWindow();
+    chart->SetFocus();   // a click on the chart
 
     // Esc: back to the list, as it was.
     CTestHooks::TypeKey(VK_ESCAPE);

@@ -16,6 +16,8 @@
 #include "engine/ServerSetting.h"
 #include "engine/XMLFile.h"
 #include "platform/qt/Dialog.h"
+// Last: it brings Qt, whose "slots" macro breaks the answers above.
+#include "tests/support/LabelFit.h"
 
 #include <QImage>
 
@@ -159,7 +161,10 @@ TEST_F(BarsScreenTest, StatusBarShowsIndicatorIndexesAndClock)
 
 TEST_F(BarsScreenTest, AboutBox)
 {
-    CTestHooks::QueueModalAnswer(IDOK, [](CDialog& dialog) { Grab(&dialog, "about-box.png"); });
+    CTestHooks::QueueModalAnswer(IDOK, [](CDialog& dialog) {
+        Grab(&dialog, "about-box.png");
+        EXPECT_EQ(ClippedLabels(&dialog), std::vector<std::string>());
+    });
     CAboutDlg about(&frame);
     about.DoModal();
 }

@@ -7,6 +7,7 @@
 #include "engine/System.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/TestHooks.h"
+#include "tests/app-screens/ScreenChecks.h"
 #include "tests/quotemods/QuoteModsEnvironment.h"
 #include "tests/support/ResourceRecord.h"
 
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 
@@ -66,6 +68,16 @@ TEST(MainFrameScreen, QuoteListOverTheTradeArea)
     const std::string list = FrameScreenFile("main-frame.png");
     ASSERT_TRUE(CTestHooks::Grab(frame.get(), list));
     EXPECT_GT(Colours(QImage(QString::fromStdString(list))), 8);
+    // The bars and both areas inside the frame, nothing on them cut.
+    CRect client;
+    frame->GetClientRect(&client);
+    for (CWnd* part : std::initializer_list<CWnd*> {frame->GetTitleView(), frame->GetStatusView(),
+                                                    frame->GetQuoteView(), frame->GetTradeView()}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->IsWindowVisible()) << part->GetClassName();
+        EXPECT_TRUE(screens::Inside(client, screens::RectIn(part, frame.get()))) << part->GetClassName();
+    }
+    EXPECT_EQ(ClippedLabels(frame.get()), std::vector<std::string>());
 
     // F3: the index chart in the quote area.
     frame->GetQuoteView()->OnKeyDown(VK_F3, 1, 0);

@@ -16,9 +16,12 @@
 #include "outside/lumeth/QuoteListView.h"
 #include "outside/lumeth/TradeToolbar.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/TestHooks.h"
+#include "platform/qt/WidgetBackend.h"
+#include "tests/app-screens/ScreenChecks.h"
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/TestQuoteServer.h"
@@ -28,24 +31,39 @@
 #include "trade/futures/HalvaneView.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <filesystem>
 #include <memory>
 
+using namespace screens;
+
 namespace {
 
 // The pictures land in the build folder's screenshots/ for a person to look
 // at.
+// A run on a real X server (tests/on-x.sh) names its pictures after itself.
 std::string ScreenFile(const std::string& name)
 {
     std::filesystem::create_directories(ORVEL_SCREENSHOTS_DIR);
-    return std::string(ORVEL_SCREENSHOTS_DIR) + "/" + name;
+    const char* tag = std::getenv("ORVEL_SCREENS_TAG");
+    const std::string prefix = tag && *tag ? std::string(tag) + "-" : std::string();
+    return std::string(ORVEL_SCREENSHOTS_DIR) + "/" + prefix + name;
+}
+
+// Where the desktop really has a top-level window.
+CRect NativeRect(CWnd* window)
+{
+    const QWidget* widget = qtbridge::WidgetBackend::Of(window->GetSafeHwnd())->Widget();
+    const QRect g = widget->geometry();
+    return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
 }
 
 // Pixels of the area that differ from the colour of its first pixel.
@@ -190,6 +208,8 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
                 continue;
             const RECT& r = item->m_rect;
             const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            // The mouse comes over the entry (the bar takes it) and presses.
+            title->SendMessage(WM_MOUSEMOVE, 0, at);
             title->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
             title->SendMessage(WM_LBUTTONUP, 0, at);
             return true;
@@ -206,6 +226,10 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     EXPECT_FALSE(tradeArea->IsWindowVisible());
     bool loggedIn = false;
     CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& dialog) {
+        // The dialog has the mouse: nothing holds it from the title bar.
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_EQ(ClippedLabels(&dialog), std::vector<std::string>()) << "the login dialog";
         // Type row 0 is the futures account.
         CTestHooks::ChooseItem(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_TYPE), 0);
         CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_ACCOUNT), "F80001");
@@ -215,7 +239,8 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
         loggedIn = Run([&] { return CTestHooks::GetText(state) == "登入成功"; });
     });
     ASSERT_TRUE(press("交易"));
-    ASSERT_TRUE(loggedIn);
+    // The menu's command runs once the click has been handled.
+    ASSERT_TRUE(Run([&] { return loggedIn; }));
     ASSERT_TRUE(Run([&] { return tradeArea->GetAccountViews().size() == 1 && tradeArea->IsWindowVisible(); }));
     auto* toolbar = dynamic_cast<CTradeToolbar*>(tradeArea->GetToolbar());
     ASSERT_NE(toolbar, nullptr);
@@ -228,12 +253,75 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     // The toolbar shows the futures view's banner, which names the holder.
     EXPECT_EQ(toolbar->GetTitle().rfind("期货测试甲,您好!", 0), 0u) << toolbar->GetTitle();
 
-    // A few more ticks drawn, then the pictures.
+    // A few more ticks drawn, then the pictures and what a person looks for
+    // in them.
     const unsigned until = tick + 5;
     Run([&] { return tick >= until; });
 
+    // The order tickets and the "<" toggle beside the lists from the first
+    // login on, and again after the trade area floated and docked.
+    auto ticketsShown = [&](const char* when) {
+        CWnd* area = tradeArea->IsFloating() ? static_cast<CWnd*>(tradeArea->GetParent()) : tradeArea;
+        ExpectTicketsShown(tradeArea->GetCurrentView(), area, when);
+    };
+    ticketsShown("after the first login");
+
+    // The frame is laid out for the window it really is: the bars inside
+    // it, the caption buttons on the title bar.
     const QImage whole = Grab(frame, "terminal.png");
     EXPECT_GT(Inked(whole, whole.rect()), whole.width() * whole.height() / 20);
+    CRect frameRect;
+    frame->GetWindowRect(&frameRect);
+    EXPECT_EQ(frameRect, NativeRect(frame)) << "where the desktop has the frame";
+    EXPECT_EQ(whole.width(), frameRect.Width());
+    EXPECT_EQ(whole.height(), frameRect.Height());
+    CRect client;
+    frame->GetClientRect(&client);
+    auto* status = dynamic_cast<CStatusView*>(frame->GetStatusView());
+    ASSERT_NE(status, nullptr);
+    for (CWnd* part : {static_cast<CWnd*>(title), static_cast<CWnd*>(status), static_cast<CWnd*>(tradeArea)}) {
+        EXPECT_TRUE(Inside(client, RectIn(part, frame))) << part->GetClassName();
+        // And on the picture: where the window really ends.
+        CRect onPicture;
+        part->GetWindowRect(&onPicture);
+        onPicture.OffsetRect(-frameRect.left, -frameRect.top);
+        EXPECT_TRUE(Inside(CRect(0, 0, whole.width(), whole.height()), onPicture)) << part->GetClassName();
+    }
+    CRect titleClient;
+    title->GetClientRect(&titleClient);
+    for (int id : {CTitleView::ID_MINIMIZE, CTitleView::ID_RESTORE, CTitleView::ID_CLOSE})
+        EXPECT_TRUE(Inside(titleClient, CRect(title->FindItem(id)->m_rect))) << "caption button " << id;
+    // The banner ends before the account box instead of under it.
+    EXPECT_LE(toolbar->TitleRect().right, RectIn(toolbar->GetDlgItem(CTradeToolbar::kAccounts), toolbar).left);
+
+    // Floating and docking the trade area.
+    for (const char* move : {"浮动", "停靠"}) {
+        CCommand command(move, CCmdVal(), "");
+        CCommand::SendTo(tradeArea, toolbar, &command);
+        ASSERT_TRUE(Run([&] { return tradeArea->IsFloating() == (std::string(move) == "浮动"); })) << move;
+        Run([] { return false; }, 100);
+        ticketsShown(move);
+        if (CWnd* floating = tradeArea->IsFloating() ? tradeArea->GetParent() : nullptr)
+            Grab(floating, "terminal-floating.png");
+    }
+
+    // The other pages (their function keys), then the trade page again:
+    // nothing on them is cut.
+    auto page = [&](UINT key) {
+        MSG msg {};
+        msg.hwnd = accountView->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        accountView->PreTranslateMessage(&msg);
+        Run([] { return false; }, 100);
+    };
+    for (UINT key : {VK_F2, VK_F3, VK_F4, VK_F6}) {
+        page(key);
+        EXPECT_EQ(ClippedLabels(tradeArea), std::vector<std::string>()) << "page of F" << key - VK_F1 + 1;
+        Grab(tradeArea, "terminal-page-f" + std::to_string(key - VK_F1 + 1) + ".png");
+    }
+    page(VK_F1);
+    ticketsShown("back on the trade page");
 
     std::vector<std::string> menus;
     for (const TitleMenuItem* item : entries())
@@ -247,8 +335,6 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     EXPECT_GT(Inked(quoteImage, quoteImage.rect()), 2000);
     EXPECT_GE(priced(), 3);
 
-    auto* status = dynamic_cast<CStatusView*>(frame->GetStatusView());
-    ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->GetConnectBar()->GetText().empty());
     const QImage statusImage = Grab(status, "terminal-status-bar.png");
     RECT clock;

@@ -6,6 +6,7 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Rect.h"
 #include "platform/qt/TestHooks.h"
+#include "tests/app-screens/ScreenChecks.h"
 #include "tests/support/ProgramHome.h"
 #include "outside/lumeth/TradeHomePage.h"
 #include "outside/lumeth/TradeToolbar.h"
@@ -79,6 +80,7 @@ TEST(TradeAreaScreen, TheAreaWithAFuturesAccountAndItsFloatWindow)
     QImage docked = Grab(area, "trade-area.png");
     EXPECT_EQ(docked.size(), QSize(1200, 400));
     EXPECT_NE(docked, home);
+    screens::ExpectTicketsShown(area->GetCurrentView(), area, "docked");
 
     CCommand floating("浮动", CCmdVal(), "");
     CCommand::SendTo(area, area->GetToolbar(), &floating);
@@ -86,6 +88,7 @@ TEST(TradeAreaScreen, TheAreaWithAFuturesAccountAndItsFloatWindow)
     CTestHooks::Pump(20);
     QImage floated = Grab(area->GetFloatView(), "trade-area-float.png");
     EXPECT_EQ(floated.size(), QSize(800, 600));
+    screens::ExpectTicketsShown(area->GetCurrentView(), area->GetFloatView(), "floating");
 
     frame.DestroyWindow();
     core::MessageQueue::Instance().DispatchPending();

@@ -32,6 +32,7 @@ public:
         std::vector<std::string> params;
         std::string stock;
         CWnd* sender = nullptr;
+        HWND capture = nullptr; // the window holding the mouse when it came
     };
     std::vector<Sent> commands;
     std::vector<WPARAM> sysCommands;
@@ -45,7 +46,7 @@ public:
             if (command)
                 commands.push_back(Sent {command->m_route, command->m_name, command->m_value.GetText(),
                                          command->m_params, command->m_stock.ToString(),
-                                         reinterpret_cast<CWnd*>(wParam)});
+                                         reinterpret_cast<CWnd*>(wParam), ::GetCapture()});
             return 1;
         }
         case WM_SYSCOMMAND:

@@ -208,7 +208,7 @@ TEST_F(TamselAppTest, ClosingTheFrameEndsTheLoop)
 TEST_F(TamselAppTest, SecondCopyAsksCancelTouchesNothingOkGoesOn)
 {
     core::InstanceLock other(TamselApp::InstanceLockName());
-    ASSERT_TRUE(other.TryLock());
+    ASSERT_TRUE(other.Join());
     const auto before = Snapshot(home.Path());
 
     {
@@ -236,6 +236,12 @@ TEST_F(TamselAppTest, SecondCopyAsksCancelTouchesNothingOkGoesOn)
         EXPECT_EQ(CTestHooks::MessageBoxes().size(), 2u);
         EXPECT_EQ(recorder.calls, kStartOrder);
         EXPECT_NE(app.GetMainWnd(), nullptr);
+        // The first copy ends; this one still runs, so a third asks.
+        other.Unlock();
+        TamselApp third(CModuleCalls {});
+        CTestHooks::QueueMessageBoxAnswer(IDCANCEL);
+        EXPECT_FALSE(third.CheckSingleInstance());
+        EXPECT_EQ(CTestHooks::MessageBoxes().size(), 3u);
         recorder.calls.clear();
         app.ExitInstance();
         EXPECT_EQ(recorder.calls, kStopOrder);
@@ -249,7 +255,7 @@ TEST_F(TamselAppTest, OnlyTheSameFolderCountsAndADeadCopyHoldsNothing)
     const std::string name = TamselApp::InstanceLockName();
     {
         core::InstanceLock held(name);
-        ASSERT_TRUE(held.TryLock());
+        ASSERT_TRUE(held.Join());
         ProgramHome elsewhere;
         EXPECT_NE(TamselApp::InstanceLockName(), name);
         TamselApp app(CModuleCalls {});
@@ -271,7 +277,7 @@ TEST_F(TamselAppTest, OnlyTheSameFolderCountsAndADeadCopyHoldsNothing)
     ASSERT_GE(child, 0);
     if (child == 0) {
         core::InstanceLock lock(name);
-        const char answer = lock.TryLock() ? 'y' : 'n';
+        const char answer = lock.Join() ? 'y' : 'n';
         (void)!::write(ready[1], &answer, 1);
         ::pause();
         ::_exit(0);
@@ -283,7 +289,8 @@ TEST_F(TamselAppTest, OnlyTheSameFolderCountsAndADeadCopyHoldsNothing)
     ASSERT_EQ(answer, 'y');
     TamselApp app(CModuleCalls {});
     core::InstanceLock probe(name);
-    EXPECT_FALSE(probe.TryLock());
+    EXPECT_FALSE(probe.Join());
+    probe.Unlock();
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(app.CheckSingleInstance());
@@ -292,6 +299,17 @@ TEST_F(TamselAppTest, OnlyTheSameFolderCountsAndADeadCopyHoldsNothing)
 
 // The user's server list survives, in whatever letter case it is spelt; the
 // other default files are put back at every start.
+// Plain message boxes (an export with nothing to write) bear the product's
+// name, as the frame does, not the program file's.
+TEST_F(TamselAppTest, PlainMessageBoxesBearTheProductsName)
+{
+    TamselApp app(CModuleCalls {});
+    CTestHooks::QueueMessageBoxAnswer(IDOK);
+    AfxMessageBox("没有可导出的数据", MB_OK);
+    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].caption, "Qelvar交易端");
+}
+
 TEST_F(TamselAppTest, DefaultFilesAreRewrittenButTheUsersServerListStays)
 {
     const std::string config = CSystem::GetConfigDir();

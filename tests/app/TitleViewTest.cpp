@@ -165,10 +165,17 @@ TEST_F(TitleViewTest, EntriesAndButtonsSendTheirCommandsToTheFrame)
     for (const Case& c : cases) {
         frame.commands.clear();
         const POINT at = Centre(title->FindItem(c.id)->m_rect);
+        // The mouse comes over the item first, which captures it.
+        Mouse(title, WM_MOUSEMOVE, at);
+        ASSERT_EQ(::GetCapture(), title->GetSafeHwnd());
         Mouse(title, WM_LBUTTONDOWN, at);
-        EXPECT_EQ(frame.commands.size(), c.message == WM_LBUTTONDOWN ? 1u : 0u) << c.sent.name << " on press";
+        EXPECT_TRUE(frame.commands.empty()) << c.sent.name << ": never inside the press";
         Mouse(title, WM_LBUTTONUP, at);
+        EXPECT_EQ(frame.commands.size(), c.message == WM_LBUTTONUP ? 1u : 0u) << c.sent.name << " on release";
+        time.Advance(0);
         ASSERT_EQ(frame.commands.size(), 1u) << c.sent.name;
+        if (c.message == WM_LBUTTONDOWN)
+            EXPECT_EQ(frame.commands[0].capture, nullptr) << c.sent.name << ": the mouse let go first";
         EXPECT_EQ(frame.commands[0].route, c.sent.route);
         EXPECT_EQ(frame.commands[0].name, c.sent.name);
         EXPECT_EQ(frame.commands[0].value, c.sent.value);

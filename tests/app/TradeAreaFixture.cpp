@@ -5,6 +5,7 @@
 #include "outside/brennic/TradeLoginDlg.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/qt/MessageBox.h"
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/TestHooks.h"
 
@@ -161,6 +162,10 @@ int AccountView::OnCommandEx(void* sender, CCommand* command)
     if (command->m_name == "账号")
         m_account = command->m_account;
     Journal::Add(m_account.m_id + ":" + command->m_name);
+    if (command->m_name == "提问") {
+        const int answer = ::MessageBox(m_hWnd, "继续?", "提示", MB_OKCANCEL);
+        Journal::Add(m_account.m_id + ":box=" + std::to_string(answer));
+    }
     return 1;
 }
 

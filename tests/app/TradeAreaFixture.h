@@ -69,7 +69,9 @@ public:
 // An account view under every account view name: notes
 // "<id>:<command>", "<id>:key<vk>" and "<id>:gone". The private message
 // 1124 makes it ask for a new login from its own handler, and it still uses
-// itself after the answer, as the plug-in views do.
+// itself after the answer, as the plug-in views do. "提问" from the parent
+// opens a message box and notes "<id>:box=<answer>" after it, with the
+// view's own account.
 class AccountView : public CTradeView {
     DECLARE_DYNCREATE(AccountView)
 public:

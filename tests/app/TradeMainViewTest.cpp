@@ -160,6 +160,30 @@ TEST_F(TradeAreaTest, ReloginFromTheCurrentViewGoesAfterItsHandlerAndOpensTheLog
     EXPECT_EQ(area->GetCurrentView(), AccountView::Of("F2"));
 }
 
+TEST_F(TradeAreaTest, AViewAskingForALoginFromInsideItsOwnBoxGoesOnlyAfterTheBox)
+{
+    area->SwitchAccount(Account(4, "C1"));
+    area->SwitchAccount(Account(6, "F1"));
+    QueueLogin(false);
+    Journal::Clear();
+    // The box's loop runs what is posted meanwhile: the link drops, both
+    // views ask for a new login, and the loop goes on until the box ends.
+    CTestHooks::QueueMessageBoxAnswer(IDOK, [] {
+        AccountView::Of("F1")->PostMessage(AccountView::WM_RELOGIN, 0, 0);
+        AccountView::Of("C1")->PostMessage(AccountView::WM_RELOGIN, 0, 0);
+        Flush();
+        Journal::Add("box ends");
+    });
+    CCommand ask("提问", CCmdVal(), "");
+    CCommand::SendTo(AccountView::Of("F1"), area, &ask);
+    Flush();
+    // The view that ran no box goes at once; the other once its box has
+    // returned and its handler is done, and only then the login opens.
+    EXPECT_EQ(Journal::Lines(), (Lines{"F1:提问", "F1:隐藏窗口", "F1:退出账号", "C1:退出账号", "C1:gone", "box ends",
+                                       "F1:box=1", "F1:gone", "login:F1", "toolbar:标题=您好！请登入账号"}));
+    EXPECT_TRUE(area->GetAccountViews().empty());
+}
+
 TEST_F(TradeAreaTest, LoggingOutTheCurrentAccountFromTheViewAndTheToolbar)
 {
     area->SwitchAccount(Account(6, "F1"));

@@ -56,6 +56,44 @@ TEST(ExcelCtrl, EveryHeadingAndCellReadsBackAsTheListShowsIt)
     EXPECT_EQ(sheets[0].rows[1][3], std::string(reinterpret_cast<const char*>(u8"\u661e\u20ac a|b")));
 }
 
+// A spreadsheet sums the number columns: a cell whose text is a plain number,
+// shown exactly as the number is in its places, is a number cell that still
+// shows that text; anything else stays text (codes with leading zeros,
+// separators, signs, percentages, more digits than a number keeps).
+TEST(ExcelCtrl, NumbersAsShownAreNumberCells)
+{
+    TempFolder folder;
+    const std::string path = folder.File("numbers.xls");
+    const struct {
+        const char* text;
+        bool number;
+    } cells[] = {
+        {"16010", true}, {"-0.50", true}, {"1234.500", true}, {"0", true}, {"0.001", true},
+        {"20240229", true}, {"123456789012345", true}, {"00700", false}, {"1,234.50", false},
+        {"5.00%", false}, {"+3", false}, {".5", false}, {"7.", false}, {"1e5", false}, {" 12", false},
+        {"12345678901234567", false}, {"-0", false}, {"CL1906", false}, {"0.12345678901", false},
+    };
+    std::vector<std::string> row;
+    for (const auto& c : cells)
+        row.push_back(c.text);
+    CExcelCtrl excel(path, kSheet, true);
+    excel.BeginTransaction();
+    excel.AddHeaders(std::vector<std::string>(row.size(), "列"), false);
+    excel.AddRow(row, 0, false);
+    excel.AddRow(row, 0, false); // numbers and texts repeat in a column
+    ASSERT_TRUE(excel.Commit());
+
+    const auto sheets = ReadXlsBack(folder, path);
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].rows.size(), 3u);
+    for (size_t r = 1; r < 3; ++r)
+        for (size_t i = 0; i < row.size(); ++i) {
+            EXPECT_EQ(sheets[0].rows[r][i], row[i]) << "shown as in the list";
+            EXPECT_EQ(sheets[0].numbers[r][i], cells[i].number) << row[i];
+        }
+    EXPECT_FALSE(sheets[0].numbers[0][0]) << "headings are text";
+}
+
 TEST(ExcelCtrl, HeadingOnlyFileLivesInTheMiniStreamAndReads)
 {
     TempFolder folder;

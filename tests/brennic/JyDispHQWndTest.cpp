@@ -126,6 +126,40 @@ TEST_F(JyDispHQWndTest, FollowsPushesAndKeepsOneSubscriptionAcrossASwitch)
     ASSERT_TRUE(Pump([&] { return peer.Subscription().empty(); }));
 }
 
+// The last price a float hair off the previous close shows a change of
+// zero, without a sign and flat; a real change keeps its sign and colour.
+TEST_F(JyDispHQWndTest, APriceAtTheCloseShowsAFlatZeroChange)
+{
+    panel->SetType(1);
+    ASSERT_TRUE(panel->Create(&page));
+    Switch(CStock(0, "600000"));
+    peer.SetReportTime(kTradeDate, 100000);
+    const struct {
+        float offset;
+        const char* change;
+        const char* rate;
+        COLORREF colour;
+    } cases[] = {
+        {-0.00001f, "0.000", "0.00%", CJyDispHQWnd::kFlat},
+        {0.00001f, "0.000", "0.00%", CJyDispHQWnd::kFlat},
+        {-0.12f, "-0.120", "-1.", CJyDispHQWnd::kDown},
+        {0.12f, "+0.120", "+1.", CJyDispHQWnd::kUp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        peer.UpdateQuote(0, "600000", [&](peers::PeerQuote& q) {
+            q.prevClose = 7.52f;
+            q.last = 7.52f + c.offset;
+        });
+        peer.PushChanged();
+        ASSERT_TRUE(Pump([&] { return panel->GetStock().NewPrice() == 7.52f + c.offset; }));
+        const CJyDispHQWnd::THeadline line = panel->Headline();
+        EXPECT_EQ(line.change, c.change);
+        EXPECT_EQ(line.rate.rfind(c.rate, 0), 0u) << line.rate;
+        EXPECT_EQ(line.colour, c.colour);
+    }
+}
+
 TEST_F(JyDispHQWndTest, ScreenGrab)
 {
     const std::string folder = ScreensFolder();

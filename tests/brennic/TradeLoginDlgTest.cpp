@@ -32,6 +32,11 @@ namespace {
 using peers::TestTradeServer;
 using Dlg = CTradeLoginDlg;
 
+const CTradeAccount kFutures(CTradeAccount::EType(6), CTradeAccount::ECashType(0), "10001");
+const CTradeAccount kCfd(CTradeAccount::EType(4), CTradeAccount::ECashType(0), "C001");
+// Every account the tests log in.
+const CTradeAccount kAccounts[] = {kFutures, kCfd};
+
 const std::string kPassword = "Pw-7391秘";
 
 // The login dialog with an ear on what its login request holds.
@@ -74,6 +79,9 @@ protected:
             EXPECT_TRUE(server->Errors().empty()) << server->Errors().front();
             server->Stop();
         }
+        // The process as it was found: no verifier of a login made here.
+        for (const CTradeAccount& account : kAccounts)
+            CPasswordVerifier::Forget(int(account.m_type), account.m_id);
         CBrennic::Release();
         CTestHooks::Reset();
     }
@@ -124,8 +132,6 @@ protected:
     TestTradeServer futures, cfd;
     CTradeComm* comm = CTradeComm::GetInstance();
 };
-
-const CTradeAccount kFutures(CTradeAccount::EType(6), CTradeAccount::ECashType(0), "10001");
 
 } // namespace
 
@@ -195,9 +201,8 @@ TEST_F(TradeLoginDlgTest, RefusalShowsTheReasonAndKeepsTheDialogOpenUntilCancel)
 TEST_F(TradeLoginDlgTest, ADelayedLoginShowsItsProgressAndCancelLogsTheAccountOut)
 {
     futures.SetLoginDelay(2000);
-    const CTradeAccount cfdAccount(CTradeAccount::EType(4), CTradeAccount::ECashType(0), "C001");
     ProbedLoginDlg dialog(nullptr);
-    dialog.m_account = cfdAccount; // preset: type and id filled
+    dialog.m_account = kCfd; // preset: type and id filled
     CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
         EXPECT_EQ(TextOf(d, Dlg::IDC_TYPE), "CFD");
         EXPECT_EQ(TextOf(d, Dlg::IDC_ACCOUNT), "C001");

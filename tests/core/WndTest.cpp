@@ -409,6 +409,29 @@ TEST_F(WndTest, ModalLoopRunsUntilEndedAndNests)
     EXPECT_EQ(outer.RunModalLoop(), -1);
 }
 
+// A window that held the mouse when a modal loop starts (a bar that
+// captured it on hover) must not keep it from the modal window.
+TEST_F(WndTest, AModalLoopReleasesTheMouse)
+{
+    Scripted bar("bar"), dialog("dialog");
+    ASSERT_TRUE(bar.CreateTop());
+    ASSERT_TRUE(dialog.CreateTop());
+    bar.ShowWindow(SW_SHOW);
+    bar.SetCapture();
+    ASSERT_EQ(::GetCapture(), bar.m_hWnd);
+    HWND heldInLoop = bar.m_hWnd;
+    dialog.hook = [&](UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m != kPing)
+            return false;
+        heldInLoop = ::GetCapture();
+        dialog.EndModalLoop(1);
+        return true;
+    };
+    dialog.PostMessage(kPing);
+    EXPECT_EQ(dialog.RunModalLoop(), 1);
+    EXPECT_EQ(heldInLoop, nullptr);
+}
+
 TEST_F(WndTest, NestedPumpRunsEverythingDueForItsTime)
 {
     Scripted w("w");
@@ -434,6 +457,59 @@ TEST_F(WndTest, NestedPumpRunsEverythingDueForItsTime)
     EXPECT_EQ(GetTickCount() - start, 200u);
     const std::vector<DWORD> expected{start + 80, start + 160};
     EXPECT_EQ(ticks, expected);
+}
+
+TEST_F(WndTest, APostForAWindowWaitsForTheModalLoopsStartedFromIt)
+{
+    core::WindowManager& wm = core::WindowManager::Instance();
+    Scripted host("host"), view("view"), page("page"), dialog("dialog"), other("other");
+    ASSERT_TRUE(host.CreateTop());
+    ASSERT_TRUE(view.CreateChild(host, 1));
+    ASSERT_TRUE(page.CreateChild(view, 2));
+    ASSERT_TRUE(other.CreateTop());
+    // The dialog is owned by the page, as a page's DoModal makes it.
+    ASSERT_TRUE(dialog.CreateEx(0, "Scripted", "dialog", WS_POPUP, CRect(0, 0, 50, 20), &page, 0));
+
+    std::vector<std::string> trace;
+    host.hook = [&](UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == kPong)
+            trace.push_back(std::string("retire, loop in view: ") + (wm.ModalLoopIn(view.GetSafeHwnd()) ? "yes" : "no"));
+        return m == kPong;
+    };
+    // Inside the page's dialog loop the view is asked to go; the post waits
+    // until the loop has ended. A loop of another window holds nothing: that
+    // post comes at once, while the loop in the view still runs.
+    dialog.hook = [&](UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m != kPing)
+            return false;
+        EXPECT_TRUE(wm.ModalLoopIn(view.GetSafeHwnd()));
+        EXPECT_TRUE(wm.ModalLoopIn(host.GetSafeHwnd()));
+        EXPECT_FALSE(wm.ModalLoopIn(other.GetSafeHwnd()));
+        wm.PostAfterModalLoops(view.GetSafeHwnd(), host.GetSafeHwnd(), kPong);
+        wm.PostAfterModalLoops(other.GetSafeHwnd(), host.GetSafeHwnd(), kPong);
+        core::MessageQueue::Instance().DispatchPending();
+        trace.push_back("box ends");
+        dialog.EndModalLoop(1);
+        return true;
+    };
+    dialog.PostMessage(kPing);
+    EXPECT_EQ(dialog.RunModalLoop(), 1);
+    core::MessageQueue::Instance().DispatchPending();
+    const std::vector<std::string> expected{"retire, loop in view: yes", "box ends", "retire, loop in view: no"};
+    EXPECT_EQ(trace, expected);
+
+    // A nested loop of its own (a message box's) holds its owner likewise.
+    trace.clear();
+    {
+        core::WindowManager::ModalScope box(page.GetSafeHwnd());
+        EXPECT_TRUE(wm.ModalLoopIn(view.GetSafeHwnd()));
+        wm.PostAfterModalLoops(view.GetSafeHwnd(), host.GetSafeHwnd(), kPong);
+        core::MessageQueue::Instance().DispatchPending();
+        EXPECT_TRUE(trace.empty());
+    }
+    EXPECT_FALSE(wm.ModalLoopIn(view.GetSafeHwnd()));
+    core::MessageQueue::Instance().DispatchPending();
+    EXPECT_EQ(trace, std::vector<std::string>{"retire, loop in view: no"});
 }
 
 }  // namespace

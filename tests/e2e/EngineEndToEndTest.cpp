@@ -203,7 +203,7 @@ TEST_P(EngineEndToEndTest, QuotesAndTradeTravelTheWholeRoad)
     bars->AddRef();
     window.CommitRequest(bars);
     ASSERT_TRUE(PumpUntil([&] { return bars->m_answered; }, kStepMs));
-    EXPECT_EQ(bars->m_klines.size(), size_t(peers::quote::kKLineRecords));
+    EXPECT_EQ(bars->m_klines.size(), quotes.BarsOf(0, "600000", 10000).size());
     bars->Release();
 
     // Trade: log a futures account in and run one query.

@@ -121,6 +121,8 @@ protected:
 
 TEST_F(QuoteRequestFlowTest, EveryRequestKindGetsItsAnswer)
 {
+    // The morning has traded: three trades a minute up to 10:00.
+    peer.RunSession(100000);
     const CStock stock(0, "600000");
     auto* minute = new CMinuteRequest;
     minute->m_stock = stock;
@@ -148,13 +150,16 @@ TEST_F(QuoteRequestFlowTest, EveryRequestKindGetsItsAnswer)
     for (CQuoteRequest* told : std::initializer_list<CQuoteRequest*>{minute, bars, ticks, detail})
         EXPECT_GE(owner.RepliesOf(told), 1) << told->m_name;
     EXPECT_EQ(owner.RepliesOf(fetched), 0);   // a file only lands on disk
-    EXPECT_EQ(minute->m_minutes.size(), size_t(peers::quote::kMinuteRecords));
-    EXPECT_EQ(bars->m_klines.size(), size_t(peers::quote::kKLineRecords));
-    EXPECT_EQ(ticks->m_klines.size(), size_t(peers::quote::kDetailRecords));
-    EXPECT_EQ(detail->m_details.size(), size_t(peers::quote::kDetailRecords));
+    const size_t trades = 30 * 3;
+    EXPECT_EQ(minute->m_minutes.size(), 30u);
+    EXPECT_EQ(bars->m_klines.size(), size_t(peers::PricePath::kHistoryDays + 1));
+    EXPECT_EQ(ticks->m_klines.size(), trades);
+    EXPECT_EQ(detail->m_details.size(), trades);
     EXPECT_EQ(power->m_list.size(), 1u);
     ASSERT_EQ(field->m_values.size(), 2u);
-    EXPECT_EQ(std::bit_cast<float>(field->m_values[1].m_value), 8.10f);
+    peers::PeerQuote vanke;
+    ASSERT_TRUE(peer.ReadQuote(1, "000002", vanke));
+    EXPECT_EQ(std::bit_cast<float>(field->m_values[1].m_value), vanke.last);
     std::string written;
     file::ReadFile(home.File("config/notes.txt"), written);
     EXPECT_EQ(written, data);
@@ -183,13 +188,15 @@ TEST_F(QuoteRequestFlowTest, LiveReportsFollowTheSubscription)
     minute->m_stock = CStock(0, "600036");
     Commit(minute);
     ASSERT_TRUE(Pump([&] { return minute->m_answered && peer.Subscription().size() == 3; }));
+    const size_t answered = minute->m_minutes.size();
+    peer.SetReportTime(kTradeDate, 100500);   // a later minute
     peer.UpdateQuote(0, "600036", [](peers::PeerQuote& q) {
         q.last = 35.5f;
         q.volume += 1000;
     });
     peer.PushChanged();
     ASSERT_TRUE(Pump([&] { return !minute->m_minutes.empty() && minute->m_minutes.back().m_price == 35.5f; }));
-    EXPECT_GT(minute->m_minutes.size(), size_t(peers::quote::kMinuteRecords));
+    EXPECT_GT(minute->m_minutes.size(), answered);
 
     owner.CancelRequest(board->GetID());
     ASSERT_TRUE(Pump([&] { return peer.Subscription().size() == 1; }));

@@ -82,6 +82,35 @@ TEST(NumberText, DecimalsAreFiniteAndWhole)
     }
 }
 
+TEST(NumberText, LeadingNumbersReadOnlyWhatTheTextBeginsWith)
+{
+    const struct {
+        const char* text;
+        bool read;
+        INT64 whole;
+        double decimal;
+    } cases[] = {
+        {"  12.5abc", true, 12, 12.5}, {"-.5", true, 0, -0.5},   {"12.9", true, 12, 12.9},
+        {"100.0 股", true, 100, 100}, {"0x10", true, 0, 0},     {"7e3", true, 7, 7},
+        {"nan", false, 0, 0},          {"inf", false, 0, 0},     {"-", false, 0, 0},
+        {"", false, 0, 0},             {"abc12", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        INT64 whole = 4242;
+        double decimal = -77.0;
+        EXPECT_EQ(LeadingWhole(c.text, whole), c.read) << c.text;
+        EXPECT_EQ(LeadingDecimal(c.text, decimal), c.read) << c.text;
+        EXPECT_EQ(whole, c.read ? c.whole : 4242) << c.text;
+        EXPECT_DOUBLE_EQ(decimal, c.read ? c.decimal : -77.0) << c.text;
+    }
+    INT64 whole = 1;
+    double decimal = 1;
+    EXPECT_FALSE(LeadingWhole("99999999999999999999 shares", whole));
+    EXPECT_FALSE(LeadingDecimal(std::string(400, '9') + "x", decimal));
+    EXPECT_EQ(whole, 1);
+    EXPECT_EQ(decimal, 1);
+}
+
 TEST(NumberText, SumsStayInRange)
 {
     INT64 sum = INT64_MAX - 1;

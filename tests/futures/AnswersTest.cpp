@@ -181,11 +181,11 @@ TEST(FuturesAnswers, SettlementRows)
     const TSettDealRecord& first = deal->rows[0];
     EXPECT_EQ(first.dealDate + "|" + first.dealTime + "|" + first.side + "|" + first.openClose + "|" + first.openDate
                   + "|" + first.openTime,
-              "2019-03-05|09:30:12|买|平||");
+              "2019-03-05|09:30:12|买|平|2019-03-04|");
     const TSettDealRecord& second = deal->rows[1];
     EXPECT_EQ(second.dealDate + "|" + second.dealTime + "|" + second.side + "|" + second.openClose + "|"
                   + second.openDate + "|" + second.openTime + "|" + second.contract,
-              "||X|开|2019-03-01|21:00:00|CL1906");
+              "2019-03-05||X|开|2019-03-01|21:00:00|CL1906");
     RequestHandle<CQuerySettDealRecordRequest> cfdDeal(TFlavour::Cfd());
     cfdDeal.Answer(deals);
     ASSERT_EQ(cfdDeal->rows.size(), 2u);
@@ -206,6 +206,24 @@ TEST(FuturesAnswers, SettlementRows)
     pos.Answer(R"({"errno":"5","message":"无结算单","body":{"list":[{"qty":"1"}]}})");
     EXPECT_TRUE(pos->rows.empty());
     EXPECT_EQ(pos->m_message, "无结算单");
+}
+
+TEST(FuturesAnswers, SettlementTimesKeepTheDateTheyHave)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2019-03-05 09:30:12", "2019-03-05|09:30:12"},
+        {"2019-03-04", "2019-03-04|"},          // a date alone
+        {"2019-03-05 09:3", "2019-03-05|"},     // a time cut short
+        {"2019-03-0", "|"},                     // no whole date
+        {"2019-03-0中 09:30:12", "|"},          // a character across the cut
+        {"", "|"},
+    };
+    for (const auto& [text, parts] : cases) {
+        RequestHandle<CQuerySettDealRecordRequest> deal;
+        deal.Answer(std::string(R"({"errno":"0","body":{"list":[{"deal_time":")") + text + R"("}]}})");
+        ASSERT_EQ(deal->rows.size(), 1u) << text;
+        EXPECT_EQ(deal->rows[0].dealDate + "|" + deal->rows[0].dealTime, parts) << text;
+    }
 }
 
 TEST(FuturesAnswers, SettingsReadBackWithTypeZero)

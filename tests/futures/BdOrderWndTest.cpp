@@ -126,16 +126,44 @@ TEST_F(BdOrderWndTest, WarningCancelledSendsNothingAndFocusesThePrice)
     EXPECT_TRUE(Focused(Item(*ticket, IDC_TICKET_PRICE)));
 }
 
-TEST_F(BdOrderWndTest, NoTickNoPointCheck)
+TEST_F(BdOrderWndTest, WithoutATickThePercentCheckStands)
 {
     NoConfirm();
     auto ticket = Make();
     Choose(*ticket, "CL2001");
     Quote(kCme, "CL01", 3500, 3499, 3501, 0);
     TypePrice(*ticket, "3000");
+    CTestHooks::QueueMessageBoxAnswer(IDCANCEL);
+    Press(*ticket, IDC_TICKET_BUY);
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{"下单价格偏离市价 1%,是否继续下单？"});
+    EXPECT_FALSE(Order());
+
+    // Within the percent: no question.
+    CTestHooks::Reset();
+    TypePrice(*ticket, "3490");
     Press(*ticket, IDC_TICKET_BUY);
     EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
     ASSERT_TRUE(Order());
+}
+
+TEST_F(BdOrderWndTest, QuoteAnsweredInsideTheSubscriptionReachesTheButtons)
+{
+    // The quote server answers a new subscription with what it has, inside
+    // the commit; in a quiet market nothing follows.
+    Quote(kCme, "CL01", 3500, 3499, 3501);
+    Quote(kCme, "CL06", 3600, 3599, 3601);
+    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
+        SCOPED_TRACE(flavour->build);
+        auto ticket = Make(*flavour);
+        const size_t asked = sink.Count("查询最大可开");
+        Choose(*ticket, "CL2001");
+        EXPECT_EQ(ticket->GetButtonPrice(true), "3501.000");
+        EXPECT_EQ(ticket->GetButtonPrice(false), "3499.000");
+        EXPECT_EQ(sink.Count("查询最大可开"), asked + 1);
+        Choose(*ticket, "CL2006");
+        EXPECT_EQ(ticket->GetButtonPrice(true), "3601.000");
+        EXPECT_EQ(ticket->GetButtonPrice(false), "3599.000");
+    }
 }
 
 TEST_F(BdOrderWndTest, PriceModesAndTheMarketRule)
@@ -156,8 +184,9 @@ TEST_F(BdOrderWndTest, PriceModesAndTheMarketRule)
         {"CL2001", kCme, "CL01", CJyFuturesOrderTicket::eLast, false, "2", "3515.000"},
         {"CL2001", kCme, "CL01", CJyFuturesOrderTicket::eOverPrice, true, "2", "OverPriced"},
         {"CL2001", kCme, "CL01", CJyFuturesOrderTicket::eMarket, true, "1", "市价"},
-        {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, true, "2", "3915.0"},
-        {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, false, "2", "3115.0"},
+        // The index contracts' limit 400 away, with the contract's decimals.
+        {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, true, "2", "3915"},
+        {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, false, "2", "3115"},
     };
     for (const Case& c : cases) {
         auto ticket = Make();
@@ -280,7 +309,8 @@ TEST_F(BdOrderWndTest, SuccessShowsTheResultRefreshesAndAsksForQuantitiesASecond
     Flush();
     ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
     EXPECT_EQ(CTestHooks::MessageBoxes()[0].caption, "委托结果");
-    EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "合 约 代 码: CL01\r\n委 托 价 格: 3520.000\r\n委 托 数 量: 1\r\n");
+    // The contract as the picker and the confirmation named it.
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "合 约 代 码: CL2001\r\n委 托 价 格: 3520.000\r\n委 托 数 量: 1\r\n");
     EXPECT_EQ(sink.Count("刷新查询窗口"), 1u);
     scope.Advance(999);
     EXPECT_EQ(sink.Count("查询最大可开"), asked);
@@ -374,7 +404,7 @@ TEST_F(BdOrderWndTest, CfdBodyCodesAndPriceDifference)
     Press(*ticket, IDC_TICKET_SELL);
     ASSERT_TRUE(Order());
     EXPECT_EQ(Order()->order_type, "1");
-    EXPECT_EQ(Order()->order_price, "19600.0");
+    EXPECT_EQ(Order()->order_price, "19600");
 }
 
 TEST_F(BdOrderWndTest, ConditionOpensTheEditorInTheFuturesBuildOnlyAndJumpsAfterASave)

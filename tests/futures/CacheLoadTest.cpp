@@ -5,6 +5,7 @@
 #include "tests/futures/CacheFixture.h"
 #include "platform/core/Str.h"
 
+#include <climits>
 #include <cmath>
 
 using namespace futures;
@@ -293,7 +294,7 @@ TEST_F(CacheLoadTest, OddValuesAreReadAsText)
     const TOrderRecord& order = cache->Orders()[0];
     EXPECT_EQ(order.OrderId, "7");
     EXPECT_EQ(order.OrderVol, "3");
-    EXPECT_EQ(order.Decimal, 2);
+    EXPECT_EQ(order.Decimal, 0); // 2.9 is no number of decimals
     EXPECT_DOUBLE_EQ(core::str::Atof(order.OrderPrice), -1500);
     EXPECT_EQ(order.Name, longName);
     EXPECT_EQ(order.OrderState, "");
@@ -301,11 +302,29 @@ TEST_F(CacheLoadTest, OddValuesAreReadAsText)
     EXPECT_EQ(order.ErrorText, "");
     EXPECT_EQ(order.MatchVol, "");
 
-    // Numbers past int and double ranges do not overflow.
+    // Numbers past int and double ranges, or written otherwise than as
+    // plain decimals, are none: 0. A whole volume written "100.0" is 100.
     ASSERT_TRUE(cache->LoadHolds(ListAnswer(
-        R"({"CommodityNo":"CL","TradeVol":"99999999999999","TradePrice":"1e999","FrozenVol":"-99999999999"})")));
-    ASSERT_EQ(cache->RawHolds().size(), 1u);
-    EXPECT_GT(cache->RawHolds()[0].TradeVol, 0);
+        R"({"CommodityNo":"CL","TradeVol":"99999999999999","TradePrice":"1e999","FrozenVol":"-99999999999"},)"
+        R"({"CommodityNo":"GC","TradeVol":"100.0","TradePrice":"nan","FrozenVol":"0x10","Decimal":"99"})")));
+    ASSERT_EQ(cache->RawHolds().size(), 2u);
+    for (const THoldRecord& hold : cache->RawHolds())
+        EXPECT_EQ(hold.FrozenVol, 0) << hold.CommodityNo;
+    EXPECT_EQ(cache->RawHolds()[0].TradeVol, 0);
+    EXPECT_EQ(cache->RawHolds()[0].TradePrice, 0);
+    EXPECT_EQ(cache->RawHolds()[1].TradeVol, 100);
+    EXPECT_EQ(cache->RawHolds()[1].TradePrice, 0);
+    EXPECT_EQ(cache->RawHolds()[1].Decimals, cache->Flavour().cache.holdExtraDecimals); // 99 decimals: none
+
+    // Positions of one contract and direction merge within int.
+    ASSERT_TRUE(cache->LoadHolds(ListAnswer(
+        R"({"CommodityNo":"GC","ContractNo":"1","Direct":"B","TradeVol":"2147483647","FrozenVol":"2147483647"},)"
+        R"({"CommodityNo":"GC","ContractNo":"1","Direct":"B","TradeVol":"2147483647","FrozenVol":"1"})")));
+    std::vector<THoldRecord> merged;
+    cache->GetHoldList(merged);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].TradeVol, INT_MAX);
+    EXPECT_EQ(merged[0].FrozenVol, INT_MAX);
 }
 
 TEST_F(CacheLoadTest, ReloadTakesTheStoredAnswersAndQueuesTheStoredPushes)
@@ -363,7 +382,7 @@ TEST_F(CacheLoadTest, ReloadTakesTheStoredAnswersAndQueuesTheStoredPushes)
     }
 }
 
-TEST_F(CacheLoadTest, ResetEmptiesAllButTheRawPositions)
+TEST_F(CacheLoadTest, AResetEmptiesEveryListAndNoClosedPositionComesBack)
 {
     MakeCache();
     cache->LoadHolds(ListAnswer(kHoldRows));
@@ -375,15 +394,23 @@ TEST_F(CacheLoadTest, ResetEmptiesAllButTheRawPositions)
     EXPECT_TRUE(holds.empty());
     EXPECT_TRUE(cache->Orders().empty());
     EXPECT_TRUE(cache->Queue().empty());
-    EXPECT_EQ(cache->RawHolds().size(), 5u);
-    // A failed position answer leaves the raw rows, and no merged rows until
-    // the next merge.
-    EXPECT_FALSE(cache->LoadHolds("{}"));
+    EXPECT_TRUE(cache->RawHolds().empty());
+
+    // A rebuild whose positions answer has no list (all closed) starts from
+    // nothing: the next deal brings back none of the old rows.
+    account.SetData("futures_hold", ListAnswer(kHoldRows));
+    cache->Reload();
+    ASSERT_EQ(cache->RawHolds().size(), 5u);
+    account.SetData("futures_hold", R"({"errno":0,"body":{}})");
+    cache->Reload();
+    EXPECT_TRUE(cache->RawHolds().empty());
+    cache->QueuePush(CHalvaneCache::ePushMatch,
+                     R"({"MatchNo":"N1","CommodityNo":"CL","ContractNo":"1906","Direct":"B","Offset":"O",)"
+                     R"("MatchVol":"1","MatchPrice":"60","Decimal":"2"})");
+    cache->OnTimer();
     cache->GetHoldList(holds);
-    EXPECT_TRUE(holds.empty());
-    cache->MergeHolds();
-    cache->GetHoldList(holds);
-    EXPECT_EQ(holds.size(), 3u);
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds[0].TradeVol, 1);
 }
 
 } // namespace

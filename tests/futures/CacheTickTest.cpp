@@ -283,6 +283,19 @@ std::vector<TTickCase> Cases()
              EXPECT_EQ(c.Orders()[0].MatchVol, "2");
              EXPECT_EQ(Frozen(c), (std::vector<int> {1}));
          }},
+        {"a push that does not tell the matched volume still moves the order on", F, "",
+         CloseOrder("X1", "4", "3", "2"), "", Hold("B", 3, 1), "", "",
+         {{{{2, R"({"OrderId":"X1","OrderState":"9"})"}}, kOrders | kHolds, 1}},
+         [](const CHalvaneCache& c) {
+             EXPECT_EQ(c.Orders()[0].OrderState, "9");
+             EXPECT_EQ(c.Orders()[0].MatchVol, "2");
+             EXPECT_EQ(Frozen(c), (std::vector<int> {0}));
+         }},
+        {"only 9, A and B end a close order and give its lots back", F, "", CloseOrder("X1", "4", "3", "0"), "",
+         Hold("B", 3, 3), "", "",
+         {{{{2, OrderState("X1", "7", "0")}, {2, OrderState("X1", "8", "0")}}, kOrders, 2},
+          {{{2, OrderState("X1", "A", "0")}}, kOrders | kHolds, 1}},
+         [](const CHalvaneCache& c) { EXPECT_EQ(Frozen(c), (std::vector<int> {0})); }},
         // The CFD build's pushes.
         {"CFD order and deal pushes", Cfd, "", "", "", Hold("B", 2, 0), "", "",
          {{{{2, CloseOrder("X1", "1", "1")}, {2, OrderState("X1", "4", "0")}, {3, Deal("M1", "B", "O", "1")}},
@@ -378,6 +391,43 @@ TEST_F(CacheTickTest, PushesWaitForTheTick)
 
 // A refresh rebuilds the cache from the stored answers and replays every
 // stored push: the lists come out as they were.
+TEST_F(CacheTickTest, StalePushesNeverMakeWhatTheAnswersLoadedOlder)
+{
+    MakeCache();
+    // The answers: funds of 900, the close order suspended, the conditional
+    // order triggered.
+    std::string triggered = kCond;
+    triggered.replace(triggered.find(R"("CondState":"0")"), 15, R"("CondState":"1")");
+    account.SetData("futures_money", ListAnswer(Money("USD", "7", "900")));
+    account.SetData("futures_order", ListAnswer(CloseOrder("X1", "5", "3")));
+    account.SetData("futures_hold", ListAnswer(Hold("B", 5, 3)));
+    account.SetData("futures_cond", ListAnswer(triggered));
+    // What the server kept before the answers: older funds, the order still
+    // queued, the conditional order as it was added and still waiting.
+    account.SetFData("push_money", MoneyPush("USD", "7", "500"));
+    account.SetFData("push_order", OrderState("X1", "3", ""));
+    account.SetFData("push_addcond", kCond);
+    account.SetFData("push_condloss", R"({"CondId":"C1","Trigger":"0"})");
+    cache->Reload();
+    Tick();
+    EXPECT_DOUBLE_EQ(MoneyRow(*cache, 0).Available, 900);
+    ASSERT_EQ(cache->Orders().size(), 1u);
+    EXPECT_EQ(cache->Orders()[0].OrderState, "5");
+    EXPECT_EQ(Volumes(*cache), (std::vector<std::pair<int, int>> {{5, 3}}));
+    std::vector<TCondRecord> conds;
+    cache->GetConditionList(conds);
+    ASSERT_EQ(conds.size(), 1u);
+    EXPECT_EQ(conds[0].State, "1");
+
+    // Pushes heard after the answers are newer and apply.
+    cache->QueuePush(CHalvaneCache::ePushMoney, MoneyPush("USD", "7", "950"));
+    cache->QueuePush(CHalvaneCache::ePushOrder, OrderState("X1", "9", ""));
+    Tick();
+    EXPECT_DOUBLE_EQ(MoneyRow(*cache, 0).Available, 950);
+    EXPECT_EQ(cache->Orders()[0].OrderState, "9");
+    EXPECT_EQ(Volumes(*cache), (std::vector<std::pair<int, int>> {{5, 0}}));
+}
+
 TEST_F(CacheTickTest, RefreshReplaysTheStoredPushesWithoutDuplicates)
 {
     MakeCache();
@@ -393,15 +443,16 @@ TEST_F(CacheTickTest, RefreshReplaysTheStoredPushesWithoutDuplicates)
     };
     cache->Reload();
     Tick();
-    // The server's answers now hold what the pushes did.
     for (const auto& push : pushes)
         account.SetFData(push[0], push[1]);
     cache->Reload();
     Tick();
-    // A refresh queues the stored orders before the stored deals, so the
-    // deal finds the first position released already.
-    EXPECT_EQ(Volumes(*cache), (std::vector<std::pair<int, int>> {{2, 0}, {4, 0}, {1, 0}}));
-    EXPECT_EQ(cache->Orders().size(), 1u);
+    // The stored pushes came before the answers: they add the order and the
+    // deals the answers lack (the order's later states too), but the
+    // positions answered after them are not moved again.
+    EXPECT_EQ(Volumes(*cache), (std::vector<std::pair<int, int>> {{2, 0}, {5, 0}}));
+    ASSERT_EQ(cache->Orders().size(), 1u);
+    EXPECT_EQ(cache->Orders()[0].OrderState, "9");
     EXPECT_EQ(cache->Matches().size(), 2u);
 
     account.SetData("futures_hold", ListAnswer(Hold("B", 1, 0) + "," + Hold("B", 5, 0) + "," + Hold("B", 1, 0)));
@@ -447,8 +498,10 @@ TEST_F(CacheTickTest, OddPushValues)
     EXPECT_EQ(cache->Orders()[0].Remark, longText);
     EXPECT_EQ(cache->Orders()[0].ContractNo, "1906");
     // The order froze 2; a matched volume below the row's changes nothing;
-    // the deal takes the frozen 2, then the rest of the position.
-    EXPECT_TRUE(cache->RawHolds().empty());
+    // a deal volume beyond int is no volume and takes nothing.
+    ASSERT_EQ(cache->RawHolds().size(), 1u);
+    EXPECT_EQ(cache->RawHolds()[0].TradeVol, 5);
+    EXPECT_EQ(cache->RawHolds()[0].FrozenVol, 2);
     ASSERT_EQ(cache->Matches().size(), 1u);
     std::vector<TCondRecord> losses;
     cache->GetStopLossList(losses);

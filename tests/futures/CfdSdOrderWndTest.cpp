@@ -95,6 +95,15 @@ protected:
         static_cast<CComboBox*>(Item(ticket, IDC_TICKET_PRICE))->SetCurSel(mode);
     }
     CEntrustRequest* Order() { return Pending<CEntrustRequest>(); }
+    // The codes the openable quantities were asked for, in order.
+    std::vector<std::string> Asked() const
+    {
+        std::vector<std::string> codes;
+        for (const CommandSink::Note& note : sink.notes)
+            if (note.name == "查询最大可开")
+                codes.push_back(note.value);
+        return codes;
+    }
 };
 
 const std::vector<std::string> kSixItems = {"国企06    HHI06", "恒指06    HSI06", "小恒指06    MHI06",
@@ -197,6 +206,54 @@ TEST_F(CfdSdOrderWndTest, OrdersCarryTheCodeAndFuturesYearWithTheCfdTypes)
         EXPECT_EQ(order->order_mode, "");
         server.Answer(order, FakeFuturesServer::Ok());
     }
+}
+
+TEST_F(CfdSdOrderWndTest, EachNewInstrumentBringsItsQuoteAndItsOwnQuantities)
+{
+    // Quotes the quote server has already: it answers each subscription
+    // inside the commit, and a quiet market sends nothing after.
+    Quote(kHongKong, "HSI06", 20000, 19999, 20001, 1, kYear);
+    Quote(kA50, "CN07", 13000, 12999, 13001, 1, kYear);
+    auto ticket = Make();
+    Press(*ticket, IDC_TICKET_AUTO);
+
+    // Chosen in the list.
+    Pick(*ticket, 1);
+    EXPECT_EQ(ticket->GetButtonPrice(true), "20000.0");
+    EXPECT_EQ(Asked(), std::vector<std::string>{"HSI06"});
+    MaxQty(*ticket, 2, 0);
+    Press(*ticket, IDC_TICKET_BUY);
+    ASSERT_TRUE(Order());
+    EXPECT_EQ(Order()->order_offset, "C");
+    server.Answer(Order(), FakeFuturesServer::Ok());
+    Flush();
+    // The result names the instrument, as the confirmation does.
+    ASSERT_FALSE(CTestHooks::MessageBoxes().empty());
+    EXPECT_EQ(CTestHooks::MessageBoxes().back().text.rfind("合 约 代 码: HSI06\r\n", 0), 0u)
+        << CTestHooks::MessageBoxes().back().text;
+
+    // Clicked in a quote view: HSI06's closable lots say nothing of CN07.
+    CStock index(kA50, "CN07");
+    CAlterRequest::Notify("单击品种", &index);
+    EXPECT_EQ(ticket->GetBuyClosable(), 0);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_BUY_QTY), "");
+    EXPECT_EQ(ticket->GetButtonPrice(true), "13000.0");
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"HSI06", "CN07"}));
+    Press(*ticket, IDC_TICKET_BUY);
+    ASSERT_TRUE(Order());
+    EXPECT_EQ(Order()->commodity_no, "CN07");
+    EXPECT_EQ(Order()->order_offset, "O");
+    server.Answer(Order(), FakeFuturesServer::Ok());
+
+    // A double-clicked position: its quote and its quantities.
+    const size_t asked = Asked().size();
+    CCommand command("双击持仓", CCmdVal(std::string()), "");
+    command.m_params = {"HSI06", "买", "2"};
+    CCommand::SendTo(ticket.get(), &sink, &command);
+    EXPECT_EQ(ticket->GetButtonPrice(false), "20000.0");
+    ASSERT_EQ(Asked().size(), asked + 1);
+    EXPECT_EQ(Asked().back(), "HSI06");
+    ASSERT_EQ(quotes.pending.size(), 1u);
 }
 
 TEST_F(CfdSdOrderWndTest, PointCheckMeasuresThePriceDifferenceAndCancelSendsNothing)

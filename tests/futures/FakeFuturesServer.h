@@ -10,7 +10,9 @@
 
 // Keeps the futures requests committed while it lives, unsent, and answers
 // them when the test says, as an account's trade server hands answers on:
-// the request reads the text, then its delegate hears of it.
+// the request reads the text, then its delegate hears of it. Without a link
+// (`linked` false) a request is answered inside its commit with 801, as the
+// trade server answers when its account has no link.
 class FakeFuturesServer : public CRequestProcessor {
 public:
     ~FakeFuturesServer() override
@@ -26,6 +28,8 @@ public:
         request->AddRef();
         pending.push_back(static_cast<CTradeRequest*>(request));
         ++committed;
+        if (!linked)
+            Answer(static_cast<CTradeRequest*>(request), CTradeRequest::kNotLoggedInAnswer);
         return 1;
     }
     using CRequestProcessor::OnCancelRequest;
@@ -81,6 +85,7 @@ public:
 
     std::vector<CTradeRequest*> pending;
     int committed = 0;
+    bool linked = true;
 
 private:
     template <class Pred>

@@ -15,12 +15,18 @@
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/support/MarketInitAnswer.h"
+#include "trade/futures/AddStopProfitRequest.h"
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/JyHalvaneDealWnd.h"
 #include "trade/futures/JyHalvaneWnd.h"
 #include "trade/futures/ListTemplates.h"
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/TradeConfig.h"
+#include "engine/TradeStatusRequest.h"
+#include "tests/support/AskAnswers.h"
+#include "platform/core/VirtualKeys.h"
+#include "trade/futures/JyFuturesQueryWnd.h"
+#include "trade/futures/condition/JyHalvaneConditionWnd.h"
 
 #include <sys/stat.h>
 
@@ -104,6 +110,34 @@ protected:
         return std::string();
     }
     CJyHalvaneWnd* TradePage() const { return dynamic_cast<CJyHalvaneWnd*>(view->GetCurrentPage()); }
+    // The banner's figure in US dollars after a label: "持仓盈亏 … (美元%.2f …".
+    std::string BannerUsd(const std::string& label) const
+    {
+        const std::string banner = LastBanner();
+        const size_t at = banner.find(label);
+        const size_t usd = at == std::string::npos ? at : banner.find("(美元", at);
+        if (usd == std::string::npos)
+            return std::string();
+        const size_t from = usd + std::string("(美元").size();
+        return banner.substr(from, banner.find(' ', from) - from);
+    }
+    // The quote server's prices for the contract: a best bid and ask, the
+    // last between them, and the volume shown at the ask when given.
+    void MoveQuote(const peers::FuturesContract& contract, float bidPrice, float askPrice, float askVolume = 0)
+    {
+        ASSERT_TRUE(quotes.UpdateQuote(contract.market, contract.Code(), [&](peers::PeerQuote& q) {
+            q.bidPrice[0] = bidPrice;
+            q.askPrice[0] = askPrice;
+            q.last = (bidPrice + askPrice) / 2;
+            if (askVolume > 0)
+                q.askVolume[0] = askVolume;
+        }));
+    }
+    const TOrderRecord* LastOrder() const
+    {
+        const auto& orders = view->GetCache()->Orders();
+        return orders.empty() ? nullptr : &orders.back();
+    }
     // Buys one lot from the trade page's quick ticket, at the price typed
     // (none: the ticket's own price).
     void QuickBuy(const std::string& typed = std::string())
@@ -210,4 +244,199 @@ TEST_F(FuturesTradeEndToEnd, BuySeeTheRowsCancelARestingOrderAndCloseEverything)
     EXPECT_EQ(deals->Deals().Shown().size(), 2u);
     for (const auto& box : CTestHooks::MessageBoxes())
         EXPECT_NE(box.caption, "委托提示") << box.text;
+}
+
+TEST_F(FuturesTradeEndToEnd, PartialFillAndTriggeredStopFollowThroughPositionsOrdersDealsAndFunds)
+{
+    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    ASSERT_TRUE(contract);
+    LoadLocalQuote(*contract);
+    CTradeConfig config;
+    config.twiceConfirm = false;
+    config.priceType = CJyFuturesOrderTicket::eOpposite;
+    ASSERT_TRUE(config.Save());
+    // Two lots shown at the ask of 70.01.
+    MoveQuote(*contract, 69.99f, 70.01f, 2);
+
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
+    CJyFuturesPositionWnd& positions = TradePage()->Positions();
+    CJyFuturesQueryOrderWnd& orders = TradePage()->Orders();
+    CJyFuturesSdOrderWnd& ticket = TradePage()->Container().Quick();
+    auto* picker = static_cast<CFutureComboEx*>(CTestHooks::FindControl(&ticket, IDC_TICKET_PICKER));
+    ASSERT_TRUE(RunUntil([&] { return picker->GetCount() > 0; }));
+    picker->SetFutureCode(contract->Listed());
+
+    // Five lots: two now, the order partly filled and still cancellable.
+    CTestHooks::SetText(CTestHooks::FindControl(&ticket, IDC_TICKET_QTY), "5");
+    QuickBuy();
+    ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemCount() == 1 && orders.Shown().size() == 1; }));
+    EXPECT_EQ(positions.List().GetItemText(0, 3), "2");
+    EXPECT_EQ(orders.Shown()[0].OrderState, "4");
+    EXPECT_EQ(orders.Shown()[0].MatchVol, "2");
+
+    // The next two ticks fill the rest: the order leaves 可撤, filled.
+    server.Tick();
+    ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemText(0, 3) == "4"; }));
+    server.Tick();
+    ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemText(0, 3) == "5" && orders.Shown().empty(); }));
+    ASSERT_TRUE(LastOrder());
+    EXPECT_EQ(LastOrder()->OrderState, "B");
+    EXPECT_EQ(LastOrder()->MatchVol, "5");
+    EXPECT_EQ(LastOrder()->MatchPrice, "70.01");
+    EXPECT_EQ(view->GetCache()->Matches().size(), 3u);
+
+    // The banner's position profit follows the price: 0.50 × 5 lots × 1000.
+    MoveQuote(*contract, 70.50f, 70.52f);
+    server.Tick();
+    ASSERT_TRUE(RunUntil([&] { return BannerUsd("持仓盈亏") == "2500.00"; })) << LastBanner();
+
+    // A stop-loss at 70.20 guards the five lots and shows in their row.
+    auto* stop = new CAddStopProfitRequest(TFlavour::Futures().family);
+    stop->m_account = futuresAccount;
+    stop->contract_no = contract->Code();
+    stop->order_side = "B";
+    stop->order_qty = "5";
+    stop->order_mode = "0";
+    stop->stop_price = "70.20";
+    ASSERT_TRUE(Commit(stop));
+    ASSERT_EQ(window.answers.back().errNo, 0) << window.answers.back().message;
+    ASSERT_TRUE(RunUntil([&] {
+        return positions.List().GetItemText(0, CJyFuturesPositionWnd::eStopCell).rfind("70.20/5/", 0) == 0;
+    })) << positions.List().GetItemText(0, CJyFuturesPositionWnd::eStopCell);
+
+    // The price falls through it: the stop fires at the market (the default
+    // settings) and closes the position at the bid.
+    MoveQuote(*contract, 70.09f, 70.11f);
+    server.Tick();
+    ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemCount() == 0; }));
+    ASSERT_TRUE(LastOrder());
+    EXPECT_EQ(LastOrder()->Offset, "C");
+    EXPECT_EQ(LastOrder()->OrderState, "B");
+    EXPECT_EQ(LastOrder()->Remark, "止损触发");
+    std::vector<TCondRecord> stops;
+    view->GetCache()->GetStopLossList(stops);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].State, "1");
+    // Closed at 70.09 what was bought at 70.01: 0.08 × 5 × 1000.
+    ASSERT_TRUE(RunUntil([&] { return BannerUsd("平仓盈亏") == "400.00" && BannerUsd("持仓盈亏") == "0.00"; }))
+        << LastBanner();
+
+    view->SwitchTo(CFuturesView::ePageDeals, "当日成交", nullptr);
+    auto* deals = dynamic_cast<CJyHalvaneDealWnd*>(view->GetCurrentPage());
+    ASSERT_NE(deals, nullptr);
+    EXPECT_EQ(deals->Deals().Shown().size(), 4u) << "three parts of the buy and the stop's close";
+    for (const auto& box : CTestHooks::MessageBoxes())
+        EXPECT_NE(box.caption, "委托提示") << box.text;
+}
+
+// The link drops while a box or dialog of the view is open, and whatever
+// runs in that box's loop takes the view away (the trade area never does
+// while the box is open, but the frame closing might): once the box ends,
+// nothing of the view, its page or the window that asked is touched.
+TEST_F(FuturesTradeEndToEnd, TheLinkDropsWhileABoxOfTheViewIsOpen)
+{
+    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    ASSERT_TRUE(contract);
+    LoadLocalQuote(*contract);
+    CJyHalvaneConditionWnd::Install();
+    CTradeConfig config;
+    config.twiceConfirm = false;
+    config.priceType = CJyFuturesOrderTicket::eOpposite;
+    ASSERT_TRUE(config.Save());
+    auto start = [&](const TFlavour& flavour) {
+        const bool futures = flavour.build == TFlavour::eFutures;
+        view = MakeView(flavour, parent, futures ? &futuresAccount : &cfdAccount);
+        ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
+        if (!futures)
+            return;
+        auto* picker = static_cast<CFutureComboEx*>(
+            CTestHooks::FindControl(&TradePage()->Container().Quick(), IDC_TICKET_PICKER));
+        ASSERT_TRUE(RunUntil([&] { return picker->GetCount() > 0; }));
+        picker->SetFutureCode(contract->Listed());
+    };
+    // A position to close and save.
+    start(TFlavour::Futures());
+    QuickBuy();
+    ASSERT_TRUE(RunUntil([&] { return TradePage()->Positions().List().GetItemCount() == 1; }));
+    view.reset();
+
+    parent.takeAway = [this] { view.reset(); };
+    auto dropTheLink = [this] {
+        CTradeStatusRequest status;
+        view->OnResponse(&status);
+        EXPECT_TRUE(RunUntil([&] { return !view; }));
+    };
+    auto ticketText = [this](UINT id, const std::string& text) {
+        CTestHooks::SetText(CTestHooks::FindControl(&TradePage()->Container().Quick(), id), text);
+    };
+    auto positionsList = [this]() -> CWnd* { return &TradePage()->Positions().List(); };
+    struct Case {
+        const char* name;
+        EAsk how;
+        std::function<void(CTradeConfig&)> configure;
+        std::function<void()> open;
+        bool cfdToo = false; // the CFD view too, where its pages have it
+    };
+    const TFlavour& f = TFlavour::Futures();
+    const Case cases[] = {
+        {"参数设置", EAsk::Dialog, {}, [&] { PressKey(*view, VK_F8); }, true},
+        {"交易解锁", EAsk::Dialog, {}, [&] {
+             CCommand unlock("解锁", CCmdVal(), "");
+             CCommand::SendTo(view.get(), view->GetCurrentPage(), &unlock);
+         }},
+        {"下单确认", EAsk::Dialog, [](CTradeConfig& c) { c.twiceConfirm = true; }, [&] { QuickBuy(); }},
+        {"价格偏离", EAsk::Box, [](CTradeConfig& c) { c.pointConfirm = true; c.pointValue = "1"; },
+         [&] { QuickBuy(contract->Price(bid * 0.5)); }},
+        {"数量有误", EAsk::Box, {}, [&] {
+             ticketText(IDC_TICKET_QTY, "0");
+             QuickBuy();
+         }},
+        {"全部撤单", EAsk::BoxYes, {}, [&] {
+             const TFlavour& built = view->Flavour();
+             CTestHooks::Click(CTestHooks::FindControl(&TradePage()->Orders(), built.lists.orderIds[eOrdCancelAll]));
+         }, true},
+        {"双击平仓", EAsk::Box, {}, [&] { CTestHooks::DoubleClickCell(positionsList(), 0, 0); }},
+        {"导出", EAsk::SaveAs, {}, [&] {
+             CTestHooks::Click(CTestHooks::FindControl(&TradePage()->Positions(), f.lists.positionIds[ePosExport]));
+         }},
+        {"止损止盈", EAsk::Dialog, {}, [&] {
+             CTestHooks::PickCell(positionsList(), 0, CJyFuturesPositionWnd::eStopCell);
+         }},
+        {"修改密码", EAsk::Box, {}, [&] {
+             view->SwitchTo(CFuturesView::ePagePassword, "修改密码", nullptr);
+             CTestHooks::Click(CTestHooks::FindControl(view->GetCurrentPage(), view->Flavour().view.password.ok));
+         }, true},
+        {"结算单日期", EAsk::Box, {}, [&] {
+             view->SwitchTo(CFuturesView::ePageQuery, "查询", nullptr);
+             auto& bill = dynamic_cast<CJyFuturesQueryWnd&>(*view->GetCurrentPage()).BillWnd();
+             CTestHooks::SetText(CTestHooks::FindControl(&bill, f.query.dateEdit), "2019");
+             bill.SendMessage(WM_COMMAND, MAKEWPARAM(f.query.query, BN_CLICKED),
+                              LPARAM(CTestHooks::FindControl(&bill, f.query.query)->GetSafeHwnd()));
+         }},
+    };
+    std::vector<std::pair<const Case*, const TFlavour*>> runs;
+    for (const Case& c : cases) {
+        runs.emplace_back(&c, &f);
+        if (c.cfdToo)
+            runs.emplace_back(&c, &TFlavour::Cfd());
+    }
+    for (const auto& [run, flavour] : runs) {
+        const Case& c = *run;
+        SCOPED_TRACE(std::string(c.name) + " " + flavour->moduleName);
+        CTradeConfig settings = config;
+        if (c.configure)
+            c.configure(settings);
+        ASSERT_TRUE(settings.Save());
+        start(*flavour);
+        CTestHooks::Reset();
+        AnswerNextAsk(c.how, dropTheLink, home.File("positions.xls"));
+        c.open();
+        EXPECT_FALSE(view);
+        EXPECT_EQ(AsksShown(c.how), 1u);
+        view.reset();
+        parent.commands.clear();
+    }
+    CFuturesView::SetPageMaker(nullptr);
+    CJyFuturesPositionWnd::SetStopLossOpener(nullptr);
 }

@@ -60,6 +60,11 @@ protected:
             words.push_back(r.word);
         return words;
     }
+    std::string LastWord() const
+    {
+        const Lines words = Words();
+        return words.empty() ? std::string() : words.back();
+    }
     int Notices(const std::string& flags) const
     {
         int n = 0;
@@ -216,6 +221,46 @@ TEST_F(FuturesViewSessionTest, PushesHeardWhileTheChainRunsSurviveItsRebuild)
     ASSERT_TRUE(ChainDone());
     RunUntil([] { return false; }, 400);
     EXPECT_EQ(v.GetCache()->Matches().size(), 1u);
+}
+
+TEST_F(FuturesViewSessionTest, ARefreshWhileTheChainRunsStartsNoSecondRunAndLosesNoPush)
+{
+    server.SetHoldAnswers(true);
+    const size_t before = Words().size();
+    CFuturesView& v = Start(TFlavour::Futures());
+    // The run waits for the deals.
+    ASSERT_TRUE(RunUntil([&] {
+        if (server.HeldCount() > 0 && LastWord() != "Match")
+            server.ReleaseAnswer();
+        return LastWord() == "Match" && server.HeldCount() == 1;
+    }));
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    CCommand::SendTo(&v, &parent, &refresh);
+    ASSERT_TRUE(server.ReleaseAnswer());
+    // A deal after the deals' answer: newer than anything the run loads.
+    ASSERT_TRUE(RunUntil([&] { return LastWord() == "Hold"; }));
+    server.SendPush(3, kDeal);
+    server.SetHoldAnswers(false);
+    while (server.ReleaseAnswer()) {
+    }
+    ASSERT_TRUE(ChainDone());
+    RunUntil([] { return false; }, 400);
+    const Lines words = Words();
+    EXPECT_EQ(Lines(words.begin() + long(before), words.end()),
+              (Lines {"PushInsert", "ContractList", "Money", "Order", "Match", "Hold", "Cond", "Loss"}));
+    EXPECT_EQ(Notices("15"), 1);
+    EXPECT_EQ(v.GetCache()->Matches().size(), 1u);
+}
+
+TEST_F(FuturesViewSessionTest, NothingIsKeptForARebuildOnceTheChainHasStopped)
+{
+    server.QueueAnswer("Hold", kFailed);
+    CFuturesView& v = Start(TFlavour::Futures());
+    ASSERT_TRUE(RunUntil([&] { return LastWord() == "Hold" && !v.GetChain().IsRunning(); }));
+    for (int i = 0; i < 20; ++i)
+        server.SendPush(3, kDeal);
+    ASSERT_TRUE(RunUntil([&] { return v.GetCache()->Matches().size() == 1; }));
+    EXPECT_EQ(v.GetChain().KeptCount(), 0u);
 }
 
 TEST(FuturesViewBanner, BaseFirstThenTheOtherCurrencies)

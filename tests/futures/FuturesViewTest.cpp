@@ -160,7 +160,8 @@ TEST_F(FuturesViewTest, APageThatAsksForASwitchIsNotDeletedUnderItsOwnHandler)
     CCommand jump("跳转菜单", CCmdVal("CL1906"), "条件单");
     EXPECT_EQ(SendFromPage(jump), 1);
     EXPECT_EQ(v.GetCurrentPageId(), CFuturesView::ePageConditions);
-    EXPECT_EQ(PageReceived(v), (Lines {"跳转菜单@条件单=6"}));
+    // The page gets the contract the jump came with.
+    EXPECT_EQ(PageReceived(v), (Lines {"跳转菜单@条件单=CL1906"}));
     // The asking page is hidden and still there until the message returns.
     EXPECT_EQ(v.GetRetiredCount(), 1u);
     EXPECT_TRUE(asking->GetSafeHwnd());

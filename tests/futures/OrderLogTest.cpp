@@ -112,6 +112,27 @@ void FillCondition(CAddConditionRequest& r)
 
 } // namespace
 
+TEST_F(OrderLogTest, AMarketOrderWithoutAPriceLogsEveryField)
+{
+    // The position window's market closes leave the price empty.
+    struct Case {
+        const TFlavour* flavour;
+        const char* type;
+        const char* detail;
+    } const cases[] = {
+        {&TFlavour::Futures(), "1", "下单(闪电)：合约：CL01，市价，卖平，市价，1"},
+        {&TFlavour::Cfd(), "2", "下单(闪电)：合约：HSI 1906，市价，卖平，市价，1"},
+    };
+    for (const Case& c : cases) {
+        RequestHandle<CEntrustRequest> order(*c.flavour);
+        FillOrder(*order, c.flavour->build == TFlavour::eCfd ? "1906" : "CL01", c.type, "S", "C", "", 1, 0);
+        if (c.flavour->build == TFlavour::eCfd)
+            order->commodity_no = "HSI";
+        Send(order, unlogged);
+        EXPECT_EQ(Newest().detail, c.detail);
+    }
+}
+
 TEST_F(OrderLogTest, OrdersNewestFirstWithTheirAnswersAndFileLines)
 {
     RequestHandle<CEntrustRequest> first(TFlavour::Futures());

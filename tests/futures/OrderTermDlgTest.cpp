@@ -287,12 +287,31 @@ TEST_F(OrderTermDlgTest, AmendmentWithoutACacheSendsCondAmendAndARefusalKeepsThe
         EXPECT_EQ(CTestHooks::MessageBoxes().back().text, "条件单不存在：C9");
         EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "提示");
         EXPECT_TRUE(d.IsWindowVisible()) << "a refused order is not saved";
+        EXPECT_TRUE(Item(d, IDOK)->IsWindowEnabled()) << "and may be sent again";
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     const auto sent = Sent("CondAmend");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].body.find("\"cond_id\":\"C9\",\"contract_no\":\"CL01\""), std::string::npos) << sent[0].body;
     EXPECT_NE(sent[0].body.find("\"cond1\":1,\"cond2\":1,\"cond3\":\"3860\""), std::string::npos);
+}
+
+TEST_F(OrderTermDlgTest, SecondOkBeforeTheAnswerSendsNothing)
+{
+    COrderTermDlg dialog;
+    NewOrder(dialog);
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ASSERT_TRUE(WaitForContract(d));
+        SetTextOf(d, IDC_TERM_PRICE_EDIT, "3860");
+        const size_t answers = COrderLog::Answers().size();
+        ClickOn(d, IDOK);
+        EXPECT_FALSE(Item(d, IDOK)->IsWindowEnabled());
+        ClickOn(d, IDOK);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); // Enter
+        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() > answers; }));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(Sent("CondInsert").size(), 1u);
 }
 
 TEST_F(OrderTermDlgTest, AmendmentsAreFilledFromTheCache)

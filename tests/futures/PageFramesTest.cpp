@@ -5,11 +5,13 @@
 #include "tests/futures/ListWindowsFixture.h"
 #include "tests/futures/ViewFixture.h"
 
+#include "trade/futures/ContractListInfoRequest.h"
 #include "trade/futures/FuturesView.h"
 #include "trade/futures/JyHalvaneDealWnd.h"
 #include "trade/futures/JyHalvaneOrderWnd.h"
 #include "trade/futures/JyHalvanePositionWnd.h"
 #include "trade/futures/JyHalvaneWnd.h"
+#include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/ViewTemplates.h"
 #include "trade/futures/condition/JyHalvaneConditionWnd.h"
 
@@ -51,6 +53,20 @@ protected:
         frame->MoveWindow(0, 0, 600, 380, TRUE);
         frame->ShowWindow(SW_SHOW);
         return frame;
+    }
+    // Answers the newest contract list asked for.
+    void AnswerContracts()
+    {
+        for (auto it = server.pending.rbegin(); it != server.pending.rend(); ++it)
+            if (auto* list = dynamic_cast<CContractListInfoRequest*>(*it)) {
+                server.Answer(list, FakeFuturesServer::Ok("{\"CL2701\":1,\"CL2706\":1}"));
+                return;
+            }
+        ADD_FAILURE() << "no contract list asked for";
+    }
+    static std::string Picker(CWnd& ticket)
+    {
+        return CTestHooks::GetText(CTestHooks::FindControl(&ticket, IDC_TICKET_PICKER));
     }
     static void Notice(CTradeView& frame, const char* flags)
     {
@@ -113,15 +129,53 @@ TEST_F(PageFramesTest, TheToggleBarHidesAndShowsTheTickets)
     EXPECT_TRUE(trade->Container().IsWindowVisible());
 }
 
+// A page laid out before its view has a size (the first login: the trade
+// area is still hidden) still shows the tickets and the bar at their width
+// once the view gets its size, and so after every later squeeze to nothing
+// (floating and docking the trade area).
+TEST_F(PageFramesTest, TicketsKeepTheirWidthAfterALayoutWithoutRoom)
+{
+    auto sized = MakeFrame<CJyHalvaneWnd>(TFlavour::Futures());
+    CRect tickets, bar;
+    sized->Container().GetWindowRect(&tickets);
+    sized->Bar().GetWindowRect(&bar);
+    ASSERT_GT(tickets.Width(), 0);
+    ASSERT_GT(bar.Width(), 0);
+
+    auto squeezed = MakeFrame<CJyHalvaneWnd>(TFlavour::Futures());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        squeezed->MoveWindow(0, 0, 0, 0, TRUE);
+        squeezed->MoveWindow(0, 0, 600, 380, TRUE);
+        CRect now;
+        squeezed->Container().GetWindowRect(&now);
+        EXPECT_TRUE(squeezed->Container().IsWindowVisible());
+        EXPECT_EQ(now.Width(), tickets.Width()) << "the tickets";
+        EXPECT_GT(now.Height(), 0);
+        squeezed->Bar().GetWindowRect(&now);
+        EXPECT_TRUE(squeezed->Bar().IsWindowVisible());
+        EXPECT_EQ(now.Width(), bar.Width()) << "the toggle bar";
+    }
+}
+
 TEST_F(PageFramesTest, JumpOnTheConditionPageReachesTicketsAndListAsShowContract)
 {
     auto page = MakeFrame<CJyHalvaneConditionWnd>();
+    page->Container().StartUp(); // asks for the contract list
     EXPECT_TRUE(page->Conditions().Records().empty());
-    CCommand jump("跳转菜单", CCmdVal(std::string("CL2701")), "");
+    // From a ticket on the page (through its container), before the
+    // contract list has come: the ticket keeps the contract for it.
+    CCommand jump("跳转菜单", CCmdVal(std::string("CL2701")), "条件单");
     EXPECT_EQ(CCommand::SendTo(page.get(), &page->Container(), &jump), 1);
     EXPECT_EQ(jump.m_name, "显示合约");
     EXPECT_EQ(page->Conditions().Records().size(), 1u);
     EXPECT_TRUE(sink.notes.empty());
+    AnswerContracts();
+    EXPECT_EQ(Picker(page->Container().Quick()), "CL2701");
+    // Once the list is there, at once.
+    CCommand again("跳转菜单", CCmdVal(std::string("CL2706")), "条件单");
+    CCommand::SendTo(page.get(), &page->Container(), &again);
+    EXPECT_EQ(Picker(page->Container().Quick()), "CL2706");
 }
 
 TEST_F(PageFramesTest, JumpFromOtherPagesSwitchesTheViewAndTheConditionPageIsBuilt)
@@ -134,7 +188,11 @@ TEST_F(PageFramesTest, JumpFromOtherPagesSwitchesTheViewAndTheConditionPageIsBui
     CCommand toConditions("跳转菜单", CCmdVal(std::string("CL2701")), "条件单");
     EXPECT_EQ(CCommand::SendTo(trade, &trade->Container(), &toConditions), 1);
     EXPECT_EQ(view->GetCurrentPageId(), CFuturesView::ePageConditions);
-    EXPECT_NE(dynamic_cast<CJyHalvaneConditionWnd*>(view->GetCurrentPage()), nullptr);
+    auto* conditions = dynamic_cast<CJyHalvaneConditionWnd*>(view->GetCurrentPage());
+    ASSERT_NE(conditions, nullptr);
+    // The new page's ticket shows the contract the jump came with.
+    AnswerContracts();
+    EXPECT_EQ(Picker(conditions->Container().Quick()), "CL2701");
 
     view->SwitchTo(CFuturesView::ePageOrders, "当日委托", nullptr);
     auto* orders = dynamic_cast<CJyHalvaneOrderWnd*>(view->GetCurrentPage());

@@ -117,7 +117,7 @@ TEST_F(ParamDlgServerTest, SettingsMadeInTheDialogShowAgainWhenItIsReopened)
                   Confirm(d, page);
                   EXPECT_NE(LastReceived().find("SetLoss\n\n"), std::string::npos);
                   EXPECT_NE(LastReceived().find(",\"type\":1,\t\t\t\"loss1\":4,\"price1\":1,\"order1\":4,"
-                                                "\"loss2\":6,\"price2\":0,\"order2\":0}"),
+                                                "\"loss2\":6,\"price2\":0,\"order2\":3}"),
                             std::string::npos)
                       << LastReceived();
               }),

@@ -200,6 +200,23 @@ TEST_F(ParamFixture, StopLossTabRefusesEmptyCountsAndShowsServerErrors)
     EXPECT_FALSE(tab->IsCommitSucceeded());
 }
 
+// Without a link the answer comes inside the commit, and it is heard.
+TEST_F(ParamFixture, StopLossTabHearsAnAnswerThatComesInsideItsCommit)
+{
+    auto tab = MakeTab<CJyFuturesStopLossWnd>();
+    CWnd* w = tab.get();
+    server.linked = false;
+    CTestHooks::Reset();
+    SetText(w, IDC_LOSS_COUNT, "2");
+    SetText(w, IDC_PROFIT_COUNT, "3");
+    tab->Commit();
+    Flush();
+    EXPECT_TRUE(tab->IsCommitAnswered());
+    EXPECT_FALSE(tab->IsCommitSucceeded());
+    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "没有登录交易服务器！");
+}
+
 TEST_F(ParamFixture, StopLossTabTakesOnlyTheAnswersToItsNewestRequests)
 {
     auto tab = MakeTab<CJyFuturesStopLossWnd>();

@@ -219,6 +219,22 @@ TEST_F(PositionWndTest, OrdersGoOneAtATimeAnErrorPopsAndADoubleClickWaitsInTheQu
     EXPECT_EQ(sink.notes[0].name, "平仓刷新");
 }
 
+TEST_F(PositionWndTest, DoubleClickWithNothingAvailableSendsNothingAndSaysWhy)
+{
+    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
+        SCOPED_TRACE(flavour->build);
+        CTestHooks::Reset();
+        Fill({Hold("NG", "2701", "B", 2, "50", 2)}, {}, *flavour); // both lots held by a close order
+        auto w = Open(*flavour);
+        w->Select(0);
+        CTestHooks::DoubleClickCell(&w->List(), 0, 0);
+        Flush();
+        EXPECT_EQ(BoxTexts(), Lines {"可平数量不足"});
+        EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "平仓提示");
+        EXPECT_TRUE(Orders().empty());
+    }
+}
+
 TEST_F(PositionWndTest, SelectionFollowsThePositionAcrossARefreshThatReordersRows)
 {
     Fill({Hold("NG", "2701", "S", 2, "50"), Hold("CL", "2701", "B", 4, "60")});
@@ -270,6 +286,22 @@ TEST_F(PositionWndTest, ARowClickHandsThePositionOnAndStopCellsOpenTheDialog)
     EXPECT_EQ(sink.notes.size(), 1u);
     Refresh(*w);
     EXPECT_EQ(Row(*w, 0, 5, 6), (Lines {"3600/2/市价", ""}));
+}
+
+TEST(PositionStopCells, AnAmendedStopStillGuardsThePosition)
+{
+    const char* const states[] = {"0", "1", "2", "3"};
+    const char* const cells[] = {"3500/2/市价", "", "", "3500/2/市价"};
+    for (size_t i = 0; i < std::size(states); ++i) {
+        TCondRecord stop;
+        stop.Code = "NG2701";
+        stop.Direct = "S";
+        stop.State = states[i];
+        stop.OrderVol = "2";
+        stop.StopPrice = "3500";
+        stop.OrderType1 = "3";
+        EXPECT_EQ(Window::StopCellText({stop}, "NG2701", "S", false), cells[i]) << states[i];
+    }
 }
 
 TEST_F(PositionWndTest, CfdRowHasFifteenColumnsAUnitSpreadAndItsOwnOrders)

@@ -27,6 +27,13 @@ int SettlementDesk::OnCommitRequest(CRequest* request)
         return 0;
     trade->AddRef();
     m_kept.push_back(trade);
+    if (!linked) {
+        Answer(m_kept.size() - 1, CTradeRequest::kNotLoggedInAnswer);
+    } else if (!m_inCommit.empty()) {
+        const std::string answer = m_inCommit.front();
+        m_inCommit.erase(m_inCommit.begin());
+        Answer(m_kept.size() - 1, answer);
+    }
     return 1;
 }
 

@@ -34,10 +34,18 @@ public:
     void Answer(size_t index, const std::string& json);
     // {"errno":"0","message":"","body":{"list":[rows]}}
     static std::string List(const std::string& rows);
+    // The next requests are answered inside their commits with these texts,
+    // in order, as the trade server answers when the link is down.
+    void AnswerInsideCommits(std::vector<std::string> answers) { m_inCommit = std::move(answers); }
+
+    // Without a link a request is answered inside its commit with 801, as
+    // the trade server answers when its account has no link.
+    bool linked = true;
 
 private:
     std::string m_accountId;
     std::vector<CTradeRequest*> m_kept;
+    std::vector<std::string> m_inCommit;
 };
 
 // The query windows on the virtual clock, local time UTC, with their

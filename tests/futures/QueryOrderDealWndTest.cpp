@@ -208,6 +208,38 @@ TEST_F(QueryOrderWndTest, CancelAllAsksThenCancelsOneAtATime)
     EXPECT_FALSE(w->CancelAllRunning());
 }
 
+TEST_F(QueryOrderWndTest, CancelAllEndsOnAnUnansweredCancelOrALostLink)
+{
+    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
+        SCOPED_TRACE(flavour->build);
+        CTestHooks::Reset();
+        const unsigned* buttons = flavour->lists.orderIds;
+        Load({Order("1", "3", "09:00:03"), Order("2", "3", "09:00:02"), Order("3", "2", "09:00:01")}, *flavour);
+        auto w = Open(0, *flavour);
+
+        // The first cancel is never answered: the run ends after the wait.
+        CTestHooks::QueueMessageBoxAnswer(IDYES);
+        Click(w.get(), buttons[eOrdCancelAll]);
+        ASSERT_EQ(Orders().size(), 1u);
+        scope.Advance(CJyFuturesQueryOrderWnd::kCancelWait - 1);
+        EXPECT_TRUE(w->CancelAllRunning());
+        scope.Advance(1);
+        EXPECT_FALSE(w->CancelAllRunning());
+        EXPECT_TRUE(Orders().empty()) << "the unanswered cancel is dropped, the rest never sent";
+        Flush();
+        EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "撤单提示");
+
+        // The button works again; the link is gone: the run ends at the first answer.
+        CTestHooks::QueueMessageBoxAnswer(IDYES);
+        Click(w.get(), buttons[eOrdCancelAll]);
+        ASSERT_EQ(Orders().size(), 1u);
+        server.Answer(Orders()[0], FakeFuturesServer::Error(801, "没有登录交易服务器！"));
+        EXPECT_TRUE(Orders().empty());
+        EXPECT_FALSE(w->CancelAllRunning());
+        EXPECT_EQ(w->PendingCancels(), 0u);
+    }
+}
+
 TEST_F(QueryDealWndTest, SummariesKeepSumsAndFormatOnce)
 {
     auto w = Open({Deal("A", "m3", "09:00:03", "101", 1), Deal("A", "m2", "09:00:02", "103", 1),

@@ -3,6 +3,7 @@
 
 #include "platform/qt/WidgetBackend.h"
 #include "tests/futures/QueryFixture.h"
+#include "tests/support/LabelFit.h"
 #include "tests/support/Pump.h"
 #include "trade/futures/JyFuturesQueryWnd.h"
 
@@ -49,6 +50,7 @@ TEST_F(QueryFixture, ScreenGrabOfTheQueryTabs)
     const std::string folder = ScreensFolder(this->folder);
     PumpUntil([] { return false; }, 20); // real time: the clock here is virtual
     ASSERT_TRUE(CTestHooks::Grab(&page, folder + "/futures-query-funds.png"));
+    EXPECT_EQ(ClippedLabels(&page), std::vector<std::string>());
 
     ChooseTab(page.Tab(), CJyFuturesQueryWnd::eBillTab);
     Click(page.BillWnd(), form.query);
@@ -67,6 +69,8 @@ TEST_F(QueryFixture, ScreenGrabOfTheQueryTabs)
                        "\"prev_settprice\":\"99\",\"settprice\":\"104\",\"profit\":\"10\",\"deposit\":\"500\"}"));
     PumpUntil([] { return false; }, 20);
     ASSERT_TRUE(CTestHooks::Grab(&page, folder + "/futures-query-statement.png"));
+    // Every label and hint shows whole: the date hint takes three lines.
+    EXPECT_EQ(ClippedLabels(&page), std::vector<std::string>());
 
     // Columns line up as drawn: every "|" of the funds table where the
     // header's is, Chinese labels or not.

@@ -346,6 +346,52 @@ TEST_F(QueryWindowsTest, FailedLinkClearsTheTextAndEndsTheChain)
     }
 }
 
+TEST_F(QueryWindowsTest, FailuresAnsweredInsideTheCommitAreShownAndClearTheStatement)
+{
+    const std::string notLoggedIn = "{\"errno\":801,\"message\":\"未登录\"}";
+    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
+        SCOPED_TRACE(flavour->build);
+        const TFlavour::TQueryForm& form = flavour->query;
+        SetDay(2024, 3, 1);
+        MakeCache(*flavour);
+        SettlementDesk desk(account.m_id);
+        CJyFuturesQueryBillWnd bill(*flavour);
+        bill.m_account = account;
+        ASSERT_TRUE(CreateFrom(*flavour, bill, form.bill));
+        const std::vector<std::string> answers = {SettlementDesk::List(SettMoneyRows()),
+                                                  SettlementDesk::List(SettDealRows("B", "O"))};
+        for (size_t failing = 0; failing < 3; ++failing) {
+            std::vector<std::string> inCommit(answers.begin(), answers.begin() + long(failing));
+            inCommit.push_back(notLoggedIn);
+            desk.AnswerInsideCommits(inCommit);
+            const size_t boxes = CTestHooks::MessageBoxes().size();
+            Click(bill, form.query);
+            EXPECT_EQ(Text(bill, form.text), "") << failing;
+            EXPECT_EQ(desk.Count(), 0u) << failing;
+            ASSERT_TRUE(PumpUntil([&] { return CTestHooks::MessageBoxes().size() > boxes; }, 2000)) << failing;
+            EXPECT_EQ(CTestHooks::MessageBoxes().back().text, "未登录");
+        }
+    }
+}
+
+// Without a link the statement's first query is answered inside its
+// commit: the chain ends there with the server's message.
+TEST_F(QueryWindowsTest, AnAnswerThatComesInsideTheCommitEndsTheChain)
+{
+    const TFlavour& flavour = TFlavour::Futures();
+    SetDay(2024, 3, 1);
+    MakeCache(flavour);
+    SettlementDesk desk(account.m_id);
+    desk.linked = false;
+    CJyFuturesQueryBillWnd bill(flavour);
+    bill.m_account = account;
+    ASSERT_TRUE(CreateFrom(flavour, bill, flavour.query.bill));
+    Click(bill, flavour.query.query);
+    ASSERT_TRUE(PumpUntil([&] { return !CTestHooks::MessageBoxes().empty(); }, 2000));
+    EXPECT_EQ(CTestHooks::MessageBoxes().back().text, "没有登录交易服务器！");
+    EXPECT_EQ(desk.Count(), 0u);
+}
+
 TEST_F(QueryWindowsTest, AnswersOfAnOlderChainAreIgnored)
 {
     const TFlavour& flavour = TFlavour::Futures();

@@ -52,16 +52,15 @@ protected:
     {
         static_cast<CFutureComboEx*>(Item(ticket, IDC_TICKET_PICKER))->SetFutureCode(code);
     }
-    void MaxQty(CJyFuturesSdOrderWnd& ticket, int buy, int sell)
-    {
-        CQueryMaxQtyRequest answer(TFlavour::Futures().family);
-        std::string text = FakeFuturesServer::Ok("{\"open_buy_qty\":9,\"open_sell_qty\":9,\"buy_qty\":" +
-                                                 std::to_string(buy) + ",\"sell_qty\":" + std::to_string(sell) + "}");
-        answer.AddRef();
-        answer._OnResponse(text.data(), int(text.size()));
-        ticket.OnResponse(&answer);
-    }
     CEntrustRequest* Order() { return Pending<CEntrustRequest>(); }
+    // The code the openable quantities were last asked for.
+    std::string LastAsked() const
+    {
+        for (auto note = sink.notes.rbegin(); note != sink.notes.rend(); ++note)
+            if (note->name == "查询最大可开")
+                return note->value;
+        return std::string();
+    }
 };
 
 } // namespace
@@ -94,6 +93,18 @@ TEST_F(SdOrderWndTest, AutomaticClosesWhatItCanAsOneOrderAndShowsTheSplit)
     EXPECT_EQ(Order()->order_offset, "O");
 }
 
+// A contract whose price the quote store has already: the subscription's
+// first answer comes inside its commit, and the ticket takes it.
+TEST_F(SdOrderWndTest, AContractPricedAlreadyTakesTheQuoteThatComesInsideTheCommit)
+{
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    Quote(kCme, "CL01", 3515, 3510, 3520);
+    sink.notes.clear();
+    Choose(*ticket, "CL2001");
+    // Its first quote asks for the maximum, at once.
+    EXPECT_EQ(sink.Count("查询最大可开"), 1u);
+}
+
 TEST_F(SdOrderWndTest, DoubleClickedLongPositionLoadsAClosingSell)
 {
     auto ticket = Make<CJyFuturesSdOrderWnd>();
@@ -122,6 +133,38 @@ TEST_F(SdOrderWndTest, DoubleClickedLongPositionLoadsAClosingSell)
     EXPECT_FALSE(Enabled(*automatic, IDC_TICKET_OPEN));
 }
 
+TEST_F(SdOrderWndTest, QuoteAnsweredInsideTheSubscriptionReachesTheButtons)
+{
+    Quote(kCme, "CL01", 3500, 3499, 3501);
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    Choose(*ticket, "CL2001");
+    EXPECT_EQ(ticket->GetButtonPrice(true), "3500.000");
+    EXPECT_EQ(sink.Count("查询最大可开"), 1u);
+}
+
+TEST_F(SdOrderWndTest, DoubleClickedPositionAsksForItsQuantitiesOnce)
+{
+    Quote(kCme, "CL06", 3600, 3599, 3601);
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    Press(*ticket, IDC_TICKET_AUTO);
+    Choose(*ticket, "CL2006");
+    ASSERT_EQ(sink.Count("查询最大可开"), 1u); // the first quote asks
+    MaxQty(*ticket, 0, 2);
+    // The chosen contract's position: its lots start again from 0 and are asked for.
+    CCommand command("双击持仓", CCmdVal(std::string()), "");
+    command.m_params = {"CL2006", "卖", "2"};
+    CCommand::SendTo(ticket.get(), &sink, &command);
+    EXPECT_EQ(ticket->GetSellClosable(), 0);
+    ASSERT_EQ(sink.Count("查询最大可开"), 2u);
+    EXPECT_EQ(LastAsked(), "CL2006");
+    // Another contract's position: asked for once, by its first quote.
+    Quote(kCme, "CL01", 3500, 3499, 3501);
+    command.m_params = {"CL2001", "买", "1"};
+    CCommand::SendTo(ticket.get(), &sink, &command);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_PICKER), "CL2001");
+    EXPECT_EQ(sink.Count("查询最大可开"), 3u);
+}
+
 TEST_F(SdOrderWndTest, IndexMarketOrderBeforeAnyQuoteIsRefused)
 {
     auto ticket = Make<CJyFuturesSdOrderWnd>();
@@ -147,6 +190,9 @@ TEST_F(SdOrderWndTest, SuccessResetsQuantityAndMode)
     EXPECT_EQ(Order()->order_offset, "C");
     EXPECT_EQ(Order()->order_price, "3510.000");
     server.Answer(Order(), FakeFuturesServer::Ok());
+    Flush();
+    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].text.rfind("合 约 代 码: CL2001\r\n", 0), 0u) << "the contract as chosen";
     EXPECT_EQ(Get(*ticket, IDC_TICKET_QTY), "1");
     EXPECT_EQ(box->GetCurSel(), int(CJyFuturesOrderTicket::eLast));
     EXPECT_TRUE(Checked(*ticket, IDC_TICKET_OPEN));

@@ -5,6 +5,8 @@
 #include "trade/futures/condition/CondTemplates.h"
 #include "trade/futures/condition/StopCheckSurplusDlg.h"
 
+#include "engine/TradeComm.h"
+
 using namespace futures;
 using Dlg = CStopCheckSurplusDlg;
 
@@ -214,6 +216,29 @@ TEST_F(StopCheckSurplusDlgTest, NothingToSendClosesAtOnceAndABadPriceStopsTheSav
     EXPECT_TRUE(Sent("LossInsert").empty());
 }
 
+// Without a link every insert is answered inside its commit: the save
+// still goes through its rows and ends with the refusals.
+TEST_F(StopCheckSurplusDlgTest, AnswersThatComeInsideTheCommitEndTheSave)
+{
+    server.SendLinkDrop(802);
+    ASSERT_TRUE(RunUntil([&] {
+        return !CTradeComm::GetInstance()->IsLogined(futuresAccount);
+    }));
+    Dlg dialog;
+    Open(dialog, "卖", "2");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ClickOn(d, IDC_STOP_ONE);
+        ASSERT_EQ(dialog.List().GetItemCount(), 2);
+        EditTo(dialog, 0, Dlg::eStop, "105");
+        EditTo(dialog, 1, Dlg::eProfit, "90");
+        ClickOn(d, IDOK);
+        ASSERT_TRUE(RunUntil([&] { return LastBox().rfind("以下止损止盈设置未成功：", 0) == 0; }));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(LastBox(), "以下止损止盈设置未成功：\r\n1手 止损价105 浮动止损 止盈价：没有登录交易服务器！\r\n"
+                         "1手 止损价 浮动止损 止盈价90：没有登录交易服务器！");
+}
+
 // The position's active stop-loss orders on the server, read into the cache
 // as the view's start-up queries do.
 class StopCheckSurplusCacheTest : public StopCheckSurplusDlgTest {
@@ -336,17 +361,20 @@ TEST_F(StopCheckSurplusCacheTest, OnlyThePositionsActiveOrdersAreListed)
                "\",\"Remark\":\"\",\"StopPrice\":\"95\",\"ProfitPrice\":\"0\",\"FloatPrice\":\"0.00001\","
                "\"TimeInForce\":\"0\",\"OrderType1\":\"0\",\"OrderType2\":\"0\"}";
     };
+    // 62 triggered and 66 deleted are done; 65 amended still guards its lot.
     ASSERT_TRUE(FreshCache()->LoadStopLosses(ListAnswer({stop("61", "CL", "B", "2", "0"), stop("62", "CL", "B", "1", "1"),
-                                                         stop("63", "CL", "S", "1", "0"), stop("64", "NG", "B", "1", "0")})));
+                                                         stop("63", "CL", "S", "1", "0"), stop("64", "NG", "B", "1", "0"),
+                                                         stop("65", "CL", "B", "1", "3"), stop("66", "CL", "B", "1", "2")})));
     Dlg dialog;
     Open(dialog, "买", "5");
     CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog&) {
-        ASSERT_EQ(dialog.List().GetItemCount(), 2);
+        ASSERT_EQ(dialog.List().GetItemCount(), 3);
         EXPECT_EQ(dialog.List().GetItemText(0, Dlg::eTime), "2026-12-17 09:00:00");
         // Prices at or below 0.0001 are left empty.
         EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"2", "95", "", "", "当日", "61", "2"}));
-        EXPECT_EQ(Row(dialog, 1), (std::vector<std::string>{"3", "", "", "", "当日", "", ""}));
-        EXPECT_EQ(dialog.Remaining(), 3);
+        EXPECT_EQ(Row(dialog, 1), (std::vector<std::string>{"1", "95", "", "", "当日", "65", "1"}));
+        EXPECT_EQ(Row(dialog, 2), (std::vector<std::string>{"2", "", "", "", "当日", "", ""}));
+        EXPECT_EQ(dialog.Remaining(), 2);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }

@@ -10,6 +10,7 @@
 #include "engine/Stock.h"
 #include "engine/StockImpl.h"
 #include "engine/StockRecords.h"
+#include "engine/TradeView.h"
 #include "platform/core/WinApi.h"
 #include "tests/futures/ParamFixture.h"
 #include "trade/futures/ContractListInfoRequest.h"
@@ -23,7 +24,8 @@
 #include <vector>
 
 // Keeps the quote subscriptions committed while it lives and drops them
-// when cancelled, as the quote server does.
+// when cancelled; as the quote server does, it tells a new subscription
+// what it has inside the commit.
 class FakeQuoteServer : public CRequestProcessor {
 public:
     ~FakeQuoteServer() override
@@ -37,6 +39,8 @@ public:
             return 0;
         request->AddRef();
         pending.push_back(request);
+        if (CRequestDelegate* delegate = request->GetDelegate())
+            delegate->OnReply(request);
         return 1;
     }
     using CRequestProcessor::OnCancelRequest;
@@ -180,6 +184,17 @@ protected:
         request->_OnResponse(text.data(), int(text.size()));
         ticket.OnResponse(request);
         request->Release();
+    }
+    // Hands a ticket the openable quantities: 9 each side, and these lots to
+    // close by a buy and by a sell.
+    static void MaxQty(CTradeView& ticket, int buy, int sell)
+    {
+        futures::CQueryMaxQtyRequest answer;
+        std::string text = FakeFuturesServer::Ok("{\"open_buy_qty\":9,\"open_sell_qty\":9,\"buy_qty\":" +
+                                                 std::to_string(buy) + ",\"sell_qty\":" + std::to_string(sell) + "}");
+        answer.AddRef();
+        answer._OnResponse(text.data(), int(text.size()));
+        ticket.OnResponse(&answer);
     }
     // A ticket's control by its futures id, in either build.
     static CWnd* Control(CWnd* window, UINT id)

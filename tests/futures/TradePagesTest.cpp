@@ -7,6 +7,7 @@
 #include "engine/MD5_CTX.h"
 #include "engine/TradeComm.h"
 #include "engine/TradeLoginRequest.h"
+#include "outside/brennic/PasswordVerifier.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/ControlMessages.h"
 #include "tests/peers/FuturesBook.h"
@@ -49,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        CPasswordVerifier::Forget(int(futuresAccount.m_type), futuresAccount.m_id);
         view.reset();
         core::MessageQueue::Instance().DispatchPending();
         FuturesServerFixture::TearDown();
@@ -197,6 +199,12 @@ TEST_F(TradePagesTest, PasswordPageSendsDigestsAndReportsTheServersAnswer)
     EXPECT_EQ(Words().size(), sent);
     EXPECT_EQ(texts(), (Lines {" futures1 ", "abc_12", "abc_12"}));
 
+    // The unlock prompt knows the password of the login.
+    CPasswordVerifier::Remember(int(futuresAccount.m_type), futuresAccount.m_id, "futures1");
+    auto unlocks = [&](const char* password) {
+        return CPasswordVerifier::Check(int(futuresAccount.m_type), futuresAccount.m_id, password);
+    };
+
     // The server refuses the old password: its text, the edits kept.
     server.QueueAnswer("ChangePassword", R"({"errno":"1","message":"ERR001"})");
     fill("wrong1", "123456", "123456");
@@ -205,6 +213,7 @@ TEST_F(TradePagesTest, PasswordPageSendsDigestsAndReportsTheServersAnswer)
     EXPECT_EQ(Boxes().back(), "旧的登录密码不正确！");
     EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "修改密码");
     EXPECT_EQ(texts(), (Lines {"wrong1", "123456", "123456"}));
+    EXPECT_TRUE(unlocks("futures1"));
 
     // Trimmed and hashed; success empties the edits.
     fill(" futures1", "123456 ", "123456");
@@ -212,6 +221,9 @@ TEST_F(TradePagesTest, PasswordPageSendsDigestsAndReportsTheServersAnswer)
     ASSERT_TRUE(RunUntil([&] { return CTestHooks::MessageBoxes().size() == 3; }));
     EXPECT_EQ(Boxes().back(), "修改成功！");
     EXPECT_EQ(texts(), (Lines {"", "", ""}));
+    // Unlocking now takes the new password only.
+    EXPECT_TRUE(unlocks("123456"));
+    EXPECT_FALSE(unlocks("futures1"));
     std::string body;
     for (const auto& r : server.ReceivedOf(Kind::Request))
         if (r.word == "ChangePassword")

@@ -4,6 +4,7 @@
 #include "engine/TradeView.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/qt/TestHooks.h"
+#include "tests/support/AreaStandIn.h"
 #include "trade/futures/FuturesView.h"
 #include "trade/futures/PlainPage.h"
 
@@ -16,30 +17,7 @@
 // The trade area's side of a trade view: notes every command sent up as
 // "word=value@account" and answers 1; "取持仓" lines come back in the
 // command itself.
-class ViewParent : public CWnd {
-public:
-    ViewParent()
-    {
-        CreateEx(0, nullptr, "area", WS_POPUP | WS_VISIBLE, RECT{0, 0, 1000, 420}, nullptr, 0);
-    }
-    ~ViewParent() override
-    {
-        if (m_hWnd)
-            DestroyWindow();
-    }
-    std::vector<std::string> commands;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_VIEW_COMMAND && lParam) {
-            auto* command = reinterpret_cast<CCommand*>(lParam);
-            commands.push_back(command->m_name + "=" + command->m_value.GetText() + "@" + command->m_account.m_id);
-            return 1;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
+using ViewParent = CAreaStandIn;
 
 // Destroys the view's window before deleting it, as the trade area does.
 struct ViewDeleter {

@@ -1,5 +1,4 @@
 #include "trade/hkstock/EntrustRequest.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/HkRecords.h"
 #include "trade/hkstock/QueryHoldRequest.h"
 #include "trade/hkstock/QueryMaxEntrustAmountRequest.h"
@@ -83,8 +82,9 @@ TEST(HkAnswers, OrderDateTimesSplitIntoDateAndTimeAndShortOnesAreSafe)
     const Case cases[] = {
         {"20261217093015", "2026-12-17", "09:30:15"},
         {"20261217", "2026-12-17", "26:12:17"},
-        {"093015", "", "09:30:15"},
-        {"0930", "", ""},
+        // A part of another length is shown as it stands, as in the stock lists.
+        {"093015", "093015", "09:30:15"},
+        {"0930", "0930", "0930"},
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -168,9 +168,6 @@ TEST(HkAnswers, CurrencyTotalsFundsRecordAndMaximumAreRead)
     Answer(*orders.r, "{\"errno\":\"0\",\"message\":\"成功\",\"body\":{}}");
     EXPECT_EQ(orders->m_errno, 0);
     EXPECT_TRUE(orders->m_rows.empty());
-    EXPECT_EQ(ReadInteger("99999999999999999999999"), 0);
-    EXPECT_EQ(ReadInteger(" 42 "), 42);
-    EXPECT_EQ(ReadInteger("4x"), 0);
     Held<CQueryMaxEntrustAmountRequest> most;
     Answer(*most.r, "{\"errno\":0,\"message\":\"成功\",\"body\":{\"max_num\":5000000000}}");
     EXPECT_EQ(most->m_maxQty, 5000000000LL);

@@ -111,6 +111,13 @@ TEST(HkDealsMerge, FoldsOneSecuritysDealsOnOneSide)
          {"3|Buy|0|0.000|0|0.000|0|id0"}},
         {"numbers that are none", {Row("hk", "4", "Buy", "x", "y", "", ""), Row("hk", "4", "Buy", "100", "2", "100", "2")},
          {"4|Buy|100|2.000|100|2.000|0|idx"}},
+        {"quantities written with decimals", {Row("hk", "5", "Buy", "100.0", "2", "100.00", "2", "0.0"),
+                                              Row("hk", "5", "Buy", "300", "4", "300", "4", "100.0")},
+         {"5|Buy|400|3.500|400|3.500|100|id100.0"}},
+        // Sums that would leave 64 bits stay at the bound.
+        {"huge quantities", {Row("hk", "6", "Buy", "9223372036854775807", "1", "9223372036854775807", "1", "9223372036854775807"),
+                             Row("hk", "6", "Buy", "9223372036854775807", "1", "9223372036854775807", "1", "9223372036854775807")},
+         {"6|Buy|9223372036854775807|1.000|9223372036854775807|1.000|9223372036854775807|id9223372036854775807"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,8 +2,8 @@
 // order rows' computed cells, the movement and IPO texts.
 
 #include "outside/brennic/JyDict.h"
+#include "trade/common/ListCells.h"
 #include "trade/hkstock/HkHistoryRows.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/JyStockEIPOPublicWnd.h"
 #include "trade/hkstock/JyStockQueryHisWnd.h"
 #include "trade/hkstock/JyStockQueryMovWnd.h"
@@ -141,16 +141,17 @@ TEST(HkHistoryRows, OrderRowsGainTheirUnfilledQuantityAndFees)
 
 TEST(HkHistoryRows, LeadingNumbersNeverReadNanOrOverflow)
 {
-    EXPECT_EQ(LeadingDecimal("  12.5abc"), 12.5);
-    EXPECT_EQ(LeadingDecimal("-.5"), -0.5);
-    EXPECT_EQ(LeadingDecimal("nan"), 0);
-    EXPECT_EQ(LeadingDecimal("inf"), 0);
-    EXPECT_EQ(LeadingDecimal("0x10"), 0);
-    EXPECT_EQ(LeadingDecimal(std::string(400, '9')), 0); // beyond a double
-    EXPECT_EQ(LeadingInteger("12.9"), 12);
-    EXPECT_EQ(LeadingInteger("-"), 0);
-    EXPECT_EQ(LeadingInteger("99999999999999999999999"), kMaxWhole);
-    EXPECT_EQ(LeadingInteger("-99999999999999999999999"), -kMaxWhole);
+    using tradecommon::LeadingAmount;
+    using tradecommon::LeadingQuantity;
+    EXPECT_EQ(LeadingAmount("  12.5abc"), 12.5);
+    EXPECT_EQ(LeadingAmount("-.5"), -0.5);
+    EXPECT_EQ(LeadingAmount("nan"), 0);
+    EXPECT_EQ(LeadingAmount("inf"), 0);
+    EXPECT_EQ(LeadingAmount("0x10"), 0);
+    EXPECT_EQ(LeadingAmount(std::string(400, '9')), 0); // beyond a double
+    EXPECT_EQ(LeadingQuantity("12.9"), 12);
+    EXPECT_EQ(LeadingQuantity("-"), 0);
+    EXPECT_EQ(LeadingQuantity("99999999999999999999999"), 0); // beyond 64 bits: no number
 }
 
 TEST(HkMovements, TheDirectionIsSpeltOut)

@@ -14,7 +14,9 @@
 
 // Stands for the quote server in the page tests: keeps the quote
 // subscriptions committed while they live, drops the cancelled ones, and
-// tells every subscriber when a price is put on a security.
+// tells every subscriber when a price is put on a security. A new
+// subscription's first notice comes before its commit returns, as the
+// quote server's does.
 class HkQuotes : public CRequestProcessor {
 public:
     ~HkQuotes() override
@@ -29,6 +31,8 @@ public:
         request->AddRef();
         pending.push_back(request);
         ++committed;
+        if (CRequestDelegate* delegate = request->GetDelegate())
+            delegate->OnReply(request);
         return 1;
     }
     using CRequestProcessor::OnCancelRequest;

@@ -12,27 +12,6 @@
 
 using namespace sablon;
 
-HkParent::HkParent()
-{
-    CreateEx(0, nullptr, "area", WS_POPUP | WS_VISIBLE, RECT{0, 0, 1100, 330}, nullptr, 0);
-}
-
-HkParent::~HkParent()
-{
-    if (m_hWnd)
-        DestroyWindow();
-}
-
-LRESULT HkParent::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_VIEW_COMMAND && lParam) {
-        auto* command = reinterpret_cast<CCommand*>(lParam);
-        commands.push_back(command->m_name + "=" + command->m_value.GetText() + "@" + command->m_account.m_id);
-        return 1;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-}
-
 void HkViewFixture::SetUp()
 {
     HkServerFixture::SetUp();

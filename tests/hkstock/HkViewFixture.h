@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Command.h"
-#include "platform/core/Wnd.h"
+#include "tests/support/AreaStandIn.h"
 #include "tests/hkstock/HkServerFixture.h"
 #include "trade/hkstock/SablonView.h"
 
@@ -9,16 +9,10 @@
 #include <string>
 #include <vector>
 
-// The trade area as the securities view sees it: a window that notes every
-// command sent to it ("word=value@account").
-class HkParent : public CWnd {
+// The trade area as the securities view sees it.
+class HkParent : public CAreaStandIn {
 public:
-    HkParent();
-    ~HkParent() override;
-    std::vector<std::string> commands;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HkParent() : CAreaStandIn(RECT {0, 0, 1100, 330}) {}
 };
 
 // A securities view made as the trade area makes it, for the logged-in

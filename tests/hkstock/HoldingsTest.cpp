@@ -79,6 +79,7 @@ TEST_F(HkHoldings, TotalsAreConvertedByEachRowsMarketAndTheShownCurrency)
 {
     const Lines orders[] = {{Holding("hk", "00700", "10"), Holding("us", "AAPL", "1")},
                             {Holding("us", "AAPL", "1"), Holding("hk", "00700", "10")}};
+    bool priced = false;
     for (const Lines& order : orders) {
         SCOPED_TRACE(order[0]);
         P* page = OpenFunds(cash, List({Currency("HKD", "1.0000"), Currency("USD", "7.8000")}), Money("HKD"),
@@ -86,11 +87,14 @@ TEST_F(HkHoldings, TotalsAreConvertedByEachRowsMarketAndTheShownCurrency)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->BaseIndex(), 0);
         EXPECT_EQ(page->Currencies().GetCurSel(), 0);
-        // Balance = 10000 + 25 + 50 - 100, before any price the totals are empty.
+        // Balance = 10000 + 25 + 50 - 100; before any price the totals are
+        // empty, and prices known already (the second round) come with the
+        // subscription's first answer.
         EXPECT_EQ(page->FieldText(P::IDC_BALANCE), "9,975.000");
         EXPECT_EQ(page->FieldText(P::IDC_POWER), "9,000.00");
         EXPECT_EQ(page->FieldText(P::IDC_FROZEN), "500.00");
-        EXPECT_EQ(page->FieldText(P::IDC_VALUE), "");
+        EXPECT_EQ(page->FieldText(P::IDC_VALUE), priced ? "1,780.00" : "");
+        priced = true;
         ASSERT_EQ(page->List().GetItemCount(), 2);
         live.Price('H', "00700", 100.0f);
         live.Price('9', "AAPL", 100.0f);
@@ -183,6 +187,30 @@ TEST_F(HkHoldings, OnlyHeldSecuritiesAreListedAndQuoted)
     // A double-click on a holding asks the view for the sell page.
     CTestHooks::DoubleClickCell(&page->List(), 0);
     EXPECT_EQ(view->GetCurrentPageId(), CSablonView::ePageSell);
+}
+
+TEST_F(HkHoldings, AFailedHoldingsRefreshLeavesNoOldHoldingInTheTotals)
+{
+    P* page = OpenFunds(cash, List({Currency("HKD", "1")}), Money("HKD"), List({Holding("hk", "00700", "10")}));
+    ASSERT_NE(page, nullptr);
+    live.Price('H', "00700", 100.0f);
+    EXPECT_EQ(page->FieldText(P::IDC_VALUE), "1,000.00");
+
+    server.QueueAnswer("Hold", "{\"errno\":\"5\",\"message\":\"持仓查询失败\"}");
+    const size_t before = ReceivedCount();
+    CTestHooks::Click(CTestHooks::FindControl(page, P::IDC_REFRESH));
+    ASSERT_TRUE(Received(before, 3));
+    Idle();
+    EXPECT_EQ(page->List().GetItemCount(), 0);
+    EXPECT_EQ(page->FieldText(P::IDC_VALUE), "");
+    EXPECT_EQ(page->FieldText(P::IDC_ASSETS), "");
+    // The old subscription's next price counts nothing, nor does a currency
+    // change: the list is empty.
+    live.Price('H', "00700", 120.0f);
+    EXPECT_EQ(page->FieldText(P::IDC_VALUE), "");
+    CTestHooks::ChooseItem(&page->Currencies(), 0);
+    EXPECT_EQ(page->FieldText(P::IDC_VALUE), "0.00");
+    EXPECT_EQ(page->FieldText(P::IDC_ASSETS) + "0", page->FieldText(P::IDC_BALANCE)); // "%.2f" of "%.3f"
 }
 
 TEST_F(HkHoldings, TheHoldingsListTellsTheSellableQuantityOfTheHoldersSecurity)

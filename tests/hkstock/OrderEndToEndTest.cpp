@@ -4,11 +4,13 @@
 
 #include "tests/hkstock/HkViewFixture.h"
 
+#include "engine/AlterRequest.h"
 #include "engine/AlterRequestProcessor.h"
 #include "engine/ConfigStore.h"
 #include "engine/QuoteServer.h"
 #include "engine/QuoteStore.h"
 #include "engine/ServerSetting.h"
+#include "engine/StockNowRequestEx.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/peers/TestQuoteServer.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr int32_t kTradeDate = 20261217;
 const CStock kTencent('H', "00700");
+const CStock kHsbc('H', "00005");
 
 class HkOrderE2E : public HkViewFixture {
 protected:
@@ -49,15 +52,28 @@ protected:
             q.bidPrice[i] = 399.8f - 0.2f * float(i);
             q.askPrice[i] = 400.2f + 0.2f * float(i);
         }
+        // 00005 at 62.5, another security of the quote list.
+        peers::PeerSecurity hsbc = tencent;
+        hsbc.code = "00005";
+        hsbc.name = "汇丰控股";
+        hsbc.lotSize = 400;
+        for (size_t i = 0; i < q.bidPrice.size(); ++i) {
+            hsbc.quote.bidPrice[i] = 62.45f - 0.05f * float(i);
+            hsbc.quote.askPrice[i] = 62.55f + 0.05f * float(i);
+        }
+        hsbc.quote.prevClose = hsbc.quote.open = hsbc.quote.high = hsbc.quote.low = hsbc.quote.last = 62.5f;
         hk.id = 'H';
         hk.name = "港股";
-        hk.securities = {tencent};
+        hk.securities = {tencent, hsbc};
         peer.AddMarket(hk);
         ASSERT_TRUE(peer.Start());
         quotes["hk/00700"] = {399.8f, 400.2f, 400.0f};
+        quotes["hk/00005"] = {62.45f, 62.55f, 62.5f};
         quote = std::make_unique<CQuoteServer>();
         quote->Connect(CServerSite("site", "127.0.0.1", peer.Port(), false));
-        ASSERT_TRUE(Pump([&] { return quote->m_state == CServerState::eConnected && kTencent.IsAvailable(); }));
+        ASSERT_TRUE(Pump([&] {
+            return quote->m_state == CServerState::eConnected && kTencent.IsAvailable() && kHsbc.IsAvailable();
+        }));
     }
     void TearDown() override
     {
@@ -93,6 +109,29 @@ protected:
         }
         return rows;
     }
+    // The quote list's subscription to the securities: the market database
+    // keeps their prices from then on.
+    void ListQuotes()
+    {
+        auto* request = new QuoteRequest::CStockNowRequestEx;
+        request->m_stocks = {kTencent, kHsbc};
+        quoteList.CommitRequest(request);
+        ASSERT_TRUE(Pump([&] { return kTencent.SellPrice(0) > 0 && kHsbc.SellPrice(0) > 0; }));
+    }
+    // Books a resting buy of 00700 at 390 for 300 before the view starts; its id.
+    std::string RestingBuy()
+    {
+        auto* resting = new CEntrustRequest;
+        resting->m_mode = CEntrustRequest::eInsert;
+        resting->m_tradeType = 6;
+        resting->m_stock = kTencent;
+        resting->m_price = 390;
+        resting->m_qty = 300;
+        auto* placed = dynamic_cast<CEntrustRequest*>(Commit(resting, cash));
+        EXPECT_NE(placed, nullptr);
+        EXPECT_EQ(placed ? placed->m_errno : -1, 0);
+        return placed ? placed->m_newOrderId : std::string();
+    }
     // Waits for a re-read of the list after `before` and its answer.
     bool Reread(L& list, int before)
     {
@@ -101,6 +140,7 @@ protected:
 
     peers::TestQuoteServer peer;
     std::unique_ptr<CQuoteServer> quote;
+    CRequestDelegate quoteList;
 };
 
 } // namespace
@@ -108,16 +148,8 @@ protected:
 TEST_F(HkOrderE2E, BuyChangeAndCancelThroughThePages)
 {
     // A resting buy booked before the view starts.
-    auto* resting = new CEntrustRequest;
-    resting->m_mode = CEntrustRequest::eInsert;
-    resting->m_tradeType = 6;
-    resting->m_stock = kTencent;
-    resting->m_price = 390;
-    resting->m_qty = 300;
-    auto* placed = dynamic_cast<CEntrustRequest*>(Commit(resting, cash));
-    ASSERT_NE(placed, nullptr);
-    ASSERT_EQ(placed->m_errno, 0);
-    const std::string restingId = placed->m_newOrderId;
+    const std::string restingId = RestingBuy();
+    ASSERT_FALSE(restingId.empty());
 
     // The buy page: its lists fill.
     MakeView(cash);
@@ -129,17 +161,16 @@ TEST_F(HkOrderE2E, BuyChangeAndCancelThroughThePages)
               (std::vector<std::string>{"00700|390.000|300|0|300|" + restingId}));
     EXPECT_TRUE(Rows(buy->DealsList(), orderColumns).empty());
 
-    // 00700 picked: the quote panel follows it and fills the buy price from
-    // the ask, the unit from the lot; the maximum comes from MaxQty.
+    // 00700 picked while the quote list shows its prices: the quote panel
+    // follows it and its first answer, inside the subscription, fills the
+    // buy price from the ask and the unit from the lot at once; the maximum
+    // comes from MaxQty.
+    ListQuotes();
     W& entry = buy->Entry();
     entry.Picker().SetCurSelStock(kTencent);
-    ASSERT_TRUE(Pump([&] {
-        peer.UpdateQuote('H', "00700", [](peers::PeerQuote& q) { q.volume += 1; });
-        peer.PushChanged();
-        return entry.Text(W::IDC_PRICE) != "" && entry.Text(W::IDC_MAX) != "";
-    }));
     EXPECT_EQ(entry.Text(W::IDC_PRICE), "400.200");
     EXPECT_EQ(entry.Text(W::IDC_UNIT), "100");
+    ASSERT_TRUE(Pump([&] { return entry.Text(W::IDC_MAX) != ""; }));
 
     // A crossing buy: confirmed, filled at the ask, "委托结果"; both lists
     // show it after their re-read.
@@ -204,4 +235,52 @@ TEST_F(HkOrderE2E, BuyChangeAndCancelThroughThePages)
     EXPECT_EQ(Rows(buy->OrdersList(), orderColumns),
               (std::vector<std::string>{"00700|391.000|400|0|0|" + restingId, filled}));
     EXPECT_EQ(Rows(buy->DealsList(), orderColumns), std::vector<std::string>{filled});
+}
+
+TEST_F(HkOrderE2E, AChangeAfterAClickOnAnotherSecurityInTheQuoteListKeepsItsSecurity)
+{
+    const std::string restingId = RestingBuy();
+    ASSERT_FALSE(restingId.empty());
+    ListQuotes();
+    MakeView(cash);
+    FromParent("x", "改单", cash);
+    auto* change = dynamic_cast<CJyStockChgOrderWnd*>(view->GetCurrentPage());
+    ASSERT_NE(change, nullptr);
+    const std::vector<int> orderColumns = {L::eColCode, L::eColPrice, L::eColQty, L::eColOutstanding, L::eColOrderId};
+    ASSERT_EQ(Rows(change->OrdersList(), orderColumns),
+              (std::vector<std::string>{"00700|390.000|300|300|" + restingId}));
+    CTestHooks::DoubleClickCell(&change->OrdersList().List(), 0);
+    W& changer = change->Entry();
+    ASSERT_EQ(changer.Loaded().id, restingId);
+    ASSERT_TRUE(Pump([&] { return changer.Text(W::IDC_QTY) == "300" && changer.Text(W::IDC_MAX) != ""; }));
+
+    // The user clicks 00005 in the quote list, and its quotes keep coming.
+    CStock clicked = kHsbc;
+    CAlterRequest::Notify("单击品种", &clicked);
+    peer.UpdateQuote('H', "00005", [](peers::PeerQuote& q) { q.last = 62.6f; });
+    peer.PushChanged();
+    ASSERT_TRUE(Pump([&] { return kHsbc.NewPrice() > 62.55f; }));
+    EXPECT_EQ(changer.GetCurrentStock().GetCode(), "00700");
+    EXPECT_EQ(change->Panel().GetStock().GetCode(), "00700");
+
+    // The change goes out for 00700 and the list shows it changed.
+    CTestHooks::SetText(CTestHooks::FindControl(&changer, W::IDC_PRICE), "391.000");
+    CTestHooks::SetText(CTestHooks::FindControl(&changer, W::IDC_QTY), "400");
+    CTestHooks::Reset();
+    CTestHooks::QueueMessageBoxAnswer(IDYES);
+    CTestHooks::QueueModalAnswer(IDOK);
+    const int orders = change->OrdersList().LastQueryId();
+    const size_t before = ReceivedCount();
+    CTestHooks::Click(CTestHooks::FindControl(&changer, W::IDC_SEND));
+    ASSERT_TRUE(Reread(change->OrdersList(), orders));
+    std::string modify;
+    for (const auto& r : server.ReceivedOf(peers::TestTradeServer::Kind::Request))
+        if (r.raw.find("DXR/OrderModify") != std::string::npos)
+            modify = r.raw;
+    ASSERT_FALSE(modify.empty());
+    EXPECT_GT(server.ReceivedOf(peers::TestTradeServer::Kind::Request).size(), before);
+    EXPECT_NE(modify.find("\"stock_code\":\"00700\""), std::string::npos) << modify;
+    EXPECT_NE(modify.find("\"order_id\":\"" + restingId + "\""), std::string::npos) << modify;
+    EXPECT_EQ(Rows(change->OrdersList(), orderColumns),
+              (std::vector<std::string>{"00700|391.000|400|400|" + restingId}));
 }

@@ -28,7 +28,7 @@ std::string Holding(const std::string& market, const std::string& code, int qty)
 class HkOrderEntry : public HkEntryFixture {
 protected:
     // An entry with 00700 picked at 400.200 (step 0.200, unit 100), the
-    // quote at 399.8/400.2 and a maximum of 10000.
+    // quote at 399.8/400.2 and a maximum of 10000 from the server.
     void Ready(int mode)
     {
         Make(mode);
@@ -37,9 +37,26 @@ protected:
         Set(W::IDC_PRICE, "400.200");
         Set(W::IDC_STEP, "0.200");
         Set(W::IDC_UNIT, "100");
-        Set(W::IDC_MAX, "10000");
+        if (mode == W::eSell)
+            server.QueueAnswer("Hold", Ok("{\"list\":[" + Holding("hk", "00700", 10000) + "]}"));
+        else
+            server.QueueAnswer("MaxQty", Ok("{\"max_num\":\"10000\"}"));
+        entry->QueryMaxQty(0);
+        ASSERT_TRUE(RunUntil([&] { return Text(W::IDC_MAX) == "10000"; }));
         Set(W::IDC_QTY, "1000");
     }
+    // The up-down control's notice for a click on its upper or lower arrow.
+    void Spin(UINT id, bool up)
+    {
+        NMUPDOWN change{};
+        change.hdr.hwndFrom = CTestHooks::FindControl(entry.get(), id)->GetSafeHwnd();
+        change.hdr.idFrom = id;
+        change.hdr.code = UDN_DELTAPOS;
+        change.iDelta = up ? -1 : 1;
+        entry->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&change));
+    }
+    CWnd* Focused() const { return CWnd::GetFocus(); }
+    CWnd* Item(UINT id) const { return CTestHooks::FindControl(entry.get(), id); }
 };
 
 } // namespace
@@ -175,7 +192,6 @@ TEST_F(HkOrderEntry, ConfirmedOrdersGoOutExactlyAndTheirAnswersPopUp)
     EXPECT_FALSE(entry->Price().IsWindowEnabled());
     EXPECT_EQ(Text(W::IDC_PRICE), "");
     Set(W::IDC_QTY, "200");
-    Set(W::IDC_MAX, "300");
     CTestHooks::Reset();
     lines.clear();
     CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& dialog) {
@@ -199,7 +215,6 @@ TEST_F(HkOrderEntry, ConfirmedOrdersGoOutExactlyAndTheirAnswersPopUp)
     Set(W::IDC_PRICE, "420.000");
     Set(W::IDC_STEP, "0.200");
     Set(W::IDC_QTY, "100");
-    Set(W::IDC_MAX, "1000");
     CTestHooks::Reset();
     CTestHooks::QueueModalAnswer(IDCANCEL);
     before = ReceivedCount();
@@ -210,12 +225,12 @@ TEST_F(HkOrderEntry, ConfirmedOrdersGoOutExactlyAndTheirAnswersPopUp)
     EXPECT_EQ(ReceivedCount(), before);
 }
 
-TEST_F(HkOrderEntry, EnterInTheQuantitySendsAndArrowsStepThePrice)
+TEST_F(HkOrderEntry, KeysSendStepThePriceAndMoveBetweenFields)
 {
     Ready(W::eBuy);
     CTestHooks::Reset();
     CTestHooks::QueueModalAnswer(IDCANCEL);
-    CTestHooks::FindControl(entry.get(), W::IDC_QTY)->SetFocus();
+    Item(W::IDC_QTY)->SetFocus();
     CTestHooks::TypeKey(VK_RETURN);
     EXPECT_EQ(CTestHooks::ModalDialogs().size(), 1u);
     // Right steps a Hong Kong price up by the exchange's step, Left down.
@@ -225,6 +240,136 @@ TEST_F(HkOrderEntry, EnterInTheQuantitySendsAndArrowsStepThePrice)
     CTestHooks::TypeKey(VK_LEFT);
     CTestHooks::TypeKey(VK_LEFT);
     EXPECT_EQ(Text(W::IDC_PRICE), "400.000");
+    // Down moves on to the next field, Up back; Enter moves on too.
+    CTestHooks::TypeKey(VK_DOWN);
+    EXPECT_EQ(Focused(), Item(W::IDC_STEP));
+    CTestHooks::TypeKey(VK_UP);
+    EXPECT_EQ(Focused(), &entry->Price());
+    CTestHooks::TypeKey(VK_RETURN);
+    EXPECT_EQ(Focused(), Item(W::IDC_STEP));
+    // The code box keeps its keys for its list.
+    Item(W::IDC_CODE)->SetFocus();
+    CWnd* code = Focused();
+    for (UINT key : {VK_DOWN, VK_UP, VK_RETURN}) {
+        CTestHooks::TypeKey(key);
+        EXPECT_EQ(Focused(), code) << key;
+    }
+    // Enter on a button clicks it: 清空 clears.
+    Item(W::IDC_CLEAR)->SetFocus();
+    CTestHooks::TypeKey(VK_RETURN);
+    EXPECT_TRUE(entry->GetCurrentStock().GetCode().empty());
+    EXPECT_EQ(Text(W::IDC_PRICE), "");
+}
+
+TEST_F(HkOrderEntry, SpinsStepThePriceByItsMarketAndTheQuantityByTheUnit)
+{
+    // A Hong Kong price moves by the exchange's step and shows the step of
+    // the new price; the other markets keep their 0.01, spin after spin.
+    struct Case {
+        int market;
+        CStock stock;
+        const char* price;
+        std::vector<bool> ups;
+        const char* after;
+        const char* step;
+    };
+    const Case cases[] = {
+        {0, kTencent, "400.200", {true}, "400.400", "0.200"},
+        {0, kTencent, "10.000", {true}, "10.020", "0.020"},
+        {0, kTencent, "10.000", {false}, "9.990", "0.010"},
+        {3, CStock('9', "AAPL"), "150.00", {true, true}, "150.02", "0.01"},
+        {3, CStock('9', "AAPL"), "150.00", {false}, "149.99", "0.01"},
+        {1, CStock(1, "000001"), "11.20", {true, true, false}, "11.21", "0.01"},
+        {2, CStock(0, "600000"), "0.00", {false}, "0.01", "0.01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stock.GetCode()) + " " + c.price);
+        Make(W::eBuy);
+        CTestHooks::ChooseItem(&entry->Markets(), c.market);
+        entry->Picker().SetCurSelStock(c.stock);
+        Set(W::IDC_PRICE, c.price);
+        if (c.market == 0)
+            entry->UpdatePriceStep(400.2);
+        for (bool up : c.ups)
+            Spin(W::IDC_PRICE_SPIN, up);
+        EXPECT_EQ(Text(W::IDC_PRICE), c.after);
+        EXPECT_EQ(Text(W::IDC_STEP), c.step);
+        EXPECT_EQ(Focused(), &entry->Price());
+    }
+    // The quantity: a unit up, a unit down, never below 0.
+    Make(W::eBuy);
+    Set(W::IDC_UNIT, "100");
+    const std::pair<bool, const char*> steps[] = {{true, "100"}, {true, "200"}, {false, "100"}, {false, "0"},
+                                                  {false, "0"}};
+    for (const auto& [up, quantity] : steps) {
+        Spin(W::IDC_QTY_SPIN, up);
+        EXPECT_EQ(Text(W::IDC_QTY), quantity);
+    }
+    EXPECT_EQ(Focused(), Item(W::IDC_QTY));
+}
+
+TEST_F(HkOrderEntry, ChangeModeKeepsTheLoadedOrdersSecurity)
+{
+    Make(W::eChange);
+    live.Price('H', "00700", 400.0f, 399.8f, 400.2f);
+    ToEntry("双击委托", "H7;证券买入;限价盘;388.6;800;500", kTencent);
+    // A click on another security in the quote area leaves the order's.
+    CStock apple('9', "AAPL");
+    CAlterRequest::Notify("单击品种", &apple);
+    CAlterRequest::Notify("键盘切换品种", &apple);
+    EXPECT_EQ(entry->GetMarketIndex(), 0);
+    EXPECT_EQ(entry->GetCurrentStock().GetCode(), "00700");
+    ToEntry("个股行情", "AAPL", CStock(), {"150.000", "149.990", "150.010", "149.000", "1"});
+    ToEntry("个股行情", "00700", CStock(), {"400.000", "399.800", "400.200", "398.000", "100"});
+    EXPECT_EQ(Text(W::IDC_PRICE), "388.600");
+    EXPECT_EQ(Text(W::IDC_QTY), "800");
+    CTestHooks::Reset();
+    CTestHooks::QueueMessageBoxAnswer(IDYES);
+    CTestHooks::QueueModalAnswer(IDOK);
+    Click(W::IDC_SEND);
+    std::string modify;
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& r : server.ReceivedOf(peers::TestTradeServer::Kind::Request))
+            if (r.word == "OrderModify")
+                modify = r.raw;
+        return !modify.empty() && !CTestHooks::MessageBoxes().empty()
+            && CTestHooks::MessageBoxes().back().caption != "提示";
+    }));
+    EXPECT_NE(modify.find("\"stock_code\":\"00700\""), std::string::npos) << modify;
+    EXPECT_NE(modify.find("\"order_id\":\"H7\""), std::string::npos) << modify;
+    Idle();
+
+    // Whatever moves the picker, a change is sent only for its order's
+    // security.
+    entry->Picker().SetCurSelStock(apple);
+    Set(W::IDC_PRICE, "388.600");
+    Set(W::IDC_QTY, "800");
+    CTestHooks::Reset();
+    const size_t before = ReceivedCount();
+    Click(W::IDC_SEND);
+    EXPECT_EQ(Text(W::IDC_STATUS), "证券代码与所改委托不符，请重新双击委托！");
+    EXPECT_TRUE(CTestHooks::ModalDialogs().empty());
+    Idle();
+    EXPECT_EQ(ReceivedCount(), before);
+}
+
+TEST_F(HkOrderEntry, AnEntryRetiredUnderItsConfirmationIsNotTouchedAgain)
+{
+    Ready(W::eBuy);
+    CTestHooks::Reset();
+    // The page goes (the link dropped) while the box is open; then the box
+    // returns OK.
+    CTestHooks::QueueModalAnswer(IDOK, [&](CDialog&) {
+        entry->DestroyWindow();
+        entry.reset();
+    });
+    const size_t before = ReceivedCount();
+    W* sending = entry.get();
+    sending->OnBnClickedSend();
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+    Idle();
+    EXPECT_EQ(ReceivedCount(), before);
 }
 
 TEST_F(HkOrderEntry, TheMaximumIsShownInWholeUnits)
@@ -318,7 +463,7 @@ TEST_F(HkOrderEntry, QuotesFillThePriceOncePerPick)
     Make(W::eBuy);
     entry->Picker().SetCurSelStock(kTencent);
     ToEntry("个股行情", "00700", CStock(), {"0", "0", "0", "0", "100"});
-    EXPECT_EQ(entry->PriceFilled(), 0);
+    EXPECT_EQ(entry->IsQuoteFilled(), 0);
     // Change mode takes the loaded price and quantity.
     Make(W::eChange);
     ToEntry("双击委托", "H3;证券买入;限价盘;388.6;800;500", kTencent);
@@ -341,7 +486,7 @@ TEST_F(HkOrderEntry, OrdersLoadOnlyFromSixSoundFields)
     EXPECT_EQ(Text(W::IDC_SEND), "卖出");
     EXPECT_EQ(Text(W::IDC_MAX_LABEL), "可卖数量");
     EXPECT_EQ(Text(W::IDC_QTY_LABEL), "卖出数量");
-    EXPECT_EQ(CStock(entry->CurrentStock()).GetCode(), "00700");
+    EXPECT_EQ(CStock(entry->GetCurrentStock()).GetCode(), "00700");
     for (const char* bad : {"H2;证券买入;限价盘;400.2;1000", "H2;证券买入;限价盘;400.2;1000;600;x",
                             "H2;证券买入;限;价盘;400.2;1000;600", "H2;证券买入;限价盘;abc;1000;600",
                             "H2;证券买入;限价盘;400.2;1e3;600", "H2;证券买入;限价盘;400.2;1000;"}) {
@@ -381,7 +526,7 @@ TEST_F(HkOrderEntry, MarketsSetDecimalsStepsCurrencyAndUnit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         CTestHooks::ChooseItem(&entry->Markets(), c.index);
-        EXPECT_EQ(entry->MarketIndex(), c.index);
+        EXPECT_EQ(entry->GetMarketIndex(), c.index);
         EXPECT_EQ(entry->Price().GetDecimalBits(), c.decimals);
         EXPECT_EQ(Text(W::IDC_STEP), c.step);
         EXPECT_EQ(Text(W::IDC_CURRENCY), c.currency);
@@ -397,7 +542,7 @@ TEST_F(HkOrderEntry, MarketsSetDecimalsStepsCurrencyAndUnit)
     CStock apple('9', "AAPL");
     ASSERT_TRUE(apple.IsAvailable());
     CAlterRequest::Notify("单击品种", &apple);
-    EXPECT_EQ(entry->MarketIndex(), 3);
+    EXPECT_EQ(entry->GetMarketIndex(), 3);
     EXPECT_EQ(entry->Picker().GetSelectedStockCode(), "AAPL");
     EXPECT_EQ(entry->Picker().GetSelectedMarket(), '9');
 }

@@ -1,6 +1,9 @@
 #include "tests/hkstock/HkEntryFixture.h"
 
+#include "outside/brennic/Brennic.h"
 #include "outside/brennic/JYMsgBox.h"
+#include "outside/brennic/PasswordVerifier.h"
+#include "tests/support/UnlockCases.h"
 #include "trade/hkstock/EntrustRequest.h"
 #include "trade/hkstock/JyStockBuyWnd.h"
 #include "trade/hkstock/JyStockChgOrderWnd.h"
@@ -196,4 +199,13 @@ TEST_F(HkOrderPages, AnAcceptedChangeRefreshesTheOrdersAndStaysInChangeMode)
     EXPECT_EQ(entry.Loaded().id, id);
     ASSERT_TRUE(RunUntil([&] { return !CTestHooks::MessageBoxes().empty(); }));
     EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "委托结果");
+}
+
+TEST_F(HkOrderPages, UnlockFromAnOrderPageAnswersOneOnlyForTheTradingPassword)
+{
+    CBrennic::Initial();
+    CPasswordVerifier::Remember(cash.m_type, cash.m_id, "trade9");
+    ASSERT_NE(Open("买入"), nullptr);
+    ExpectUnlockTakesOnlyThePassword("trade9", [&] { return FromPage("解锁", ""); });
+    CPasswordVerifier::Forget(cash.m_type, cash.m_id);
 }

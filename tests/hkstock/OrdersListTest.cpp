@@ -147,6 +147,29 @@ TEST_F(HkOrdersList, BuySellModeCancelsByDoubleClickAfterAQuestion)
     EXPECT_TRUE(holder->sent.empty());
 }
 
+TEST_F(HkOrdersList, TheOrderAskedAboutIsTheOneCancelledThoughAnAnswerRefillsTheList)
+{
+    Book();
+    auto* list = Embed<CJyStockQueryOrderWnd>(CJyStockQueryOrderWnd::eModeBuySell);
+    CSortListCtrl& rows = list->List();
+    const int row = RowOf(rows, resting);
+    ASSERT_GE(row, 0);
+    // While the question is open the holder's "刷新通知" reads the orders
+    // again, and another order comes to stand in the row.
+    CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
+        server.QueueAnswer("Order", Ok(OrderRow({{"OrderID", "X9"}}) + "," + OrderRow({{"OrderID", "X8"}}) + ","
+                                       + OrderRow({{"OrderID", "X7"}})));
+        CCommand refresh("刷新通知", CCmdVal(std::string()), "");
+        CCommand::SendTo(list, holder.get(), &refresh);
+        ASSERT_TRUE(Answered(list));
+    });
+    CTestHooks::DoubleClickCell(&rows, row);
+    EXPECT_EQ(rows.GetItemText(row, L::eColOrderId).substr(0, 1), "X");
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Deletes().size(), 2u); // Book's own, then this one
+    EXPECT_NE(Deletes()[1].find("\"order_id\":\"" + resting + "\""), std::string::npos) << Deletes()[1];
+}
+
 TEST_F(HkOrdersList, ChangeModeHandsTheOrderToTheTicket)
 {
     server.QueueAnswer("Order",

@@ -108,14 +108,6 @@ TEST_F(HkRequestBodies, EverySixteenCommandsBodyIsExactAndQuoted)
     EXPECT_EQ(placed->m_newOrderId, "H10001");
 }
 
-TEST_F(HkRequestBodies, PricesFollowThePrecisionOfTheSecurity)
-{
-    EXPECT_EQ(CHkRequest::PriceText(12.5, 2), "12.50");
-    EXPECT_EQ(CHkRequest::PriceText(12.5, 3), "12.500");
-    EXPECT_EQ(CHkRequest::PriceText(0.0104, 3), "0.010");
-    EXPECT_EQ(CHkRequest::PriceText(12.5, 0), "12.500");
-}
-
 TEST_F(HkRequestBodies, AnOrderWithNothingValidToSendIsAnsweredAtOnceAndTheQueueGoesOn)
 {
     struct Case {

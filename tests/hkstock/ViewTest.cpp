@@ -10,6 +10,11 @@
 #include "trade/futures/JyFuturesPasswordWnd.h"
 #include "platform/qt/TestHooks.h"
 #include "trade/hkstock/JyStockStartPage.h"
+#include "engine/TradeStatusRequest.h"
+#include "tests/support/AskAnswers.h"
+#include "trade/hkstock/JyStockCancelWnd.h"
+#include "trade/hkstock/JyStockQueryCashHoldWnd.h"
+#include "trade/hkstock/SablonTemplates.h"
 
 using namespace sablon;
 using Lines = std::vector<std::string>;
@@ -224,4 +229,47 @@ TEST_F(HkViewFixture, TheLogAndPasswordPagesAreTheSharedOnesAndSendNothing)
     }
     RunUntil([] { return false; }, 300);
     EXPECT_EQ(ReceivedCount(), sent);
+}
+
+// The link drops while a box or dialog of the view is open, and whatever
+// runs in that box's loop takes the view away: once the box ends, nothing
+// of the view or its page is touched.
+TEST_F(HkViewFixture, TheLinkDropsWhileABoxOfTheViewIsOpen)
+{
+    auto dropTheLink = [this] {
+        CTradeStatusRequest status;
+        view->OnResponse(&status);
+        EXPECT_TRUE(Settle([&] { return view == nullptr; }));
+    };
+    auto open = [this](int id) {
+        CTreeCtrl& tree = view->GetTree();
+        tree.SelectItem(CSablonView::FindItem(tree, tree.GetRootItem(), id));
+        return view->GetCurrentPage();
+    };
+    auto click = [](CWnd* page, UINT id) { CTestHooks::Click(CTestHooks::FindControl(page, id)); };
+    const TAskCase cases[] = {
+        {"交易解锁", EAsk::Dialog, [&] { FromPage("解锁", ""); }},
+        {"修改密码", EAsk::Box, [&] { click(open(CSablonView::ePagePassword), CSablonTemplates::kPasswordPage.ok); }},
+        {"全部撤单", EAsk::BoxYes, [&] { click(open(CSablonView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }},
+        {"导出", EAsk::SaveAs, [&] {
+             CWnd* holdings = open(CSablonView::ePageCashHold);
+             CWnd* list = CTestHooks::FindControl(holdings, CJyStockQueryCashHoldWnd::IDC_LIST);
+             ASSERT_TRUE(Settle([&] { return list->SendMessage(LVM_GETITEMCOUNT) > 0; }));
+             click(holdings, CJyStockQueryCashHoldWnd::IDC_EXPORT);
+         }},
+    };
+    parent->takeAway = [this] {
+        view->DestroyWindow();
+        delete view;
+        view = nullptr;
+    };
+    for (const TAskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeView(cash);
+        CTestHooks::Reset();
+        AnswerNextAsk(c.how, dropTheLink, home.File("holdings.xls"));
+        c.open();
+        EXPECT_EQ(view, nullptr);
+        EXPECT_EQ(AsksShown(c.how), 1u);
+    }
 }

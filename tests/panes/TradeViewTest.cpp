@@ -145,6 +145,21 @@ TEST_F(TradeViewTest, PopUpOfADestroyedViewIsFreedAndNeverShown)
     EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
 }
 
+// The view goes while its pop-up is open (its owner deletes it from what
+// the box's loop dispatches): nothing of it is touched once the box ends.
+TEST_F(TradeViewTest, AViewGoneWhileItsPopUpIsOpenIsNotTouchedAfter)
+{
+    pane->ShowWindow(SW_SHOW);
+    CTestHooks::QueueMessageBoxAnswer(IDOK, [this] {
+        pane->DestroyWindow();
+        pane.reset();
+    });
+    pane->PopMessage("提示", "委托成功", MB_OK);
+    Flush();
+    EXPECT_EQ(pane, nullptr);
+    EXPECT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+}
+
 TEST_F(TradeViewTest, EnterAndArrowsMoveBetweenFields)
 {
     pane->ShowWindow(SW_SHOW);
@@ -242,14 +257,20 @@ TEST_F(TradeViewTest, CommandsClimbOnlyWithASenderAndARoute)
     EXPECT_EQ(child.OnCommandEx(nullptr, nullptr), 0);
 }
 
-TEST_F(TradeViewTest, MinimumSizeIsTheCurrentSizeWithoutATree)
+// Without a tree a pane asks for its template's size, also after a layout
+// over no room squeezed it to nothing.
+TEST_F(TradeViewTest, MinimumSizeIsTheTemplateSizeWithoutATree)
 {
     CRect rect;
     pane->GetWindowRect(&rect);
-    MINMAXINFO info {};
-    pane->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(info.ptMinTrackSize.x, rect.Width());
-    EXPECT_EQ(info.ptMinTrackSize.y, rect.Height());
+    ASSERT_GT(rect.Width(), 0);
+    for (const CRect& moved : {CRect(0, 0, 0, 0), CRect(0, 0, 900, 700)}) {
+        pane->MoveWindow(moved, TRUE);
+        MINMAXINFO info {};
+        pane->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.ptMinTrackSize.x, rect.Width());
+        EXPECT_EQ(info.ptMinTrackSize.y, rect.Height());
+    }
 }
 
 TEST_F(TradeViewTest, StartUpRunsOnTheFirstShow)

@@ -217,4 +217,33 @@ TEST_F(CfdBookTest, BodiesOfTheFuturesFormAndFuturesOnlyCommandsAreFaults)
     EXPECT_TRUE(Rows(Ask("Order")).empty());
 }
 
+TEST_F(CfdBookTest, PositionListClosesNameTheQuoteCodeWithoutACommodity)
+{
+    // The position list closes with an empty "commodity_no", the quote code
+    // as "contract_no" and no price at the market; HSI, MHI and CN at a
+    // limit off the last price.
+    struct Case {
+        const char* commodity;
+        const char* type;
+        std::string price;
+    };
+    const std::vector<Case> cases = {{"CL", "2", ""}, {"HSI", "1", "24600"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commodity);
+        ASSERT_EQ(Ask("OrderInsert", Order(c.commodity, "2", "B", "市价", 2, "O")).Str("errno"), "0");
+        ASSERT_EQ(Kinds(Pushes()), (std::vector<int>{2, 3, 2, 1}));
+        const std::string close = "\"commodity_no\":\"\",\"contract_no\":\"" + Contract(c.commodity).Code()
+            + "\",\t\t\t\"order_type\":\"" + c.type + "\",\"order_side\":\"S\",\"order_price\":\"" + c.price
+            + "\",\"order_qty\":2,\"order_offset\":\"C\"";
+        PeerJson answer = Ask("OrderInsert", close);
+        ASSERT_EQ(answer.Str("errno"), "0") << answer.Str("message");
+        auto pushes = Pushes();
+        ASSERT_EQ(Kinds(pushes), (std::vector<int>{2, 3, 2, 1}));
+        EXPECT_EQ(pushes[1].second.Str("Offset"), "C");
+        EXPECT_EQ(pushes[2].second.Str("OrderState"), "B");
+    }
+    EXPECT_TRUE(Rows(Ask("Hold")).empty());
+    EXPECT_TRUE(trade.Errors().empty()) << trade.Errors().front();
+}
+
 } // namespace

@@ -48,6 +48,7 @@ protected:
         });
         for (const FuturesBook::AccountSetup& a : FuturesBook::SampleAccounts())
             book->AddAccount(a);
+        book->SetRejectEvery(rejectEvery);
         trade.AddBook(std::move(book));
         ASSERT_TRUE(quotes.Start());
         ASSERT_TRUE(trade.Start());
@@ -127,15 +128,35 @@ protected:
         throw std::runtime_error("no contract " + commodity);
     }
 
-    // Sets the best bid and ask of a contract on the quote server.
-    void SetQuote(const std::string& commodity, float bid, float ask)
+    // Sets the best bid and ask of a contract on the quote server (and the
+    // volumes shown there, when given).
+    void SetQuote(const std::string& commodity, float bid, float ask, float bidVolume = 0, float askVolume = 0)
     {
         const FuturesContract& c = Contract(commodity);
         ASSERT_TRUE(quotes.UpdateQuote(c.market, c.Code(), [&](PeerQuote& q) {
             q.last = (bid + ask) / 2;
             q.bidPrice[0] = bid;
             q.askPrice[0] = ask;
+            if (bidVolume > 0)
+                q.bidVolume[0] = bidVolume;
+            if (askVolume > 0)
+                q.askVolume[0] = askVolume;
         }));
+    }
+    // The market moved: what the account gets pushed for it.
+    std::vector<Push> Tick()
+    {
+        trade.Tick();
+        return Pushes();
+    }
+    // The sum of a column of the position rows of a direction.
+    int HoldSum(const std::string& direct, const char* column)
+    {
+        int sum = 0;
+        for (const PeerJson& row : Rows(Ask("Hold")))
+            if (row.Str("Direct") == direct)
+                sum += std::atoi(row.Str(column).c_str());
+        return sum;
     }
 
     std::string Order(const std::string& contract, const char* type, const char* side, const std::string& price,
@@ -168,6 +189,17 @@ protected:
     TestTradeServer trade;
     std::unique_ptr<RawClient> client;
     std::string session, loginName;
+    int rejectEvery = 0;
+};
+
+// Every second order is refused by the exchange.
+class FuturesBookRejectTest : public FuturesBookTest {
+protected:
+    void SetUp() override
+    {
+        rejectEvery = 2;
+        FuturesBookTest::SetUp();
+    }
 };
 
 void ExpectAllStrings(const PeerJson& object, const std::vector<std::string>& keys, const std::string& what)
@@ -205,6 +237,11 @@ TEST_F(FuturesBookTest, SampleAccountLogsInWithItsDigestOnly)
 
 TEST_F(FuturesBookTest, EveryQueryCarriesItsMembersAsStrings)
 {
+    // The subscription is answered with the server's notice (kind 6).
+    EXPECT_EQ(Ask("PushInsert", "\"account_mac\":\"\"").Str("errno"), "0");
+    std::vector<Push> notice = Pushes();
+    ASSERT_EQ(Kinds(notice), (std::vector<int>{6}));
+    EXPECT_FALSE(notice[0].json.Str("Message").empty());
     Fill("CL2701", "B", 1, "O");
     struct Case {
         const char* word;
@@ -373,6 +410,9 @@ TEST_F(FuturesBookTest, PasswordChangeNeedsTheOldDigestAndTakesEffect)
     PeerJson right = Ask("ChangePassword", "\"old_password\":\"" + FuturesBook::Md5Hex(kPassword)
                                                + "\",\"new_password\":\"" + fresh + "\"");
     EXPECT_EQ(right.Str("errno"), "0");
+    std::vector<Push> pushes = Pushes();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{5}));
+    EXPECT_EQ(pushes[0].json.Str("AccountNo"), kAccount);
     RawClient old(trade.Port());
     EXPECT_TRUE(Login(old, kAccount, FuturesBook::Md5Hex(kPassword)).empty());
     RawClient now(trade.Port());
@@ -529,6 +569,206 @@ TEST_F(FuturesBookTest, ScriptedAnswersAndHeldAnswersComeFirst)
     ASSERT_TRUE(client->Receive(text));
     EXPECT_EQ(text.rfind("{\"errno\":\"0\"", 0), 0u);
     EXPECT_EQ(Kinds(Pushes()), (std::vector<int>{2, 3, 2, 1}));
+}
+
+TEST_F(FuturesBookTest, LargeOrdersFillInPartsOverTicksAndEndPartCancelledOrExpired)
+{
+    // Two lots shown at the ask: a market buy of 5 takes them now and the
+    // rest over the next ticks, at the asks of their moments.
+    SetQuote("CL", 70.00f, 70.02f, 2, 2);
+    ASSERT_EQ(Ask("OrderInsert", Order("CL01", "1", "B", "0", 5, "O")).Str("errno"), "0");
+    std::vector<Push> pushes = Pushes();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{2, 3, 2, 1}));
+    EXPECT_EQ(pushes[0].json.Str("OrderState"), "2");
+    EXPECT_EQ(pushes[1].json.Str("MatchVol"), "2");
+    EXPECT_EQ(pushes[2].json.Str("OrderState"), "4");
+    EXPECT_EQ(pushes[2].json.Str("MatchVol"), "2");
+    EXPECT_EQ(HoldSum("B", "TradeVol"), 2);
+
+    SetQuote("CL", 70.02f, 70.04f);
+    pushes = Tick();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(pushes[0].json.Str("MatchPrice"), "70.04");
+    EXPECT_EQ(pushes[1].json.Str("OrderState"), "4");
+    EXPECT_EQ(pushes[1].json.Str("MatchVol"), "4");
+    EXPECT_EQ(pushes[1].json.Str("MatchPrice"), "70.03") << "the average of the fills";
+    pushes = Tick();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(pushes[0].json.Str("MatchVol"), "1");
+    EXPECT_EQ(pushes[1].json.Str("OrderState"), "B");
+    EXPECT_EQ(pushes[1].json.Str("MatchVol"), "5");
+    EXPECT_EQ(HoldSum("B", "TradeVol"), 5);
+    EXPECT_EQ(Rows(Ask("Match")).size(), 3u);
+    EXPECT_TRUE(Tick().empty()) << "nothing works and the quote stands";
+
+    // A close of 5 against 2 at the bid fills 2; the 3 it still holds are
+    // given back when it is cancelled ("9", with the matched volume).
+    ASSERT_EQ(Ask("OrderInsert", Order("CL01", "2", "S", "69.00", 5, "C")).Str("errno"), "0");
+    pushes = Pushes();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{2, 3, 2, 1}));
+    const std::string closing = pushes[0].json.Str("OrderId");
+    EXPECT_EQ(pushes[1].json.Str("Offset"), "C");
+    EXPECT_EQ(pushes[2].json.Str("OrderState"), "4");
+    EXPECT_EQ(HoldSum("B", "TradeVol"), 3);
+    EXPECT_EQ(HoldSum("B", "FrozenVol"), 3);
+    ASSERT_EQ(Ask("OrderDelete", "\"order_id\":\"" + closing + "\"").Str("errno"), "0");
+    pushes = Pushes();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{2, 1}));
+    EXPECT_EQ(pushes[0].json.Str("OrderState"), "9");
+    EXPECT_EQ(pushes[0].json.Str("MatchVol"), "2");
+    EXPECT_EQ(HoldSum("B", "FrozenVol"), 0);
+    EXPECT_EQ(Ask("MaxQty", "\"code\":\"CL01\"").Find("body")->Str("sell_qty"), "3");
+
+    // A resting order ends with the day ("9").
+    ASSERT_EQ(Ask("OrderInsert", Order("CL01", "2", "B", "60.00", 1, "O")).Str("errno"), "0");
+    EXPECT_EQ(Kinds(Pushes()), (std::vector<int>{2, 1}));
+    trade.EndOfDay();
+    pushes = Pushes();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{2, 1}));
+    EXPECT_EQ(pushes[0].json.Str("OrderState"), "9");
+    EXPECT_TRUE(trade.Errors().empty()) << trade.Errors().front();
+}
+
+TEST_F(FuturesBookTest, FundsFollowTheQuoteAndWarnAtTheRiskLine)
+{
+    Fill("CL01", "B", 2, "O");
+    EXPECT_TRUE(Tick().empty()) << "the quote stands: nothing to push";
+    SetQuote("CL", 71.00f, 71.02f);
+    std::vector<Push> pushes = Tick();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{1}));
+    EXPECT_EQ(pushes[0].json.Str("CurrencyNo"), "USD");
+    // Bought at 70.01, the last now 71.01: 1.00 × 2 lots × 1000.
+    EXPECT_EQ(pushes[0].json.Str("PositionProfit"), "2000.00");
+    for (const PeerJson& row : Rows(Ask("Money")))
+        if (row.Str("CurrencyNo") == "USD")
+            EXPECT_EQ(row.Str("PositionProfit"), "2000.00");
+
+    // 14 lots of HSI bind 84% of the HKD equity: 10 lots now (the volume
+    // shown), 4 at the next tick, and with them the warning, once.
+    ASSERT_EQ(Ask("OrderInsert", Order("HSI01", "1", "B", "0", 14, "O")).Str("errno"), "0");
+    EXPECT_EQ(Kinds(Pushes()), (std::vector<int>{2, 3, 2, 1}));
+    pushes = Tick();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{3, 2, 1, 4}));
+    EXPECT_EQ(pushes[3].json.Str("CurrencyNo"), "HKD");
+    EXPECT_FALSE(pushes[3].json.Str("RiskRatio").empty());
+    EXPECT_TRUE(Tick().empty());
+}
+
+TEST_F(FuturesBookTest, ConditionsFireWhenTheQuoteOrTheirTimeComes)
+{
+    auto condition = [&](const std::string& trigger) {
+        return "\"contract_no\":\"CL2701\",\t\t\t\t\"order_side\":\"B\",\"order_offset\":\"O\","
+               "\"order_price\":\"市价\",\t\t\t\t\"order_qty\":1," + trigger + ",\"order_mode\":\"0\","
+               "\"stop_loss\":{\"stop_price\":0,\"profit_price\":0,\"float_price\":0}";
+    };
+    // Each answer is followed by its push.
+    auto insert = [&](const std::string& trigger) {
+        const std::string id = Ask("CondInsert", condition(trigger)).Find("body")->Str("cond_id");
+        EXPECT_EQ(Kinds(Pushes()), (std::vector<int>{8}));
+        return id;
+    };
+    const std::string atOrAbove = "\"cond1\":1,\"cond2\":1,\"cond3\":\"70.50\"";
+    const std::string waiting = insert(atOrAbove);
+    const std::string paused = insert(atOrAbove);
+    Ask("CondUpdate", "\"cond_id\":\"" + paused + "\",\"cond_state\":3");
+    EXPECT_EQ(Kinds(Pushes()), (std::vector<int>{7}));
+    EXPECT_TRUE(Tick().empty()) << "the last price is still 70.00";
+
+    SetQuote("CL", 70.49f, 70.51f);
+    std::vector<Push> pushes = Tick();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{7, 2, 3, 2, 1}));
+    EXPECT_EQ(pushes[0].json.Str("CondId"), waiting);
+    EXPECT_EQ(pushes[0].json.Str("Trigger"), "1");
+    EXPECT_FALSE(pushes[0].json.Str("TriggerTime").empty());
+    EXPECT_EQ(pushes[1].json.Str("Direct"), "B");
+    EXPECT_EQ(pushes[3].json.Str("OrderState"), "B");
+    std::vector<PeerJson> held = Rows(Ask("Cond"));
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].Str("CondState"), "1");
+    EXPECT_EQ(held[1].Str("CondState"), "3") << "a paused condition waits";
+    EXPECT_TRUE(Tick().empty()) << "a fired condition fires once";
+
+    // A time condition whose time has passed fires at the next tick.
+    insert("\"cond_time\":\"00:00:00\"");
+    pushes = Tick();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{7, 2, 3, 2, 1}));
+    EXPECT_EQ(pushes[0].json.Str("Trigger"), "1");
+    EXPECT_EQ(HoldSum("B", "TradeVol"), 2);
+    EXPECT_TRUE(trade.Errors().empty()) << trade.Errors().front();
+}
+
+TEST_F(FuturesBookTest, StopsFireAfterTheirRunOfQuotesAndGoWithTheirPosition)
+{
+    // Two quotes in a row at the stop, then the bid; the take-profit at once,
+    // at the market.
+    ASSERT_EQ(Ask("SetLoss", "\"type\":1,\t\t\t\"loss1\":2,\"price1\":0,\"order1\":0,\"loss2\":1,\"price2\":0,\"order2\":3")
+                  .Str("errno"), "0");
+    Fill("CL01", "B", 3, "O");
+    auto stop = [&](int qty, const std::string& stopPrice, const std::string& profitPrice) {
+        PeerJson answer = Ask("LossInsert", "\"contract_no\":\"CL01\",\"order_mode\":\"0\",\"order_side\":\"B\","
+                                            "\"order_qty\":" + std::to_string(qty) + ",\"stop_price\":\"" + stopPrice
+                                                + "\",\"profit_price\":\"" + profitPrice + "\",\"float_price\":\"\"");
+        std::vector<Push> pushes = Pushes();
+        EXPECT_EQ(Kinds(pushes), (std::vector<int>{9}));
+        return answer.Find("body")->Str("loss_id");
+    };
+    const std::string loss = stop(2, "69.50", "");
+    const std::string profit = stop(1, "", "72.00");
+
+    SetQuote("CL", 69.40f, 69.42f);
+    EXPECT_EQ(Kinds(Tick()), (std::vector<int>{1})) << "one quote at the stop is not yet two";
+    std::vector<Push> pushes = Tick();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{7, 2, 3, 2, 1}));
+    EXPECT_EQ(pushes[0].json.Str("LossId"), loss);
+    EXPECT_EQ(pushes[0].json.Str("Trigger"), "1");
+    EXPECT_EQ(pushes[0].json.Str("LossVol"), "2");
+    EXPECT_EQ(pushes[1].json.Str("Direct"), "S");
+    EXPECT_EQ(pushes[1].json.Str("Offset"), "C");
+    EXPECT_EQ(pushes[1].json.Str("OrderVol"), "2");
+    EXPECT_EQ(pushes[1].json.Str("OrderPrice"), "69.40") << "对手价: the bid";
+    EXPECT_EQ(pushes[2].json.Str("MatchPrice"), "69.40");
+    EXPECT_EQ(HoldSum("B", "TradeVol"), 1);
+
+    SetQuote("CL", 72.00f, 72.02f);
+    pushes = Tick();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{7, 2, 3, 2, 1}));
+    EXPECT_EQ(pushes[0].json.Str("LossId"), profit);
+    EXPECT_EQ(pushes[1].json.Str("OrderType"), "1") << "市价";
+    EXPECT_EQ(HoldSum("B", "TradeVol"), 0);
+    std::vector<PeerJson> stops = Rows(Ask("Loss", "\"status\":1"));
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_EQ(stops[0].Str("LossState"), "1");
+    EXPECT_EQ(stops[1].Str("LossState"), "1");
+
+    // A stop whose position is closed by hand goes at the next tick.
+    Fill("CL01", "B", 1, "O");
+    const std::string orphan = stop(1, "60.00", "");
+    Fill("CL01", "S", 1, "C");
+    pushes = Tick();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{7}));
+    EXPECT_EQ(pushes[0].json.Str("LossId"), orphan);
+    EXPECT_EQ(pushes[0].json.Str("Trigger"), "2");
+
+    // The reset gives what the settings tab shows for it: 1, 0, 3, 1, 0, 3.
+    Ask("SetLoss", "\"type\":2");
+    const PeerJson reset = Ask("SetLoss", "\"type\":0");
+    const PeerJson* body = reset.Find("body");
+    EXPECT_EQ(body->Str("loss1") + body->Str("price1") + body->Str("order1") + body->Str("loss2") + body->Str("price2")
+                  + body->Str("order2"),
+              "103103");
+    EXPECT_TRUE(trade.Errors().empty()) << trade.Errors().front();
+}
+
+TEST_F(FuturesBookRejectTest, EverySecondOrderIsRefusedByTheExchange)
+{
+    Fill("CL01", "B", 1, "O");
+    ASSERT_EQ(Ask("OrderInsert", Order("CL01", "1", "B", "0", 1, "O")).Str("errno"), "0");
+    std::vector<Push> pushes = Pushes();
+    ASSERT_EQ(Kinds(pushes), (std::vector<int>{2}));
+    EXPECT_EQ(pushes[0].json.Str("OrderState"), "A");
+    EXPECT_EQ(pushes[0].json.Str("ErrorText"), FuturesBook::kExchangeRefusal);
+    Fill("CL01", "B", 1, "O");
+    EXPECT_EQ(HoldSum("B", "TradeVol"), 2);
 }
 
 } // namespace

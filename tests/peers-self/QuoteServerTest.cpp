@@ -168,6 +168,7 @@ TEST_F(QuoteServerTest, EnvelopeSurvivesOneByteWrites)
 TEST_F(QuoteServerTest, DataAnswersHaveTheSizesTheirCountsAnnounce)
 {
     server.SetFile("Test\\Server.XML", std::string(3000, 'x'), true, 0x0102030405060708ull);
+    server.RunSession(100000);
     auto client = LoggedIn();
     auto key = [](ByteBuilder& b) { b.U8(0).Text("600000", 10); };
     struct Case {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <map>
 
 namespace peers {
 
@@ -16,8 +18,6 @@ namespace {
 namespace state = wire::futures_order_state;
 
 const char kBase[] = "Base";
-// A working order's state: the first of the cancellable ones.
-const char* const kWorking = state::kCancellable[0];
 // Quote depth the trade server's own quote answer carries.
 constexpr int kQuoteLevels = 10;
 // Ids are numbers of their own range each, so that a mix-up shows.
@@ -49,6 +49,20 @@ std::string Opposite(const std::string& direct)
     return direct == "B" ? "S" : "B";
 }
 
+// Accepted or partly filled: the order still works, and a cancel ends it.
+bool IsWorking(const std::string& code)
+{
+    return code == state::kAccepted || code == state::kPartFilled;
+}
+
+// The volume shown at the best price the order meets; without one shown
+// the depth is unknown and the whole order may fill.
+int Depth(const PeerQuote& quote, const std::string& direct)
+{
+    const float shown = direct == "B" ? quote.askVolume[0] : quote.bidVolume[0];
+    return shown >= 1 ? int(shown) : std::numeric_limits<int>::max();
+}
+
 } // namespace
 
 bool FuturesAccount::ParsePrice(const std::string& text, double& out)
@@ -69,6 +83,7 @@ FuturesAccount::FuturesAccount(std::string id, std::string passwordDigest, std::
 void FuturesAccount::AddCurrency(const std::string& code, double rate, double initial)
 {
     m_currencies.push_back({code, rate, initial});
+    m_lastMoney[code] = MoneyPush(m_currencies.back());
 }
 
 void FuturesAccount::SetOverPriceTicks(const std::string& commodity, int buyTicks, int sellTicks)
@@ -123,13 +138,14 @@ FuturesAccount::Funds FuturesAccount::FundsOf(const Currency& c) const
         f.deposit += p.vol * p.contract->deposit;
         PeerQuote q;
         QuoteOf(*p.contract, q);
-        f.positionProfit += (double(q.last) - p.price) * p.vol * p.contract->multiplier * Sign(p.direct);
+        f.positionProfit += (p.contract->Exact(q.last) - p.price) * p.vol * p.contract->multiplier * Sign(p.direct);
     }
     for (const Order& o : m_orders) {
-        if (o.contract->currency != c.code || o.state != kWorking)
+        if (o.contract->currency != c.code || !IsWorking(o.state))
             continue;
-        f.frozenDeposit += (o.vol - o.frozen) * o.contract->deposit;
-        f.frozenFee += o.vol * o.contract->fee;
+        const int left = o.vol - o.matchVol, closing = std::max(0, o.closeLots - o.matchVol);
+        f.frozenDeposit += (left - closing) * o.contract->deposit;
+        f.frozenFee += left * o.contract->fee;
     }
     return f;
 }
@@ -172,6 +188,22 @@ int FuturesAccount::Openable(const FuturesContract& contract) const
     return 0;
 }
 
+void FuturesAccount::SetRejectEvery(int n, const std::string& text)
+{
+    m_rejectEvery = std::max(0, n);
+    m_rejectText = text;
+    m_placed = 0;
+}
+
+int FuturesAccount::Held(const FuturesContract& contract, const std::string& direct) const
+{
+    int lots = 0;
+    for (const Position& p : m_positions)
+        if (p.contract == &contract && p.direct == direct)
+            lots += p.vol;
+    return lots;
+}
+
 std::string FuturesAccount::Place(const Ticket& ticket, std::vector<Push>& pushes)
 {
     const FuturesContract& c = *ticket.contract;
@@ -184,45 +216,39 @@ std::string FuturesAccount::Place(const Ticket& ticket, std::vector<Push>& pushe
     o.direct = ticket.direct;
     o.offset = ticket.offset;
     o.vol = ticket.vol;
+    o.remark = ticket.remark;
     o.insertTime = Now();
-    o.state = kWorking;
+    o.state = state::kAccepted;
     o.price = ticket.type == "1" ? "0" : ticket.price;
 
     PeerQuote q;
     QuoteOf(c, q);
-    double ask = double(q.askPrice[0]), bid = double(q.bidPrice[0]);
-    double limit = 0;
     if (ticket.type == "2" && ticket.price == "OverPriced") {
         auto ticks = m_overPrice.find(c.commodity);
         int n = ticks == m_overPrice.end() ? 1 : (o.direct == "B" ? ticks->second.first : ticks->second.second);
-        limit = double(q.last) + Sign(o.direct) * n * c.tick;
-        o.price = c.Price(limit);
+        o.limit = c.Exact(q.last) + Sign(o.direct) * n * c.tick;
+        o.price = c.Price(o.limit);
     } else if (ticket.type == "2") {
-        ParsePrice(ticket.price, limit);
+        ParsePrice(ticket.price, o.limit);
     }
 
-    int closeLots = 0;
     if (o.offset == "C") {
-        closeLots = std::min(o.vol, Closable(c, o.direct));
-        if (closeLots == 0) {
+        o.closeLots = std::min(o.vol, Closable(c, o.direct));
+        if (o.closeLots == 0) {
             Refuse(o, "没有可平的持仓", pushes);
             return o.id;
         }
     }
-    int openLots = o.vol - closeLots;
+    int openLots = o.vol - o.closeLots;
     if (openLots > 0 && openLots > Openable(c)) {
         Refuse(o, "可用资金不足", pushes);
         return o.id;
     }
-
-    double fill = 0;
-    if (o.type == "1")
-        fill = o.direct == "B" ? ask : bid;
-    else if (o.direct == "B" && ask > 0 && limit >= ask - kHalf * c.tick)
-        fill = ask;
-    else if (o.direct == "S" && bid > 0 && limit <= bid + kHalf * c.tick)
-        fill = bid;
-    if (o.type == "1" && fill <= 0) {
+    if (m_rejectEvery > 0 && ++m_placed % m_rejectEvery == 0) {
+        Refuse(o, m_rejectText, pushes);
+        return o.id;
+    }
+    if (o.type == "1" && CrossPrice(o, q) <= 0) {
         Refuse(o, "没有行情", pushes);
         return o.id;
     }
@@ -230,13 +256,54 @@ std::string FuturesAccount::Place(const Ticket& ticket, std::vector<Push>& pushe
     m_orders.push_back(o);
     Order& booked = m_orders.back();
     pushes.push_back({2, OrderRow(booked)});
-    if (fill > 0) {
-        Fill(booked, closeLots, fill, pushes);
-    } else {
-        Freeze(booked, closeLots);
-        pushes.push_back({1, MoneyPush(*CurrencyOf(c))});
-    }
+    int depth = Depth(q, booked.direct);
+    Work(booked, q, depth, pushes);
+    if (IsWorking(booked.state))
+        FreezeRest(booked);
+    // Resting untouched, it still binds funds.
+    Currency* currency = CurrencyOf(c);
+    if (booked.matchVol == 0 && currency)
+        PushMoney(*currency, pushes);
     return booked.id;
+}
+
+double FuturesAccount::CrossPrice(const Order& order, const PeerQuote& quote) const
+{
+    const double ask = order.contract->Exact(quote.askPrice[0]), bid = order.contract->Exact(quote.bidPrice[0]);
+    const double tick = order.contract->tick;
+    if (order.direct == "B" && ask > 0 && (order.type == "1" || order.limit >= ask - kHalf * tick))
+        return ask;
+    if (order.direct == "S" && bid > 0 && (order.type == "1" || order.limit <= bid + kHalf * tick))
+        return bid;
+    return 0;
+}
+
+void FuturesAccount::Work(Order& order, const PeerQuote& quote, int& depth, std::vector<Push>& pushes)
+{
+    const double price = CrossPrice(order, quote);
+    const int lots = std::min(order.vol - order.matchVol, depth);
+    if (price <= 0 || lots < 1)
+        return;
+    depth -= lots;
+    Fill(order, lots, price, pushes);
+}
+
+void FuturesAccount::WorkOrders(std::vector<Push>& pushes)
+{
+    // What is left at each contract's best price for each side this tick.
+    std::map<std::pair<const FuturesContract*, std::string>, int> depths;
+    std::map<const FuturesContract*, PeerQuote> quotes;
+    for (Order& o : m_orders) {
+        if (!IsWorking(o.state))
+            continue;
+        auto quote = quotes.find(o.contract);
+        if (quote == quotes.end()) {
+            quote = quotes.emplace(o.contract, PeerQuote{}).first;
+            QuoteOf(*o.contract, quote->second);
+        }
+        auto depth = depths.try_emplace({o.contract, o.direct}, Depth(quote->second, o.direct)).first;
+        Work(o, quote->second, depth->second, pushes);
+    }
 }
 
 void FuturesAccount::Refuse(Order& order, const std::string& why, std::vector<Push>& pushes)
@@ -247,9 +314,9 @@ void FuturesAccount::Refuse(Order& order, const std::string& why, std::vector<Pu
     pushes.push_back({2, OrderRow(order)});
 }
 
-void FuturesAccount::Freeze(Order& order, int lots)
+void FuturesAccount::FreezeRest(Order& order)
 {
-    order.frozen = 0;
+    int lots = std::max(0, order.closeLots - order.matchVol) - order.frozen;
     for (Position& p : m_positions) {
         if (lots < 1)
             break;
@@ -264,9 +331,10 @@ void FuturesAccount::Freeze(Order& order, int lots)
     }
 }
 
-void FuturesAccount::Release(Order& order)
+void FuturesAccount::Release(Order& order, int lots)
 {
-    int lots = order.frozen;
+    lots = std::min(lots, order.frozen);
+    order.frozen -= lots;
     for (Position& p : m_positions) {
         if (lots < 1)
             break;
@@ -276,69 +344,91 @@ void FuturesAccount::Release(Order& order)
         p.frozen -= take;
         lots -= take;
     }
-    order.frozen = 0;
 }
 
-void FuturesAccount::Fill(Order& order, int closeLots, double price, std::vector<Push>& pushes)
+int FuturesAccount::BookDeal(const Order& order, const std::string& offset, int lots, double price,
+                         std::vector<Push>& pushes)
 {
     const FuturesContract& c = *order.contract;
-    Currency* currency = CurrencyOf(c);
-    auto deal = [&](const std::string& offset, int lots) {
-        Deal d;
-        d.contract = &c;
-        d.direct = order.direct;
-        d.offset = offset;
-        d.systemNo = order.systemNo;
-        d.matchNo = Int(kFirstMatchNo + m_nextDeal++);
-        d.orderId = order.id;
-        d.time = Now();
-        d.price = price;
-        d.vol = lots;
-        d.fee = lots * c.fee;
-        d.openPrice = price;
-        d.openTime = d.time;
-        if (offset == "C") {
-            // Unfrozen lots only: the frozen ones belong to working closes.
-            bool first = true;
-            int left = lots;
-            for (Position& p : m_positions) {
-                if (left < 1)
-                    break;
-                if (p.contract != &c || p.direct == order.direct)
-                    continue;
-                int take = std::min(p.vol - p.frozen, left);
-                if (take < 1)
-                    continue;
-                if (first) {
-                    d.openPrice = p.price;
-                    d.openTime = p.openTime;
-                    first = false;
-                }
-                d.closeProfit += (price - p.price) * take * c.multiplier * Sign(p.direct);
-                p.vol -= take;
-                left -= take;
+    Deal d;
+    d.contract = &c;
+    d.direct = order.direct;
+    d.offset = offset;
+    d.systemNo = order.systemNo;
+    d.orderId = order.id;
+    d.time = Now();
+    d.price = price;
+    d.openPrice = price;
+    d.openTime = d.time;
+    int left = lots;
+    if (offset == "C") {
+        // Unfrozen lots only: the frozen ones belong to working closes.
+        bool first = true;
+        for (Position& p : m_positions) {
+            if (left < 1)
+                break;
+            if (p.contract != &c || p.direct == order.direct)
+                continue;
+            int take = std::min(p.vol - p.frozen, left);
+            if (take < 1)
+                continue;
+            if (first) {
+                d.openPrice = p.price;
+                d.openTime = p.openTime;
+                first = false;
             }
-            std::erase_if(m_positions, [](const Position& p) { return p.vol < 1; });
-        } else {
-            m_positions.push_back({&c, order.direct, price, lots, 0, d.time});
+            d.closeProfit += (price - p.price) * take * c.multiplier * Sign(p.direct);
+            p.vol -= take;
+            left -= take;
         }
-        if (currency) {
-            currency->fees += d.fee;
-            currency->closeProfit += d.closeProfit;
-        }
-        m_deals.push_back(d);
-        pushes.push_back({3, DealRow(d, true)});
-    };
-    if (closeLots > 0)
-        deal("C", closeLots);
-    if (order.vol - closeLots > 0)
-        deal("O", order.vol - closeLots);
-    order.state = state::kFilled;
-    order.matchVol = order.vol;
-    order.matchPrice = c.Price(price);
+        std::erase_if(m_positions, [](const Position& p) { return p.vol < 1; });
+        lots -= left;
+        if (lots < 1)
+            return left;
+    } else {
+        m_positions.push_back({&c, order.direct, price, lots, 0, d.time});
+        left = 0;
+    }
+    d.matchNo = Int(kFirstMatchNo + m_nextDeal++);
+    d.vol = lots;
+    d.fee = lots * c.fee;
+    if (Currency* currency = CurrencyOf(c)) {
+        currency->fees += d.fee;
+        currency->closeProfit += d.closeProfit;
+    }
+    m_deals.push_back(d);
+    pushes.push_back({3, DealRow(d, true)});
+    return left;
+}
+
+void FuturesAccount::Fill(Order& order, int lots, double price, std::vector<Push>& pushes)
+{
+    const FuturesContract& c = *order.contract;
+    // The closing lots first; what finds nothing left to close opens.
+    const int closing = std::min(lots, std::max(0, order.closeLots - order.matchVol));
+    int opening = lots - closing;
+    if (closing > 0) {
+        Release(order, closing);
+        opening += BookDeal(order, "C", closing, price, pushes);
+    }
+    if (opening > 0)
+        BookDeal(order, "O", opening, price, pushes);
+    order.matchVol += lots;
+    order.matchAmount += lots * price;
+    order.matchPrice = c.Price(order.matchAmount / order.matchVol);
+    order.state = order.matchVol >= order.vol ? state::kFilled : state::kPartFilled;
     pushes.push_back({2, OrderRow(order)});
-    if (currency)
-        pushes.push_back({1, MoneyPush(*currency)});
+    if (Currency* currency = CurrencyOf(c))
+        PushMoney(*currency, pushes);
+}
+
+void FuturesAccount::End(Order& order, const char* over, std::vector<Push>& pushes)
+{
+    Release(order, order.frozen);
+    order.state = over;
+    pushes.push_back({2, OrderRow(order)});
+    if (Currency* c = CurrencyOf(*order.contract))
+        PushMoney(*c, pushes);
 }
 
 bool FuturesAccount::Cancel(const std::string& orderId, std::vector<Push>& pushes)
@@ -346,16 +436,40 @@ bool FuturesAccount::Cancel(const std::string& orderId, std::vector<Push>& pushe
     for (Order& o : m_orders) {
         if (o.id != orderId)
             continue;
-        if (o.state != kWorking)
+        if (!IsWorking(o.state))
             return false;
-        Release(o);
-        o.state = state::kCancelled;
-        pushes.push_back({2, OrderRow(o)});
-        if (Currency* c = CurrencyOf(*o.contract))
-            pushes.push_back({1, MoneyPush(*c)});
+        End(o, state::kCancelled, pushes);
         return true;
     }
     return false;
+}
+
+void FuturesAccount::ExpireOrders(std::vector<Push>& pushes)
+{
+    for (Order& o : m_orders)
+        if (IsWorking(o.state))
+            End(o, state::kCancelled, pushes);
+}
+
+void FuturesAccount::FollowQuotes(std::vector<Push>& pushes)
+{
+    for (const Currency& c : m_currencies) {
+        if (MoneyPush(c) != m_lastMoney[c.code])
+            PushMoney(c, pushes);
+        const Funds f = FundsOf(c);
+        const bool atLine = f.Equity() > 0 ? f.deposit * 100 >= kWarnPercent * f.Equity() : f.deposit > 0;
+        bool& warned = m_warned[c.code];
+        if (atLine && !warned) {
+            const std::string ratio = Fixed(f.Equity() > 0 ? f.deposit * 100 / f.Equity() : 100);
+            pushes.push_back({kWarnPush, PeerJsonWriter()
+                                             .Str("AccountNo", m_id)
+                                             .Str("CurrencyNo", c.code)
+                                             .Str("RiskRatio", ratio)
+                                             .Str("Message", "风险度已达" + ratio + "%，请注意追加保证金")
+                                             .Text()});
+        }
+        warned = atLine;
+    }
 }
 
 std::string FuturesAccount::OrderNumber(const std::string& orderId) const
@@ -438,6 +552,13 @@ std::string FuturesAccount::MoneyPush(const Currency& c) const
         .Str("CurEquity", Fixed(f.Equity()))
         .Str("CurAvailable", Fixed(f.Available()))
         .Text();
+}
+
+void FuturesAccount::PushMoney(const Currency& c, std::vector<Push>& pushes)
+{
+    std::string text = MoneyPush(c);
+    m_lastMoney[c.code] = text;
+    pushes.push_back({1, std::move(text)});
 }
 
 namespace {
@@ -637,7 +758,7 @@ std::string FuturesAccount::SettPositionBody(const std::string& date, const std:
         const FuturesContract& c = *p.contract;
         PeerQuote q;
         QuoteOf(c, q);
-        double profit = (double(q.last) - p.price) * p.vol * c.multiplier * Sign(p.direct);
+        double profit = (c.Exact(q.last) - p.price) * p.vol * c.multiplier * Sign(p.direct);
         rows.push_back(PeerJsonWriter()
                            .Str("exchange_no", c.exchange)
                            .Str("commodity_no", c.commodity)

@@ -13,7 +13,10 @@ namespace peers {
 // One futures account of the test trade server: funds per currency,
 // positions as opened, today's orders and deals. It books orders against
 // the prices it is shown and describes every change as the pushes the
-// account's connections get. Not locked: the book's owner serializes.
+// account's connections get. An order that crosses the quote fills at the
+// best price, at most the volume shown there at a time: a large order fills
+// in parts, the rest working until the next ticks take it. Not locked: the
+// book's owner serializes.
 class FuturesAccount {
 public:
     using Push = TradeBook::Push;
@@ -38,6 +41,9 @@ public:
         const FuturesContract* contract = nullptr;
         std::string type, direct, offset, price, insertTime, state, errorText, remark;
         int vol = 0, matchVol = 0, frozen = 0;   // frozen: lots of the opposite side this close holds
+        int closeLots = 0;      // of vol, the lots that close a position; they fill first, the rest opens
+        double limit = 0;       // a limit order's price
+        double matchAmount = 0; // price times lots over its fills, for the average
         std::string matchPrice;
     };
     struct Deal {
@@ -53,7 +59,12 @@ public:
         std::string direct, offset;
         std::string price;    // a number or "OverPriced"; ignored for market orders
         int vol = 0;
+        std::string remark;   // what placed it, when not the user: a fired condition or stop
     };
+    // An account push of the market's own: a risk warning ("push_warn").
+    static constexpr uint8_t kWarnPush = 4;
+    // The margin, in percent of the equity, at which the account is warned.
+    static constexpr double kWarnPercent = 80;
 
     FuturesAccount(std::string id, std::string passwordDigest, std::string clientName, QuoteSource quotes);
 
@@ -74,13 +85,33 @@ public:
     void SetOverPriceTicks(const std::string& commodity, int buyTicks, int sellTicks);
     void ResetOverPriceTicks() { m_overPrice.clear(); }
 
-    // Books a new order: fills it at once when it crosses the quote, else
-    // leaves it working. Returns its id. Pushes: the order, its deals, its
-    // final state and the funds of its currency, as far as they changed.
+    // Books a new order: fills it at once, as far as the quote's volume
+    // goes, when it crosses the quote; the rest works. Returns its id.
+    // Pushes: the order, its deals, its state after them and the funds of
+    // its currency, as far as they changed.
     std::string Place(const Ticket& ticket, std::vector<Push>& pushes);
     // Cancels a working order; false (nothing changed) when there is none
-    // such or it is final.
+    // such or it is over. It ends in "9" also when partly filled (its
+    // matched volume tells the part): the client gives a close order's
+    // lots back only on the states that end an order, 9, A and B.
     bool Cancel(const std::string& orderId, std::vector<Push>& pushes);
+    // The market moved: every working order that crosses the quote now
+    // fills as far as the volume at the best price goes (one volume per
+    // contract and side, shared in time order).
+    void WorkOrders(std::vector<Push>& pushes);
+    // Funds of every currency whose figures moved since they were last
+    // pushed (the position profit follows the quote), and a risk warning
+    // when a currency's margin reaches kWarnPercent of its equity.
+    void FollowQuotes(std::vector<Push>& pushes);
+    // The trading day closed: the exchange cancels every working order ("9").
+    void ExpireOrders(std::vector<Push>& pushes);
+    // Every n-th order from now on (0: none) is refused by the exchange:
+    // pushed in state "A" with the text as its ErrorText.
+    void SetRejectEvery(int n, const std::string& text);
+    // The lots of a contract held in a direction ("B" long).
+    int Held(const FuturesContract& contract, const std::string& direct) const;
+    // The lots an order of the side may close: those no working close holds.
+    int Closable(const FuturesContract& contract, const std::string& closingDirect) const;
 
     // Answer bodies of the queries, with every value as a string.
     std::string MoneyBody() const;
@@ -111,17 +142,23 @@ private:
     Funds FundsOf(const Currency& c) const;
     Funds BaseFunds() const;
     Currency* CurrencyOf(const FuturesContract& contract);
-    int Closable(const FuturesContract& contract, const std::string& closingDirect) const;
     int Openable(const FuturesContract& contract) const;
-    void Fill(Order& order, int closeLots, double price, std::vector<Push>& pushes);
+    double CrossPrice(const Order& order, const PeerQuote& quote) const;
+    void Work(Order& order, const PeerQuote& quote, int& depth, std::vector<Push>& pushes);
+    void Fill(Order& order, int lots, double price, std::vector<Push>& pushes);
+    // Books one deal of the order; returns the lots of a close that found
+    // nothing left to close.
+    int BookDeal(const Order& order, const std::string& offset, int lots, double price, std::vector<Push>& pushes);
     void Refuse(Order& order, const std::string& why, std::vector<Push>& pushes);
-    void Freeze(Order& order, int lots);
-    void Release(Order& order);
+    void End(Order& order, const char* over, std::vector<Push>& pushes);
+    void FreezeRest(Order& order);
+    void Release(Order& order, int lots);
     bool Covers(const std::string& date, const std::string& type, const std::string& stamp) const;
 
     std::string OrderRow(const Order& o) const;
     std::string DealRow(const Deal& d, bool withFee) const;
     std::string MoneyPush(const Currency& c) const;
+    void PushMoney(const Currency& c, std::vector<Push>& pushes);
 
     std::string m_id, m_password, m_clientName;
     QuoteSource m_quotes;
@@ -130,7 +167,11 @@ private:
     std::vector<Order> m_orders;
     std::vector<Deal> m_deals;
     std::map<std::string, std::pair<int, int>> m_overPrice;
+    std::map<std::string, std::string> m_lastMoney;   // by currency: the funds push last sent
+    std::map<std::string, bool> m_warned;             // by currency: at the risk line since the last warning
     int m_nextOrder = 1, m_nextDeal = 1;
+    int m_rejectEvery = 0, m_placed = 0;
+    std::string m_rejectText;
     bool m_cfdRows = false;
 };
 

@@ -27,15 +27,11 @@ constexpr long long kMaxLots = 10000;
 // A login digest is 32 lower-case hex digits.
 constexpr size_t kDigestLength = 32;
 
-// Condition states ("CondState", the "Trigger" of its state pushes).
-const char kCondWaiting[] = "0";
-const char kCondDeleted[] = "2";
-const char kCondPaused[] = "3";
-const char kCondFired[] = "4";
-// Stop-loss "Trigger" codes of the pushes.
-const char kStopNew[] = "0";
-const char kStopDeleted[] = "2";
-const char kStopChanged[] = "3";
+// The push kinds of the account's own news: its login details changed
+// ("push_account") and the server's notices.
+constexpr uint8_t kAccountPush = 5;
+constexpr uint8_t kNoticePush = 6;
+const char kNotice[] = "本服务器为本地测试服务器，行情与成交均为模拟。";
 
 bool IsDigest(const std::string& text)
 {
@@ -132,6 +128,8 @@ private:
     std::string m_message, m_protocol;
 };
 
+const char* const FuturesBook::kExchangeRefusal = "交易所拒绝：委托被交易所拒绝";
+
 FuturesBook::FuturesBook(std::vector<FuturesContract> contracts, FuturesAccount::QuoteSource quotes, Form form)
     : m_contracts(std::move(contracts)), m_quotes(std::move(quotes)), m_form(form)
 {
@@ -176,7 +174,9 @@ void FuturesBook::AddAccount(const AccountSetup& setup)
     Account& a = m_accounts[setup.id];
     a = Account{};
     a.book = std::make_unique<FuturesAccount>(setup.id, Md5Hex(setup.password), setup.clientName, m_quotes);
+    a.triggers = std::make_unique<FuturesTriggers>(*a.book);
     a.book->SetCfdRows(m_form == Form::Cfd);
+    a.book->SetRejectEvery(m_rejectEvery, kExchangeRefusal);
     for (const CurrencySetup& c : setup.currencies)
         a.book->AddCurrency(c.code, c.rate, c.initial);
 }
@@ -318,6 +318,8 @@ void FuturesBook::Queries(Account& a, Args& in, Reply& out)
     if (w == "PushInsert") {
         in.Str("account_mac");
         out.answer = Success();
+        out.pushes.push_back(
+            {kNoticePush, PeerJsonWriter().Str("Title", "系统公告").Str("Message", kNotice).Text()});
     } else if (w == "ContractList" || w == "ContractListEx") {
         out.answer = Success(ContractListBody(w == "ContractListEx"));
     } else if (w == "Money") {
@@ -329,16 +331,10 @@ void FuturesBook::Queries(Account& a, Args& in, Reply& out)
     } else if (w == "Hold") {
         out.answer = Success(a.book->HoldBody());
     } else if (w == "Cond") {
-        std::vector<std::string> rows;
-        for (const Condition& c : a.conditions)
-            rows.push_back(ConditionRow(c, true));
-        out.answer = Success(PeerJsonWriter().Raw("list", PeerJsonWriter::Array(rows)).Text());
+        out.answer = Success(PeerJsonWriter().Raw("list", PeerJsonWriter::Array(a.triggers->ConditionRows())).Text());
     } else if (w == "Loss") {
         in.Num("status", 0, 9);
-        std::vector<std::string> rows;
-        for (const StopLoss& s : a.stops)
-            rows.push_back(StopRow(s, s.state, true));
-        out.answer = Success(PeerJsonWriter().Raw("list", PeerJsonWriter::Array(rows)).Text());
+        out.answer = Success(PeerJsonWriter().Raw("list", PeerJsonWriter::Array(a.triggers->StopRows())).Text());
     }
 }
 
@@ -386,7 +382,11 @@ void FuturesBook::CfdOrders(Account& a, Args& in, Reply& out)
         return;
     }
     FuturesAccount::Ticket t;
-    t.contract = Contract(in, "commodity_no");
+    // The tickets name the instrument and its futures year; the position
+    // list's closes leave the commodity empty and name the quote code.
+    const std::string commodity = in.Str("commodity_no");
+    const bool byQuoteCode = !in.Failed() && commodity.empty();
+    t.contract = Contract(in, byQuoteCode ? "contract_no" : "commodity_no");
     std::string year = in.Str("contract_no");
     // "1" limit, "2" market: the account books the futures codes.
     std::string type = in.Choice("order_type", {"1", "2"});
@@ -396,11 +396,12 @@ void FuturesBook::CfdOrders(Account& a, Args& in, Reply& out)
     t.vol = int(in.Num("order_qty", 1, kMaxLots));
     t.offset = in.Choice("order_offset", {"O", "C"});
     double price = 0;
-    if (!in.Failed() && year != std::to_string(t.contract->yearMonth))
+    if (!in.Failed() && !byQuoteCode && year != std::to_string(t.contract->yearMonth))
         in.Refuse("合约年份不符：" + year);
     if (!in.Failed() && type == "1" && !FuturesAccount::ParsePrice(t.price, price))
         in.Refuse("委托价格错误：" + t.price);
-    if (!in.Failed() && type == "2" && t.price != "市价")
+    // A market order names no price, or the word.
+    if (!in.Failed() && type == "2" && !t.price.empty() && t.price != "市价")
         in.Refuse("市价单的价格应为市价：" + t.price);
     if (in.Failed())
         return;
@@ -419,6 +420,8 @@ void FuturesBook::Password(Account& a, Args& in, Reply& out)
         return in.Refuse("ERR003");
     a.book->SetPasswordDigest(fresh);
     out.answer = Success();
+    out.pushes.push_back(
+        {kAccountPush, PeerJsonWriter().Str("AccountNo", a.book->Id()).Str("Message", "登录密码已修改").Text()});
 }
 
 void FuturesBook::Lookups(Account& a, Args& in, Reply& out)
@@ -450,39 +453,11 @@ void FuturesBook::Settlement(Account& a, Args& in, Reply& out)
                                            : a.book->SettPositionBody(date, type));
 }
 
-std::string FuturesBook::ConditionRow(const Condition& c, bool withState) const
-{
-    PeerJsonWriter w;
-    w.Str("CondId", c.id)
-        .Str("Name", c.contract->SecurityName())
-        .Str("Commodity", c.contract->commodity)
-        .Str("Contract", c.contract->Month())
-        .Str("Direct", c.direct)
-        .Str("Offset", c.offset)
-        .Str("OrderType", c.price)
-        .Str("OrderVol", std::to_string(c.vol))
-        .Str("InsertTime", c.insertTime);
-    if (withState)
-        w.Str("TriggerTime", c.triggerTime).Str("CondState", c.state);
-    w.Str("CondType", c.type)
-        .Str("CondPriceType", c.priceType)
-        .Str("CondCondition", c.comparison)
-        .Str("CondPrice", c.condPrice)
-        .Str("CondTime", c.condTime);
-    if (withState)
-        w.Str("Remark", c.remark);
-    return w.Str("StopPrice", c.stop)
-        .Str("ProfitPrice", c.profit)
-        .Str("FloatPrice", c.floating)
-        .Str("TimeInForce", c.timeInForce)
-        .Text();
-}
-
 void FuturesBook::Conditions(Account& a, Args& in, Reply& out)
 {
     bool amend = in.Word() == "CondAmend";
     std::string id = amend ? in.Str("cond_id") : std::string();
-    Condition c;
+    FuturesTriggers::Condition c;
     c.contract = Contract(in, "contract_no");
     c.direct = in.Choice("order_side", {"B", "S"});
     c.offset = in.Choice("order_offset", {"O", "C"});
@@ -506,109 +481,43 @@ void FuturesBook::Conditions(Account& a, Args& in, Reply& out)
     double number = 0;
     if (!in.Failed() && c.type == "0" && !FuturesAccount::ParsePrice(c.condPrice, number))
         in.Refuse("条件价格错误：" + c.condPrice);
-    auto found = std::find_if(a.conditions.begin(), a.conditions.end(), [&](const Condition& x) { return x.id == id; });
-    if (!in.Failed() && amend && found == a.conditions.end())
-        in.Refuse("条件单不存在：" + id);
     if (in.Failed())
         return;
-
-    c.state = kCondWaiting;
-    c.insertTime = FuturesAccount::Now();
-    if (amend) {
-        c.id = id;
-        *found = c;
-    } else {
-        c.id = std::to_string(a.nextCondition++);
-        a.conditions.push_back(c);
-    }
-    out.pushes.push_back({8, ConditionRow(c, false)});
-    out.answer = Success(PeerJsonWriter().Str("cond_id", c.id).Text());
+    std::string placed;
+    if (!a.triggers->PutCondition(c, id, out.pushes, placed))
+        return in.Refuse("条件单不存在：" + id);
+    out.answer = Success(PeerJsonWriter().Str("cond_id", placed).Text());
 }
 
 void FuturesBook::ConditionState(Account& a, Args& in, Reply& out)
 {
     std::string id = in.Str("cond_id");
     long long action = in.Num("cond_state", 0, 4);
+    // "1" (fired) is the server's to set.
     if (!in.Failed() && action == 1)
         in.Malformed("cond_state", "has a value outside its codes");
-    auto found = std::find_if(a.conditions.begin(), a.conditions.end(), [&](const Condition& x) { return x.id == id; });
-    if (!in.Failed() && found == a.conditions.end())
-        in.Refuse("条件单不存在：" + id);
-    // A fired condition can only be deleted.
-    if (!in.Failed() && found->state == kCondFired && action != 2)
-        in.Refuse("条件单已触发：" + id);
     if (in.Failed())
         return;
-
-    Condition& c = *found;
-    c.state = std::to_string(action);
-    PeerJsonWriter push;
-    push.Str("CondId", c.id).Str("Trigger", c.state);
-    if (c.state == kCondFired) {
-        c.triggerTime = FuturesAccount::Now();
-        c.remark = "手动触发";
-        push.Str("Remark", c.remark).Str("TriggerTime", c.triggerTime);
-    }
-    out.pushes.push_back({7, push.Text()});
-    out.answer = Success(PeerJsonWriter().Str("cond_id", c.id).Text());
-    if (c.state == kCondFired) {
-        FuturesAccount::Ticket t;
-        t.contract = c.contract;
-        t.direct = c.direct;
-        t.offset = c.offset;
-        t.vol = c.vol;
-        double price = 0;
-        // A number is a limit price; the price words go at the market.
-        bool limit = FuturesAccount::ParsePrice(c.price, price);
-        t.type = limit || c.price == "OverPriced" ? "2" : "1";
-        t.price = c.price;
-        a.book->Place(t, out.pushes);
-    } else if (c.state == kCondDeleted) {
-        a.conditions.erase(found);
-    }
-}
-
-std::string FuturesBook::StopRow(const StopLoss& s, const std::string& trigger, bool query) const
-{
-    PeerJsonWriter w;
-    w.Str("LossId", s.id);
-    if (query)
-        w.Str("Name", s.contract->SecurityName());
-    else
-        w.Str("Trigger", trigger);
-    w.Str("Commodity", s.contract->commodity)
-        .Str("Contract", s.contract->Month())
-        .Str("Direct", s.direct)
-        .Str("LossVol", std::to_string(s.vol))
-        .Str("InsertTime", s.insertTime);
-    if (query)
-        w.Str("TriggerTime", s.triggerTime).Str("LossState", s.state);
-    w.Str("StopPrice", s.stop).Str("ProfitPrice", s.profit).Str("FloatPrice", s.floating);
-    if (query)
-        w.Str("Remark", s.remark);
-    return w.Str("TimeInForce", s.timeInForce)
-        .Str("OrderType1", s.orderType1)
-        .Str("OrderType2", s.orderType2)
-        .Text();
+    std::string refusal = a.triggers->SetConditionState(id, std::to_string(action), out.pushes);
+    if (!refusal.empty())
+        return in.Refuse(refusal);
+    out.answer = Success(PeerJsonWriter().Str("cond_id", id).Text());
 }
 
 void FuturesBook::Stops(Account& a, Args& in, Reply& out)
 {
     const std::string& w = in.Word();
     std::string id = w == "LossInsert" ? std::string() : in.Str("loss_id");
-    auto found = std::find_if(a.stops.begin(), a.stops.end(), [&](const StopLoss& x) { return x.id == id; });
     if (w == "LossUpdate") {
         in.Num("loss_state", 2, 2);
-        if (!in.Failed() && found == a.stops.end())
-            in.Refuse("止损止盈单不存在：" + id);
         if (in.Failed())
             return;
-        out.pushes.push_back({7, PeerJsonWriter().Str("LossId", id).Str("Trigger", kStopDeleted).Text()});
-        a.stops.erase(found);
+        if (!a.triggers->DeleteStop(id, out.pushes))
+            return in.Refuse("止损止盈单不存在：" + id);
         out.answer = Success(PeerJsonWriter().Str("loss_id", id).Text());
         return;
     }
-    StopLoss s;
+    FuturesTriggers::StopLoss s;
     s.contract = Contract(in, "contract_no");
     s.timeInForce = in.Choice("order_mode", {"0", "1"});
     s.direct = in.Choice("order_side", {"B", "S"});
@@ -616,25 +525,12 @@ void FuturesBook::Stops(Account& a, Args& in, Reply& out)
     s.stop = in.Str("stop_price");
     s.profit = in.Str("profit_price");
     s.floating = in.Str("float_price");
-    if (!in.Failed() && w == "LossAmend" && found == a.stops.end())
-        in.Refuse("止损止盈单不存在：" + id);
     if (in.Failed())
         return;
-
-    s.insertTime = FuturesAccount::Now();
-    s.orderType1 = std::to_string(a.lossSettings.order1);
-    s.orderType2 = std::to_string(a.lossSettings.order2);
-    if (w == "LossAmend") {
-        s.id = id;
-        s.state = kStopChanged;
-        *found = s;
-    } else {
-        s.id = std::to_string(a.nextStop++);
-        s.state = kStopNew;
-        a.stops.push_back(s);
-    }
-    out.pushes.push_back({9, StopRow(s, s.state, false)});
-    out.answer = Success(PeerJsonWriter().Str("loss_id", s.id).Text());
+    std::string placed;
+    if (!a.triggers->PutStop(s, id, out.pushes, placed))
+        return in.Refuse("止损止盈单不存在：" + id);
+    out.answer = Success(PeerJsonWriter().Str("loss_id", placed).Text());
 }
 
 void FuturesBook::Settings(Account& a, Args& in, Reply& out)
@@ -676,8 +572,9 @@ void FuturesBook::Settings(Account& a, Args& in, Reply& out)
                                .Text());
         out.answer = Success(type == 0 ? PeerJsonWriter().Raw("list", PeerJsonWriter::Array(rows)).Text() : "{}");
     } else if (w == "SetLoss") {
+        FuturesTriggers::LossSettings& kept = a.triggers->Settings();
         if (type == 1) {
-            LossSettings s;
+            FuturesTriggers::LossSettings s;
             s.loss1 = in.Num("loss1", 0, kMaxLots);
             s.price1 = in.Num("price1", 0, kMaxLots);
             s.order1 = in.Num("order1", 0, kMaxLots);
@@ -686,11 +583,11 @@ void FuturesBook::Settings(Account& a, Args& in, Reply& out)
             s.order2 = in.Num("order2", 0, kMaxLots);
             if (in.Failed())
                 return;
-            a.lossSettings = s;
+            kept = s;
         } else if (type == 2) {
-            a.lossSettings = LossSettings{};
+            kept = FuturesTriggers::LossSettings{};
         }
-        const LossSettings& s = a.lossSettings;
+        const FuturesTriggers::LossSettings& s = kept;
         out.answer = Success(type != 0 ? "{}"
                                        : PeerJsonWriter()
                                              .Str("loss1", std::to_string(s.loss1))
@@ -734,6 +631,43 @@ void FuturesBook::Settings(Account& a, Args& in, Reply& out)
                                              .Raw("list", PeerJsonWriter::Array(rows))
                                              .Text());
     }
+}
+
+void FuturesBook::SetRejectEvery(int n)
+{
+    m_rejectEvery = n;
+    for (auto& [id, a] : m_accounts)
+        a.book->SetRejectEvery(n, kExchangeRefusal);
+}
+
+template <typename Step>
+void FuturesBook::EachAccount(std::vector<AccountPush>& out, Step step)
+{
+    for (auto& [id, a] : m_accounts) {
+        std::vector<Push> pushes;
+        step(a, pushes);
+        for (Push& p : pushes)
+            out.push_back({id, std::move(p)});
+    }
+}
+
+void FuturesBook::Tick(std::vector<AccountPush>& out)
+{
+    const bool futures = m_form == Form::Futures;
+    EachAccount(out, [futures](Account& a, std::vector<Push>& pushes) {
+        a.book->WorkOrders(pushes);
+        if (futures)
+            a.triggers->Watch(pushes);
+        a.book->FollowQuotes(pushes);
+    });
+}
+
+void FuturesBook::EndOfDay(std::vector<AccountPush>& out)
+{
+    EachAccount(out, [](Account& a, std::vector<Push>& pushes) {
+        a.book->ExpireOrders(pushes);
+        a.triggers->ExpireDay(pushes);
+    });
 }
 
 } // namespace peers

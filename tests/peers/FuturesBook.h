@@ -2,6 +2,7 @@
 
 #include "tests/peers/FuturesAccount.h"
 #include "tests/peers/FuturesContracts.h"
+#include "tests/peers/FuturesTriggers.h"
 #include "tests/peers/TradeBook.h"
 
 #include <map>
@@ -14,11 +15,14 @@ namespace peers {
 // The futures sub-accounts (type 6, "DMR/Sub/") of the test trade server:
 // queries, orders against the quote, password, quote and quantity lookups,
 // settlement statements, conditional and stop-loss orders and the three
-// settings pages. Conditions and stops are kept, never watched.
+// settings pages. Each Tick() the market moved: working orders fill,
+// conditions and stops whose price has come fire, funds follow the quotes.
 //
 // The same book serves the CFD sub-accounts (type 4, "DPR/Sub/") in the CFD
 // form: orders name "commodity_no" (the instrument's quote code) and
-// "contract_no" (its futures year, "202701"), with three tabs before
+// "contract_no" (its futures year, "202701"), or an empty "commodity_no"
+// and the quote code as "contract_no" (the position list's closes), with
+// three tabs before
 // "order_type", "1" a limit and "2" a market order, no mode and no
 // distances; a cancel names "order_id" and "order_no"; order rows carry
 // "OrderNo", deals neither "SystemNo" nor "AddOne"; there are no
@@ -57,25 +61,16 @@ public:
     bool CheckPassword(const std::string& id, const std::string& passwordAsSent) const override;
     std::string ClientName(const std::string& id) const override;
     bool Serve(const std::string& account, const std::string& word, const std::string& body, Reply& reply) override;
+    void Tick(std::vector<AccountPush>& pushes) override;
+    void EndOfDay(std::vector<AccountPush>& pushes) override;
+
+    // Every n-th order of each account from now on (0: none) is refused by
+    // the exchange: pushed in state "A" with kExchangeRefusal as its text.
+    // Off by default; test_servers turns it on now and then.
+    void SetRejectEvery(int n);
+    static const char* const kExchangeRefusal;
 
 private:
-    struct Condition {
-        std::string id;
-        const FuturesContract* contract = nullptr;
-        std::string direct, offset, price, insertTime, triggerTime, state, type, priceType, comparison, condPrice,
-            condTime, remark, stop, profit, floating, timeInForce;
-        int vol = 0;
-    };
-    struct StopLoss {
-        std::string id;
-        const FuturesContract* contract = nullptr;
-        std::string direct, insertTime, triggerTime, state, stop, profit, floating, remark, timeInForce, orderType1,
-            orderType2;
-        int vol = 0;
-    };
-    struct LossSettings {
-        long long loss1 = 1, price1 = 0, order1 = 0, loss2 = 1, price2 = 0, order2 = 0;
-    };
     struct AutoLoss {
         std::string commodity, side, loss1, loss2, loss3;
     };
@@ -84,13 +79,10 @@ private:
     };
     struct Account {
         std::unique_ptr<FuturesAccount> book;
-        std::vector<Condition> conditions;
-        std::vector<StopLoss> stops;
-        LossSettings lossSettings;
+        std::unique_ptr<FuturesTriggers> triggers;   // of the book above
         std::vector<AutoLoss> autoLoss;
         std::string priceType = "0";
         std::vector<OverPrice> overPrices;
-        int nextCondition = 1, nextStop = 1;
     };
     class Args;
     using Handler = void (FuturesBook::*)(Account&, Args&, Reply&);
@@ -107,9 +99,10 @@ private:
     void Queries(Account& a, Args& in, Reply& out);
 
     const FuturesContract* Contract(Args& in, const char* key);
-    std::string ConditionRow(const Condition& c, bool withState) const;
-    std::string StopRow(const StopLoss& s, const std::string& trigger, bool query) const;
     std::string ContractListBody(bool listed) const;
+    // Runs the step on every account and collects its pushes.
+    template <typename Step>
+    void EachAccount(std::vector<AccountPush>& out, Step step);
     static std::string Success(const std::string& body = "{}");
     static std::string Failure(const std::string& message);
 
@@ -117,6 +110,7 @@ private:
     FuturesAccount::QuoteSource m_quotes;
     Form m_form;
     std::map<std::string, Account> m_accounts;
+    int m_rejectEvery = 0;
 };
 
 } // namespace peers

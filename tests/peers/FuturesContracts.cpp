@@ -1,6 +1,7 @@
 #include "tests/peers/FuturesContracts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace peers {
@@ -80,6 +81,12 @@ std::string FuturesContract::Price(double value) const
     char text[48];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
+}
+
+double FuturesContract::Exact(float quoted) const
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(double(quoted) * scale) / scale;
 }
 
 std::vector<FuturesContract> FuturesContracts::Sample(int32_t tradeDate)

@@ -33,6 +33,9 @@ struct FuturesContract {
     // The security name: "美原油2701".
     std::string SecurityName() const;
     std::string Price(double value) const;   // with the contract's decimals
+    // A quote's price as the exchange has it: the float of the quote
+    // rounded to the contract's decimals.
+    double Exact(float quoted) const;
 };
 
 // The sample futures markets: 港交所期货 (HSI, MHI), 纽约期货 (CL, NG),

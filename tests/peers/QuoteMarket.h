@@ -21,8 +21,18 @@ struct PeerQuote {
     float rise1 = 0, rise3 = 0, rise5 = 0;
 };
 
+// One trade of the day as the detail answer gives it: the day's totals up to
+// and with this trade.
+struct PeerTick {
+    int32_t date = 0, time = 0;     // yyyymmdd, hhmmss
+    float price = 0;
+    float volume = 0, amount = 0;   // day totals
+    uint32_t trades = 0;            // day total
+    float activeBuy = 0;            // day total of the volume bought at the ask
+};
+
 // One security of a market: what the initialisation answer lists, plus its
-// live quote and push number.
+// live quote, push number and the day's trades so far.
 struct PeerSecurity {
     std::string code;          // at most 10 bytes on the wire
     std::string name;          // GBK, at most 32 bytes on the wire
@@ -34,6 +44,7 @@ struct PeerSecurity {
     float fiveDayVolume = 0;
     PeerQuote quote;
     uint16_t pushNumber = 0;   // raised with every push of this security
+    std::vector<PeerTick> ticks;   // the day's trades, oldest first
 };
 
 struct PeerPeriod {

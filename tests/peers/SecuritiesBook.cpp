@@ -252,14 +252,57 @@ std::string SecuritiesBook::Failure(const std::string& message)
     return PeerJsonWriter().Str("errno", "1").Str("message", message).Text();
 }
 
-std::string SecuritiesBook::Now()
+std::string SecuritiesBook::LocalText(const char* format, int daysBack) const
 {
-    std::time_t now = std::time(nullptr);
     std::tm local{};
+    const std::time_t now = m_clock();
     localtime_r(&now, &local);
+    // Whole days back by the calendar, the time of day kept; mktime carries
+    // the day into the month and year before.
+    local.tm_mday -= daysBack;
+    local.tm_isdst = -1;
+    const std::time_t then = std::mktime(&local);
+    localtime_r(&then, &local);
     char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
+    std::strftime(text, sizeof text, format, &local);
     return text;
+}
+
+std::string SecuritiesBook::Now() const
+{
+    return LocalText("%Y%m%d%H%M%S");
+}
+
+bool SecuritiesBook::IsRecent(const std::string& type, const std::string& date) const
+{
+    if (type == "1") {
+        const std::string month = LocalText("%Y%m");
+        // The 1st of this month, less a day: a day of last month.
+        const std::string lastMonth = LocalText("%Y%m", std::stoi(LocalText("%d")));
+        return date == month || date == lastMonth;
+    }
+    for (int back = 1; back <= kRecentDays; ++back)
+        if (date == LocalText("%Y%m%d", back))
+            return true;
+    return false;
+}
+
+SecuritiesPast::Statement SecuritiesBook::StandingStatement(const Account& a) const
+{
+    SecuritiesPast::Statement s;
+    for (const Currency& c : a.currencies) {
+        const std::string balance = Num(c.balance), initial = Num(c.initial), zero = Num(0);
+        s.money.push_back({c.code, Num(c.rate, "%.9f"), balance, balance, initial, initial, Num(c.balance - c.frozen),
+                           Num(c.closeProfit), zero, Num(c.fees), zero, zero, zero, zero, zero, zero, zero, initial,
+                           balance});
+    }
+    for (const Holding& h : a.holdings) {
+        const Security& sec = *h.security;
+        const double last = LastPrice(sec);
+        s.positions.push_back({sec.market, sec.code, sec.name, sec.currency, std::to_string(h.qty),
+                               Price(sec, h.avgPrice), Price(sec, last > 0 ? last : h.avgPrice), ""});
+    }
+    return s;
 }
 
 std::string SecuritiesBook::Price(const Security& s, double price)
@@ -690,8 +733,14 @@ void SecuritiesBook::Settlement(const std::string& account, Args& in, Reply& out
     if (in.Failed())
         return;
     std::vector<std::string> rows;
-    if (!m_past.StatementRows(account, in.Word(), type, date, rows))
-        return in.Refuse("没有" + date + (type == "0" ? "的日结单" : "的月结单"));
+    if (!m_past.StatementRows(account, in.Word(), type, date, rows)) {
+        auto it = m_accounts.find(account);
+        if (it == m_accounts.end() || !IsRecent(type, date))
+            return in.Refuse("没有" + date + (type == "0" ? "的日结单" : "的月结单"));
+        // Made once, at the statement's first section, and kept.
+        m_past.SetStatement(account, type, date, StandingStatement(it->second));
+        m_past.StatementRows(account, in.Word(), type, date, rows);
+    }
     out.answer = Success(PeerJsonWriter().Raw("list", PeerJsonWriter::Array(rows)).Text());
 }
 

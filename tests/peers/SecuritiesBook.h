@@ -4,6 +4,7 @@
 #include "tests/peers/SecuritiesPast.h"
 #include "tests/peers/TradeBook.h"
 
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
@@ -20,7 +21,10 @@ namespace peers {
 // a sell at or below the bid), else they rest until deleted. Every number
 // goes out as a string, as the stock servers write them. The history
 // queries answer today's orders and deals with the seeded earlier days'
-// inside the range; a statement is answered for a seeded day or month only.
+// inside the range. A statement is answered for a seeded day or month, and
+// for each of the kRecentDays days before today and this and last month,
+// whose statement shows the account's funds and holdings as they stand (so a
+// page asking for yesterday, its default, finds one); any other is refused.
 class SecuritiesBook : public TradeBook {
 public:
     // The quote of a security: wire market ("hk", "sz", "sh", "us") and code.
@@ -70,6 +74,10 @@ public:
     const std::vector<Security>& Securities() const { return m_securities; }
     // Earlier days' orders and deals, and the settlement statements.
     SecuritiesPast& Past() { return m_past; }
+    // The clock of order times and of the recent statements (the system's
+    // by default); set before the server starts.
+    void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
+    static constexpr int kRecentDays = 7;
 
     std::string Prefix() const override;
     bool HasAccount(const std::string& id) const override;
@@ -129,11 +137,18 @@ private:
     std::string HoldRow(const Holding& h) const;
     std::string MoneyPush(const Currency& c) const;
     static std::string Price(const Security& s, double price);
-    static std::string Now();
+    // The clock's local time in strftime's `format`, `daysBack` days ago.
+    std::string LocalText(const char* format, int daysBack = 0) const;
+    std::string Now() const;
+    // Recent: one of the kRecentDays days before today (type "0") or this or
+    // last month (type "1").
+    bool IsRecent(const std::string& type, const std::string& date) const;
+    SecuritiesPast::Statement StandingStatement(const Account& a) const;
     static std::string Success(const std::string& body = "{}");
     static std::string Failure(const std::string& message);
 
     std::string m_prefix;
+    std::function<std::time_t()> m_clock = [] { return std::time(nullptr); };
     std::vector<Security> m_securities;
     QuoteSource m_quotes;
     std::map<std::string, Account> m_accounts;

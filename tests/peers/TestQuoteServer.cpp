@@ -5,6 +5,7 @@
 #include "tests/support/ByteReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <strings.h>
 
@@ -33,6 +34,27 @@ constexpr size_t kLoginWordSize = 16;
 constexpr uint32_t kClientVersion = 101;
 // The detail request carries this in place of a count.
 constexpr uint16_t kDetailMarker = 0xFFFF;
+// Ticks: a third of the securities trade per tick, each by a step of about
+// this share of its price (and at least this many price steps of spread),
+// with up to this many lots.
+constexpr double kTickShare = 3.0;
+constexpr double kTickVolatility = 0.001;
+constexpr double kLeastSteps = 0.8;
+constexpr int kMostLotsPerTick = 20;
+// A session run trades this often a minute, the first at this second and
+// the others this many seconds apart, each by about this share of the price.
+constexpr int kTradesPerMinute = 3;
+constexpr int kFirstTradeSecond = 10;
+constexpr int kTradeSpacing = 20;
+constexpr double kSessionVolatility = 0.0006;
+// Spreads a tick's number over the seeds.
+constexpr uint64_t kSeedSpread = 0x9E3779B97F4A7C15ull;
+
+int32_t AddSeconds(int32_t hhmmss, int seconds)
+{
+    int total = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100 + seconds;
+    return total / 3600 % 24 * 10000 + total / 60 % 60 * 100 + total % 60;
+}
 
 std::string Hex(uint8_t v)
 {
@@ -58,6 +80,7 @@ void TestQuoteServer::AddMarket(PeerMarket market)
 {
     std::lock_guard lock(m_mutex);
     std::sort(market.securities.begin(), market.securities.end(), CodeLess);
+    std::erase_if(m_paths, [&](const auto& entry) { return entry.first.first == market.id; });
     for (PeerMarket& m : m_markets) {
         if (m.id == market.id) {
             m = std::move(market);
@@ -88,8 +111,11 @@ bool TestQuoteServer::UpdateQuote(uint8_t market, const std::string& code, const
     PeerSecurity* s = FindSecurity(market, code);
     if (!s)
         return false;
+    const float last = s->quote.last, volume = s->quote.volume;
     change(s->quote);
     m_changed.insert({market, code});
+    if (s->quote.last != last || s->quote.volume != volume)
+        RecordTick(*s, m_reportDate ? m_reportDate : FindMarket(market)->tradeDate, m_reportTime);
     return true;
 }
 
@@ -128,36 +154,114 @@ int TestQuoteServer::Tick(unsigned seed)
 {
     {
         std::lock_guard lock(m_mutex);
-        unsigned state = seed * 2654435761u + 1;
         for (PeerMarket& m : m_markets) {
             for (PeerSecurity& s : m.securities) {
-                state = state * 1103515245u + 12345u;
-                if ((state >> 16) % 3 != 0)
+                uint64_t state = PricePath::SeedOf(m.id, s.code) ^ (uint64_t(seed) * kSeedSpread);
+                if (PricePath::Uniform(state) * kTickShare >= 1.0)
                     continue;   // a third of the securities trade per tick
-                PeerQuote& q = s.quote;
-                int steps = int((state >> 20) % 5) - 2;
-                float last = std::max(q.priceStep, q.last + float(steps) * q.priceStep);
-                if (q.limitUp > 0)
-                    last = std::clamp(last, q.limitDown, q.limitUp);
-                float lot = float(s.lotSize ? s.lotSize : 1) * float(1 + (state >> 24) % 20);
-                q.last = last;
-                q.high = std::max(q.high, last);
-                q.low = q.low > 0 ? std::min(q.low, last) : last;
-                q.volume += lot;
-                q.amount += lot * last;
-                q.lastVolume = lot;
-                ++q.trades;
-                if (steps >= 0)
-                    q.activeBuy += lot;
-                for (size_t i = 0; i < q.bidPrice.size(); ++i) {
-                    q.bidPrice[i] = last - q.priceStep * float(i + 1);
-                    q.askPrice[i] = last + q.priceStep * float(i + 1);
-                }
-                m_changed.insert({m.id, s.code});
+                const PeerQuote& q = s.quote;
+                const double spread = std::max(kLeastSteps, double(q.last) * kTickVolatility / q.priceStep);
+                const float price = q.last + float(std::lround(PricePath::Normal(state) * spread)) * q.priceStep;
+                const float lots = float(1 + int(PricePath::Uniform(state) * kMostLotsPerTick));
+                Trade(m, s, price, lots * float(s.lotSize ? s.lotSize : 1), m_reportTime);
             }
         }
     }
     return PushChanged();
+}
+
+void TestQuoteServer::RunSession(int32_t untilTime)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        int32_t latest = 0;
+        for (PeerMarket& m : m_markets) {
+            const PeerMinuteAxis axis(m.periods);
+            const int last = std::min(axis.OffsetOf(untilTime), axis.Minutes());
+            for (int offset = 1; offset <= last; ++offset) {
+                for (int k = 0; k < kTradesPerMinute; ++k) {
+                    const int32_t time = AddSeconds(axis.StartOf(offset), kFirstTradeSecond + k * kTradeSpacing);
+                    if (AddSeconds(time, 0) > AddSeconds(untilTime, 0) && offset == last)
+                        break;   // not yet traded
+                    latest = std::max(latest, time);
+                    for (PeerSecurity& s : m.securities) {
+                        uint64_t state = PricePath::SeedOf(m.id, s.code)
+                            ^ ((uint64_t(m.tradeDate) << 24 | uint64_t(offset) << 4 | uint64_t(k)) * kSeedSpread);
+                        const PeerQuote& q = s.quote;
+                        const double spread =
+                            std::max(kLeastSteps, double(q.last) * kSessionVolatility / q.priceStep);
+                        const float price =
+                            q.last + float(std::lround(PricePath::Normal(state) * spread)) * q.priceStep;
+                        const float lots = float(1 + int(PricePath::Uniform(state) * kMostLotsPerTick));
+                        Trade(m, s, price, lots * float(s.lotSize ? s.lotSize : 1), time);
+                    }
+                }
+            }
+        }
+        // The pushes report the last trade: a push after the run falls in
+        // the minute the minute line ends with.
+        m_reportDate = 0;
+        if (latest)
+            m_reportTime = latest;
+    }
+    PushChanged();
+}
+
+void TestQuoteServer::Trade(PeerMarket& market, PeerSecurity& security, float price, float volume, int32_t time)
+{
+    PeerQuote& q = security.quote;
+    price = std::max(q.priceStep, price);
+    if (q.limitUp > 0)
+        price = std::clamp(price, q.limitDown, q.limitUp);
+    if (price >= q.last)
+        q.activeBuy += volume;
+    q.last = price;
+    if (q.open <= 0)
+        q.open = price;
+    q.high = std::max(q.high, price);
+    q.low = q.low > 0 ? std::min(q.low, price) : price;
+    q.volume += volume;
+    q.amount += volume * price;
+    q.lastVolume = volume;
+    ++q.trades;
+    for (size_t i = 0; i < q.bidPrice.size(); ++i) {
+        q.bidPrice[i] = price - q.priceStep * float(i + 1);
+        q.askPrice[i] = price + q.priceStep * float(i + 1);
+    }
+    m_changed.insert({market.id, security.code});
+    RecordTick(security, m_reportDate ? m_reportDate : market.tradeDate, time);
+}
+
+void TestQuoteServer::RecordTick(PeerSecurity& security, int32_t date, int32_t time)
+{
+    const PeerQuote& q = security.quote;
+    security.ticks.push_back({date, time, q.last, q.volume, q.amount, q.trades, q.activeBuy});
+}
+
+std::shared_ptr<const PricePath> TestQuoteServer::PathLocked(const PeerMarket& market, const PeerSecurity& security)
+{
+    std::shared_ptr<const PricePath>& path = m_paths[{market.id, security.code}];
+    // A new previous close (a new day, or a test's own) makes a new past.
+    if (!path || path->Days().empty() || path->Days().back().close != security.quote.prevClose)
+        path = std::make_shared<const PricePath>(market, security);
+    return path;
+}
+
+std::shared_ptr<const PricePath> TestQuoteServer::PathOf(uint8_t market, const std::string& code)
+{
+    std::lock_guard lock(m_mutex);
+    PeerSecurity* s = FindSecurity(market, code);
+    return s ? PathLocked(*FindMarket(market), *s) : nullptr;
+}
+
+std::vector<PeerBar> TestQuoteServer::BarsOf(uint8_t market, const std::string& code, int period)
+{
+    std::lock_guard lock(m_mutex);
+    PeerSecurity* s = FindSecurity(market, code);
+    if (!s)
+        return {};
+    const PeerMarket& m = *FindMarket(market);
+    return Bars(period, m, *s, *PathLocked(m, *s));
 }
 
 std::vector<PeerMarket> TestQuoteServer::SampleMarkets(int32_t tradeDate)
@@ -447,7 +551,7 @@ void TestQuoteServer::HandleRequest(int connection, const std::string& body)
     case kKLine:
         if (CheckLength(body, kKLineRequestSize))
             if (auto [m, s] = security(3); s)
-                Answer(connection, KLineAnswer(serial, ByteReader(body).U16(14), *m, *s));
+                Answer(connection, KLineAnswer(serial, ByteReader(body).U16(14), *m, *s, *PathLocked(*m, *s)));
         break;
     case kDetail:
         if (!CheckLength(body, kDetailRequestSize))
@@ -455,12 +559,12 @@ void TestQuoteServer::HandleRequest(int connection, const std::string& body)
         if (ByteReader(body).U16(3) != kDetailMarker)
             RecordError("detail request without its marker");
         if (auto [m, s] = security(5); s)
-            Answer(connection, DetailAnswer(serial, *m, *s));
+            Answer(connection, DetailAnswer(serial, *s));
         break;
     case kExRights:
         if (CheckLength(body, kExRightsRequestSize))
             if (auto [m, s] = security(3); s)
-                Answer(connection, ExRightsAnswer(serial, *m));
+                Answer(connection, ExRightsAnswer(serial, *PathLocked(*m, *s)));
         break;
     default:
         RecordError("unknown command " + Hex(command));

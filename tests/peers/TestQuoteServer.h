@@ -1,11 +1,13 @@
 #pragma once
 
 #include "tests/peers/PeerServer.h"
+#include "tests/peers/PricePath.h"
 #include "tests/peers/QuoteMarket.h"
 #include "tests/peers/QuotePackets.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,7 +57,9 @@ public:
     // ascending codes and plausible quotes.
     static std::vector<PeerMarket> SampleMarkets(int32_t tradeDate);
 
-    // Quotes. A changed security is pushed by the next PushChanged().
+    // Quotes. A changed security is pushed by the next PushChanged(). A
+    // change of the last price or the volume is a trade of the day, at the
+    // report time.
     bool UpdateQuote(uint8_t market, const std::string& code, const std::function<void(PeerQuote&)>& change);
     // The quote the server shows now; false when it has no such security.
     // The trade server prices its fills with it.
@@ -65,8 +69,20 @@ public:
     // Pushes the changed securities to every subscriber (records of one
     // push capped at maxRecords); returns the number of records sent.
     int PushChanged(size_t maxRecords = 50);
-    // Moves every price a little, as a live market does, and pushes.
+    // Trades a third of the securities, each a step along its own random
+    // walk (steps of about a thousandth of the price), and pushes.
     int Tick(unsigned seed);
+    // Trades every market's day from its open up to the time (hhmmss; the
+    // whole day after its close), three trades a minute per security along
+    // each security's own walk, the same every run; then reports at the
+    // last trade's time and pushes.
+    void RunSession(int32_t untilTime);
+    // The price path behind a security's K-lines and ex-rights days; null
+    // when the server has no such security.
+    std::shared_ptr<const PricePath> PathOf(uint8_t market, const std::string& code);
+    // The bars the server answers for a period, as bars of the path and of
+    // the day's trades.
+    std::vector<PeerBar> BarsOf(uint8_t market, const std::string& code, int period);
 
     // Knobs.
     void SetLoginMode(LoginMode mode);
@@ -123,11 +139,16 @@ private:
     PeerMarket* FindMarket(uint8_t id);
     PeerSecurity* FindSecurity(uint8_t market, const std::string& code);
     int PushLocked(size_t maxRecords, bool all);
+    std::shared_ptr<const PricePath> PathLocked(const PeerMarket& market, const PeerSecurity& security);
+    // A trade at the price: the quote follows, the day's trades grow.
+    void Trade(PeerMarket& market, PeerSecurity& security, float price, float volume, int32_t time);
+    void RecordTick(PeerSecurity& security, int32_t date, int32_t time);
 
     std::vector<PeerMarket> m_markets;
     std::map<int, Session> m_sessions;
     std::set<std::pair<uint8_t, std::string>> m_changed;
     std::map<std::string, File> m_files;
+    std::map<std::pair<uint8_t, std::string>, std::shared_ptr<const PricePath>> m_paths;
     int32_t m_reportDate = 0;
     int32_t m_reportTime = 93000;
 

@@ -170,6 +170,38 @@ void TestTradeServer::SendPush(uint8_t kind, const std::string& json, const std:
     Wake();
 }
 
+void TestTradeServer::PushToAccount(const std::string& prefix, const std::string& account,
+                                    const TradeBook::Push& push, int delayMs)
+{
+    for (const auto& [connection, session] : m_sessions)
+        if (session.loggedIn && session.account == account && session.prefix == prefix)
+            QueuePacket(connection, kPushHead + std::string(1, char(push.kind)) + push.json, delayMs);
+}
+
+void TestTradeServer::RunBooks(void (TradeBook::*step)(std::vector<TradeBook::AccountPush>&))
+{
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& book : m_books) {
+            std::vector<TradeBook::AccountPush> pushes;
+            ((*book).*step)(pushes);
+            for (const TradeBook::AccountPush& p : pushes)
+                PushToAccount(book->Prefix(), p.account, p.push);
+        }
+    }
+    Wake();
+}
+
+void TestTradeServer::Tick()
+{
+    RunBooks(&TradeBook::Tick);
+}
+
+void TestTradeServer::EndOfDay()
+{
+    RunBooks(&TradeBook::EndOfDay);
+}
+
 std::vector<TestTradeServer::Received> TestTradeServer::AllReceived() const
 {
     std::lock_guard lock(m_mutex);
@@ -385,9 +417,7 @@ void TestTradeServer::SendAnswer(int connection, const std::string& text, int de
     // Every connection of the account hears what changed, after the answer.
     const Session asker = it->second;
     for (const TradeBook::Push& p : pushes)
-        for (const auto& [other, session] : m_sessions)
-            if (session.loggedIn && session.account == asker.account && session.prefix == asker.prefix)
-                QueuePacket(other, kPushHead + std::string(1, char(p.kind)) + p.json, delayMs);
+        PushToAccount(asker.prefix, asker.account, p, delayMs);
 }
 
 std::string TestTradeServer::LinkDropText(int code)

@@ -81,6 +81,12 @@ public:
 
     // A push to the logged-in connections of the account (empty: all).
     void SendPush(uint8_t kind, const std::string& json, const std::string& account = {});
+    // The market moved: every book works its orders, fires what the quotes
+    // reached and pushes what changed to the accounts' connections. The
+    // quote server's Tick() and a test that set a price both call it.
+    void Tick();
+    // The trading day closed: day orders end and are pushed.
+    void EndOfDay();
 
     // Records.
     std::vector<Received> AllReceived() const;
@@ -114,6 +120,9 @@ private:
     void SendAnswer(int connection, const std::string& text, int delayMs,
                     const std::vector<TradeBook::Push>& pushes = {});
     TradeBook* BookOf(const std::string& prefix, const std::string& account) const;
+    void PushToAccount(const std::string& prefix, const std::string& account, const TradeBook::Push& push,
+                       int delayMs = 0);
+    void RunBooks(void (TradeBook::*step)(std::vector<TradeBook::AccountPush>&));
     static std::string LinkDropText(int code);
 
     std::map<int, Session> m_sessions;

@@ -19,6 +19,10 @@ public:
         uint8_t kind = 0;
         std::string json;
     };
+    struct AccountPush {
+        std::string account;
+        Push push;
+    };
     struct Reply {
         std::string answer;          // the whole answer text
         std::vector<Push> pushes;    // sent after the answer, in order
@@ -39,6 +43,11 @@ public:
     // book does not know the command word (the server then echoes).
     virtual bool Serve(const std::string& account, const std::string& word, const std::string& body,
                        Reply& reply) = 0;
+    // The market moved (the quote server ticked): what the family's
+    // accounts get pushed for it, in order.
+    virtual void Tick(std::vector<AccountPush>& pushes) {}
+    // The trading day closed: what day orders ending pushes.
+    virtual void EndOfDay(std::vector<AccountPush>& pushes) {}
 };
 
 } // namespace peers

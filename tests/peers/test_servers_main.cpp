@@ -5,11 +5,17 @@
 //   test_servers [--home DIR] [--quote-port N] [--trade-port N]
 //
 // With --home the folder's config/Server.xml lists the two servers. Runs
-// until interrupted; the quotes tick once a second. The futures markets
+// until interrupted; the day up to the local time has traded when the
+// servers start (started outside Shanghai's session, a clock of their own
+// from 10:30), and the quotes tick once a second from then on. The futures markets
 // (港交所期货, 纽约期货, 纽约商品, 新加坡) trade on the sample futures
 // accounts, whose fills take the quote server's prices of the moment; so do
 // the Hong Kong (港股) and US (美国股) markets and the Shenzhen and Shanghai
-// stocks on the sample stock sub-accounts.
+// stocks on the sample stock sub-accounts. Every tick the trade server
+// works its orders against the new prices (large orders fill in parts),
+// fires the conditional and stop-loss orders they reach and pushes funds
+// that follow them; now and then the exchange refuses a futures order, and
+// at midnight the day's orders expire.
 
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/HkBook.h"
@@ -34,6 +40,14 @@ namespace {
 constexpr uint16_t kDefaultQuotePort = 26001;
 constexpr uint16_t kDefaultTradePort = 27001;
 constexpr int kTickSeconds = 1;
+// One futures or CFD order in this many is refused by the exchange.
+constexpr int kRejectEvery = 10;
+// The sample day: Shanghai's session. Outside it the servers keep a clock of
+// their own that starts mid-morning, so that the charts always show a
+// market at work.
+constexpr int32_t kSessionOpen = 93000;
+constexpr int32_t kSessionClose = 150000;
+constexpr int32_t kDemoStart = 103000;
 const char kSiteName[] = "本地站点";
 
 struct Options {
@@ -95,6 +109,16 @@ bool WriteServerXml(const std::string& home, uint16_t quotePort, uint16_t tradeP
     return !ec;
 }
 
+int Seconds(int32_t hhmmss)
+{
+    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+}
+
+int32_t Hhmmss(int seconds)
+{
+    return seconds / 3600 % 24 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+}
+
 void LocalNow(int32_t& date, int32_t& time)
 {
     std::time_t now = std::time(nullptr);
@@ -133,6 +157,10 @@ int main(int argc, char** argv)
     for (const peers::PeerMarket& m : peers::SecuritiesBook::QuoteMarkets(securities, date))
         quotes.AddMarket(m);
     quotes.SetExpectedLoginWord({});
+    // The day so far has traded: the charts open on the day's minutes.
+    const bool inSession = time >= kSessionOpen && time <= kSessionClose;
+    int clock = Seconds(inSession ? time : kDemoStart);
+    quotes.RunSession(Hhmmss(clock));
     peers::TestTradeServer trade;
     auto futures = std::make_unique<peers::FuturesBook>(
         contracts, [&quotes](const peers::FuturesContract& c, peers::PeerQuote& q) {
@@ -140,6 +168,7 @@ int main(int argc, char** argv)
         });
     for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleAccounts())
         futures->AddAccount(account);
+    futures->SetRejectEvery(kRejectEvery);
     trade.AddBook(std::move(futures));
     // The CFD accounts trade the same contracts at the same quotes.
     auto cfd = std::make_unique<peers::FuturesBook>(
@@ -150,6 +179,7 @@ int main(int argc, char** argv)
         peers::FuturesBook::Form::Cfd);
     for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleCfdAccounts())
         cfd->AddAccount(account);
+    cfd->SetRejectEvery(kRejectEvery);
     trade.AddBook(std::move(cfd));
     auto stocks = std::make_unique<peers::SecuritiesBook>(
         "DXR/Sub/", securities,
@@ -193,9 +223,14 @@ int main(int argc, char** argv)
         int signal = sigtimedwait(&stopSignals, nullptr, &wait);
         if (signal == SIGINT || signal == SIGTERM)
             break;
+        const int32_t day = date;
         LocalNow(date, time);
-        quotes.SetReportTime(date, time);
+        if (date != day)
+            trade.EndOfDay();
+        clock = inSession ? Seconds(time) : clock + kTickSeconds;
+        quotes.SetReportTime(date, Hhmmss(clock));
         quotes.Tick(tick);
+        trade.Tick();
     }
     return 0;
 }

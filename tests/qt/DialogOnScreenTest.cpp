@@ -27,7 +27,7 @@ enum : UINT {
 constexpr uint32_t kLookMs = 50;
 constexpr int kMaxLooks = 100;
 
-// A dialog on a real X server (run by ctest through xvfb-run, else
+// A dialog on a real X server (run by ctest through tests/on-x.sh, else
 // skipped): what the user sees while the modal loop runs is the template's
 // caption, the dialog face and its controls, not an empty black window.
 class DialogOnScreen : public ::testing::Test {
@@ -73,6 +73,7 @@ TEST_F(DialogOnScreen, AModalDialogIsDrawnWhileItsLoopRuns)
     int looks = 0;
     bool drawn = false;
     QString title;
+    QMargins frame;
     core::EventLoop& loop = core::EventLoop::Current();
     core::EventLoop::TimerId timer = loop.StartTimer(kLookMs, true, [&] {
         if (!dialog.GetSafeHwnd())
@@ -80,12 +81,18 @@ TEST_F(DialogOnScreen, AModalDialogIsDrawnWhileItsLoopRuns)
         QWidget* window = qtbridge::WidgetBackend::Of(dialog.GetSafeHwnd())->Widget();
         title = window->windowTitle();
         drawn = window->windowHandle() && window->windowHandle()->isExposed() && Shows(OnScreen(window));
+        if (drawn)
+            frame = window->windowHandle()->frameMargins();
         if (drawn || ++looks >= kMaxLooks)
             dialog.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     loop.StopTimer(timer);
     EXPECT_TRUE(drawn) << "looked " << looks << " times";
+    // Whatever frame a window manager draws, nothing more under the bottom
+    // edge than beside it: no handle or grips for a dialog nobody sizes.
+    EXPECT_LE(frame.bottom(), frame.left()) << "frame " << frame.left() << "," << frame.top() << ","
+                                            << frame.right() << "," << frame.bottom();
     EXPECT_EQ(title, QString::fromUtf8("\xe4\xba\xa4\xe6\x98\x93\xe7\x99\xbb\xe5\x85\xa5"));
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/WinApi.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -484,4 +485,39 @@ TEST_F(DialogTest, ADialogsNativeWindowHasItsCaptionAndShowsItsControls)
     ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
     ticket.ShowWindow(SW_SHOW);
     check(ticket, "\xe4\xb8\x8b\xe5\x8d\x95");
+}
+
+// A captioned window without a sizing border cannot be sized by the user, and
+// the window manager is told so: it draws no grips or handle under it and
+// offers no maximise button. A window with a sizing border stays sizable.
+TEST_F(DialogTest, ADialogWithoutASizingBorderHasAFixedSize)
+{
+    auto fixed = [](CWnd& w) {
+        QWidget* window = qtbridge::WidgetBackend::Of(w.GetSafeHwnd())->Widget();
+        return window->minimumSize() == window->maximumSize() && window->minimumSize() == window->size();
+    };
+    Ticket ticket;
+    ASSERT_TRUE(ticket.Create(kOrderDialog, nullptr));
+    ticket.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(fixed(ticket));
+    ticket.MoveWindow(10, 10, 333, 222);
+    EXPECT_TRUE(fixed(ticket)) << "at its new size";
+    CRect moved;
+    ticket.GetWindowRect(&moved);
+    EXPECT_EQ(moved.Width(), 333);
+
+    CWnd sizable;
+    ASSERT_TRUE(sizable.CreateEx(0, nullptr, "sizable", WS_POPUP | WS_CAPTION | WS_THICKFRAME,
+                                 CRect(0, 0, 300, 200), nullptr, 0));
+    sizable.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(fixed(sizable));
+    sizable.DestroyWindow();
+}
+
+// Qt's own dialogs (the save-as dialog of every export) speak Chinese.
+TEST(Platform, QtsOwnDialogsSpeakChinese)
+{
+    // UTF-16 literals: the narrow ones are GBK here.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QString::fromUtf16(u"另存为"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QString::fromUtf16(u"文件名称(&N)："));
 }

@@ -2,6 +2,8 @@
 #include "engine/Block.h"
 #include "engine/BlockStore.h"
 #include "engine/Proxy.h"
+#include "engine/QuoteComm.h"
+#include "engine/ServerSite.h"
 #include "engine/Style.h"
 #include "engine/ViewFactory.h"
 #include "outside/lumeth/Lumeth.h"
@@ -179,6 +181,31 @@ TEST_F(DialogsTest, DisconnectAndConnectActOnTheQuoteConnection)
     EXPECT_TRUE(Pump([&] { return dialog->GetDlgItemText(kCommSite) == "本机"; }, 10000));
     EXPECT_EQ(dialog->GetDlgItemText(kCommState), "已连接");
     EXPECT_EQ(watcher->GetAnnouncements(), announced + 1);
+    delete dialog;
+}
+
+// The menu entries 断开连接, 连接主站 and 通讯设置 reach the dialog with
+// their words, when it is made and when the quote area hands them to the
+// window it keeps, and each does what it names.
+TEST_F(DialogsTest, MenuWordsDisconnectConnectAndOpenTheSettings)
+{
+    CCommand disconnect("断开", CCmdVal(), "");
+    auto* dialog = dynamic_cast<CCommDialog*>(CViewFactory::CreateSubView("通讯", &host, &disconnect));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Pump([&] { return dialog->GetDlgItemText(kCommSite).empty(); }));
+    CServerSite site;
+    EXPECT_FALSE(CQuoteComm::GetInstance()->GetConnectedSite(site));
+
+    CCommand connect("连接", CCmdVal(), "");
+    EXPECT_EQ(CCommand::SendTo(dialog, &host, &connect), 1);
+    EXPECT_TRUE(Pump([&] { return CQuoteComm::GetInstance()->GetConnectedSite(site); }, 10000));
+    EXPECT_TRUE(Pump([&] { return dialog->GetDlgItemText(kCommSite) == "本机"; }));
+
+    CCommand settings("设置", CCmdVal(), "");
+    EXPECT_EQ(CCommand::SendTo(dialog, &host, &settings), 1);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(CWnd::GetFocus(), dialog->GetDlgItem(kCommSiteChoice)) << "the settings take the focus";
+    EXPECT_TRUE(CQuoteComm::GetInstance()->GetConnectedSite(site)) << "and the connection stays";
     delete dialog;
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -109,25 +110,31 @@ TEST_F(QuoteListTest, CategoryPicksWatchListOrMarketAndBecomesTheSet)
 TEST_F(QuoteListTest, ShowsPricesAndAPushedChangeAtTheNextRedraw)
 {
     const CStock pingan(0, "601318");
-    ASSERT_TRUE(Pump([&] { return pingan.NewPrice() > 0; }));
+    peers::TestQuoteServer& peer = QuoteModsEnvironment::Get().Peer();
+    peers::PeerQuote quote;
+    ASSERT_TRUE(peer.ReadQuote(0, "601318", quote));
+    ASSERT_TRUE(Pump([&] { return pingan.NewPrice() == quote.last; }));
     std::string text;
     COLORREF colour = 0;
     ASSERT_TRUE(pingan.GetFieldStrValue(4, text, colour));
-    EXPECT_EQ(text, "45.10");
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%.2f", quote.last);
+    EXPECT_EQ(text, expected);
 
     const std::string before = QuoteModsEnvironment::Get().Home().File("before.png");
     const std::string after = QuoteModsEnvironment::Get().Home().File("after.png");
     ASSERT_TRUE(CTestHooks::Grab(list, before));
     // Pushed until the list's subscription (which may still be on its way
     // after a reconnection) has it.
-    peers::TestQuoteServer& peer = QuoteModsEnvironment::Get().Peer();
+    const float moved = quote.last + 1.0f;
     ASSERT_TRUE(Pump([&] {
-        peer.UpdateQuote(0, "601318", [](peers::PeerQuote& q) { q.last = 46.05f; });
+        peer.UpdateQuote(0, "601318", [&](peers::PeerQuote& q) { q.last = moved; });
         peer.PushChanged();
-        return pingan.NewPrice() > 46.0f;
+        return pingan.NewPrice() == moved;
     }));
     ASSERT_TRUE(pingan.GetFieldStrValue(4, text, colour));
-    EXPECT_EQ(text, "46.05");
+    std::snprintf(expected, sizeof expected, "%.2f", moved);
+    EXPECT_EQ(text, expected);
     ASSERT_TRUE(CTestHooks::Grab(list, after));
     EXPECT_NE(QImage(QString::fromStdString(before)), QImage(QString::fromStdString(after)));
 }

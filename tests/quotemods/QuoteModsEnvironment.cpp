@@ -45,6 +45,7 @@ bool QuoteModsEnvironment::Start()
     m_home = std::make_unique<ProgramHome>();
     for (const peers::PeerMarket& market : peers::TestQuoteServer::SampleMarkets(kTradeDate))
         m_peer.AddMarket(market);
+    m_peer.RunSession(kMorningEnd);
     if (!m_peer.Start())
         return false;
     m_serverList = std::string("<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<!--1.0-->\n<ROOT>\n<行情主站>\n")

@@ -12,12 +12,16 @@
 #include <vector>
 
 // The program as far as the quote modules need it, once for the whole run:
-// a program folder whose Server.xml names the test quote server, Engine
-// started and connected to it, and the four modules started in the
-// program's order (and released in its order at the end).
+// a program folder whose Server.xml names the test quote server (whose
+// morning has traded), Engine started and connected to it, and the four
+// modules started in the program's order (and released in its order at the
+// end).
 class QuoteModsEnvironment {
 public:
     static constexpr int32_t kTradeDate = 20261216;
+    // The sample markets have traded up to the lunch break when the run
+    // starts (three trades a minute per security).
+    static constexpr int32_t kMorningEnd = 113000;
 
     static QuoteModsEnvironment& Get();
     // Starts everything on first use; false when the quote connection or

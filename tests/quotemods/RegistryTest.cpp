@@ -10,7 +10,7 @@
 #include "outside/ostrand/CommDialog.h"
 #include "outside/ostrand/StyleDialog.h"
 #include "outside/ostrand/WatchEditDialog.h"
-#include "outside/pelliq/MinuteChartView.h"
+#include "outside/pelliq/AnalysisView.h"
 #include "outside/pelliq/MultiChartView.h"
 #include "tests/quotemods/QuoteModsEnvironment.h"
 
@@ -41,7 +41,7 @@ TEST(RegistryTest, EveryNameTheProgramCreatesGivesItsWindow)
         {"公式管理", Is<CFormulaManagerView>(), false},
         {"通讯", Is<CCommDialog>(), true},
         {"外观设置", Is<CStyleDialog>(), true},
-        {"分析", Is<CMinuteChartView>(), false},
+        {"分析", Is<CAnalysisView>(), false},
         {"多股同列", Is<CMultiChartView>(), false},
         {"条件选股", Is<CStockPickerView>(), false},
         {"自选设置", Is<CWatchEditDialog>(), true},

@@ -1,9 +1,19 @@
 #include "engine/Command.h"
+#include "engine/Style.h"
 #include "engine/ViewFactory.h"
+#include "outside/formula/FormulaManagerView.h"
+#include "outside/formula/StockPickerView.h"
 #include "outside/lumeth/QuoteListView.h"
+#include "outside/pelliq/AnalysisView.h"
+#include "outside/pelliq/ChartPainter.h"
+#include "outside/pelliq/DetailPanel.h"
+#include "outside/pelliq/KLineChartView.h"
 #include "outside/pelliq/MinuteChartView.h"
 #include "outside/pelliq/MultiChartView.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/qt/DC.h"
 #include "platform/qt/TestHooks.h"
+#include "tests/quotemods/PictureCheck.h"
 #include "tests/quotemods/QuoteModsEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +24,8 @@
 namespace {
 
 // Pictures of the quote views as a trader sees them, written to the folder
-// named by ORVEL_SCREENS_DIR (the screens label of the test run sets it).
+// named by ORVEL_SCREENS_DIR (the screens label of the test run sets it),
+// each checked for what a person would look for in it.
 class Screens : public ::testing::Test {
 protected:
     void SetUp() override
@@ -26,44 +37,146 @@ protected:
         std::filesystem::create_directories(m_folder);
         ASSERT_TRUE(QuoteModsEnvironment::Get().Start());
     }
-    std::string Path(const char* name) const { return (std::filesystem::path(m_folder) / name).string(); }
+    QImage Picture(CWnd* window, const char* name)
+    {
+        const std::string path = (std::filesystem::path(m_folder) / name).string();
+        EXPECT_TRUE(CTestHooks::Grab(window, path));
+        return QImage(QString::fromStdString(path));
+    }
+    static QRect Area(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
     HostFrame host;
     std::string m_folder;
 };
 
-TEST_F(Screens, QuoteListAndMinuteChart)
+TEST_F(Screens, QuoteListRankedAtTheLargeFont)
 {
+    const std::string style = CStyle::GetCurStyleName();
+    const int step = CStyle::GetFontSize();
+    CStyle::SetStyle(style, 2, 0);
     CCommand contents("设置列表内容", CCmdVal(), "行情报价");
-    contents.m_params = {"Config.xml", "TabPropEx", "上海证券交易所"};
+    contents.m_params = {"Config.xml", "TabPropEx", "排名.涨幅.上海证券交易所"};
     auto* list = dynamic_cast<CQuoteListView*>(CViewFactory::CreateSubView("行情报价", &host, &contents));
     ASSERT_NE(list, nullptr);
-    list->MoveWindow(0, 0, 640, 240);
+    list->MoveWindow(0, 0, 1400, 260);
     list->ShowWindow(SW_SHOW);
-    QuoteModsEnvironment::Get().Peer().Tick(7);
-    Pump([] { return false; }, 300);
-    EXPECT_TRUE(CTestHooks::Grab(list, Path("quote-list.png")));
-    list->DestroyWindow();
+    ASSERT_TRUE(Pump([&] { return !list->IsRanking(); }));
+    const QImage drawn = Picture(list, "quote-list.png");
 
+    // Every value whole in its column (a text's width may be a fraction of a
+    // pixel more than its extent), every column on screen, the biggest
+    // riser on top.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(CStyle::GetFont("默认", "文本"));
+    const CQuoteColumns& columns = list->GetColumns();
+    for (size_t c = 0; c < columns.Count(); ++c)
+        for (const CStock& stock : list->GetStocks())
+            EXPECT_LT(int(dc.GetTextExtent(CQuoteColumns::CellText(stock, columns.Fields()[c])).cx),
+                      columns.Width(c) - 2 * CQuoteColumns::Padding());
+    EXPECT_LE(columns.TotalWidth(), 1400);
+    const CStock& top = list->GetStocks().front();
+    for (const CStock& other : list->GetStocks())
+        EXPECT_GE(top.RiseMargin(), other.RiseMargin()) << other.GetCode();
+    // The rows are drawn in the rise and fall colours.
+    EXPECT_GT(CountColour(drawn, CStyle::RiseTextColor()) + CountColour(drawn, CStyle::FallTextColor()), 100);
+    list->DestroyWindow();
+    CStyle::SetStyle(style, unsigned(step), 0);
+}
+
+TEST_F(Screens, AnalysisPageMinuteChartThenDailyKLine)
+{
     CCommand open("分时图", CCmdVal(), "分析");
     open.m_stock = CStock(0, "600000");
-    auto* chart = dynamic_cast<CMinuteChartView*>(CViewFactory::CreateSubView("分析", &host, &open));
-    ASSERT_NE(chart, nullptr);
-    chart->MoveWindow(0, 0, 800, 450);
-    chart->ShowWindow(SW_SHOW);
-    ASSERT_TRUE(Pump([&] { return chart->GetMinuteCount() > 0; }));
-    EXPECT_TRUE(CTestHooks::Grab(chart, Path("minute-chart.png")));
-    chart->DestroyWindow();
+    auto* page = dynamic_cast<CAnalysisView*>(CViewFactory::CreateSubView("分析", &host, &open));
+    ASSERT_NE(page, nullptr);
+    page->MoveWindow(0, 0, 1100, 560);
+    page->ShowWindow(SW_SHOW);
+    CMinuteChartView* minute = page->GetMinuteChart();
+    CDetailPanel* trades = page->GetDetailPanel();
+    ASSERT_TRUE(Pump([&] { return minute->GetPoints().size() >= 120 && trades->GetTradeCount() >= 360; }));
+    minute->SetCross(45);
+    QImage drawn = Picture(page, "minute-chart.png");
 
-    host.set = {CStock(0, "600000"), CStock(0, "600036"), CStock(0, "600519"), CStock(1, "300750")};
+    // The price line across the morning, volume bars under it, the
+    // crosshair with its readout, the trades in the panel on the right.
+    const QRect price = Area(minute->GetLayout().price), volume = Area(minute->GetLayout().volume);
+    EXPECT_GE(CountColour(drawn, CMinuteChartView::PriceLineColour(), price), 120);
+    EXPECT_GE(CountColour(drawn, CMinuteChartView::AverageLineColour(), price), 60);
+    EXPECT_GE(CountColour(drawn, CMinuteChartView::VolumeColour(), volume), 120);
+    EXPECT_GE(CountColour(drawn, CStyle::GetColor("分析", "十字光标")), price.height());
+    CRect panel;
+    trades->GetWindowRect(&panel);
+    page->ScreenToClient(&panel);
+    EXPECT_GT(panel.left, price.right());
+    const QRect rows(panel.left, panel.top + panel.Height() / 8, panel.Width(), panel.Height() * 3 / 4);
+    EXPECT_GT(CountColour(drawn, CChartPainter::ChangeColour(0, 0), rows), 100);   // the times
+    EXPECT_GT(CountColour(drawn, CStyle::GetColor("成交明细", "买量"), rows)
+                  + CountColour(drawn, CStyle::GetColor("成交明细", "卖量"), rows),
+              20);
+
+    // F5: the daily K-line, adjusted for the ex-rights day, with its averages.
+    page->SendMessage(WM_KEYDOWN, VK_F5, 0);
+    CKLineChartView* klines = page->GetKLineChart();
+    ASSERT_TRUE(Pump([&] { return klines->GetBars().size() > 400 && klines->IsAdjusted(); }));
+    drawn = Picture(page, "kline-chart.png");
+    const QRect candles = Area(klines->GetLayout().price);
+    EXPECT_GT(CountColour(drawn, CKLineChartView::RiseColour(), candles), klines->GetVisibleCount());
+    EXPECT_GT(CountColour(drawn, CKLineChartView::FallColour(), candles), klines->GetVisibleCount());
+    for (size_t line = 0; line < 4; ++line)
+        EXPECT_GT(CountColour(drawn, CKLineChartView::LineColour(line), candles), klines->GetVisibleCount() / 2);
+    EXPECT_GT(CountColour(drawn, CKLineChartView::RiseColour(), Area(klines->GetLayout().volume))
+                  + CountColour(drawn, CKLineChartView::FallColour(), Area(klines->GetLayout().volume)),
+              klines->GetVisibleCount() * 4);
+    page->DestroyWindow();
+}
+
+TEST_F(Screens, FourChartsAndFormulaPanes)
+{
+    host.set = {CStock(0, "600000"), CStock(0, "600036"), CStock(1, "300750"), CStock(65, "AU2606")};
     host.current = host.set.front();
     auto* charts = dynamic_cast<CMultiChartView*>(CViewFactory::CreateSubView("多股同列", &host, nullptr));
     ASSERT_NE(charts, nullptr);
-    charts->MoveWindow(0, 0, 800, 600);
+    charts->MoveWindow(0, 0, 1000, 640);
     charts->ShowWindow(SW_SHOW);
-    Pump([&] { return charts->GetChart(3)->GetMinuteCount() > 0; });
-    EXPECT_TRUE(CTestHooks::Grab(charts, Path("four-charts.png")));
+    ASSERT_TRUE(Pump([&] {
+        for (int i = 0; i < CMultiChartView::kCharts; ++i)
+            if (charts->GetChart(i)->GetPoints().size() < 120)
+                return false;
+        return true;
+    }));
+    const QImage drawn = Picture(charts, "four-charts.png");
+    // A price line in each quarter.
+    for (int i = 0; i < CMultiChartView::kCharts; ++i) {
+        const QRect quarter((i % 2) * 500, (i / 2) * 320, 500, 320);
+        EXPECT_GE(CountColour(drawn, CMinuteChartView::PriceLineColour(), quarter), 100) << i;
+    }
     charts->DestroyWindow();
+
+    auto* manager = dynamic_cast<CFormulaManagerView*>(CViewFactory::CreateSubView("公式管理", &host, nullptr));
+    ASSERT_NE(manager, nullptr);
+    manager->MoveWindow(0, 0, 900, 200);
+    manager->ShowWindow(SW_SHOW);
+    const QImage formulas = Picture(manager, "formula-manager.png");
+    // Text across both formula rows: name, what it is, parameters, formula.
+    for (int row = 0; row < 2; ++row) {
+        int y = 0;
+        while (y < 200 && manager->RowAt(CPoint(5, y)) != row)
+            ++y;
+        ASSERT_LT(y, 200) << row;
+        EXPECT_GT(CountColour(formulas, CStyle::NormalTextColor(), QRect(450, y, 450, 16)), 50) << row;
+    }
+    manager->DestroyWindow();
+
+    host.current = CStock(0, "600000");
+    auto* picker = dynamic_cast<CStockPickerView*>(CViewFactory::CreateSubView("条件选股", &host, nullptr));
+    ASSERT_NE(picker, nullptr);
+    picker->MoveWindow(0, 0, 600, 360);
+    picker->ShowWindow(SW_SHOW);
+    picker->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(Pump([&] { return !picker->IsPicking(); }));
+    Picture(picker, "stock-picker.png");
+    picker->DestroyWindow();
 }
 
 }

@@ -158,9 +158,13 @@ TEST_F(StockTradeEndToEndTest, BuyCancelAndHoldingsAgainstTheTestServers)
     ASSERT_FALSE(crossed.empty());
     CSortListCtrl& orders = buy->GetOrders().GetList();
     CSortListCtrl& deals = buy->GetDeals().GetList();
-    ASSERT_TRUE(RunUntil([&] { return Row(orders, kOrderNo, crossed) >= 0 && deals.GetItemCount() == 1; }));
+    // The order's pushes may come over more than one cache tick: its last
+    // state leaves nothing outstanding.
+    ASSERT_TRUE(RunUntil([&] {
+        const int at = Row(orders, kOrderNo, crossed);
+        return at >= 0 && deals.GetItemCount() == 1 && orders.GetItemText(at, kOrderOutstanding) == "0";
+    }));
     EXPECT_EQ(orders.GetItemText(Row(orders, kOrderNo, crossed), kOrderCode), "00700");
-    EXPECT_EQ(orders.GetItemText(Row(orders, kOrderNo, crossed), kOrderOutstanding), "0");
     ASSERT_TRUE(RunUntil([&] { return !parent.titles.empty(); }));
     EXPECT_NE(parent.titles.back().find("您的购买力"), std::string::npos);
 
@@ -183,8 +187,12 @@ TEST_F(StockTradeEndToEndTest, BuyCancelAndHoldingsAgainstTheTestServers)
     buy = dynamic_cast<CJyStockBuyWnd*>(view->GetCurrentPage());
     ASSERT_NE(buy, nullptr);
     CSortListCtrl& after = buy->GetOrders().GetList();
-    ASSERT_TRUE(RunUntil([&] { return Row(after, kOrderNo, resting) >= 0; }));
-    EXPECT_EQ(after.GetItemText(Row(after, kOrderNo, resting), kOrderOutstanding), "0");
+    // The cancel's push may reach the cache a tick after the cancel page
+    // dropped the row.
+    EXPECT_TRUE(RunUntil([&] {
+        const int at = Row(after, kOrderNo, resting);
+        return at >= 0 && after.GetItemText(at, kOrderOutstanding) == "0";
+    }));
 
     // The sell page's holdings: the bought shares, at live prices.
     Switch(CMirrelView::ePageSell);

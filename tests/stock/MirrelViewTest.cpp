@@ -5,9 +5,13 @@
 #include "platform/qt/ControlMessages.h"
 #include "tests/peers/FuturesBook.h"
 #include "tests/stock/StockServerFixture.h"
+#include "tests/support/AreaStandIn.h"
+#include "tests/support/AskAnswers.h"
 #include "tests/support/Pump.h"
 #include "trade/stock/JyStockQueryCashWnd.h"
+#include "trade/stock/JyStockCancelWnd.h"
 #include "trade/stock/JyStockQueryDealWnd.h"
+#include "trade/stock/JyStockSettleWnd.h"
 #include "trade/stock/MirrelView.h"
 #include "trade/stock/StockCache.h"
 #include "platform/qt/TestHooks.h"
@@ -25,28 +29,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The trade area as the view sees it: notes "<command>=<value>@<account>".
-class Parent : public CWnd {
-public:
-    Parent() { CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, RECT{0, 0, 1000, 400}, nullptr, 0); }
-    ~Parent() override
-    {
-        if (m_hWnd)
-            DestroyWindow();
-    }
-    Lines commands;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_VIEW_COMMAND && lParam) {
-            auto* command = reinterpret_cast<CCommand*>(lParam);
-            commands.push_back(command->m_name + "=" + command->m_value.GetText() + "@" + command->m_account.m_id);
-            return 1;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
+using Parent = CAreaStandIn;
 
 // The view with a recording page for every leaf of its menu but the log and
 // password pages: the order and list pages are not built yet.
@@ -55,7 +38,7 @@ protected:
     std::unique_ptr<CTradeView> MakePage(int id, UINT& dialog) const override
     {
         if (id == ePagePassword || id == ePageLog || id == ePageCancel || id == ePageCash || id == ePageDeals
-            || id == ePageOrders)
+            || id == ePageOrders || id == ePageSettlement)
             return CMirrelView::MakePage(id, dialog);
         if (id == ePageQuery || id == ePageSettings || id < ePageBuy || id > ePageLog)
             return nullptr;
@@ -301,8 +284,12 @@ TEST_F(MirrelViewTest, ADestroyedViewIsNeverNotified)
     EXPECT_EQ(cache->OnTimer(), 1);
 }
 
-TEST_F(MirrelViewTest, PushesHeardWhileTheChainRunsSurviveTheRebuild)
+TEST_F(MirrelViewTest, ADealHeardBeforeTheHoldingsAnswerIsListedAndCountedOnce)
 {
+    // The server answers the holdings after the deal: they hold it.
+    server.SetAnswer("Hold", "{\"errno\":\"0\",\"message\":\"\",\"body\":{\"list\":[{\"Qty\":\"400\","
+                             "\"QtyOnHold\":\"0\",\"Market\":\"hk\",\"Currency\":\"HKD\",\"StockCode\":\"00005\","
+                             "\"StockName\":\"n\",\"AvgPrice\":\"62.500\"}]}}");
     server.SetHoldAnswers(true);
     Start();
     // Answer everything up to the holdings query, which stays held.
@@ -317,14 +304,38 @@ TEST_F(MirrelViewTest, PushesHeardWhileTheChainRunsSurviveTheRebuild)
                        "\"StockCode\":\"00005\",\"MatchPrice\":\"62.500\"}");
     ASSERT_TRUE(RunUntil([&] { return !cache->Queue().empty(); }));
     ASSERT_TRUE(server.ReleaseAnswer());
+    // The deal answer (before the push) did not list it: it is kept.
     ASSERT_TRUE(RunUntil([&] {
-        return std::any_of(cache->Deals().begin(), cache->Deals().end(), [](const TStockDealRecord& d) {
-            return d.matchId == 901;
-        });
+        return PageGot("刷新通知@=15") &&
+               std::any_of(cache->Deals().begin(), cache->Deals().end(), [](const TStockDealRecord& d) {
+                   return d.matchId == "901";
+               });
     }));
+    RunUntil([] { return false; }, 400);
     std::vector<TStockHoldRecord> holds;
     cache->GetMergedHolds(holds);
-    EXPECT_TRUE(std::any_of(holds.begin(), holds.end(), [](const TStockHoldRecord& h) { return h.code == "00005" && h.Qty == 400; }));
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds[0].code, "00005");
+    EXPECT_EQ(holds[0].Qty, 400);
+}
+
+TEST_F(MirrelViewTest, ARefreshWhileTheChainRunsStartsNoSecondRun)
+{
+    server.SetHoldAnswers(true);
+    Start();
+    ASSERT_TRUE(RunUntil([&] {
+        if (server.HeldCount() > 0 && Words().back() != "Order")
+            server.ReleaseAnswer();
+        return !Words().empty() && Words().back() == "Order" && server.HeldCount() == 1;
+    }));
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    view->OnCommandEx(&parent, &refresh);
+    server.SetHoldAnswers(false);
+    while (server.ReleaseAnswer()) {
+    }
+    ASSERT_TRUE(RunUntil([&] { return PageGot("刷新通知@=15"); }));
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(Words(), (Lines{"PushInsert", "Money", "Order", "Match", "Hold"}));
 }
 
 TEST_F(MirrelViewTest, RefreshRestartsTheChainAndShowRefreshesEverything)
@@ -403,4 +414,60 @@ TEST_F(MirrelViewTest, TheListPagesFollowTheCache)
                        "\"StockCode\":\"00700\",\"MatchPrice\":\"388.4\",\"MatchTime\":\"20991231235959\"}");
     ASSERT_TRUE(RunUntil([&] { return deals->GetList().GetItemCount() == rows + 1; }));
     EXPECT_EQ(deals->GetList().GetItemText(0, 1), "00700");
+}
+
+// The link drops while a box or dialog of the view is open, and whatever
+// runs in that box's loop takes the view away: once the box ends, nothing
+// of the view or its page is touched.
+TEST_F(MirrelViewTest, TheLinkDropsWhileABoxOfTheViewIsOpen)
+{
+    // A working order to cancel.
+    server.SetAnswer("Order", "{\"errno\":\"0\",\"message\":\"\",\"body\":{\"list\":[{\"Market\":\"hk\","
+                              "\"StockCode\":\"00700\",\"StockName\":\"n\",\"OSQty\":\"100\",\"OrderQty\":\"100\","
+                              "\"MatchQty\":\"0\",\"StreamId\":\"1\",\"OrderNo\":\"7\",\"OrderSide\":\"Buy\","
+                              "\"OrderStatus\":\"2\",\"OrderPrice\":\"10\",\"MatchPrice\":\"0\"}]}}");
+    auto dropTheLink = [this] {
+        CTradeStatusRequest status;
+        view->OnResponse(&status);
+        EXPECT_TRUE(RunUntil([&] { return view == nullptr; }));
+    };
+    auto open = [this](int id) {
+        view->GetTree().SelectItem(Item(id));
+        return view->GetCurrentPage();
+    };
+    auto click = [](CWnd* page, UINT id) { CTestHooks::Click(CTestHooks::FindControl(page, id)); };
+    const TAskCase cases[] = {
+        {"交易解锁", EAsk::Dialog, [&] { PageCommand("解锁", ""); }},
+        {"修改密码", EAsk::Box, [&] { click(open(CMirrelView::ePagePassword), 2010); }},
+        {"全部撤单", EAsk::BoxYes, [&] { click(open(CMirrelView::ePageCancel), CJyStockCancelWnd::IDC_CANCEL_ALL); }},
+        {"撤单询问", EAsk::Box, [&] {
+             auto* orders = dynamic_cast<CJyStockListPage*>(open(CMirrelView::ePageOrders));
+             ASSERT_NE(orders, nullptr);
+             ASSERT_TRUE(RunUntil([&] { return orders->GetList().GetItemCount() == 1; }));
+             CTestHooks::DoubleClickCell(&orders->GetList(), 0, 0);
+         }},
+        {"导出", EAsk::SaveAs, [&] { click(open(CMirrelView::ePageCash), CJyStockListPage::IDC_EXPORT); }},
+        {"结算单日期", EAsk::Box, [&] {
+             CWnd* settle = open(CMirrelView::ePageSettlement);
+             CTestHooks::SetText(CTestHooks::FindControl(settle, CJyStockSettleWnd::IDC_DATE), "2019");
+             click(settle, CJyStockSettleWnd::IDC_QUERY);
+         }},
+    };
+    parent.takeAway = [this] { DestroyView(); };
+    for (const TAskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!view) {
+            view = new TestView;
+            ASSERT_TRUE(view->CreateView(&parent));
+            view->MoveWindow(0, 0, 900, 300, TRUE);
+            view->ShowWindow(SW_SHOW);
+        }
+        Start();
+        ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
+        CTestHooks::Reset();
+        AnswerNextAsk(c.how, dropTheLink, home.File("cash.xls"));
+        c.open();
+        EXPECT_EQ(view, nullptr);
+        EXPECT_EQ(AsksShown(c.how), 1u);
+    }
 }

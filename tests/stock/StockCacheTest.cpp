@@ -40,11 +40,15 @@ std::string Order(const char* no, const char* side, int os, int qty, int matched
         + "\",\"OrderStatus\":\"2\",\"OrderPrice\":\"10\",\"MatchPrice\":\"0\"}";
 }
 
-std::string Deal(int id, const char* side, int qty, const char* code = "00700", double price = 10)
+std::string Deal(const std::string& id, const char* side, int qty, const char* code = "00700", double price = 10)
 {
-    return "{\"MatchID\":\"" + std::to_string(id) + "\",\"MatchQty\":\"" + std::to_string(qty)
+    return "{\"MatchID\":\"" + id + "\",\"MatchQty\":\"" + std::to_string(qty)
         + "\",\"Market\":\"hk\",\"OrderNo\":\"1\",\"Currency\":\"HKD\",\"OrderSide\":\"" + side + "\",\"StockCode\":\""
         + code + "\",\"StockName\":\"n\",\"MatchTime\":\"093000\",\"MatchPrice\":\"" + std::to_string(price) + "\"}";
+}
+std::string Deal(int id, const char* side, int qty, const char* code = "00700", double price = 10)
+{
+    return Deal(std::to_string(id), side, qty, code, price);
 }
 
 std::string Money(const char* currency, const char* rate, double available)
@@ -143,6 +147,21 @@ TEST_F(StockCacheTest, PushSequences)
           {{3, Deal(1, "Sell", 300)}, {2, Order("1", "Sell", 0, 300, 300, 2)}},
           {{2, Order("1", "Sell", 200, 300, 100, 1)}}},
          {{200, 0, 0, 0}}, 2},
+        // Its fill's deal, before or after it, takes the filled shares off
+        // the frozen ones once: what is still to sell stays frozen.
+        {"a sell whose first push carries a fill, its deal after it",
+         Hold("00700", 500, 0),
+         {{{2, Order("1", "Sell", 200, 300, 100, 0)}}, {{3, Deal(1, "Sell", 100)}}},
+         {{400, 200, 0, 0}}, 4 | 8},
+        {"a sell whose first push carries a fill, its deal before it",
+         Hold("00700", 500, 0),
+         {{{3, Deal(1, "Sell", 100)}}, {{2, Order("1", "Sell", 200, 300, 100, 0)}}},
+         {{400, 200, 0, 0}}, 2 | 8},
+        {"a sell over when first heard of holds its fill until the deal, not another sell's shares",
+         Hold("00700", 500, 0),
+         {{{2, Order("2", "Sell", 200, 200, 0, 0)}, {2, Order("1", "Sell", 0, 300, 100, 0)}},
+          {{3, Deal(1, "Sell", 100)}}},
+         {{400, 200, 0, 0}}, 4 | 8, 2},
         {"an update of an unknown order, other kinds and broken pushes",
          Hold("00700", 500, 0),
          {{{2, Order("9", "Sell", 0, 300, 0, 3)}, {7, "{}"}, {8, "{}"}, {9, "{}"}, {1, "{not json"}}},
@@ -215,7 +234,21 @@ TEST_F(StockCacheTest, HoldingsMergeByCodeAcrossMarkets)
     EXPECT_DOUBLE_EQ(holds[1].NewPrice, 0);
     EXPECT_DOUBLE_EQ(holds[1].PositionProfit, 0);
     ASSERT_EQ(cache->Deals().size(), 1u);
-    EXPECT_EQ(cache->Deals()[0].matchId, 5);
+    EXPECT_EQ(cache->Deals()[0].matchId, "5");
+}
+
+TEST_F(StockCacheTest, DealsWhoseMatchIdsPassAnIntAreKeptApart)
+{
+    ASSERT_TRUE(cache->ParseHolds(List(Hold("00700", 1100, 0))));
+    // Ids compare as the server's texts: "5" and "05" are two deals, and a
+    // repeated id is the same deal again.
+    EXPECT_EQ(Apply({{3, Deal("9000000001", "Buy", 100)}, {3, Deal("9000000002", "Buy", 100)},
+                     {3, Deal("9000000002", "Buy", 100)}, {3, Deal("5", "Buy", 1)}, {3, Deal("05", "Buy", 1)}}),
+              4 | 8);
+    ASSERT_EQ(cache->MergedHolds().size(), 1u);
+    EXPECT_EQ(cache->MergedHolds()[0].Qty, 1302);
+    ASSERT_EQ(cache->Deals().size(), 4u);
+    EXPECT_EQ(cache->Deals()[1].matchId, "9000000002");
 }
 
 TEST_F(StockCacheTest, UnreadableAnswersLeaveTheListsAsTheyWere)
@@ -262,9 +295,38 @@ TEST_F(StockCacheTest, ReloadTakesTheStoredAnswersAndQueuesTheStoredPushesAgain)
             kinds.push_back(entry.kind);
         EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 7}));
         cache->OnTimer();
-        // The stored new order is the listed one, not a second freeze.
-        EXPECT_EQ(Raw(*cache), (std::vector<TRaw>{{400, 0, 0, 0}}));
+        // The stored pushes came before the answers: the new order is the
+        // listed one, not a second freeze, and the deal the failed answer
+        // lacks is listed without selling the answered holdings again.
+        EXPECT_EQ(Raw(*cache), (std::vector<TRaw>{{500, 0, 0, 0}}));
         EXPECT_EQ(cache->Orders().size(), 1u);
         EXPECT_EQ(cache->Deals().size(), 1u);
     }
+}
+
+TEST_F(StockCacheTest, ARebuildStartsFromEmptyListsAndStoredPushesChangeNothingAnswered)
+{
+    // Answered: 500 held, HKD 900 available, order 1 working. Kept before
+    // the answers: HKD at 500, order 1 as it was first heard.
+    account.SetData("stock_money", List(Money("HKD", "1", 900)));
+    account.SetData("stock_hold", List(Hold("00700", 500, 100)));
+    account.SetData("stock_order", List(Order("1", "Sell", 60, 100, 40, 2)));
+    account.SetFData("push_money", MoneyPush("HKD", "1", 500));
+    account.SetFData("push_order", Order("1", "Sell", 100, 100, 40, 1));
+    cache->Reload();
+    cache->OnTimer();
+    ASSERT_EQ(cache->Money().size(), 1u);
+    EXPECT_DOUBLE_EQ(cache->Money()[0].Available, 900);
+    ASSERT_EQ(cache->Orders().size(), 1u);
+    EXPECT_EQ(cache->Orders()[0].osQty, 60);
+    EXPECT_EQ(Raw(*cache), (std::vector<TRaw>{{500, 100, 0, 0}}));
+
+    // All sold: the holdings answer has no list. The next buy brings back
+    // none of the old rows.
+    account.SetData("stock_hold", "{\"errno\":0,\"body\":{}}");
+    cache->Reload();
+    EXPECT_TRUE(cache->RawHolds().empty());
+    cache->QueuePush(CStockCache::ePushMatch, Deal(8, "Buy", 200, "00005"));
+    cache->OnTimer();
+    EXPECT_EQ(Raw(*cache), (std::vector<TRaw>{{200, 0, 0, 0}}));
 }

@@ -84,16 +84,6 @@ protected:
         CTestHooks::Reset();
         StockServerFixture::TearDown();
     }
-    void PinDay(int year, int month, int day)
-    {
-        std::tm t{};
-        t.tm_year = year - 1900;
-        t.tm_mon = month - 1;
-        t.tm_mday = day;
-        t.tm_hour = 12;
-        t.tm_isdst = -1;
-        scope.Loop().SetWallClock(int64_t(std::mktime(&t)));
-    }
     template <class Page>
     std::unique_ptr<Page> Make()
     {

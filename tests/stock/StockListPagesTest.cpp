@@ -2,6 +2,7 @@
 // summaries, "刷新通知" bits, the currency page, export and the cancel page.
 
 #include "engine/Command.h"
+#include "engine/RequestProcessor.h"
 #include "engine/TradeAccount.h"
 #include "outside/brennic/SortListCtrl.h"
 #include "platform/core/File.h"
@@ -10,6 +11,8 @@
 #include "platform/qt/TestHooks.h"
 #include "trade/common/ListExport.h"
 #include "trade/futures/CacheOwner.h"
+#include "trade/futures/RequestFamily.h"
+#include "trade/stock/EntrustRequest.h"
 #include "trade/stock/JyStockCancelWnd.h"
 #include "trade/stock/JyStockQueryCashWnd.h"
 #include "trade/stock/JyStockQueryDealWnd.h"
@@ -64,6 +67,26 @@ public:
 class Parent : public CWnd {
 public:
     Parent() { CreateEx(0, nullptr, "view", WS_POPUP | WS_VISIBLE, RECT{0, 0, 800, 500}, nullptr, 0); }
+};
+
+// Keeps the stock requests committed to it, answering none.
+class HeldTradeRequests : public CRequestProcessor {
+public:
+    ~HeldTradeRequests() override
+    {
+        for (CRequest* request : held)
+            request->Release();
+    }
+    int OnCommitRequest(CRequest* request) override
+    {
+        if (request->m_kind != futures::TRequestFamily::Stock().kind)
+            return 0;
+        request->AddRef();
+        held.push_back(request);
+        return 1;
+    }
+    int Create() override { return 1; }
+    std::vector<CRequest*> held;
 };
 
 std::vector<std::string> Column(CSortListCtrl& list, int column)
@@ -258,6 +281,34 @@ TEST_F(StockListPagesTest, OrdersDoubleClickAsksOnlyForOutstandingOrders)
     EXPECT_EQ(CTestHooks::MessageBoxes()[0].caption, "撤单提示");
     EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "是否要对 000001 平安银行 进行撤单？");
     EXPECT_EQ(page->GetPendingPopCount(), 0u); // declined: nothing sent, nothing answered
+}
+
+TEST_F(StockListPagesTest, TheOrderAskedAboutIsTheOneCancelledThoughTheListRefillsMeanwhile)
+{
+    HeldTradeRequests server;
+    ASSERT_TRUE(cache->ParseOrders(List(Order("A", "20261217093000", 100, 100, 0, 10.00) + ","
+                                        + Order("B", "20261217093100", 300, 300, 0, 10.20))));
+    auto page = Make<CJyStockQueryOrderWnd>(1);
+    CSortListCtrl& list = page->GetList();
+    ASSERT_EQ(Column(list, 13), (std::vector<std::string>{"B", "A"}));
+    // While the question is open a newer order arrives and the cache's
+    // refresh fills the list again: row 0 is now C.
+    CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
+        ASSERT_TRUE(cache->ParseOrders(List(Order("A", "20261217093000", 100, 100, 0, 10.00) + ","
+                                            + Order("B", "20261217093100", 300, 300, 0, 10.20) + ","
+                                            + Order("C", "20261217093200", 500, 500, 0, 9.90))));
+        Notify(*page, 2);
+    });
+    CTestHooks::DoubleClickCell(&list, 0);
+    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "是否要对 000001 平安银行 进行撤单？");
+    EXPECT_EQ(Column(list, 13), (std::vector<std::string>{"C", "B", "A"}));
+    ASSERT_EQ(server.held.size(), 1u);
+    auto* cancel = dynamic_cast<CEntrustRequest*>(server.held[0]);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->order_id, "B");
+    EXPECT_EQ(cancel->order_qty, 300);
+    EXPECT_DOUBLE_EQ(cancel->order_price, 10.20);
 }
 
 TEST_F(StockListPagesTest, CurrencyPageShowsTheRateAsReceivedAndTheRiskAsAPercentage)

@@ -5,13 +5,16 @@
 #include "engine/AlterRequest.h"
 #include "engine/Command.h"
 #include "engine/StockNowRequestEx.h"
+#include "outside/brennic/Brennic.h"
 #include "outside/brennic/JYMsgBox.h"
+#include "outside/brennic/PasswordVerifier.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/stock/StockQuoteFixture.h"
+#include "tests/support/UnlockCases.h"
 #include "trade/stock/JyStockOrderWnd.h"
 #include "trade/stock/Mirrel.h"
 #include "trade/stock/MirrelView.h"
@@ -103,6 +106,30 @@ protected:
         quotes.CommitRequest(request);
         ASSERT_TRUE(RunUntil([&] { return stock.SellPrice(0) > 0; }));
     }
+    // The up-down control's notice for a click on its upper or lower arrow.
+    void Spin(UINT id, bool up)
+    {
+        NMUPDOWN change{};
+        change.hdr.hwndFrom = Item(id)->GetSafeHwnd();
+        change.hdr.idFrom = id;
+        change.hdr.code = UDN_DELTAPOS;
+        change.iDelta = up ? -1 : 1;
+        entry->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&change));
+    }
+    // The maximum once the server's answer shows it.
+    long long Maximum()
+    {
+        EXPECT_TRUE(RunUntil([&] { return !Text(CJyStockOrderWnd::IDC_MAX).empty(); }));
+        return std::stoll("0" + Text(CJyStockOrderWnd::IDC_MAX));
+    }
+    // 00700 picked and priced from its quote, with its maximum known.
+    long long PickTencent()
+    {
+        Live(CStock('H', "00700"));
+        Notice(CStock('H', "00700"));
+        Quote("00700", {"388.200", "388.000", "388.400", "388.200", "100"});
+        return Maximum();
+    }
     size_t Boxes() const { return CTestHooks::MessageBoxes().size(); }
     const CTestHooks::MessageBoxCall& LastBox() const { return CTestHooks::MessageBoxes().back(); }
 
@@ -148,8 +175,9 @@ TEST_F(StockOrderEntryTest, SendChecksInOrderThenConfirmsAndSendsTheExactBody)
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "388.400");
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_STEP), "0.200");
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_UNIT), "100");
-    ASSERT_TRUE(RunUntil([&] { return !Text(CJyStockOrderWnd::IDC_MAX).empty(); }));
-    EXPECT_EQ(std::stoll(Text(CJyStockOrderWnd::IDC_MAX)) % 100, 0);
+    const long long maximum = Maximum();
+    ASSERT_GT(maximum, 1500);
+    EXPECT_EQ(maximum % 100, 0);
 
     // Ten steps above the ask: the plausibility box; Cancel stops.
     const size_t sent = Received("OrderInsert").size();
@@ -174,8 +202,7 @@ TEST_F(StockOrderEntryTest, SendChecksInOrderThenConfirmsAndSendsTheExactBody)
     EXPECT_EQ(Boxes(), boxes);
 
     // Above the maximum: Yes/No with No preselected; No sends nothing.
-    Set(CJyStockOrderWnd::IDC_MAX, "1000");
-    Set(CJyStockOrderWnd::IDC_QTY, "1500");
+    Set(CJyStockOrderWnd::IDC_QTY, std::to_string(maximum + 100));
     CTestHooks::QueueMessageBoxAnswer(IDNO);
     Send();
     EXPECT_EQ(LastBox().text, "买入数量超过最大可买数量，委托可能不成功。");
@@ -183,9 +210,10 @@ TEST_F(StockOrderEntryTest, SendChecksInOrderThenConfirmsAndSendsTheExactBody)
     EXPECT_EQ(LastBox().type & MB_DEFBUTTON2, MB_DEFBUTTON2);
     EXPECT_TRUE(CTestHooks::ModalDialogs().empty());
 
-    // Yes: the confirmation's lines, then the exact body.
+    // Within it: the confirmation's lines, then the exact body.
+    const std::string qty = "1500";
+    Set(CJyStockOrderWnd::IDC_QTY, qty);
     std::string lines;
-    CTestHooks::QueueMessageBoxAnswer(IDYES);
     CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& box) {
         if (auto* confirm = dynamic_cast<CJYMsgBox*>(&box))
             lines = confirm->GetText();
@@ -193,20 +221,19 @@ TEST_F(StockOrderEntryTest, SendChecksInOrderThenConfirmsAndSendsTheExactBody)
     Send();
     EXPECT_NE(lines.find("证 券 代 码：00700"), std::string::npos) << lines;
     EXPECT_NE(lines.find("委 托 价 格：388.400"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("委 托 数 量：1500"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("委 托 数 量：" + qty), std::string::npos) << lines;
     EXPECT_NE(lines.find("交 易 类 型：增强限价盘"), std::string::npos) << lines;
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_QTY), "");
     ASSERT_TRUE(RunUntil([&] { return Received("OrderInsert").size() == sent + 1; }));
     EXPECT_EQ(Received("OrderInsert").back(),
               Expected("OrderInsert", ", \"market\":\"hk\", \"stock_code\":\"00700\", \"order_price\":\"388.400\", "
-                                      "\"order_side\":\"Buy\", \"trade_type\":\"ELO\", \"order_qty\":1500"));
+                                      "\"order_side\":\"Buy\", \"trade_type\":\"ELO\", \"order_qty\":" + qty));
     ASSERT_TRUE(RunUntil([&] { return Boxes() > 0 && LastBox().caption == "委托结果"; }));
-    EXPECT_NE(LastBox().text.find("委 托 数 量: 1500"), std::string::npos);
+    EXPECT_NE(LastBox().text.find("委 托 数 量: " + qty), std::string::npos);
     EXPECT_EQ(LastBox().type & 0xF0, MB_ICONINFORMATION);
 
     // 竞价盘: the price line is the label alone.
     CTestHooks::ChooseItem(Item(CJyStockOrderWnd::IDC_ORDER_TYPE), 3);
-    Set(CJyStockOrderWnd::IDC_MAX, "100000");
     Set(CJyStockOrderWnd::IDC_QTY, "100");
     lines.clear();
     CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& box) {
@@ -229,9 +256,11 @@ TEST_F(StockOrderEntryTest, ARefusedOrderPopsItsMessage)
     // A sell takes the second value.
     Quote("600000", {"7.52", "7.51", "7.53", "7.50", "100"});
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "7.51");
-    // Nothing of 600000 is held: the server refuses the sell.
-    Set(CJyStockOrderWnd::IDC_MAX, "1000");
+    // Nothing of 600000 is held: the maximum is 0, and the server refuses
+    // the sell the user insists on.
+    EXPECT_EQ(Maximum(), 0);
     Set(CJyStockOrderWnd::IDC_QTY, "100");
+    CTestHooks::QueueMessageBoxAnswer(IDYES);
     std::string lines;
     CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& box) {
         if (auto* confirm = dynamic_cast<CJYMsgBox*>(&box))
@@ -239,6 +268,7 @@ TEST_F(StockOrderEntryTest, ARefusedOrderPopsItsMessage)
     });
     Send();
     EXPECT_NE(lines.find("委 托 价 格：7.51\n"), std::string::npos) << lines;
+    EXPECT_EQ(CTestHooks::MessageBoxes().front().text, "卖出数量超过最大可卖数量，委托可能不成功。");
     ASSERT_TRUE(RunUntil([&] { return Boxes() > 0 && LastBox().caption == "委托提示"; }));
     EXPECT_EQ(LastBox().type & 0xF0, MB_ICONWARNING);
     EXPECT_FALSE(LastBox().text.empty());
@@ -271,6 +301,7 @@ TEST_F(StockOrderEntryTest, FollowsTheQuoteAreaAndTakesThePriceOncePerSecurity)
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "");
     Quote("00005", {"62.500", "62.450", "0", "62.000", "400"});
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "62.500");
+    ASSERT_TRUE(RunUntil([&] { return !Text(CJyStockOrderWnd::IDC_MAX).empty(); }));
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_UNIT), "400");
     Quote("00005", {"63.000", "62.950", "63.050", "62.000", "400"});
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "62.500");
@@ -304,8 +335,165 @@ TEST_F(StockOrderEntryTest, FollowsTheQuoteAreaAndTakesThePriceOncePerSecurity)
     CTestHooks::TypeKey(VK_RETURN);
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_HINT), "委托数量不能小于0!");
 
-    // A failed maximum answer shows 0 in whole units.
+    // A failed maximum answer shows 0 in whole units, for a security and
+    // with no security alike.
+    server.QueueAnswer("MaxQty", "{\"errno\":\"7\",\"message\":\"无法计算\"}");
+    const size_t asked = Received("MaxQty").size();
+    entry->QueryMaxQty(11.2);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_MAX), "");
+    ASSERT_TRUE(RunUntil([&] { return Text(CJyStockOrderWnd::IDC_MAX) == "0"; }));
+    EXPECT_EQ(Received("MaxQty").size(), asked + 1);
+    EXPECT_NE(Received("MaxQty").back().find("\"stock_code\":\"000001\""), std::string::npos);
     CTestHooks::ChooseItem(Item(CJyStockOrderWnd::IDC_MARKET), 2);
     entry->QueryMaxQty(0);
-    ASSERT_TRUE(RunUntil([&] { return Text(CJyStockOrderWnd::IDC_MAX) == "0"; }));
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_MAX), "0");
+    EXPECT_EQ(Received("MaxQty").size(), asked + 1);
+}
+
+TEST_F(StockOrderEntryTest, ClickingBuyAfterTypingAPriceHoldsTheQuantityOnlyAgainstAKnownMaximum)
+{
+    Make(0);
+    const long long maximum = PickTencent();
+    ASSERT_GT(maximum, 100);
+    Set(CJyStockOrderWnd::IDC_QTY, "100");
+    // The price typed again, then a new one whose maximum is not known yet:
+    // the click on 买入 takes the focus from the price box, which asks the
+    // maximum again and empties its field before the send reads it.
+    for (const char* price : {"388.400", "388.200"}) {
+        SCOPED_TRACE(price);
+        Set(CJyStockOrderWnd::IDC_PRICE, price);
+        const size_t asked = Received("MaxQty").size();
+        CTestHooks::Reset();
+        CTestHooks::QueueModalAnswer(IDCANCEL);
+        // The press on the button takes the focus from the price box first.
+        CWnd* priceBox = Item(CJyStockOrderWnd::IDC_PRICE);
+        entry->SendMessage(WM_COMMAND, MAKEWPARAM(CJyStockOrderWnd::IDC_PRICE, EN_KILLFOCUS),
+                           LPARAM(priceBox->GetSafeHwnd()));
+        EXPECT_EQ(Text(CJyStockOrderWnd::IDC_MAX), "");
+        Send();
+        EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+        EXPECT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+        ASSERT_TRUE(RunUntil([&] { return Received("MaxQty").size() == asked + 1; }));
+        EXPECT_GT(Maximum(), 100);
+    }
+    // Beyond the maximum known for the security at its price: still asked.
+    Set(CJyStockOrderWnd::IDC_QTY, std::to_string(Maximum() + 100));
+    CTestHooks::Reset();
+    CTestHooks::QueueMessageBoxAnswer(IDNO);
+    Send();
+    ASSERT_EQ(Boxes(), 1u);
+    EXPECT_EQ(LastBox().text, "买入数量超过最大可买数量，委托可能不成功。");
+    EXPECT_TRUE(CTestHooks::ModalDialogs().empty());
+}
+
+TEST_F(StockOrderEntryTest, SpinsStepThePriceByItsMarketAndTheQuantityByTheUnit)
+{
+    Make(0);
+    PickTencent();
+    // Hong Kong: the exchange's step for the price and the direction, and
+    // the step box follows the new price.
+    const struct {
+        const char* price;
+        bool up;
+        const char* after;
+        const char* step;
+    } hongKong[] = {{"388.400", true, "388.600", "0.200"}, {"10.000", true, "10.020", "0.020"},
+                    {"10.000", false, "9.990", "0.010"}};
+    for (const auto& c : hongKong) {
+        Set(CJyStockOrderWnd::IDC_PRICE, c.price);
+        Spin(CJyStockOrderWnd::IDC_PRICE_SPIN, c.up);
+        EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), c.after) << c.price;
+        EXPECT_EQ(Text(CJyStockOrderWnd::IDC_STEP), c.step) << c.price;
+    }
+    // The quantity by the unit the quote gave, never below 0.
+    Set(CJyStockOrderWnd::IDC_QTY, "");
+    const std::pair<bool, const char*> quantities[] = {{true, "100"}, {true, "200"}, {false, "100"}, {false, "0"}};
+    for (const auto& [up, quantity] : quantities) {
+        Spin(CJyStockOrderWnd::IDC_QTY_SPIN, up);
+        EXPECT_EQ(Text(CJyStockOrderWnd::IDC_QTY), quantity);
+    }
+    // A US price keeps its step of 0.01, spin after spin.
+    Notice(CStock('9', "AAPL"));
+    Set(CJyStockOrderWnd::IDC_PRICE, "190.50");
+    for (int i = 0; i < 2; ++i)
+        Spin(CJyStockOrderWnd::IDC_PRICE_SPIN, true);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "190.52");
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_STEP), "0.01");
+    Spin(CJyStockOrderWnd::IDC_QTY_SPIN, true);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_QTY), "1");
+}
+
+TEST_F(StockOrderEntryTest, ArrowsStepThePriceAndMoveBetweenFieldsEnterClicksButtons)
+{
+    Make(0);
+    PickTencent();
+    CWnd* price = Item(CJyStockOrderWnd::IDC_PRICE);
+    price->SetFocus();
+    CTestHooks::TypeKey(VK_RIGHT);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "388.600");
+    CTestHooks::TypeKey(VK_LEFT);
+    CTestHooks::TypeKey(VK_LEFT);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "388.200");
+    EXPECT_EQ(CWnd::GetFocus(), price);
+    // Down and Enter move on, Up back.
+    for (UINT key : {VK_DOWN, VK_RETURN}) {
+        price->SetFocus();
+        CTestHooks::TypeKey(key);
+        EXPECT_EQ(CWnd::GetFocus(), Item(CJyStockOrderWnd::IDC_STEP)) << key;
+        CTestHooks::TypeKey(VK_UP);
+        EXPECT_EQ(CWnd::GetFocus(), price) << key;
+    }
+    // The code box keeps its keys for its list.
+    Item(CJyStockOrderWnd::IDC_CODE)->SetFocus();
+    CWnd* code = CWnd::GetFocus();
+    for (UINT key : {VK_DOWN, VK_UP, VK_RETURN}) {
+        CTestHooks::TypeKey(key);
+        EXPECT_EQ(CWnd::GetFocus(), code) << key;
+    }
+    // Enter on a button clicks it: 卖出交易, then 清空.
+    Item(CJyStockOrderWnd::IDC_SELL)->SetFocus();
+    CTestHooks::TypeKey(VK_RETURN);
+    EXPECT_EQ(entry->m_side, 1);
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_SEND), "卖出");
+    Item(CJyStockOrderWnd::IDC_CLEAR)->SetFocus();
+    CTestHooks::TypeKey(VK_RETURN);
+    EXPECT_TRUE(entry->GetCurrentStock().GetCode().empty());
+    EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "");
+}
+
+TEST_F(StockOrderEntryTest, AnEntryRetiredUnderItsConfirmationIsNotTouchedAgain)
+{
+    Make(0);
+    PickTencent();
+    Set(CJyStockOrderWnd::IDC_QTY, "100");
+    const size_t sent = Received("OrderInsert").size();
+    // The page goes (the link dropped) while the box is open; then the box
+    // returns OK.
+    CTestHooks::QueueModalAnswer(IDOK, [&](CDialog&) {
+        entry->DestroyWindow();
+        entry.reset();
+    });
+    CJyStockOrderWnd* sending = entry.get();
+    sending->OnBnClickedSend();
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+    RunUntil([] { return false; }, 200);
+    EXPECT_EQ(Received("OrderInsert").size(), sent);
+}
+
+TEST_F(StockOrderEntryTest, UnlockFromInsideTheViewAnswersOneOnlyForTheTradingPassword)
+{
+    Make(0);
+    CBrennic::Initial();
+    CPasswordVerifier::Remember(account.m_type, account.m_id, "trade9");
+    CMirrelView view;
+    ASSERT_TRUE(view.CreateView(&page));
+    view.m_account = account;
+    // From a window inside the view (here the order entry).
+    ExpectUnlockTakesOnlyThePassword("trade9", [&] {
+        CCommand unlock("解锁", CCmdVal(), "");
+        return CCommand::SendTo(&view, entry.get(), &unlock);
+    });
+    CPasswordVerifier::Forget(account.m_type, account.m_id);
+    view.DestroyWindow();
 }

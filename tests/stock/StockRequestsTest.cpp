@@ -146,14 +146,6 @@ TEST_F(StockRequestsTest, GoldenBodiesOfEveryStockCommand)
     EXPECT_EQ(window.answers[1].name, "股票资金查询");
 }
 
-TEST_F(StockRequestsTest, PricesHaveTwoDecimalsAtPrecisionTwoAndThreeOtherwise)
-{
-    EXPECT_EQ(CStockRequest::PriceText(10.005, 2), "10.01");
-    EXPECT_EQ(CStockRequest::PriceText(10.5, 2), "10.50");
-    EXPECT_EQ(CStockRequest::PriceText(10.5, 3), "10.500");
-    EXPECT_EQ(CStockRequest::PriceText(10.5, 0), "10.500");
-}
-
 TEST_F(StockRequestsTest, OtherActionsSendNothingAndTheNextRequestStillGoesOut)
 {
     const size_t before = ReceivedCount();
@@ -223,6 +215,10 @@ TEST(StockAnswers, InsertAndMaximumAnswers)
         {R"({"errno":"0","body":{"max_qty":"1200"}})", 0, 1200},
         {R"({"errno":"0","body":{"max_qty":"4294967396"}})", 0, 4294967396LL},
         {R"({"errno":"0","body":{"max_qty":5000000000}})", 0, 5000000000LL},
+        // One reading for every number: written with decimals it is the same
+        // quantity; trailing letters make no number.
+        {R"({"errno":"0","body":{"max_qty":"1200.0"}})", 0, 1200},
+        {R"({"errno":"0","body":{"max_qty":"12abc"}})", 0, 0},
         {R"({"errno":"3","message":"x","body":{"max_qty":"1200"}})", 3, 0},
         {"{", -1, 0},
     };

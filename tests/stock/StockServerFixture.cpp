@@ -79,6 +79,17 @@ void StockServerFixture::TearDown()
     server.Stop();
 }
 
+std::time_t StockServerFixture::Noon(int year, int month, int day)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
 bool StockServerFixture::RunUntil(const std::function<bool()>& done, int realMs)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);

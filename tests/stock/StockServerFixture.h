@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -57,6 +58,10 @@ protected:
     void TearDown() override;
     // Adds to the book before the server starts (earlier days, statements).
     virtual void SeedBook(peers::SecuritiesBook& book) {}
+
+    // Noon local time of a day, and the test's local clock pinned to it.
+    static std::time_t Noon(int year, int month, int day);
+    void PinDay(int year, int month, int day) { scope.Loop().SetWallClock(int64_t(Noon(year, month, day))); }
 
     // Runs the trade tick and the sockets until done() or a real deadline.
     bool RunUntil(const std::function<bool()>& done, int realMs = 5000);

@@ -126,6 +126,10 @@ public:
     Parent() { CreateEx(0, nullptr, "view", WS_POPUP | WS_VISIBLE, RECT{0, 0, 900, 500}, nullptr, 0); }
 };
 
+// The book's today, far from the seeded statements: its recent days are
+// its own.
+constexpr int kBookYear = 2025, kBookMonth = 6, kBookDay = 10;
+
 class StockSettleTest : public StockServerFixture {
 protected:
     void SeedBook(peers::SecuritiesBook& book) override
@@ -135,6 +139,7 @@ protected:
         book.Past().SetStatement(stockId, "0", "20230228", OtherStatement());
         book.Past().SetStatement(stockId, "1", "202403", SmallStatement());
         book.Past().SetStatement(stockId, "0", "20240313", OtherStatement());
+        book.SetClock([] { return Noon(kBookYear, kBookMonth, kBookDay); });
     }
     void TearDown() override
     {
@@ -143,17 +148,6 @@ protected:
         StockServerFixture::TearDown();
     }
 
-    // Noon local time of the day.
-    void PinDay(int year, int month, int day)
-    {
-        std::tm t{};
-        t.tm_year = year - 1900;
-        t.tm_mon = month - 1;
-        t.tm_mday = day;
-        t.tm_hour = 12;
-        t.tm_isdst = -1;
-        scope.Loop().SetWallClock(int64_t(std::mktime(&t)));
-    }
     void MakePage()
     {
         CMirrelView::RegisterTemplates();
@@ -277,24 +271,56 @@ TEST_F(StockSettleTest, ChainInOrderShowsTheGoldenStatement)
     EXPECT_NE(Shown().find("制表日期: 20240314"), std::string::npos);
 }
 
-TEST_F(StockSettleTest, RefusedPositionsEmptyTheBoxAndEndTheChain)
+TEST_F(StockSettleTest, ARefusalEmptiesTheBoxEndsTheChainAndShowsTheServersMessage)
 {
     PinDay(2024, 3, 15);
     MakePage();
+    auto told = [this](const char* text) {
+        return RunUntil([&] {
+            return !CTestHooks::MessageBoxes().empty() && CTestHooks::MessageBoxes().back().text == text;
+        });
+    };
     server.QueueAnswer("SettPosition", "{\"errno\":\"7\",\"message\":\"查询失败\"}");
     Query("");
-    ASSERT_TRUE(RunUntil([&] { return SettWords().size() >= 3 && page->Statement().empty(); }));
+    ASSERT_TRUE(told("查询失败"));
+    EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "提示");
     RunUntil([] { return false; }, 200);
     EXPECT_EQ(SettWords(), (std::vector<std::string>{"SettMoney", "SettDeal", "SettPosition"}));
     EXPECT_EQ(Shown(), "");
-    EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
 
-    // A day without a statement is refused: the box stays empty.
+    // A day without a statement is refused: the box stays empty and the
+    // server says why.
     Query("20240101");
-    ASSERT_TRUE(RunUntil([&] { return SettWords().size() >= 4; }));
+    ASSERT_TRUE(told("没有20240101的日结单"));
     RunUntil([] { return false; }, 200);
     EXPECT_EQ(SettWords().size(), 4u);
     EXPECT_EQ(page->Statement(), "");
+}
+
+TEST_F(StockSettleTest, TheBooksRecentDaysHaveStatementsSoTheDefaultQueryShowsOne)
+{
+    PinDay(kBookYear, kBookMonth, kBookDay);
+    MakePage();
+    Query("");
+    ASSERT_TRUE(RunUntil([&] { return Done(); }));
+    EXPECT_NE(page->Statement().find("日  期: 20250609(日结)"), std::string::npos);
+    // The account's holding, as it stands, is the statement's position.
+    EXPECT_NE(page->Statement().find("腾讯控股"), std::string::npos);
+    EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+
+    CTestHooks::Click(Control(CJyStockSettleWnd::IDC_MONTHLY));
+    Query("");
+    ASSERT_TRUE(RunUntil([&] { return Done(); }));
+    EXPECT_NE(page->Statement().find("日  期: 202506(月结)"), std::string::npos);
+
+    // Seven days back is the last one; the eighth is refused.
+    CTestHooks::Click(Control(CJyStockSettleWnd::IDC_DAILY));
+    Query("20250603");
+    ASSERT_TRUE(RunUntil([&] { return Done(); }));
+    Query("20250602");
+    ASSERT_TRUE(RunUntil([&] {
+        return !CTestHooks::MessageBoxes().empty() && CTestHooks::MessageBoxes().back().text == "没有20250602的日结单";
+    }));
 }
 
 TEST_F(StockSettleTest, ASecondQueryOrAKindChangeMidChainShowsOnlyTheNewestChain)

@@ -180,8 +180,35 @@ TEST_F(StockTradePagesTest, BuyPageRoutesRefreshesAndKeepsTheEntryWidth)
     EXPECT_EQ(buy->GetEntry().m_side, 0);
     EXPECT_EQ(buy->GetOrders().m_embedded, 1);
     EXPECT_EQ(buy->GetDeals().m_embedded, 1);
+
+    // "刷新通知" reaches each list whose bit is set, and only those: the
+    // cache's lists change here without a push, so a list shows them only
+    // once it is told.
+    CStockCache* cache = view->GetCache();
+    ASSERT_NE(cache, nullptr);
+    auto rows = [](int count, const char* row) {
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += std::string(i ? "," : "") + row;
+        return "{\"errno\":\"0\",\"message\":\"\",\"body\":{\"list\":[" + list + "]}}";
+    };
+    ASSERT_TRUE(cache->ParseOrders(rows(3, R"({"Market":"hk","StockCode":"00700","OSQty":"100","OrderQty":"100",)"
+                                           R"("OrderNo":"N","OrderSide":"Buy","InsertTime":"20261217093000"})")));
+    ASSERT_TRUE(cache->ParseMatches(rows(2, R"({"MatchID":"M","MatchQty":"100","Market":"hk","StockCode":"00700",)"
+                                            R"("OrderSide":"Buy","MatchTime":"20261217093000"})")));
+    CSortListCtrl& orderList = buy->GetOrders().GetList();
+    CSortListCtrl& dealList = buy->GetDeals().GetList();
+    const int ordersBefore = orderList.GetItemCount(), dealsBefore = dealList.GetItemCount();
+    ASSERT_NE(ordersBefore, 3);
+    ASSERT_NE(dealsBefore, 2);
     EXPECT_EQ(Refresh(*buy, 1), 1);
-    EXPECT_EQ(Refresh(*buy, 6), 1);
+    EXPECT_EQ(orderList.GetItemCount(), ordersBefore);
+    EXPECT_EQ(dealList.GetItemCount(), dealsBefore);
+    EXPECT_EQ(Refresh(*buy, 4), 1);
+    EXPECT_EQ(orderList.GetItemCount(), ordersBefore);
+    EXPECT_EQ(dealList.GetItemCount(), 2);
+    EXPECT_EQ(Refresh(*buy, 2), 1);
+    EXPECT_EQ(orderList.GetItemCount(), 3);
 
     // "双击持仓" on the buy page goes to the base: no route, nowhere.
     CCommand holding("双击持仓", CCmdVal(), "");

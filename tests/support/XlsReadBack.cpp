@@ -9,14 +9,28 @@
 namespace {
 
 // Dumps a workbook: per sheet "S <name> <rows> <cols>", then per row "R"
-// and its cells, every text as hex of its UTF-8 bytes.
+// and its cells, each "x" (text) or "n" (number) and the hex of its UTF-8
+// bytes as shown: a number in its format's decimals ("0.000"), or with as
+// few as it needs under the general format.
 const char kDumpScript[] = R"(
 import sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+def shown(cell):
+    if cell.ctype != xlrd.XL_CELL_NUMBER:
+        return 'x' + str(cell.value).encode('utf-8').hex()
+    fmt = book.format_map[book.xf_list[cell.xf_index].format_key].format_str
+    if '0' in fmt:
+        places = len(fmt.split('.')[1]) if '.' in fmt else 0
+        text = '%.*f' % (places, cell.value)
+    else:
+        text = repr(cell.value)
+        if text.endswith('.0'):
+            text = text[:-2]
+    return 'n' + text.encode('utf-8').hex()
 for sh in book.sheets():
     print('S', sh.name.encode('utf-8').hex(), sh.nrows, sh.ncols)
     for r in range(sh.nrows):
-        print('R', *[('x' + str(v).encode('utf-8').hex()) for v in sh.row_values(r)])
+        print('R', *[shown(c) for c in sh.row(r)])
 )";
 
 std::string Unhex(const std::string& h)
@@ -64,9 +78,13 @@ std::vector<XlsSheet> ReadXlsBack(const TempFolder& folder, const std::string& p
             sheets.push_back({Unhex(parts[1]), {}});
         } else if (parts[0] == "R" && !sheets.empty()) {
             std::vector<std::string> row;
-            for (size_t i = 1; i < parts.size(); ++i)
+            std::vector<bool> numbers;
+            for (size_t i = 1; i < parts.size(); ++i) {
                 row.push_back(Unhex(parts[i].substr(1)));
+                numbers.push_back(parts[i][0] == 'n');
+            }
             sheets.back().rows.push_back(row);
+            sheets.back().numbers.push_back(numbers);
         }
     }
     return sheets;

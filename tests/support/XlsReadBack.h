@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-// One sheet of a workbook as an independent reader (python3-xlrd) sees it.
+// One sheet of a workbook as an independent reader (python3-xlrd) sees it:
+// each cell as a spreadsheet shows it (a number cell in its number format),
+// and which cells are number cells.
 struct XlsSheet {
     std::string name;
     std::vector<std::vector<std::string>> rows; // UTF-8
+    std::vector<std::vector<bool>> numbers;     // the cell holds a number
 };
 
 // Reads the .xls at `path` back with /usr/bin/python3 and xlrd (a helper

@@ -118,21 +118,41 @@ TEST(StockEntryRules, QuickQuantitiesAndWholeUnits)
     } cases[] = {
         {"1000", "100", 3, "300"}, {"1000", "100", 2, "500"}, {"1000", "100", 4, "200"}, {"1000", "", 3, "1000"},
         {"1000", "500", 3, "0"},   {"1234", "100", 1, "1234"}, {"", "100", 2, "0"},
-        {"9000000000", "100", 2, "4500000000"},
+        {"9000000000", "100", 2, "4500000000"}, {"1000.0", "100.0", 2, "500"}, {"junk", "100", 2, "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CStockEntryRules::QuickQuantityText(c.max, c.unit, c.parts), c.quantity) << c.max << "/" << c.parts;
 
-    EXPECT_EQ(CStockEntryRules::MaxQuantityText(true, 1234, "500"), "1000");
-    EXPECT_EQ(CStockEntryRules::MaxQuantityText(false, 1234, "500"), "0");
-    EXPECT_EQ(CStockEntryRules::MaxQuantityText(true, 1234, ""), "");
-    // Shown from its 64-bit value, never narrowed.
-    EXPECT_EQ(CStockEntryRules::MaxQuantityText(true, 5000000050LL, "100"), "5000000000");
+    const struct {
+        INT64 maximum;
+        const char* unit;
+        INT64 takenBack;
+        const char* text;
+        INT64 value;
+    } shown[] = {
+        {1234, "500", 0, "1000", 1000},
+        {0, "500", 0, "0", 0},
+        // No unit known: the unit field's own text, the maximum as answered.
+        {1234, "", 0, "", 1234},
+        {1234, "x", 0, "x", 1234},
+        // A change takes back its outstanding quantity.
+        {450, "100", 300, "700", 700},
+        // From its 64-bit value, never narrowed; a sum beyond it stops there.
+        {5000000050LL, "100", 0, "5000000000", 5000000000LL},
+        {INT64_MAX, "1", 1, "9223372036854775807", INT64_MAX},
+        // A unit written with decimals is that many shares.
+        {1234, "100.0", 0, "1200", 1200},
+    };
+    for (const auto& c : shown) {
+        const CStockEntryRules::TShownMaximum s = CStockEntryRules::ShownMaximum(c.maximum, c.unit, c.takenBack);
+        EXPECT_EQ(s.text, c.text) << c.maximum << "/" << c.unit;
+        EXPECT_EQ(s.value, c.value) << c.maximum << "/" << c.unit;
+    }
     EXPECT_EQ(CStockEntryRules::RoundToUnits(1999, 1000), 1000);
     EXPECT_EQ(CStockEntryRules::RoundToUnits(1999, 0), 1999);
 }
 
-TEST(StockEntryRules, QuantityAndPriceTexts)
+TEST(StockEntryRules, OrderQuantityTexts)
 {
     const struct {
         const char* text;
@@ -142,21 +162,26 @@ TEST(StockEntryRules, QuantityAndPriceTexts)
         {"1500", true, 1500},   {" 300 ", true, 300},      {"2147483647", true, 2147483647},
         {"2147483648", false, 0}, {"4294967396", false, 0}, {"0", false, 0},
         {"-5", false, 0},       {"1.5", false, 0},         {"", false, 0},
-        {"12a", false, 0},      {"99999999999999999999999", false, 0},
+        {"12a", false, 0},      {"99999999999999999999999", false, 0}, {"100.0", true, 100},
+        {"1e3", false, 0},      {"0x10", false, 0},
     };
     for (const auto& c : cases) {
-        int quantity = 0;
+        int quantity = -7;
         EXPECT_EQ(CStockEntryRules::ReadOrderQuantity(c.text, quantity), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(quantity, c.quantity);
-        }
+        // A refused text leaves the quantity as it was.
+        EXPECT_EQ(quantity, c.ok ? c.quantity : -7) << c.text;
     }
-    EXPECT_EQ(CStockEntryRules::ReadWholeNumber(""), 0);
-    EXPECT_EQ(CStockEntryRules::ReadWholeNumber(" 1000 "), 1000);
-    EXPECT_EQ(CStockEntryRules::ReadWholeNumber("99999999999999999999999"), LLONG_MAX);
-    EXPECT_DOUBLE_EQ(CStockEntryRules::ReadPrice("10.25"), 10.25);
-    EXPECT_EQ(CStockEntryRules::ReadPrice("abc"), 0);
-    EXPECT_EQ(CStockEntryRules::ReadPrice("1e999"), 0);
+}
+
+TEST(StockEntryRules, OneTableOfOrderTypesAndSides)
+{
+    for (int i = 0; i < CStockEntryRules::kOrderTypeCount; ++i)
+        EXPECT_EQ(CStockEntryRules::OrderTypeIndex(CStockEntryRules::OrderTypeText(i)), i);
+    EXPECT_EQ(CStockEntryRules::OrderTypeIndex("止损盘"), -1);
+    EXPECT_EQ(CStockEntryRules::OrderTypeIndex(""), -1);
+    EXPECT_EQ(CStockEntryRules::SideOfText("证券买入"), kBuy);
+    EXPECT_EQ(CStockEntryRules::SideOfText("证券卖出"), kSell);
+    EXPECT_EQ(CStockEntryRules::SideOfText("买入"), -1);
 }
 
 TEST(StockEntryRules, BSharesAndQuotePrices)

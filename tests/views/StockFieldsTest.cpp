@@ -86,6 +86,50 @@ TEST_F(StockFieldsTest, TextsAndColoursOfTheBoard)
     EXPECT_EQ(text, "-");
 }
 
+// A change that shows as zero at the shown precision (a float hair either
+// side of the previous close) is printed without a sign and in the neutral
+// colour, in every field that shows it; a real change keeps both.
+TEST_F(StockFieldsTest, AChangeShownAsZeroHasNoSignAndTheNeutralColour)
+{
+    TLiveReport& r = *Store().FindMarket(0)->FindStock("600000")->m_report;
+    CStock pufa(0, "600000");
+    const struct {
+        float last, prevClose;
+        const char* change;     // 涨跌
+        const char* rate;       // 涨幅
+        const char* changeColour;
+        const char* rateColour;
+        const char* priceColour;
+    } cases[] = {
+        {7.5199f, 7.52f, "0.00", "0.00%", "平盘", "平盘", "平盘"},
+        {7.5201f, 7.52f, "0.00", "0.00%", "平盘", "平盘", "平盘"},
+        {7.51f, 7.52f, "-0.01", "-0.13%", "下跌", "下跌", "下跌"},
+        {1499.99f, 1500.0f, "-0.01", "0.00%", "下跌", "平盘", "下跌"},
+        {1500.01f, 1500.0f, "0.01", "0.00%", "上涨", "平盘", "上涨"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        r.last = c.last;
+        r.prevClose = c.prevClose;
+        std::string text;
+        COLORREF colour = 0;
+        pufa.GetFieldStrValue(5, text, colour);
+        EXPECT_EQ(text, c.change);
+        EXPECT_EQ(colour, Colour(c.changeColour)) << "change";
+        pufa.GetFieldStrValue(3, text, colour);
+        EXPECT_EQ(text, c.rate);
+        EXPECT_EQ(colour, Colour(c.rateColour)) << "rate";
+        pufa.GetFieldStrValue(4, text, colour);
+        EXPECT_EQ(colour, Colour(c.priceColour)) << "price";
+        EXPECT_EQ(pufa.GetFieldStrValueOnly(5, text), 1);
+        EXPECT_EQ(text, c.change) << "plain";
+    }
+    // The logic still tells a hair below the close from no change.
+    r.last = 7.5199f;
+    r.prevClose = 7.52f;
+    EXPECT_LT(pufa.Rise(), 0.0f);
+}
+
 TEST_F(StockFieldsTest, PlainTextsForExport)
 {
     CStockImpl* entry = Store().FindMarket(0)->FindStock("600036");

@@ -90,15 +90,37 @@ void CJyCFDSdOrderWnd::OnContractSelected()
         return;
     const CStock& chosen = m_contracts[size_t(index)];
     m_contractList.SetWindowText(chosen.GetName());
-    m_instrument = chosen;
+    FollowInstrument(chosen);
     SendChartFollow();
-    SubscribeQuote();
 }
 
 void CJyCFDSdOrderWnd::OnQuoteSideChange(const CStock& stock)
 {
-    m_instrument = stock;
     m_contractList.SetWindowText(ItemText(stock));
+    FollowInstrument(stock);
+}
+
+void CJyCFDSdOrderWnd::ChoosePositionContract(const std::string& code)
+{
+    const std::string exchange = futures::CFuturesTables::GetExchangeByCommodity(code);
+    CStock stock;
+    stock.SetCode(CMarket::GetMarketID(exchange.c_str()), code);
+    FollowInstrument(stock);
+}
+
+void CJyCFDSdOrderWnd::FollowInstrument(const CStock& stock)
+{
+    m_instrument = stock;
+    // The previous contract's quantities say nothing of this one: cleared
+    // until the answer to the question below.
+    m_buyClosable = 0;
+    m_sellClosable = 0;
+    SetItemText(futures::IDC_TICKET_BUY_QTY, "");
+    SetItemText(futures::IDC_TICKET_SELL_QTY, "");
+    UpdateCaptions();
+    // Asked here, so the first quote need not ask again.
+    m_firstQuote = 1;
+    RequestMaxQty();
     SubscribeQuote();
 }
 
@@ -113,32 +135,10 @@ void CJyCFDSdOrderWnd::OnContractChosen(WPARAM)
 
 int CJyCFDSdOrderWnd::OnCommandEx(void* sender, CCommand* command)
 {
-    if (!command)
-        return 0;
-    if (command->m_name == "双击持仓") {
-        const auto& params = command->m_params;
-        const std::string code = params.empty() ? std::string() : params[0];
-        const std::string exchange = futures::CFuturesTables::GetExchangeByCommodity(code);
-        m_instrument.SetCode(CMarket::GetMarketID(exchange.c_str()), code);
-        m_buyClosable = 0;
-        m_sellClosable = 0;
-        if (params.size() > 2)
-            m_qty.SetWindowText(params[2]);
-        if (m_auto.GetCheck() != BST_CHECKED) {
-            m_close.SetCheck(BST_CHECKED);
-            m_open.SetCheck(BST_UNCHECKED);
-            const bool longPosition = params.size() > 1 && params[1] == "买";
-            m_buy.EnableWindow(!longPosition);
-            m_sell.EnableWindow(longPosition);
-        }
-        UpdateCaptions();
-        SendChartFollow();
-        return 1;
-    }
-    if (command->m_name == "快捷刷新" || command->m_name == "平仓刷新")
-        return CJyFuturesSdOrderWnd::OnCommandEx(sender, command);
-    // "显示合约" among the rest: the list stays as it is.
-    return CTradeView::OnCommandEx(sender, command);
+    // "显示合约" is for the futures picker: the list stays as it is.
+    if (command && command->m_name == "显示合约")
+        return CTradeView::OnCommandEx(sender, command);
+    return CJyFuturesSdOrderWnd::OnCommandEx(sender, command);
 }
 
 BOOL CJyCFDSdOrderWnd::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -151,51 +151,18 @@ BOOL CJyCFDSdOrderWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return CJyFuturesSdOrderWnd::OnCommand(wParam, lParam);
 }
 
-void CJyCFDSdOrderWnd::SendOrder(bool buy)
+std::string CJyCFDSdOrderWnd::ContractShown()
 {
-    UpdateData(TRUE);
-    LoadSettings();
-    std::string price;
-    if (!CheckPrice(price))
-        return;
-    price = ResolvePrice(price, buy);
-    int quantity = 0;
-    if (!CheckQuantity(quantity))
-        return;
-    if (!CheckInstrument())
-        return;
-    bool closing = false;
-    if (m_auto.GetCheck() == BST_CHECKED)
-        closing = buy ? m_buyClosable > 0 : m_sellClosable > 0;
-    else
-        closing = m_open.GetCheck() != BST_CHECKED && m_close.GetCheck() == BST_CHECKED;
-    const std::string code = m_instrument.GetCode();
-    if (m_settings.twiceConfirm) {
-        const std::vector<std::string> lines = {
-            "合 约 代 码：" + code,
-            std::string("买       卖：") + (buy ? "买入" : "卖出"),
-            std::string(closing ? "平       仓：" : "开       仓：") + Text(m_qty),
-            "委 托 价 格：" + price,
-            "\r\n",
-        };
-        if (!ConfirmOrder(lines, buy ? 1 : 2)) {
-            SetFocus();
-            return;
-        }
-    }
-    auto* request = new futures::CEntrustRequest(m_flavour);
-    request->commodity_no = code;
+    return m_instrument.GetCode();
+}
+
+bool CJyCFDSdOrderWnd::FillContract(futures::CEntrustRequest& request)
+{
+    request.commodity_no = m_instrument.GetCode();
     char year[32];
     std::snprintf(year, sizeof year, "%d", int(m_instrument.GetQHYear()));
-    request->contract_no = year;
-    request->order_side = buy ? "B" : "S";
-    request->order_qty = quantity;
-    request->order_offset = closing ? "C" : "O";
-    if (!FillPrice(*request, price, buy)) {
-        request->Release();
-        return;
-    }
-    CommitOrder(request);
+    request.contract_no = year;
+    return true;
 }
 
 } // namespace corvex

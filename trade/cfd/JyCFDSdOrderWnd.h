@@ -12,7 +12,8 @@ namespace corvex {
 // The CFD quick ticket ("闪电手下单" of the CFD build): the futures quick
 // ticket with the contract picker replaced by a list of the quote database's
 // contracts, the sub-blocks of block "期货". Choosing one (or an instrument
-// in a quote view) makes it the ticket's instrument; its orders go out in
+// in a quote view, or a double-clicked position) makes it the ticket's
+// instrument, subscribes its quote and asks for its quantities; orders go out in
 // the CFD form, the instrument's code as "commodity_no" and its futures year
 // as "contract_no". "条件" does nothing.
 class CJyCFDSdOrderWnd : public futures::CJyFuturesSdOrderWnd {
@@ -42,12 +43,17 @@ protected:
     // The list sends no choice message; one that comes clears the ticket.
     void OnContractChosen(WPARAM follow) override;
     void OnQuoteSideChange(const CStock& stock) override;
-    void SendOrder(bool buy) override;
+    void ChoosePositionContract(const std::string& code) override;
+    std::string ContractShown() override;
+    bool FillContract(futures::CEntrustRequest& request) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     void FillContracts();
     void OnContractSelected();
+    // Makes the stock the instrument (a list choice, a quote view's click, a
+    // double-clicked position): its quote and its quantities are asked for.
+    void FollowInstrument(const CStock& stock);
 
     CComboBox m_contractList;
     std::vector<CStock> m_contracts; // the list's instruments, in its order

@@ -1,5 +1,6 @@
 #include "trade/common/ListCells.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/Gbk.h"
 
 #include <cstdio>
@@ -26,12 +27,32 @@ std::string FormatAmount(double amount)
     return text;
 }
 
+long long LeadingQuantity(const std::string& text)
+{
+    INT64 quantity = 0;
+    LeadingWhole(text, quantity);
+    return quantity;
+}
+
+double LeadingAmount(const std::string& text)
+{
+    double amount = 0;
+    LeadingDecimal(text, amount);
+    return amount;
+}
+
+bool HasQuantity(const std::string& text)
+{
+    INT64 quantity = 0;
+    return ReadWhole(text, quantity) && quantity > 0;
+}
+
 double WeightedPrice(double p1, long long q1, double p2, long long q2)
 {
-    const long long total = q1 + q2;
+    const double total = double(q1) + double(q2);
     if (total == 0)
         return 0;
-    return (p1 * double(q1) + p2 * double(q2)) / double(total);
+    return (p1 * double(q1) + p2 * double(q2)) / total;
 }
 
 void CopyCellText(std::string_view text, char* buffer, int size)

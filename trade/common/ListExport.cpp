@@ -3,6 +3,7 @@
 #include "outside/brennic/ExcelCtrl.h"
 #include "platform/core/Cursor.h"
 #include "platform/core/Gbk.h"
+#include "platform/core/WinApi.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/ListCtrl.h"
 #include "platform/qt/MessageBox.h"
@@ -99,7 +100,13 @@ CListExport::EResult CListExport::Run(CWnd* owner, const TTable& table, const ch
     }
     CFileDialog dialog(FALSE, "xls", defaultName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, owner);
     dialog.m_ofn.lpstrTitle = kDialogTitle;
-    if (dialog.DoModal() != IDOK)
+    // The table reads the owner's list: the owner's window going (its
+    // object goes after it) ends the run.
+    const HWND ownerWindow = owner ? owner->GetSafeHwnd() : nullptr;
+    const INT_PTR answer = dialog.DoModal();
+    if (ownerWindow && !::IsWindow(ownerWindow))
+        return EResult::Gone;
+    if (answer != IDOK)
         return EResult::Cancelled;
     std::string path;
     if (!ResolvePath(dialog.GetPathName(), dialog.GetFileName(), path)) {

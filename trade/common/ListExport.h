@@ -26,7 +26,9 @@ public:
         std::function<void(int row, std::vector<std::string>& cells)> cellsOf;
     };
 
-    enum class EResult { Empty, Cancelled, BadSuffix, Failed, Written };
+    // Gone: the owner went while the save-as dialog was open; nothing is
+    // read of its list then, nor written.
+    enum class EResult { Empty, Cancelled, BadSuffix, Failed, Written, Gone };
 
     // The table of a list control as it shows it (headings with room for
     // 255 characters, cells through the control, virtual lists included).

@@ -1,9 +1,9 @@
 #include "trade/common/StockCancelItem.h"
 
+#include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
 #include "trade/common/StockOrderTypeCode.h"
 
-#include <cstdlib>
 
 namespace tradecommon {
 
@@ -14,8 +14,9 @@ CStockCancelItem CStockCancelItem::FromRow(const std::string& marketName, const 
 {
     CStockCancelItem item;
     item.stock.SetCode(CJyDict::GetMarketId(CJyDict::GetMarketNameEx(marketName)), code);
-    item.price = std::strtod(priceText.c_str(), nullptr);
-    item.qty = std::atoi(qtyText.c_str());
+    // A cell that is no number gives 0, which the server refuses.
+    item.price = DecimalOr(priceText, 0);
+    ReadWhole(qtyText, item.qty);
     item.tradeType = GetStockOrderTypeCode(typeText, sideText);
     item.orderId = orderNo;
     return item;

@@ -1,14 +1,13 @@
 #include "trade/common/StockEntryRules.h"
 
+#include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
 #include "outside/brennic/PriceEdit.h"
+#include "trade/common/StockWireText.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <iterator>
 
 namespace tradecommon {
 
@@ -54,49 +53,6 @@ constexpr double kUsableQuote = 0.001;
 constexpr size_t kPriceEditChars = 13;
 // Room for a formatted number.
 constexpr size_t kTextRoom = 64;
-// Precision whose prices carry two decimals.
-constexpr long kTwoDecimals = 2;
-
-std::string Trim(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-// A trimmed text of digits with an optional sign; false for anything else.
-// Saturates at the 64-bit limits.
-bool ParseWhole(const std::string& raw, long long& value)
-{
-    const std::string text = Trim(raw);
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i == text.size())
-        return false;
-    unsigned long long magnitude = 0;
-    bool saturated = false;
-    for (; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch < '0' || ch > '9')
-            return false;
-        const unsigned digit = unsigned(ch - '0');
-        if (magnitude > (ULLONG_MAX - digit) / 10)
-            saturated = true;
-        else
-            magnitude = magnitude * 10 + digit;
-    }
-    const unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
-    if (saturated || magnitude > limit)
-        magnitude = limit;
-    value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
-    return true;
-}
 
 std::string Format(const char* format, double value)
 {
@@ -148,6 +104,23 @@ int CStockEntryRules::HoldMarketIndex(int marketId)
 const char* CStockEntryRules::OrderTypeText(int index)
 {
     return index >= 0 && index < kOrderTypeCount ? kOrderTypes[index].text : "";
+}
+
+int CStockEntryRules::OrderTypeIndex(const std::string& text)
+{
+    for (int i = 0; i < kOrderTypeCount; ++i)
+        if (text == kOrderTypes[i].text)
+            return i;
+    return -1;
+}
+
+int CStockEntryRules::SideOfText(const std::string& sideText)
+{
+    if (sideText == kBuySideText)
+        return kBuy;
+    if (sideText == kSellSideText)
+        return kSell;
+    return -1;
 }
 
 int CStockEntryRules::TradeTypeCode(int orderTypeIndex, int side)
@@ -223,19 +196,25 @@ long long CStockEntryRules::SpinQuantity(long long quantity, long long unit, boo
 
 std::string CStockEntryRules::QuickQuantityText(const std::string& maxText, const std::string& unitText, int parts)
 {
-    const long long unit = ReadUnit(unitText);
-    if (parts <= 1 || unit <= 0)
+    INT64 unit = 0;
+    if (parts <= 1 || !ReadWhole(unitText, unit) || unit <= 0)
         return maxText;
-    const long long maximum = ReadWholeNumber(maxText);
+    INT64 maximum = 0;
+    if (!ReadWhole(maxText, maximum))
+        maximum = 0; // no maximum shown: nothing to share out
     return FormatWhole(unit * (maximum / unit / parts));
 }
 
-std::string CStockEntryRules::MaxQuantityText(bool answered, long long maximum, const std::string& unitText)
+CStockEntryRules::TShownMaximum CStockEntryRules::ShownMaximum(INT64 maximum, const std::string& unitText,
+                                                               INT64 takenBack)
 {
-    const long long unit = ReadUnit(unitText);
-    if (unit <= 0)
-        return unitText;
-    return FormatWhole(RoundToUnits(answered ? maximum : 0, unit));
+    INT64 unit = 0;
+    if (!ReadWhole(unitText, unit) || unit <= 0)
+        return {unitText, maximum};
+    INT64 shown = RoundToUnits(maximum, unit);
+    if (!AddWhole(shown, takenBack))
+        shown = takenBack < 0 ? INT64_MIN : INT64_MAX;
+    return {FormatWhole(shown), shown};
 }
 
 long long CStockEntryRules::RoundToUnits(long long quantity, long long unit)
@@ -243,36 +222,13 @@ long long CStockEntryRules::RoundToUnits(long long quantity, long long unit)
     return unit > 0 ? unit * (quantity / unit) : quantity;
 }
 
-long long CStockEntryRules::ReadWholeNumber(const std::string& text)
-{
-    long long value = 0;
-    return ParseWhole(text, value) ? value : 0;
-}
-
 bool CStockEntryRules::ReadOrderQuantity(const std::string& text, int& quantity)
 {
-    long long value = 0;
-    if (!ParseWhole(text, value) || value <= 0 || value > INT_MAX)
+    int value = 0;
+    if (!ReadWhole(text, value) || value <= 0)
         return false;
-    quantity = static_cast<int>(value);
+    quantity = value;
     return true;
-}
-
-double CStockEntryRules::ReadPrice(const std::string& raw)
-{
-    const std::string text = Trim(raw);
-    if (text.empty())
-        return 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value))
-        return 0;
-    return value;
-}
-
-long long CStockEntryRules::ReadUnit(const std::string& text)
-{
-    return ReadWholeNumber(text);
 }
 
 bool CStockEntryRules::IsBShare(int marketId, const std::string& code)
@@ -294,7 +250,7 @@ double CStockEntryRules::QuotePrice(int side, double p0, double p1, double p2, d
 
 std::string CStockEntryRules::OrderPriceText(double price, long precision)
 {
-    return Format(precision == kTwoDecimals ? "%.2f" : "%.3f", price);
+    return CStockWireText::PriceText(price, precision);
 }
 
 std::vector<std::string> CStockEntryRules::ConfirmLines(const std::string& codeText, double price, long precision,

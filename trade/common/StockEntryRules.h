@@ -2,9 +2,12 @@
 
 // The stock order entries' rules that need no window: the market and
 // order-type lists, the trade-type code, the price tests, the spin steps,
-// the quick quantities, whole trading units, reading the entry's texts, and
-// the texts of the confirmation and of the order answer. The stock and the
-// Hong Kong plug-ins' entries both run them.
+// the quick quantities, whole trading units, and the texts of the
+// confirmation and of the order answer. The stock and the Hong Kong
+// plug-ins' entries both run them (through CStockEntryWnd). Numbers in
+// texts are read with engine/NumberText.h.
+
+#include "platform/core/Types.h"
 
 #include <string>
 #include <vector>
@@ -39,14 +42,20 @@ public:
     static int HoldMarketIndex(int marketId);
 
     // The order-type list: 增强限价盘, 竞价限价盘, 特别限价盘, 竞价盘, 限价盘.
+    // It is also the one table of the trade-type codes an order carries.
     static constexpr int kOrderTypeCount = 5;
     // 竞价盘 carries no price: its confirmation shows the price label alone.
     static constexpr int kAuctionOrder = 3;
     // The text at `index`; "" outside the list.
     static const char* OrderTypeText(int index);
+    // The index of an order type's text; -1 for a text not in the list.
+    static int OrderTypeIndex(const std::string& text);
     // The trade-type code of an order-type index and a side: 0/1, 2/3, 8/9,
     // 4/5, 6/7 for buy/sell; -1 for no selection or any other side.
     static int TradeTypeCode(int orderTypeIndex, int side);
+    // The side of an order row's 委托方向 text: kBuy for "证券买入", kSell
+    // for "证券卖出", -1 for any other text.
+    static int SideOfText(const std::string& sideText);
 
     // The price step the entry shows for a price: Hong Kong's step downwards
     // from it, as "%.3f"; "" below 0.001 (the step stays as it is).
@@ -75,23 +84,22 @@ public:
     // give unit × (maximum / unit / parts) in whole numbers; a unit that is
     // not positive copies the maximum's text.
     static std::string QuickQuantityText(const std::string& maxText, const std::string& unitText, int parts);
-    // The maximum-quantity field after an answer: `maximum` (0 for a failed
-    // answer) in whole trading units, "%lld"; with no positive unit the
-    // unit field's own text.
-    static std::string MaxQuantityText(bool answered, long long maximum, const std::string& unitText);
+    // The maximum an entry shows after an answer: `maximum` (0 for a failed
+    // answer) rounded down to whole trading units, plus what a change of an
+    // order takes back (its outstanding quantity), written "%lld"; with no
+    // positive unit the field shows the unit field's own text and the
+    // maximum stays as answered.
+    struct TShownMaximum {
+        std::string text;
+        INT64 value = 0;
+    };
+    static TShownMaximum ShownMaximum(INT64 maximum, const std::string& unitText, INT64 takenBack = 0);
     // `quantity` rounded down to whole units; a unit not positive keeps it.
     static long long RoundToUnits(long long quantity, long long unit);
 
-    // Texts of the entry, trimmed of blanks. A whole number, else 0 (so the
-    // empty maximum counts 0); beyond the 64-bit range it saturates.
-    static long long ReadWholeNumber(const std::string& text);
     // The order quantity: a whole number from 1 to 2,147,483,647, else
     // false (the quantity hint); never narrowed.
     static bool ReadOrderQuantity(const std::string& text, int& quantity);
-    // A price text as a number; 0 for a text that is not one.
-    static double ReadPrice(const std::string& text);
-    // The unit field's text as a whole number; 0 when not one.
-    static long long ReadUnit(const std::string& text);
 
     // Mainland B shares are not traded: Shenzhen (1) and Shanghai (0)
     // Connect codes beginning "2" or "9".
@@ -123,5 +131,8 @@ inline constexpr const char* kOverMaxBuyText = "买入数量超过最大可买�
 inline constexpr const char* kOverMaxSellText = "卖出数量超过最大可卖数量，委托可能不成功。";
 inline constexpr const char* kResultTitle = "委托结果";
 inline constexpr const char* kRefusedTitle = "委托提示";
+// The 委托方向 texts of an order row.
+inline constexpr const char* kBuySideText = "证券买入";
+inline constexpr const char* kSellSideText = "证券卖出";
 
 } // namespace tradecommon

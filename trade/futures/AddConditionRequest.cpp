@@ -1,5 +1,6 @@
 #include "trade/futures/AddConditionRequest.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/Str.h"
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/OrderLog.h"
@@ -20,7 +21,6 @@ CAddConditionRequest::CAddConditionRequest(const TRequestFamily& family)
 
 void CAddConditionRequest::OnRequest()
 {
-    using core::str::Atoi;
     using core::str::Format;
     const bool amend = !cond_id.empty();
     const bool byTime = !cond_time.empty();
@@ -41,9 +41,10 @@ void CAddConditionRequest::OnRequest()
     }
     body.Text("order_mode", order_mode);
     CJsonBody distances;
-    distances.Number("stop_price", Atoi(stop_price))
-        .Number("profit_price", Atoi(profit_price))
-        .Number("float_price", Atoi(float_price));
+    // A distance that is no whole number is none: 0.
+    distances.Number("stop_price", int(WholeOr(stop_price, 0)))
+        .Number("profit_price", int(WholeOr(profit_price, 0)))
+        .Number("float_price", int(WholeOr(float_price, 0)));
     body.Object("stop_loss", distances);
     if (!Send(amend ? "CondAmend" : "CondInsert", body))
         return;

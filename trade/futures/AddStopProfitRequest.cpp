@@ -1,5 +1,6 @@
 #include "trade/futures/AddStopProfitRequest.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/Str.h"
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/OrderLog.h"
@@ -22,7 +23,7 @@ std::string CAddStopProfitRequest::Command() const
 {
     if (loss_id.empty())
         return "LossInsert";
-    if (core::str::Atof(stop_price) > kNoPrice || core::str::Atof(profit_price) > kNoPrice)
+    if (DecimalOr(stop_price, 0) > kNoPrice || DecimalOr(profit_price, 0) > kNoPrice)
         return "LossAmend";
     return "LossUpdate";
 }

@@ -114,12 +114,22 @@ struct TCondRecord {
     std::string OrderType2;    // stop-loss orders: price type of the take-profit order
 };
 
+// A stop-loss order that still guards its position: new ("0") or amended
+// ("3"); triggered ("1") and deleted ("2") ones do not.
+inline bool IsActiveStopLoss(const TCondRecord& stop)
+{
+    return stop.State == "0" || stop.State == "3";
+}
+
 // One queued push: its kind (Engine's push numbering), a text that stays
-// empty, and the push's JSON.
+// empty, and the push's JSON. A stale push was heard before the answer the
+// cache was last rebuilt from: it may add records that answer lacks, never
+// overwrite what it loaded.
 struct TPushItem {
     int kind = 0;
     std::string text;
     std::string json;
+    bool stale = false;
 };
 
 } // namespace futures

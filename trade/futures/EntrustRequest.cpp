@@ -68,11 +68,14 @@ void CEntrustRequest::OnRequest()
         // The CFD detail names the commodity before the contract.
         const std::string contract = cfd ? commodity_no + " " + contract_no : contract_no;
         const std::string price = PriceText(), side = CFuturesTables::SideText(order_side, order_offset);
+        // A market order the windows send without a price (the position
+        // window's closes) is logged as the tickets' market orders are.
+        const std::string shownPrice = order_price.empty() ? price : order_price;
         if (stop_price > 0 || profit_price > 0)
             detail = Format("下单(开仓)：合约：%s，%s，%s，%s，%d，止损价差：%d，浮动止损：%d，止盈价差：%d", contract,
-                            price, side, order_price, order_qty, stop_price, float_price, profit_price);
+                            price, side, shownPrice, order_qty, stop_price, float_price, profit_price);
         else
-            detail = Format("下单(闪电)：合约：%s，%s，%s，%s，%d", contract, price, side, order_price, order_qty);
+            detail = Format("下单(闪电)：合约：%s，%s，%s，%s，%d", contract, price, side, shownPrice, order_qty);
     } else {
         Decline(-1, kInvalidBody);
         return;

@@ -1,8 +1,6 @@
 #include "trade/futures/FuturesRequest.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include "engine/NumberText.h"
 
 namespace futures {
 
@@ -13,29 +11,6 @@ CFuturesRequest::CFuturesRequest(const std::string& kind, const std::string& nam
 {
     m_kind = kind;
     m_name = name;
-}
-
-bool CFuturesRequest::ParseInteger(const std::string& text, int& value)
-{
-    size_t i = 0, n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t'))
-        --n;
-    size_t digits = i < n && (text[i] == '-' || text[i] == '+') ? i + 1 : i;
-    if (digits >= n)
-        return false;
-    for (size_t k = digits; k < n; ++k) {
-        if (text[k] < '0' || text[k] > '9')
-            return false;
-    }
-    const std::string number = text.substr(i, n - i);
-    errno = 0;
-    long long v = std::strtoll(number.c_str(), nullptr, 10);
-    if (errno == ERANGE || v < INT_MIN || v > INT_MAX)
-        return false;
-    value = int(v);
-    return true;
 }
 
 int CFuturesRequest::SettingsType(const std::string& type)
@@ -53,7 +28,7 @@ CJsonBody CFuturesRequest::BeginBody() const
 void CFuturesRequest::BareInteger(CJsonBody& body, const char* key, const std::string& text, const char* gap)
 {
     int value = 0;
-    if (!ParseInteger(text, value))
+    if (!ReadWhole(text, value))
         m_badMember = true;
     body.Number(key, value, gap);
 }

@@ -26,10 +26,6 @@ public:
     void _OnResponse(char* text, int length) override;
     void OnResponse(char* text, int length) final;
 
-    // The integer a text holds: optional blanks, an optional sign, digits,
-    // within int; false for anything else, the empty text included.
-    static bool ParseInteger(const std::string& text, int& value);
-
 protected:
     CFuturesRequest(const std::string& kind, const std::string& name);
 
@@ -44,8 +40,9 @@ protected:
     // A body holding "account_id" and the account's "session_id".
     CJsonBody BeginBody() const;
     // A member the server reads as a bare integer, from a text the request
-    // holds. Typed text is never written bare: a text that is no integer
-    // writes 0 and makes Send decline.
+    // holds, read by the one number reader ("12", "12.0"; within int). Typed
+    // text is never written bare: a text that is no whole number writes 0
+    // and makes Send decline.
     void BareInteger(CJsonBody& body, const char* key, const std::string& text, const char* gap = "");
     // Sends the body under the command, or declines when a member was bad.
     // True when it went out.

@@ -1,18 +1,9 @@
 #include "trade/futures/FuturesView.h"
 
 #include "engine/Command.h"
-#include "engine/Style.h"
-#include "engine/TradeLogoutRequest.h"
 #include "engine/TradeStatusRequest.h"
-#include "outside/brennic/JyDict.h"
 #include "platform/core/VirtualKeys.h"
-#include "platform/qt/ControlMessages.h"
-#include "platform/qt/ControlStyles.h"
-#include "platform/qt/DC.h"
-#include "platform/qt/PaintDC.h"
-#include "platform/qt/DataExchange.h"
-#include "platform/qt/DialogTemplates.h"
-#include "platform/qt/Pen.h"
+#include "trade/common/GuardLock.h"
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyHalvaneDealWnd.h"
 #include "trade/futures/JyHalvaneOrderWnd.h"
@@ -38,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace futures {
@@ -46,84 +36,64 @@ namespace futures {
 namespace {
 
 // Commands from the trade area.
-const char* const kAccountCommand = "账号";
-const char* const kShowCommand = "显示窗口";
-const char* const kHideCommand = "隐藏窗口";
-const char* const kLogoutCommand = "退出账号";
-const char* const kButtonCommand = "onbuttonclick";
-const char* const kRefreshButton = "刷新";
 const char* const kHoldsCommand = "取持仓";
 const char* const kStopLossCommand = "取止损止盈";
 // Commands from the pages.
-const char* const kNormalTradeRoute = "普通交易";
-const char* const kSwitchMenuCommand = "切换菜单";
 const char* const kJumpMenuCommand = "跳转菜单";
 const char* const kUnlockCommand = "解锁";
 const char* const kTradeRoute = "交易";
 const char* const kConditionRoute = "条件单";
-
-// Where the trade windows read the screen's shape back, under the empty
-// account.
-const char* const kScreenKey = "screen";
-// Menu rows: tall ones for the smallest screen class, short ones for the
-// classes 1 to 8.
-constexpr SHORT kTallItem = 40;
-constexpr SHORT kShortItem = 20;
-
-// The flags of a full refresh: funds, orders, deals and positions.
-constexpr int kAllChanges = 15;
-
-// The view never arms it itself; a handler that does finds it cleared here.
-constexpr UINT_PTR kRefreshTimer = 101;
-
-struct TMenuItem {
-    const char* text;
-    int id;
-};
-const TMenuItem kMenu[] = {
-    {"交易", CFuturesView::ePageTrade},         {"当日委托", CFuturesView::ePageOrders},
-    {"当日成交", CFuturesView::ePageDeals},     {"持仓", CFuturesView::ePagePositions},
-    {"条件单", CFuturesView::ePageConditions},  {"查询", CFuturesView::ePageQuery},
-    {"参数设置", CFuturesView::ePageSettings},  {"修改密码", CFuturesView::ePagePassword},
-    {"交易日志", CFuturesView::ePageLog},
-};
 const char* const kSettingsText = "参数设置";
 
-// Switches the resource module for the life of the object.
-class ResourceScope {
-public:
-    explicit ResourceScope(const std::string& module)
-        : m_before(AfxGetResourceHandle())
-    {
-        HINSTANCE wanted = CDialogTemplates::RegisterModule(module);
-        if (wanted != m_before)
-            AfxSetResourceHandle(wanted);
-    }
-    ~ResourceScope() { AfxSetResourceHandle(m_before); }
-
-private:
-    HINSTANCE m_before;
+const tradecommon::TTreeItem kMenu[] = {
+    {"交易", CFuturesView::ePageTrade, false, false},
+    {"当日委托", CFuturesView::ePageOrders, false, false},
+    {"当日成交", CFuturesView::ePageDeals, false, false},
+    {"持仓", CFuturesView::ePagePositions, false, false},
+    {"条件单", CFuturesView::ePageConditions, false, false},
+    {"查询", CFuturesView::ePageQuery, false, false},
+    {"参数设置", CFuturesView::ePageSettings, false, false},
+    {"修改密码", CFuturesView::ePagePassword, false, false},
+    {"交易日志", CFuturesView::ePageLog, false, false},
 };
+
+// The chain's queries, in order; the CFD build stops after the positions.
+enum EChainStep { eContracts, eMoney, eOrders, eMatches, eHolds, eConditions, eStopLosses, eChainSteps };
+
+int ChainSteps(const TFlavour& flavour)
+{
+    return flavour.conditionOrders && flavour.stopLossOrders ? eChainSteps : eHolds + 1;
+}
+
+tradecommon::CTreePageView::TForm FormOf(const TFlavour& flavour)
+{
+    return {flavour.view.dialog, CFuturesView::IDC_MENU_TREE, CFuturesView::IDC_TITLE, flavour.ModuleFile(),
+            kTradeRoute, true};
+}
 
 } // namespace
 
 CFuturesView::CFuturesView(const TFlavour& flavour)
-    : CTradeView(flavour.view.dialog)
+    : CTreePageView(FormOf(flavour), Menu(flavour))
     , m_flavour(flavour)
+    , m_chain(*this, *this, ChainSteps(flavour))
 {
 }
 
 CFuturesView::~CFuturesView()
 {
-    DetachCache();
-    // Pages first, while the view's window still exists for them.
-    if (m_page && m_page->GetSafeHwnd())
-        m_page->DestroyWindow();
-    m_page.reset();
-    for (auto& page : m_retired)
-        if (page->GetSafeHwnd())
-            page->DestroyWindow();
-    m_retired.clear();
+    // No tick may reach a view that is gone.
+    CHalvaneCache::Detach(this);
+    m_cache = nullptr;
+}
+
+std::vector<tradecommon::TTreeItem> CFuturesView::Menu(const TFlavour& flavour)
+{
+    std::vector<tradecommon::TTreeItem> menu;
+    for (const tradecommon::TTreeItem& item : kMenu)
+        if (item.id != ePageConditions || flavour.conditionOrders)
+            menu.push_back(item);
+    return menu;
 }
 
 void CFuturesView::RegisterTemplates(const TFlavour& flavour)
@@ -141,74 +111,6 @@ CFuturesView::PageMaker& CFuturesView::ListPageMaker()
 void CFuturesView::SetPageMaker(PageMaker maker)
 {
     ListPageMaker() = std::move(maker);
-}
-
-std::string CFuturesView::ModuleFile() const
-{
-    return m_flavour.ModuleFile();
-}
-
-int CFuturesView::CreateView(CWnd* parent)
-{
-    ResourceScope scope(ModuleFile());
-    return Create(m_flavour.view.dialog, parent);
-}
-
-void CFuturesView::DoDataExchange(CDataExchange* dx)
-{
-    CTradeView::DoDataExchange(dx);
-    DDX_Control(dx, IDC_MENU_TREE, m_tree);
-}
-
-void CFuturesView::OnInitialUpdate()
-{
-    CTradeView::OnInitialUpdate();
-    CTradeAccount().SetData(kScreenKey, std::to_string(CJyDict::GetSystemMetricsEx()));
-    FillTreeFun();
-    if (m_tree.GetSafeHwnd())
-        m_tree.ModifyStyle(0, TVS_SHOWSELALWAYS);
-    m_refreshBusy = 0;
-}
-
-void CFuturesView::FillTreeFun()
-{
-    if (!m_tree.GetSafeHwnd())
-        return;
-    const std::string ratio = CTradeAccount().GetData(kScreenKey);
-    if (ratio == "0")
-        m_tree.SetItemHeight(kTallItem);
-    else if (ratio.size() == 1 && ratio[0] >= '1' && ratio[0] <= '8')
-        m_tree.SetItemHeight(kShortItem);
-    for (const TMenuItem& item : kMenu) {
-        if (item.id == ePageConditions && !m_flavour.conditionOrders)
-            continue;
-        HTREEITEM row = m_tree.InsertItem(item.text, TVI_ROOT, TVI_LAST);
-        m_tree.SetItemData(row, DWORD_PTR(item.id));
-    }
-    m_tree.EnsureVisible(m_tree.GetRootItem());
-}
-
-HTREEITEM CFuturesView::FindItem(const CTreeCtrl& tree, HTREEITEM start, int id)
-{
-    for (HTREEITEM item = start; item; item = tree.GetNextSiblingItem(item)) {
-        if (int(tree.GetItemData(item)) == id)
-            return item;
-        if (tree.ItemHasChildren(item))
-            if (HTREEITEM hit = FindItem(tree, tree.GetChildItem(item), id))
-                return hit;
-    }
-    return nullptr;
-}
-
-void CFuturesView::HighlightItem(const int& id)
-{
-    if (!m_tree.GetSafeHwnd())
-        return;
-    if (HTREEITEM item = FindItem(m_tree, m_tree.GetRootItem(), id)) {
-        m_selectGuard = 1;
-        m_tree.SelectItem(item);
-        m_selectGuard = 0;
-    }
 }
 
 std::unique_ptr<CTradeView> CFuturesView::MakePage(int id, UINT& dialog) const
@@ -257,113 +159,47 @@ std::unique_ptr<CTradeView> CFuturesView::MakePage(int id, UINT& dialog) const
     }
 }
 
-void CFuturesView::SwitchTo(const int& id, const std::string& text, CCommand* command)
+int CFuturesView::PageOfRoute(CCommand& command) const
 {
-    if (id == ePageSettings || text == kSettingsText) {
-        RunSettings();
-        return;
-    }
-    m_pageId = id;
-    HighlightItem(id);
-
-    UINT dialog = 0;
-    std::unique_ptr<CTradeView> page = MakePage(id, dialog);
-    if (page) {
-        page->m_account = m_account;
-        BOOL created = FALSE;
-        {
-            ResourceScope scope(ModuleFile());
-            created = page->Create(dialog, this);
-        }
-        if (created && page->GetSafeHwnd()) {
-            CRect client;
-            GetClientRect(&client);
-            page->MoveWindow(m_treeWidth + 1, 1, client.Width() - m_treeWidth - 1, client.Height() - 1, TRUE);
-            page->ShowWindow(SW_SHOW);
-            page->StartUp();
-            if (command)
-                SendCommand(page.get(), command);
-        }
-    }
-
-    // The old page may be the one whose handler asked for this switch: it
-    // is hidden now and goes once the current message has returned.
-    if (m_page) {
-        if (m_page->GetSafeHwnd())
-            m_page->ShowWindow(SW_HIDE);
-        m_retired.push_back(std::move(m_page));
-        if (!m_retirePosted && GetSafeHwnd()) {
-            m_retirePosted = PostMessage(WM_RETIRE_PAGES, 0, 0);
-        }
-    }
-    m_page = std::move(page);
-    if (m_page && m_page->GetSafeHwnd())
-        m_page->SetFocus();
+    return command.m_route == kTradeRoute ? ePageTrade : 0;
 }
 
-void CFuturesView::RetirePages()
+int CFuturesView::JumpPage(CCommand& command) const
 {
-    m_retirePosted = false;
-    std::vector<std::unique_ptr<CTradeView>> gone;
-    gone.swap(m_retired);
-    for (auto& page : gone)
-        if (page->GetSafeHwnd())
-            page->DestroyWindow();
+    // The two routes name their page; the value (the contract a ticket
+    // jumps with) goes on to it unchanged.
+    if (command.m_route == kConditionRoute)
+        return ePageConditions;
+    if (command.m_route == kTradeRoute)
+        return ePageTrade;
+    return CTreePageView::JumpPage(command);
+}
+
+bool CFuturesView::RunsInstead(int id, const std::string& text)
+{
+    if (id != ePageSettings && text != kSettingsText)
+        return false;
+    RunSettings();
+    return true;
 }
 
 void CFuturesView::RunSettings()
 {
-    if (m_tree.GetSafeHwnd())
-        if (HTREEITEM item = FindItem(m_tree, m_tree.GetRootItem(), m_pageId)) {
-            m_selectGuard = 1;
-            m_tree.SelectItem(item);
-            m_selectGuard = 0;
-        }
-    if (CViewDialogs::RunParameters(this, m_account, m_flavour) == IDOK) {
+    // The menu keeps showing the page that stays.
+    HighlightItem(GetCurrentPageId());
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const INT_PTR answer = CViewDialogs::RunParameters(this, m_account, m_flavour);
+    if (!*alive)
+        return;
+    if (answer == IDOK)
         m_showHold = CTradeConfig::Load().showHold ? 1 : 0;
-    }
     // The log lists the settings requests just sent.
-    if (m_pageId == ePageLog && m_page)
-        m_page->StartUp();
-}
-
-int CFuturesView::SwitchItemCommand(CCommand* command)
-{
-    if (!command || command->m_route != kTradeRoute || !m_tree.GetSafeHwnd())
-        return 0;
-    HTREEITEM item = FindItem(m_tree, m_tree.GetRootItem(), ePageTrade);
-    if (!item)
-        return 0;
-    SwitchTo(int(ePageTrade), m_tree.GetItemText(item), command);
-    return 1;
-}
-
-BOOL CFuturesView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == IDC_MENU_TREE && header->code == TVN_SELCHANGED) {
-        if (!m_selectGuard) {
-            HTREEITEM item = m_tree.GetSelectedItem();
-            if (item && !m_tree.ItemHasChildren(item))
-                SwitchTo(int(m_tree.GetItemData(item)), m_tree.GetItemText(item), nullptr);
-            if (result)
-                *result = 0;
-        }
-        return TRUE;
-    }
-    return CTradeView::OnNotify(wParam, lParam, result);
+    if (GetCurrentPageId() == ePageLog && GetCurrentPage())
+        GetCurrentPage()->StartUp();
 }
 
 BOOL CFuturesView::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_TRADE_RELOGIN && msg->hwnd == m_hWnd) {
-        m_reloginPosted = false;
-        SetFocus();
-        CCommand command("重新登入账号", CCmdVal(), "");
-        command.m_account = m_account;
-        SendCommand(GetParent(), &command);
-        return TRUE;
-    }
     if (msg->message == WM_KEYDOWN) {
         int id = 0;
         switch (msg->wParam) {
@@ -382,61 +218,14 @@ BOOL CFuturesView::PreTranslateMessage(MSG* msg)
                 return TRUE;
             }
     }
-    return CTradeView::PreTranslateMessage(msg);
+    return CTreePageView::PreTranslateMessage(msg);
 }
 
-LRESULT CFuturesView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+int CFuturesView::OnOwnParentCommand(CCommand* command)
 {
-    if (message == WM_RETIRE_PAGES) {
-        RetirePages();
-        return 0;
-    }
-    return CTradeView::WindowProc(message, wParam, lParam);
-}
-
-int CFuturesView::OnCommandEx(void* sender, CCommand* command)
-{
-    if (!command)
-        return CTradeView::OnCommandEx(sender, command);
-    if (sender && sender == GetParent())
-        return OnParentCommand(command);
-    return OnPageCommand(sender, command);
-}
-
-int CFuturesView::OnParentCommand(CCommand* command)
-{
-    const std::string& name = command->m_name;
-    if (name == kAccountCommand) {
-        m_account = command->m_account;
-        StartUp();
-        m_selectGuard = 0;
-        command->m_route = kTradeRoute;
-        SwitchItemCommand(command);
-        auto* status = new CTradeStatusRequest;
-        status->m_account = m_account;
-        CommitRequest(status);
-        return 1;
-    }
-    if (name == kHideCommand)
-        return 1;
-    if (name == kLogoutCommand) {
-        auto* logout = new CTradeLogoutRequest;
-        logout->m_account = m_account;
-        CommitRequest(logout);
-        return 1;
-    }
     if (!m_flavour.view.parentCommands)
         return CTradeView::OnCommandEx(GetParent(), command);
-    if (name == kButtonCommand) {
-        if (command->m_value.GetText() == kRefreshButton && !m_refreshBusy)
-            CommitChainQuery(0);
-        return CTradeView::OnCommandEx(GetParent(), command);
-    }
-    if (name == kShowCommand) {
-        int flags = kAllChanges;
-        OnNotify(flags);
-        return 1;
-    }
+    const std::string& name = command->m_name;
     if (name == kHoldsCommand) {
         if (m_showHold)
             AppendHoldLines(command);
@@ -447,102 +236,15 @@ int CFuturesView::OnParentCommand(CCommand* command)
             AppendStopLossLines(command);
         return 1;
     }
-    command->m_route = command->m_value.GetText();
-    SwitchItemCommand(command);
-    return 1;
+    return -1;
 }
 
-int CFuturesView::OnPageCommand(void* sender, CCommand* command)
+int CFuturesView::OnOwnPageCommand(CCommand* command)
 {
-    if (command->m_route == kNormalTradeRoute)
-        return CTradeView::OnCommandEx(sender, command);
     const std::string& name = command->m_name;
-    if (name == kSwitchMenuCommand)
-        return SwitchItemCommand(command);
-    if (m_flavour.view.pageCommands) {
-        if (name == kJumpMenuCommand) {
-            if (command->m_route == kConditionRoute)
-                command->m_value = "6";
-            else if (command->m_route == kTradeRoute)
-                command->m_value = "2";
-            const int id = std::atoi(command->m_value.GetText().c_str());
-            if (m_tree.GetSafeHwnd())
-                if (HTREEITEM item = FindItem(m_tree, m_tree.GetRootItem(), id))
-                    SwitchTo(id, m_tree.GetItemText(item), command);
-            return 1;
-        }
-        if (name == kUnlockCommand)
-            return Unlock();
-    }
-    return SendCommand(GetParent(), command);
-}
-
-int CFuturesView::Unlock()
-{
-    return CViewDialogs::RunUnlock(this, m_account) ? 1 : 0;
-}
-
-void CFuturesView::OnBnClickedQuery()
-{
-    if (m_refreshBusy)
-        return;
-    m_refreshBusy = 1;
-    CommitChainQuery(0);
-}
-
-void CFuturesView::OnTimer(UINT_PTR id)
-{
-    CTradeView::OnTimer(id);
-    if (id == kRefreshTimer) {
-        KillTimer(kRefreshTimer);
-        m_refreshBusy = 0;
-    }
-}
-
-void CFuturesView::OnSize(UINT type, int cx, int cy)
-{
-    CTradeView::OnSize(type, cx, cy);
-    if (m_tree.GetSafeHwnd())
-        m_tree.MoveWindow(0, 1, m_treeWidth, cy - 1, TRUE);
-    if (m_page && m_page->GetSafeHwnd())
-        m_page->MoveWindow(m_treeWidth, 1, cx - m_treeWidth, cy - 1, TRUE);
-}
-
-void CFuturesView::OnPaint()
-{
-    CPaintDC dc(this);
-}
-
-BOOL CFuturesView::OnEraseBkgnd(CDC* dc)
-{
-    if (!m_tree.GetSafeHwnd() || !dc)
-        return FALSE;
-    CRect client;
-    GetClientRect(&client);
-    const int width = client.Width();
-    if (m_page && m_page->GetSafeHwnd()) {
-        CRect page;
-        m_page->GetWindowRect(&page);
-        ScreenToClient(&page);
-        client.bottom = page.top;
-    }
-    dc->FillSolidRect(client, CStyle::GetColor("标题栏", "菜单背景"));
-    CPen pen(PS_SOLID, 1, CStyle::GetColor("标题栏", "间隔线"));
-    CPen* old = dc->SelectObject(&pen);
-    dc->MoveTo(0, 0);
-    dc->LineTo(width, 0);
-    dc->MoveTo(0, client.bottom - 1);
-    dc->LineTo(width, client.bottom - 1);
-    dc->SelectObject(old);
-    return TRUE;
-}
-
-HBRUSH CFuturesView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
-{
-    HBRUSH brush = CTradeView::OnCtlColor(dc, wnd, ctlColor);
-    if (dc && wnd && wnd->GetDlgCtrlID() == int(IDC_TITLE))
-        dc->SetTextColor(CStyle::GetColor("交易标题栏", "选中文本"));
-    return brush;
+    if (!m_flavour.view.pageCommands && (name == kJumpMenuCommand || name == kUnlockCommand))
+        return SendCommand(GetParent(), command);
+    return -1;
 }
 
 } // namespace futures
@@ -554,10 +256,6 @@ namespace futures {
 
 namespace {
 
-// The chain's queries, in order; the CFD build stops after the positions.
-enum EChainStep { eContracts, eMoney, eOrders, eMatches, eHolds, eConditions, eStopLosses, eChainSteps };
-
-const char* const kRefreshNotice = "刷新通知";
 const char* const kTitleCommand = "标题";
 const char* const kClientNameKey = "client_name";
 
@@ -565,12 +263,19 @@ const char* const kClientNameKey = "client_name";
 
 void CFuturesView::StartUp()
 {
-    CTradeView::StartUp();
+    CTreePageView::StartUp();
     AttachCache();
-    CommitChainQuery(eContracts);
+    m_chain.Start();
 }
 
-void CFuturesView::CommitChainQuery(int step)
+void CFuturesView::Refresh()
+{
+    // A run that goes on brings everything a new one would.
+    if (!m_chain.IsRunning())
+        m_chain.Start();
+}
+
+CTradeRequest* CFuturesView::MakeChainStep(int step)
 {
     const TRequestFamily& family = m_flavour.family;
     CTradeRequest* request = nullptr;
@@ -582,57 +287,42 @@ void CFuturesView::CommitChainQuery(int step)
     case eHolds: request = new CQueryHoldRequest(family); break;
     case eConditions: request = new CQueryCondRequest(family); break;
     case eStopLosses: request = new CQueryLossRequest(family); break;
-    default: return;
-    }
-    if (step == eContracts) {
-        // A new run of the chain: remember the pushes heard until its
-        // rebuild.
-        m_chainRunning = true;
-        m_chainPushes.clear();
+    default: return nullptr;
     }
     request->m_account = m_account;
-    CommitRequest(request);
+    return request;
 }
 
-void CFuturesView::PostRelogin()
+int CFuturesView::ChainStepOfPush(int kind) const
 {
-    if (!GetSafeHwnd() || m_reloginPosted)
-        return;
-    m_reloginPosted = true;
-    PostMessage(WM_TRADE_RELOGIN, 0, 0);
+    const bool conditions = m_flavour.conditionOrders && m_flavour.stopLossOrders;
+    switch (kind) {
+    case CHalvaneCache::ePushMoney: return eMoney;
+    case CHalvaneCache::ePushOrder: return eOrders;
+    // A deal moves the positions, answered after the deals.
+    case CHalvaneCache::ePushMatch: return eHolds;
+    case CHalvaneCache::ePushAddCond: return conditions ? eConditions : -1;
+    // A state change may be a conditional or a stop-loss order's: the later
+    // answer, so that none is taken for newer than it is.
+    case CHalvaneCache::ePushCondState:
+    case CHalvaneCache::ePushAddLoss: return conditions ? eStopLosses : -1;
+    default: return -1;
+    }
+}
+
+void CFuturesView::ChainStepFailed(int step)
+{
+    // A failed positions query stops the chain quietly, except where it is
+    // the chain's last step.
+    if (step != eHolds || step == ChainSteps(m_flavour) - 1)
+        PostRelogin();
 }
 
 void CFuturesView::OnResponse(CRequest* request)
 {
-    auto* answer = dynamic_cast<CTradeRequest*>(request);
-    if (!answer)
-        return;
-    if (answer->m_name == CTradeStatusRequest::kName) {
-        PostRelogin();
-        return;
-    }
-    const TRequestFamily& family = m_flavour.family;
-    const bool ok = answer->m_errno == 0;
-    // The last step: the stop-loss orders, or the positions where the build
-    // has no conditional and stop-loss orders.
-    const int last = m_flavour.conditionOrders && m_flavour.stopLossOrders ? eStopLosses : eHolds;
-    static const char* const kWords[eChainSteps] = {"商品查询", "资金查询", "委托查询", "成交查询",
-                                                    "持仓查询", "条件单查询", "止损止盈查询"};
-    for (int step = eContracts; step <= last; ++step) {
-        if (answer->m_name != family.Name(kWords[step]))
-            continue;
-        if (!ok) {
-            // A failed positions query stops the chain quietly, except where
-            // it is the chain's last step.
-            if (step != eHolds || step == last)
-                PostRelogin();
-        } else if (step == last) {
-            RefreshCache();
-        } else {
-            CommitChainQuery(step + 1);
-        }
-        return;
-    }
+    CTreePageView::OnResponse(request);
+    if (auto* answer = dynamic_cast<CTradeRequest*>(request))
+        m_chain.OnAnswer(*answer);
 }
 
 void CFuturesView::OnResponseEx(const int& kind, char* text, int length)
@@ -641,8 +331,7 @@ void CFuturesView::OnResponseEx(const int& kind, char* text, int length)
         return;
     // Read within the length the server gave, whatever follows it.
     std::string push(text, strnlen(text, size_t(length)));
-    if (m_chainRunning)
-        m_chainPushes.push_back(TPushItem {kind, std::string(), push});
+    m_chain.OnPush(kind, push);
     m_cache->QueuePush(kind, push);
 }
 
@@ -660,33 +349,17 @@ void CFuturesView::AttachCache()
     CommitRequest(listener);
 }
 
-void CFuturesView::DetachCache()
-{
-    CHalvaneCache::Detach(this);
-    m_cache = nullptr;
-}
-
 void CFuturesView::RefreshCache()
 {
-    if (m_refreshGuard)
+    RebuildFromChain({});
+}
+
+void CFuturesView::RebuildFromChain(const std::vector<tradecommon::CSessionChain::TPush>& pushes)
+{
+    if (m_refreshGuard || !m_cache)
         return;
-    m_refreshGuard = 1;
-    if (m_cache) {
-        m_cache->Reload();
-        // Pushes heard while the chain ran may be missing from the answers
-        // it stored: they go again after the stored ones, and the cache
-        // drops what it already has.
-        for (const TPushItem& item : m_chainPushes)
-            m_cache->QueuePush(item.kind, item.json);
-        if (m_cache->TakeChanged())
-            if (CCacheOwner* owner = m_cache->Owner()) {
-                int flags = kAllChanges;
-                owner->OnNotify(flags);
-            }
-    }
-    m_chainPushes.clear();
-    m_chainRunning = false;
-    m_refreshGuard = 0;
+    tradecommon::CGuardLock lock(m_refreshGuard);
+    tradecommon::CSessionChain::Rebuild(*m_cache, pushes, kAllChanges);
 }
 
 std::string CFuturesView::FormatBanner(const std::string& client, const std::vector<TMoneyRecord>& money)
@@ -727,12 +400,7 @@ void CFuturesView::RefreshMoney()
 
 void CFuturesView::OnNotify(int& flags)
 {
-    if (IsWindowVisible() && (flags & CHalvaneCache::eMoney))
-        RefreshMoney();
-    if (m_page) {
-        CCommand notice(kRefreshNotice, CCmdVal(std::to_string(flags)), "");
-        SendCommand(m_page.get(), &notice);
-    }
+    NotifyChanges(flags);
 }
 
 void CFuturesView::AppendHoldLines(CCommand* command) const

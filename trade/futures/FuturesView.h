@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/TradeView.h"
-#include "outside/brennic/TreeCtrlEx.h"
+#include "trade/common/SessionChain.h"
+#include "trade/common/TreePageView.h"
 #include "trade/futures/CacheOwner.h"
 #include "trade/futures/CacheRecords.h"
 #include "trade/futures/Flavour.h"
@@ -17,25 +17,20 @@ class CRequest;
 
 namespace futures {
 
-// The view the trade area makes for a logged-in futures (or CFD) account: a
-// menu tree on the left and exactly one page beside it, switched by the
-// menu, the function keys and the pages' own commands. It runs the account's
-// session (see FuturesViewSession.cpp): the push listener, the chain of
-// standing queries, the account cache and its refresh notices, the funds
-// banner, and a new login when the link is lost.
+// The view the trade area makes for a logged-in futures (or CFD) account,
+// on the trade views' shell (tradecommon::CTreePageView): the flat menu,
+// the pages, the function keys, the parameters dialog and, from the trade
+// area, "取持仓" and "取止损止盈". It runs the account's session: the push
+// listener, the chain of standing queries (tradecommon::CSessionChain), the
+// account cache and its refresh notices, and the funds banner.
 //
 // The futures and CFD plug-ins each derive their registered view class from
 // this one and hand it their flavour; everything that differs comes from the
 // flavour's data.
-class CFuturesView : public CTradeView, public CCacheOwner {
+class CFuturesView : public tradecommon::CTreePageView,
+                     public CCacheOwner,
+                     private tradecommon::CSessionChain::CHost {
 public:
-    // Posted to itself; turns into "重新登入账号" once the handler that
-    // noticed the lost link or the failed query has returned.
-    static constexpr UINT WM_TRADE_RELOGIN = 1124;
-    // Posted to itself after a switch: pages replaced meanwhile go then, so a
-    // page that asked for the switch is never deleted under its own handler.
-    static constexpr UINT WM_RETIRE_PAGES = 1125;
-
     enum : UINT {
         IDC_MENU_TREE = 12000,
         IDC_TITLE = 12025,
@@ -55,7 +50,6 @@ public:
         ePagePassword = 11,
         ePageLog = 12,
     };
-    static constexpr int kTreeWidth = 138; // pixels of the menu tree
 
     explicit CFuturesView(const TFlavour& flavour);
     ~CFuturesView() override;
@@ -71,86 +65,52 @@ public:
     using PageMaker = std::function<std::unique_ptr<CTradeView>(int id, const TFlavour& flavour)>;
     static void SetPageMaker(PageMaker maker);
 
-    int CreateView(CWnd* parent) override;
-    void OnInitialUpdate() override;
     void StartUp() override;
-    int OnCommandEx(void* sender, CCommand* command) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnResponse(CRequest* request) override;
     void OnResponseEx(const int& kind, char* text, int length) override;
 
-    void SwitchTo(const int& id, const std::string& text, CCommand* command);
-    int SwitchItemCommand(CCommand* command);
-    void FillTreeFun();
-    void HighlightItem(const int& id);
-    static HTREEITEM FindItem(const CTreeCtrl& tree, HTREEITEM start, int id);
-    void OnBnClickedQuery();
-
-    // The session (FuturesViewSession.cpp).
+    // The session.
     void RefreshCache();
-    void RefreshMoney();
+    void RefreshMoney() override;
+    using CTreePageView::OnNotify;
     void OnNotify(int& flags) override;
     // The funds banner "标题" for the client and the cache's funds rows.
     static std::string FormatBanner(const std::string& client, const std::vector<TMoneyRecord>& money);
 
     // For the test drivers and the pictures.
-    CTradeView* GetCurrentPage() const { return m_page.get(); }
-    int GetCurrentPageId() const { return m_pageId; }
-    CTreeCtrl& GetTree() { return m_tree; }
     int GetShowHold() const { return m_showHold; }
-    int IsRefreshBusy() const { return m_refreshBusy; }
-    // Pages replaced and not yet gone.
-    size_t GetRetiredCount() const { return m_retired.size(); }
     CHalvaneCache* GetCache() const { return m_cache; }
+    const tradecommon::CSessionChain& GetChain() const { return m_chain; }
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
-    void OnSize(UINT type, int cx, int cy) override;
-    void OnPaint() override;
-    void OnTimer(UINT_PTR id) override;
-    BOOL OnEraseBkgnd(CDC* dc) override;
-    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::unique_ptr<CTradeView> MakePage(int id, UINT& dialog) const override;
+    int PageOfRoute(CCommand& command) const override;
+    int JumpPage(CCommand& command) const override;
+    bool RunsInstead(int id, const std::string& text) override;
+    int OnOwnParentCommand(CCommand* command) override;
+    int OnOwnPageCommand(CCommand* command) override;
+    void Refresh() override;
 
 private:
-    int OnParentCommand(CCommand* command);
-    int OnPageCommand(void* sender, CCommand* command);
+    // The chain's steps, as the session chain asks for them.
+    CTradeRequest* MakeChainStep(int step) override;
+    int ChainStepOfPush(int kind) const override;
+    void RebuildFromChain(const std::vector<tradecommon::CSessionChain::TPush>& pushes) override;
+    void ChainStepFailed(int step) override;
+
     void RunSettings();
-    // A new page object for the id, or null when the id builds none.
-    std::unique_ptr<CTradeView> MakePage(int id, UINT& dialog) const;
-    void RetirePages();
-    int Unlock();
     void AppendHoldLines(CCommand* command) const;
     void AppendStopLossLines(CCommand* command) const;
-    // Commits the query of the chain's step (0 contracts ... 6 stop-loss
-    // orders).
-    void CommitChainQuery(int step);
-    // Asks the trade area for a new login from the message loop. A failed
-    // query and the dropped link's status answer may arrive together: one
-    // request goes up for both.
-    void PostRelogin();
     void AttachCache();
-    void DetachCache();
-    std::string ModuleFile() const;
+    static std::vector<tradecommon::TTreeItem> Menu(const TFlavour& flavour);
     static PageMaker& ListPageMaker();
 
     const TFlavour& m_flavour;
-    CTreeCtrlEx m_tree;
-    int m_treeWidth = kTreeWidth;
     int m_refreshGuard = 0;
-    int m_selectGuard = 0;
     int m_showHold = 1;
-    int m_refreshBusy = 1;
-    bool m_reloginPosted = false;
-    std::unique_ptr<CTradeView> m_page;
-    int m_pageId = 0;
-    std::vector<std::unique_ptr<CTradeView>> m_retired;
-    bool m_retirePosted = false;
     CHalvaneCache* m_cache = nullptr; // the account's; lives until the process ends
-    // Pushes heard since the chain started, queued again after its rebuild.
-    bool m_chainRunning = false;
-    std::vector<TPushItem> m_chainPushes;
+    tradecommon::CSessionChain m_chain;
     // Room for a formatted line or the banner's amounts.
     static constexpr size_t kLineRoom = 256;
     static constexpr size_t kBannerRoom = 512;

@@ -1,37 +1,24 @@
 #include "trade/futures/HalvaneCache.h"
 
 #include "engine/JsonAnswer.h"
+#include "engine/NumberText.h"
 #include "outside/brennic/ManageLog.h"
 #include "platform/core/Gbk.h"
-#include "platform/core/Str.h"
-#include "platform/core/WinApi.h"
 #include "trade/futures/CacheDict.h"
 #include "trade/futures/CacheOwner.h"
 #include "trade/futures/Flavour.h"
 #include "trade/futures/OrderLog.h"
 #include "trade/futures/PushLog.h"
+#include "trade/common/ListCells.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <utility>
 
 namespace futures {
 
-using core::str::Atof;
-using core::str::Atoi;
+using List = CAccountCacheList<CHalvaneCache>;
 
 namespace {
-
-CHalvaneCache::CCacheList* g_list = nullptr;
-
-// Every cache goes with the process, and the list with them.
-void DeleteCaches()
-{
-    CHalvaneCache::CCacheList* list = g_list;
-    g_list = nullptr;
-    for (CHalvaneCache* cache : *list)
-        delete cache;
-    delete list;
-}
 
 // Below this a funds amount counts as zero.
 constexpr double kEpsilon = 1e-6;
@@ -113,18 +100,7 @@ const TStoredPush kStoredPushes[] = {
 
 CHalvaneCache::CCacheList& CHalvaneCache::GetCacheList()
 {
-    if (!g_list) {
-        static bool armed = false;
-        g_list = new CCacheList;
-        if (!armed) {
-            armed = true;
-            // The id asked for a window-less timer may be replaced; nothing
-            // stops this timer, so its id is not kept.
-            SetTimer(nullptr, kTimerId, kTickMs, &CHalvaneCache::CacheTimerProc);
-            std::atexit(&DeleteCaches);
-        }
-    }
-    return *g_list;
+    return List::Get();
 }
 
 CHalvaneCache* CHalvaneCache::GetCache(CCacheList& list, const CTradeAccount& account, CCacheOwner* owner)
@@ -135,38 +111,40 @@ CHalvaneCache* CHalvaneCache::GetCache(CCacheList& list, const CTradeAccount& ac
 CHalvaneCache* CHalvaneCache::GetCache(CCacheList& list, const CTradeAccount& account, CCacheOwner* owner,
                                        const TFlavour& flavour)
 {
-    if (CHalvaneCache* cache = Find(list, account)) {
-        cache->m_owner = owner;
-        return cache;
-    }
-    list.push_back(new CHalvaneCache(owner, account, flavour));
-    return list.back();
+    return List::Take(list, account, owner, [&] { return new CHalvaneCache(owner, account, flavour); });
 }
 
 CHalvaneCache* CHalvaneCache::Find(const CCacheList& list, const CTradeAccount& account)
 {
-    for (CHalvaneCache* cache : list)
-        if (cache->m_account == account)
-            return cache;
-    return nullptr;
+    return List::Find(list, account);
 }
 
 void CHalvaneCache::Detach(const CCacheOwner* owner)
 {
-    if (!g_list || !owner)
-        return;
-    for (CHalvaneCache* cache : *g_list)
-        if (cache->m_owner == owner)
-            cache->m_owner = nullptr;
+    List::Detach(owner);
 }
 
-void CHalvaneCache::CacheTimerProc(HWND, UINT, UINT_PTR, DWORD)
+void CHalvaneCache::CacheTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time)
 {
-    if (!g_list)
-        return;
-    // By index: an owner told of its changes may add a cache.
-    for (size_t i = 0; i < g_list->size(); ++i)
-        (*g_list)[i]->OnTimer();
+    List::Tick(window, message, id, time);
+}
+
+int CHalvaneCache::Whole(const std::string& text)
+{
+    int value = 0;
+    ReadWhole(text, value);
+    return value;
+}
+
+double CHalvaneCache::Decimal(const std::string& text)
+{
+    return DecimalOr(text, 0);
+}
+
+int CHalvaneCache::Places(const std::string& text)
+{
+    INT64 places = 0;
+    return ReadWhole(text, places, 0, kMostPlaces) ? int(places) : 0;
 }
 
 CHalvaneCache::CHalvaneCache(CCacheOwner* owner, const CTradeAccount& account, const TFlavour& flavour)
@@ -185,9 +163,14 @@ void CHalvaneCache::Reset()
     m_orders.clear();
     m_matches.clear();
     m_holds.clear();
+    m_rawHolds.clear();
     m_conditions.clear();
     m_stopLosses.clear();
     m_indexed = false;
+    m_holdsIndexed = false;
+    m_holdsDirty = false;
+    m_answeredOrders = 0;
+    m_answeredConds.clear();
     m_changed = 1;
 }
 
@@ -209,22 +192,36 @@ void CHalvaneCache::Reload()
         LoadConditions(m_account.GetData(family.Key("cond")));
     if (m_flavour->stopLossOrders)
         LoadStopLosses(m_account.GetData(family.Key("loss")));
+    m_answeredOrders = m_orders.size();
+    for (const TCondRecord& row : m_conditions)
+        m_answeredConds.insert('C' + row.Id);
+    for (const TCondRecord& row : m_stopLosses)
+        m_answeredConds.insert('L' + row.Id);
 
-    const bool conditions = m_flavour->conditionOrders || m_flavour->stopLossOrders;
+    QueueStoredPushes(m_account, m_flavour->conditionOrders || m_flavour->stopLossOrders, m_queue);
+}
+
+void CHalvaneCache::QueueStoredPushes(const CTradeAccount& account, bool conditions, std::vector<TPushItem>& queue)
+{
     std::vector<std::string> texts;
     for (const TStoredPush& stored : kStoredPushes) {
         if (stored.kind >= ePushCondState && !conditions)
             continue;
         texts.clear();
-        m_account.GetFData(stored.key, texts);
+        account.GetFData(stored.key, texts);
         for (std::string& text : texts)
-            m_queue.push_back(TPushItem {stored.kind, std::string(), std::move(text)});
+            queue.push_back(TPushItem {stored.kind, std::string(), std::move(text), true});
     }
 }
 
-void CHalvaneCache::QueuePush(int kind, const std::string& json)
+bool CHalvaneCache::Answered(char list, const std::string& id) const
 {
-    m_queue.push_back(TPushItem {kind, std::string(), json});
+    return m_answeredConds.count(list + id) > 0;
+}
+
+void CHalvaneCache::QueuePush(int kind, const std::string& json, bool stale)
+{
+    m_queue.push_back(TPushItem {kind, std::string(), json, stale});
 }
 
 // ---------------------------------------------------------------------------
@@ -250,7 +247,7 @@ bool CHalvaneCache::LoadContracts(const std::string& text)
             info.commodity = entry.substr(0, colon);
             if (second != std::string::npos) {
                 info.contract = rest.substr(second + 1);
-                info.value = Atoi(rest.substr(0, second));
+                info.value = Whole(rest.substr(0, second));
             }
             contracts.push_back(std::move(info));
         }
@@ -291,25 +288,60 @@ bool CHalvaneCache::LoadMoney(const std::string& text, std::vector<TMoneyRecord>
         row.CurrencyName = CCacheDict::CurrencyName(row.CurrencyNo);
         row.TradeRate = item.Text("TradeRate");
         for (const TMoneyAmount& amount : kMoneyAmountKeys)
-            row.*amount.member = Atof(item.Text(amount.key));
+            row.*amount.member = Decimal(item.Text(amount.key));
         if (row.CurrencyNo == kBaseCurrency)
             BaseRatios(row);
         return row;
     });
 }
 
-void CHalvaneCache::SumBase(TMoneyRecord& base) const
+int CHalvaneCache::ApplyMoneyPush(const CJsonNode& push, std::vector<TMoneyRecord>& money, TMoneyRecord*& updated)
 {
+    const std::string currency = push.Text("CurrencyNo");
+    TMoneyRecord* base = nullptr;
+    updated = nullptr;
+    int flags = 0;
+    for (TMoneyRecord& row : money) {
+        if (!updated && row.CurrencyNo == currency) {
+            updated = &row;
+            const double available = Decimal(push.Text("CurAvailable"));
+            if (std::fabs(row.Available - available) > kEpsilon)
+                flags |= eMoney;
+            row.TradeRate = push.Text("Rate");
+            row.PreEquity = Decimal(push.Text("InitEquity"));
+            row.Equity = Decimal(push.Text("CurEquity"));
+            row.Available = available;
+            row.Senior = Decimal(push.Text("Senior"));
+            row.InSenior = Decimal(push.Text("CurBalance")) - row.Senior;
+            row.CashInValue = Decimal(push.Text("InBalance"));
+            row.CashOutValue = Decimal(push.Text("OutBalance"));
+            row.FrozenCashOut = Decimal(push.Text("FrozenBalance"));
+            row.Fee = Decimal(push.Text("Fees"));
+            row.FrozenFee = Decimal(push.Text("FrozenFees"));
+            row.Deposit = Decimal(push.Text("Deposits"));
+            row.FrozenDeposit = Decimal(push.Text("FrozenDeposits"));
+            row.CloseProfit = Decimal(push.Text("CloseProfit"));
+            row.PositionProfit = Decimal(push.Text("PositionProfit"));
+        } else if (!base && row.CurrencyNo == kBaseCurrency) {
+            base = &row;
+        }
+        if (updated && base)
+            break;
+    }
+    if (!base)
+        return flags;
+    // The "Base" row: every other row's amounts at its rate.
     for (const TMoneyAmount& amount : kMoneyAmountKeys)
-        base.*amount.member = 0;
-    for (const TMoneyRecord& row : m_money) {
+        base->*amount.member = 0;
+    for (const TMoneyRecord& row : money) {
         if (row.CurrencyNo == kBaseCurrency)
             continue;
-        const double rate = Atof(row.TradeRate);
+        const double rate = Decimal(row.TradeRate);
         for (const TMoneyAmount& amount : kMoneyAmountKeys)
-            base.*amount.member += rate * (row.*amount.member);
+            base->*amount.member += rate * (row.*amount.member);
     }
-    BaseRatios(base);
+    BaseRatios(*base);
+    return flags;
 }
 
 bool CHalvaneCache::LoadOrders(const std::string& text)
@@ -332,7 +364,7 @@ bool CHalvaneCache::LoadOrders(const std::string& text)
         row.ErrorText = item.Text("ErrorText");
         row.Remark = item.Text("Remark");
         row.Name = item.Text("Name");
-        row.Decimal = Atoi(item.Text("Decimal"));
+        row.Decimal = Places(item.Text("Decimal"));
         return row;
     });
     if (!read)
@@ -359,7 +391,7 @@ bool CHalvaneCache::LoadMatches(const std::string& text)
         if (m_flavour->cache.matchSystemNo)
             row.AddOne = item.Text("AddOne");
         row.Name = item.Text("Name");
-        row.Decimal = Atoi(item.Text("Decimal"));
+        row.Decimal = Places(item.Text("Decimal"));
         return row;
     });
     if (!read)
@@ -376,11 +408,11 @@ bool CHalvaneCache::LoadHolds(const std::string& text)
         row.ContractNo = item.Text("ContractNo");
         row.Direct = item.Text("Direct");
         row.Name = item.Text("Name");
-        row.TradePrice = Atof(item.Text("TradePrice"));
-        row.Deposit = Atof(item.Text("Deposit"));
-        row.TradeVol = Atoi(item.Text("TradeVol"));
-        row.FrozenVol = Atoi(item.Text("FrozenVol"));
-        row.Decimals = Atoi(item.Text("Decimal")) + m_flavour->cache.holdExtraDecimals;
+        row.TradePrice = Decimal(item.Text("TradePrice"));
+        row.Deposit = Decimal(item.Text("Deposit"));
+        row.TradeVol = Whole(item.Text("TradeVol"));
+        row.FrozenVol = Whole(item.Text("FrozenVol"));
+        row.Decimals = Places(item.Text("Decimal")) + m_flavour->cache.holdExtraDecimals;
         if (m_flavour->cache.holdAmount)
             row.Amount = row.TradeVol * row.TradePrice;
         return row;
@@ -404,16 +436,17 @@ void CHalvaneCache::MergeHolds()
             continue;
         }
         THoldRecord& merged = m_holds[it->second];
-        const int g = merged.TradeVol, h = raw.TradeVol, sum = g + h;
+        // Weighed in double; the volumes sum within int.
+        const double g = merged.TradeVol, h = raw.TradeVol, sum = g + h;
         // With no volume left there is nothing to average: the row keeps its
         // price and margin.
         if (sum > 0) {
             merged.TradePrice = (g * merged.TradePrice + h * raw.TradePrice) / sum;
             merged.Deposit = (g * merged.Deposit + h * raw.Deposit) / sum;
         }
-        merged.TradeVol = sum;
+        tradecommon::AddQuantity(merged.TradeVol, raw.TradeVol);
         merged.Amount += raw.Amount;
-        merged.FrozenVol += raw.FrozenVol;
+        tradecommon::AddQuantity(merged.FrozenVol, raw.FrozenVol);
     }
     m_holdsDirty = false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/JsonAnswer.h"
 #include "engine/TradeAccount.h"
 #include "outside/brennic/CommodityInfo.h"
 #include "platform/core/Messages.h"
+#include "trade/futures/AccountCacheList.h"
 #include "trade/futures/CacheRecords.h"
 
 #include <ctime>
@@ -11,7 +13,6 @@
 #include <unordered_set>
 #include <vector>
 
-class CJsonNode;
 class CLogFile;
 
 namespace futures {
@@ -81,8 +82,7 @@ public:
     const TFlavour& Flavour() const { return *m_flavour; }
     CCacheOwner* Owner() const { return m_owner; }
 
-    // Empties the queue and every list but the raw positions (the next
-    // LoadHolds replaces those) and sets the changed flag.
+    // Empties the queue and every list and sets the changed flag.
     void Reset();
     // The changed flag: returns it and clears it.
     bool TakeChanged();
@@ -98,6 +98,29 @@ public:
     // The funds parser on its own, for the stock plug-in's cache: fills
     // `money` as LoadMoney fills the cache's list.
     static bool LoadMoney(const std::string& answer, std::vector<TMoneyRecord>& money);
+    // A funds push applied to a funds list, for this cache and the stock
+    // plug-in's: the first row of the push's currency takes its figures and
+    // the "Base" row is summed again from the others at their rates.
+    // Returns eMoney when that currency's available funds changed; `updated`
+    // is the row that took the push (null when none did).
+    static int ApplyMoneyPush(const CJsonNode& push, std::vector<TMoneyRecord>& money, TMoneyRecord*& updated);
+
+    // The pushes an account keeps, queued again for a rebuild: funds, orders
+    // and deals, then (with `conditions`) new conditional and stop-loss
+    // orders and their state changes, each kind in arrival order.
+    static void QueueStoredPushes(const CTradeAccount& account, bool conditions, std::vector<TPushItem>& queue);
+    // Hands each queued push that is a JSON object to apply(kind, push,
+    // stale), in order, on one parse tree; the others are dropped.
+    template <class Apply>
+    static void ForEachPush(const std::vector<TPushItem>& items, Apply apply);
+
+    // A figure of an answer or a push: the whole number (within int) or the
+    // decimal its text holds, 0 for one that is absent or holds none.
+    static int Whole(const std::string& text);
+    static double Decimal(const std::string& text);
+    // A price's number of decimals ("Decimal"): 0 to kMostPlaces, else 0.
+    static int Places(const std::string& text);
+    static constexpr int kMostPlaces = 10;
     bool LoadOrders(const std::string& answer);
     bool LoadMatches(const std::string& answer);
     bool LoadHolds(const std::string& answer);
@@ -109,11 +132,12 @@ public:
     // What the view's refresh does to the cache: Reset, the loaders with the
     // answers the account keeps, then the pushes the account keeps queued
     // again (funds, orders, deals, new conditional and stop-loss orders, then
-    // their state changes), the flavour's kinds only.
+    // their state changes), the flavour's kinds only. Those were kept before
+    // the answers came: they are queued stale.
     void Reload();
 
     // Queues a push for the next tick.
-    void QueuePush(int kind, const std::string& json);
+    void QueuePush(int kind, const std::string& json, bool stale = false);
     // Applies and empties the queue and tells the owner, once, what changed;
     // nothing when the queue is empty.
     void OnTimer();
@@ -140,13 +164,14 @@ public:
 private:
     CHalvaneCache(CCacheOwner* owner, const CTradeAccount& account, const TFlavour& flavour);
 
-    // The push appliers; each returns the change bits it sets.
-    int ApplyMoney(const CJsonNode& push);
-    int ApplyOrder(const CJsonNode& push);
-    int ApplyMatch(const CJsonNode& push);
-    int ApplyCondState(const CJsonNode& push);
-    int ApplyAddCond(const CJsonNode& push);
-    int ApplyAddLoss(const CJsonNode& push);
+    // The push appliers; each returns the change bits it sets. A stale push
+    // (TPushItem) changes no record the answers loaded.
+    int ApplyMoney(const CJsonNode& push, bool stale);
+    int ApplyOrder(const CJsonNode& push, bool stale);
+    int ApplyMatch(const CJsonNode& push, bool stale);
+    int ApplyCondState(const CJsonNode& push, bool stale);
+    int ApplyAddCond(const CJsonNode& push, bool stale);
+    int ApplyAddLoss(const CJsonNode& push, bool stale);
 
     // The contract code of a conditional or stop-loss push.
     std::string PushCode(const CJsonNode& push) const;
@@ -154,8 +179,7 @@ private:
     // positions an order for that contract and direction closes; true when a
     // frozen volume changed.
     bool Freeze(const TOrderRecord& order, int volume, int sign);
-    // Recomputes the "Base" row from the currency rows.
-    void SumBase(TMoneyRecord& base) const;
+    friend class CAccountCacheList<CHalvaneCache>;
     // The lookup tables of the tick, rebuilt when the lists were reloaded.
     void IndexLists();
     // The raw positions of a contract, in list order.
@@ -189,6 +213,12 @@ private:
     bool m_holdsIndexed = false;
     // The tick changed raw positions: merge them once at its end.
     bool m_holdsDirty = false;
+    // What the last Reload took from the answers, which stale pushes leave
+    // as it is: the first orders, and conditional ("C") and stop-loss ("L")
+    // orders by id.
+    size_t m_answeredOrders = 0;
+    std::unordered_set<std::string> m_answeredConds;
+    bool Answered(char list, const std::string& id) const;
 
     // Log lines of the tick running, written in one go at its end.
     bool m_inTick = false;
@@ -197,5 +227,18 @@ private:
     std::string m_logDay;
     std::string m_logLines;
 };
+
+template <class Apply>
+void CHalvaneCache::ForEachPush(const std::vector<TPushItem>& items, Apply apply)
+{
+    CJsonAnswer answer;
+    for (const TPushItem& item : items) {
+        if (!answer.Parse(item.json))
+            continue;
+        const CJsonNode push = answer.Root();
+        if (push.IsObject())
+            apply(item.kind, push, item.stale);
+    }
+}
 
 } // namespace futures

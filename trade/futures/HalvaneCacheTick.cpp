@@ -2,31 +2,24 @@
 
 #include "engine/JsonAnswer.h"
 #include "outside/brennic/WireCodes.h"
-#include "platform/core/Str.h"
+#include "trade/common/ListCells.h"
 #include "trade/futures/CacheOwner.h"
 #include "trade/futures/Flavour.h"
 #include "trade/futures/HalvaneCache.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace futures {
 
-using core::str::Atof;
-using core::str::Atoi;
-
 namespace {
-
-// Below this a change of available funds is no change.
-constexpr double kEpsilon = 1e-6;
-
-const char kBaseCurrency[] = "Base";
 
 // Order states after which an order holds nothing any more.
 bool IsFinal(const std::string& state)
 {
-    namespace order = wire::futures_order_state;
-    return state == order::kCancelled || state == order::kFailed || state == order::kFilled;
+    for (const char* final : wire::futures_order_state::kFinal)
+        if (state == final)
+            return true;
+    return false;
 }
 
 std::string ContractKey(const std::string& commodity, const std::string& contract)
@@ -58,23 +51,17 @@ void CHalvaneCache::OnTimer()
 
     m_inTick = true;
     int flags = 0;
-    CJsonAnswer answer; // one parse tree for every push of the tick
-    for (const TPushItem& item : items) {
-        if (!answer.Parse(item.json))
-            continue;
-        const CJsonNode push = answer.Root();
-        if (!push.IsObject())
-            continue;
-        switch (item.kind) {
-        case ePushMoney: flags |= ApplyMoney(push); break;
-        case ePushOrder: flags |= ApplyOrder(push); break;
-        case ePushMatch: flags |= ApplyMatch(push); break;
-        case ePushCondState: flags |= ApplyCondState(push); break;
-        case ePushAddCond: flags |= ApplyAddCond(push); break;
-        case ePushAddLoss: flags |= ApplyAddLoss(push); break;
+    ForEachPush(items, [&](int kind, const CJsonNode& push, bool stale) {
+        switch (kind) {
+        case ePushMoney: flags |= ApplyMoney(push, stale); break;
+        case ePushOrder: flags |= ApplyOrder(push, stale); break;
+        case ePushMatch: flags |= ApplyMatch(push, stale); break;
+        case ePushCondState: flags |= ApplyCondState(push, stale); break;
+        case ePushAddCond: flags |= ApplyAddCond(push, stale); break;
+        case ePushAddLoss: flags |= ApplyAddLoss(push, stale); break;
         default: break; // kinds the cache does not keep
         }
-    }
+    });
     if (m_holdsDirty)
         MergeHolds();
     m_inTick = false;
@@ -98,42 +85,15 @@ void CHalvaneCache::IndexLists()
     m_indexed = true;
 }
 
-int CHalvaneCache::ApplyMoney(const CJsonNode& push)
+int CHalvaneCache::ApplyMoney(const CJsonNode& push, bool stale)
 {
-    const std::string currency = push.Text("CurrencyNo");
-    TMoneyRecord* own = nullptr;
-    TMoneyRecord* base = nullptr;
-    int flags = 0;
-    for (TMoneyRecord& row : m_money) {
-        if (!own && row.CurrencyNo == currency) {
-            own = &row;
-            const double available = Atof(push.Text("CurAvailable"));
-            if (std::fabs(row.Available - available) > kEpsilon)
-                flags |= eMoney;
-            row.TradeRate = push.Text("Rate");
-            row.PreEquity = Atof(push.Text("InitEquity"));
-            row.Equity = Atof(push.Text("CurEquity"));
-            row.Available = available;
-            row.Senior = Atof(push.Text("Senior"));
-            row.InSenior = Atof(push.Text("CurBalance")) - row.Senior;
-            row.CashInValue = Atof(push.Text("InBalance"));
-            row.CashOutValue = Atof(push.Text("OutBalance"));
-            row.FrozenCashOut = Atof(push.Text("FrozenBalance"));
-            row.Fee = Atof(push.Text("Fees"));
-            row.FrozenFee = Atof(push.Text("FrozenFees"));
-            row.Deposit = Atof(push.Text("Deposits"));
-            row.FrozenDeposit = Atof(push.Text("FrozenDeposits"));
-            row.CloseProfit = Atof(push.Text("CloseProfit"));
-            row.PositionProfit = Atof(push.Text("PositionProfit"));
-            LogMoney(row);
-        } else if (!base && row.CurrencyNo == kBaseCurrency) {
-            base = &row;
-        }
-        if (own && base)
-            break;
-    }
-    if (base)
-        SumBase(*base);
+    // A funds push overwrites its currency's row whole.
+    if (stale)
+        return 0;
+    TMoneyRecord* updated = nullptr;
+    const int flags = ApplyMoneyPush(push, m_money, updated);
+    if (updated)
+        LogMoney(*updated);
     return flags;
 }
 
@@ -181,25 +141,31 @@ bool CHalvaneCache::Freeze(const TOrderRecord& order, int volume, int sign)
     return changed;
 }
 
-int CHalvaneCache::ApplyOrder(const CJsonNode& push)
+int CHalvaneCache::ApplyOrder(const CJsonNode& push, bool stale)
 {
     const std::string id = push.Text("OrderId");
     auto found = m_orderIndex.find(id);
     if (found != m_orderIndex.end()) {
+        if (stale && found->second < m_answeredOrders)
+            return 0;
         TOrderRecord& row = m_orders[found->second];
         // An order's state only moves forward: stored pushes replayed onto
-        // an answer that already holds their effect change nothing.
-        if (IsFinal(row.OrderState) || Atoi(push.Text("MatchVol")) < Atoi(row.MatchVol))
+        // an answer that already holds their effect change nothing. A push
+        // that does not tell the matched volume keeps the row's.
+        const CJsonNode matched = push["MatchVol"];
+        if (IsFinal(row.OrderState) || (matched.Exists() && Whole(matched.Text()) < Whole(row.MatchVol)))
             return 0;
         int flags = eOrders;
         row.SystemNo = push.Text(m_flavour->cache.orderSystemNo);
         row.OrderState = push.Text("OrderState");
         row.MatchPrice = push.Text("MatchPrice");
-        row.MatchVol = push.Text("MatchVol");
+        if (matched.Exists())
+            row.MatchVol = matched.Text();
         row.ErrorText = push.Text("ErrorText");
-        // A close order that ends gives back what it holds and did not fill.
-        if (row.Offset == "C" && IsFinal(row.OrderState)) {
-            const int unfilled = std::max(0, Atoi(row.OrderVol) - Atoi(row.MatchVol));
+        // A close order that ends gives back what it holds and did not fill
+        // (the positions answered after a stale push hold what it gave).
+        if (row.Offset == "C" && IsFinal(row.OrderState) && !stale) {
+            const int unfilled = std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), Whole(row.MatchVol)));
             if (unfilled > 0 && Freeze(row, unfilled, -1))
                 flags |= eHolds;
         }
@@ -222,13 +188,14 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
     row.InsertDateTime = push.Text("InsertDateTime");
     row.OrderState = push.Text("OrderState");
     row.Remark = push.Text("Remark");
-    row.Decimal = Atoi(push.Text("Decimal"));
+    row.Decimal = Places(push.Text("Decimal"));
     row.Name = push.Text("Name");
     int flags = eOrders;
     if (row.Offset == "C") {
-        // An order that is over when first heard of holds nothing.
-        if (!IsFinal(row.OrderState))
-            Freeze(row, Atoi(row.OrderVol), 1);
+        // An order that is over when first heard of holds nothing; the
+        // positions answered after a stale one hold what it froze.
+        if (!IsFinal(row.OrderState) && !stale)
+            Freeze(row, Whole(row.OrderVol), 1);
         flags |= eHolds;
     }
     m_orderIndex.emplace(id, m_orders.size());
@@ -237,7 +204,7 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push)
     return flags;
 }
 
-int CHalvaneCache::ApplyMatch(const CJsonNode& push)
+int CHalvaneCache::ApplyMatch(const CJsonNode& push, bool stale)
 {
     TMatchRecord deal;
     deal.CommodityNo = push.Text("CommodityNo");
@@ -259,25 +226,27 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
     if (m_flavour->cache.matchSystemNo)
         deal.AddOne = push.Text("AddOne");
     deal.Name = push.Text("Name");
-    deal.Decimal = Atoi(push.Text("Decimal"));
-    int vol = Atoi(deal.MatchVol);
+    deal.Decimal = Places(push.Text("Decimal"));
+    int vol = Whole(deal.MatchVol);
 
-    if (deal.Offset == "O") {
+    // The positions answered after a stale deal hold it already.
+    const bool movesPositions = !stale;
+    if (movesPositions && deal.Offset == "O") {
         THoldRecord hold;
         hold.CommodityNo = deal.CommodityNo;
         hold.ContractNo = deal.ContractNo;
         hold.Direct = deal.Direct;
         hold.Name = deal.Name;
-        hold.TradePrice = Atof(deal.MatchPrice);
+        hold.TradePrice = Decimal(deal.MatchPrice);
         hold.TradeVol = vol;
-        hold.Deposit = Atof(push.Text("Deposit"));
+        hold.Deposit = Decimal(push.Text("Deposit"));
         hold.Decimals = deal.Decimal + m_flavour->cache.holdExtraDecimals;
         if (m_flavour->cache.holdAmount)
             hold.Amount = vol * hold.TradePrice;
         if (m_holdsIndexed)
             m_holdIndex[ContractKey(hold.CommodityNo, hold.ContractNo)].push_back(m_rawHolds.size());
         m_rawHolds.push_back(std::move(hold));
-    } else if (deal.Offset == "C") {
+    } else if (movesPositions && deal.Offset == "C") {
         // First the volume close orders froze for this deal, then plain
         // volume; frozen volume never goes below 0. Positions closed out
         // are removed once both passes are done.
@@ -303,12 +272,13 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push)
         for (auto it = closed.rbegin(); it != closed.rend(); ++it)
             EraseHold(*it);
     }
-    m_holdsDirty = true;
+    if (movesPositions)
+        m_holdsDirty = true;
     if (!deal.MatchNo.empty())
         m_matchNumbers.insert(deal.MatchNo);
     m_matches.push_back(std::move(deal));
     LogMatch(m_matches.back());
-    return eMatches | eHolds;
+    return movesPositions ? eMatches | eHolds : eMatches;
 }
 
 std::string CHalvaneCache::PushCode(const CJsonNode& push) const
@@ -318,12 +288,15 @@ std::string CHalvaneCache::PushCode(const CJsonNode& push) const
     return push.Text("Contract");
 }
 
-int CHalvaneCache::ApplyCondState(const CJsonNode& push)
+int CHalvaneCache::ApplyCondState(const CJsonNode& push, bool stale)
 {
     // The state code that deletes a conditional or stop-loss order.
     static const char kDeleted[] = "2";
     if (push["CondId"].Exists()) {
         const std::string id = push.Text("CondId");
+        // A state push overwrites a loaded order's state.
+        if (stale && Answered('C', id))
+            return 0;
         auto row = std::find_if(m_conditions.begin(), m_conditions.end(),
                                 [&](const TCondRecord& cond) { return cond.Id == id; });
         if (row != m_conditions.end()) {
@@ -337,6 +310,8 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push)
         return eConditions;
     }
     const std::string id = push.Text("LossId");
+    if (stale && Answered('L', id))
+        return 0;
     auto row = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
                             [&](const TCondRecord& loss) { return loss.Id == id; });
     if (row != m_stopLosses.end()) {
@@ -350,11 +325,13 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push)
     return eHolds;
 }
 
-int CHalvaneCache::ApplyAddCond(const CJsonNode& push)
+int CHalvaneCache::ApplyAddCond(const CJsonNode& push, bool stale)
 {
     const std::string id = push.Text("CondId");
     auto found = std::find_if(m_conditions.begin(), m_conditions.end(),
                               [&](const TCondRecord& cond) { return cond.Id == id; });
+    if (stale && Answered('C', id))
+        return 0;
     TCondRecord added;
     TCondRecord& row = found != m_conditions.end() ? *found : added;
     row.Id = id;
@@ -386,7 +363,7 @@ int CHalvaneCache::ApplyAddCond(const CJsonNode& push)
     return eOrders | eConditions;
 }
 
-int CHalvaneCache::ApplyAddLoss(const CJsonNode& push)
+int CHalvaneCache::ApplyAddLoss(const CJsonNode& push, bool stale)
 {
     // The trigger code of a changed stop-loss order, which keeps its state.
     static const char kChanged[] = "3";
@@ -394,6 +371,8 @@ int CHalvaneCache::ApplyAddLoss(const CJsonNode& push)
     const std::string trigger = push.Text("Trigger");
     auto found = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
                               [&](const TCondRecord& loss) { return loss.Id == id; });
+    if (stale && Answered('L', id))
+        return 0;
     // A push for an order listed already changes that row rather than
     // adding a second one.
     TCondRecord added;

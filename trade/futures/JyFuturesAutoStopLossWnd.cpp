@@ -159,7 +159,10 @@ void CJyFuturesAutoStopLossWnd::ClearChoice()
 
 void CJyFuturesAutoStopLossWnd::Refuse(const char* text, CWnd* focus)
 {
+    const std::shared_ptr<const bool> alive = AliveToken();
     MessageBox(text);
+    if (!*alive)
+        return;
     if (focus)
         SetCtrlFocus(*focus);
     m_nothingPending = true;

@@ -128,8 +128,7 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
     const int floating = Spread(m_float);
     const int profit = Spread(m_profit);
     if (floating > 0 && stop <= 0) {
-        ShowMessage("未设置止损价差!");
-        SetCtrlFocus(m_float);
+        Refuse("未设置止损价差!", &m_float);
         return;
     }
     const std::string side = buy ? "买入" : "卖出";
@@ -140,10 +139,8 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
             "止 损 价 差：" + Text(m_stop),   "浮 动 止 损：" + Text(m_float),
             "止 盈 价 差：" + Text(m_profit), "\r\n",
         };
-        if (!ConfirmOrder(lines, buy ? 1 : 2)) {
-            SetFocus();
+        if (!ConfirmOrder(lines, buy ? 1 : 2))
             return;
-        }
     }
     std::string code;
     if (!ContractCode(code))
@@ -161,7 +158,7 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
         request->Release();
         return;
     }
-    CommitOrder(request);
+    CommitOrder(request, Text(m_picker));
 }
 
 } // namespace futures

@@ -1,7 +1,7 @@
 #include "trade/futures/JyFuturesCtOrderWnd.h"
 
 #include "engine/Command.h"
-#include "outside/brennic/JYMsgBox.h"
+#include "trade/futures/ViewDialogs.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
@@ -14,6 +14,7 @@
 #include "trade/futures/QueryMaxQtyRequest.h"
 #include "trade/futures/StockNowRequest.h"
 #include "trade/futures/ContractListInfoRequest.h"
+#include "trade/common/ResourceScope.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,11 +56,8 @@ CJyFuturesCtOrderWnd::CJyFuturesCtOrderWnd(const TFlavour& flavour)
 
 int CJyFuturesCtOrderWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(COrderTicketTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.orderTickets.click, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(COrderTicketTemplates::Register(m_flavour));
+    return Create(m_flavour.orderTickets.click, parent);
 }
 
 void CJyFuturesCtOrderWnd::DoDataExchange(CDataExchange* dx)
@@ -187,18 +185,12 @@ void CJyFuturesCtOrderWnd::OnResponse(CRequest* request)
 
 void CJyFuturesCtOrderWnd::Refuse(const char* text, CWnd& focus)
 {
-    MessageBox(text, "", MB_OK);
-    SetCtrlFocus(focus);
+    CViewDialogs::Refuse(*this, text, &focus);
 }
 
 bool CJyFuturesCtOrderWnd::ConfirmOrder(const std::vector<std::string>& lines, int side)
 {
-    CJYMsgBox box(this);
-    for (const std::string& line : lines)
-        box.AddLine(line);
-    box.SetDirect(side);
-    box.SetPwdCtrl(0);
-    return box.DoModal() == IDOK;
+    return CViewDialogs::ConfirmOrder(*this, lines, side);
 }
 
 void CJyFuturesCtOrderWnd::SendOrder()
@@ -229,10 +221,8 @@ void CJyFuturesCtOrderWnd::SendOrder()
         "委 托 价 格：" + Text(m_price),
         "\r\n",
     };
-    if (!ConfirmOrder(lines, buy ? 1 : 2)) {
-        SetFocus();
+    if (!ConfirmOrder(lines, buy ? 1 : 2))
         return;
-    }
     auto* request = new CEntrustRequest(m_flavour);
     request->m_account = m_account;
     request->action = 0;

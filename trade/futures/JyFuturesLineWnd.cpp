@@ -5,6 +5,7 @@
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/ListTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <cstdio>
 
@@ -22,11 +23,8 @@ CJyFuturesLineWnd::CJyFuturesLineWnd(const TFlavour& flavour)
 
 int CJyFuturesLineWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(CListTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.lists.lineBar, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(CListTemplates::Register(m_flavour));
+    return Create(m_flavour.lists.lineBar, parent);
 }
 
 void CJyFuturesLineWnd::DoDataExchange(CDataExchange* dx)

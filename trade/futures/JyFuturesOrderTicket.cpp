@@ -4,7 +4,7 @@
 #include "engine/Command.h"
 #include "engine/Market.h"
 #include "engine/StockNowRequestEx.h"
-#include "outside/brennic/JYMsgBox.h"
+#include "trade/futures/ViewDialogs.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
@@ -17,7 +17,9 @@
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
+#include "trade/common/ResourceScope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,8 @@ const char* const kLimitMarketCodes[] = {"HSI", "MHI", "CN"};
 
 // A price below this is no price.
 constexpr double kNoPrice = 1e-6;
+// More decimals than any contract's precision.
+constexpr int kMostDecimals = 10;
 // The spins read at most this much of an edit.
 constexpr size_t kSpinChars = 13;
 // The contract code's year: two characters four from its end.
@@ -111,11 +115,8 @@ CJyFuturesOrderTicket::~CJyFuturesOrderTicket() = default;
 
 int CJyFuturesOrderTicket::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(COrderTicketTemplates::Register(m_flavour));
-    const int made = Create(m_templateId, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(COrderTicketTemplates::Register(m_flavour));
+    return Create(m_templateId, parent);
 }
 
 const char* CJyFuturesOrderTicket::GetTicketClassName() const
@@ -265,19 +266,14 @@ void CJyFuturesOrderTicket::ApplyShow(const EShow* table)
     }
 }
 
-void CJyFuturesOrderTicket::ShowMessage(const std::string& text, const std::string& caption, UINT type)
+void CJyFuturesOrderTicket::Refuse(const char* text, CWnd* focus)
 {
-    MessageBox(text.c_str(), caption.c_str(), type);
+    CViewDialogs::Refuse(*this, text, focus);
 }
 
 bool CJyFuturesOrderTicket::ConfirmOrder(const std::vector<std::string>& lines, int side)
 {
-    CJYMsgBox box(this);
-    for (const std::string& line : lines)
-        box.AddLine(line);
-    box.SetDirect(side);
-    box.SetPwdCtrl(0);
-    return box.DoModal() == IDOK;
+    return CViewDialogs::ConfirmOrder(*this, lines, side);
 }
 
 // ---- quotes and choices ------------------------------------------------------
@@ -290,7 +286,10 @@ void CJyFuturesOrderTicket::SubscribeQuote()
         return;
     auto* request = new QuoteRequest::CStockNowRequestEx();
     request->m_stocks.push_back(m_instrument);
-    m_quoteId = CommitRequest(request);
+    // The quote server answers a new subscription inside the commit: the id
+    // is known before, so that first answer counts.
+    m_quoteId = request->GetID();
+    CommitRequest(request);
 }
 
 void CJyFuturesOrderTicket::SendChartFollow()
@@ -391,6 +390,9 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
         return;
     if (auto* list = dynamic_cast<CContractListInfoRequest*>(request)) {
         m_picker.InitCodeList(list->contracts);
+        // A contract shown before the list came is chosen now.
+        if (!m_shownContract.empty())
+            m_picker.SetFutureCode(std::exchange(m_shownContract, std::string()));
     } else if (request->m_name == CEntrustRequest::kName) {
         if (auto* answer = dynamic_cast<CEntrustRequest*>(request))
             OnOrderAnswer(*answer);
@@ -401,8 +403,12 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
 
 int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
 {
-    if (command && command->m_name == kShowContract)
-        m_picker.SetFutureCode(command->m_value.GetText());
+    if (command && command->m_name == kShowContract) {
+        const std::string code = command->m_value.GetText();
+        m_picker.SetFutureCode(code);
+        // Not listed yet: kept until the contract list comes.
+        m_shownContract = m_picker.GetCode() == code ? std::string() : code;
+    }
     return CTradeView::OnCommandEx(sender, command);
 }
 
@@ -412,8 +418,7 @@ bool CJyFuturesOrderTicket::CheckInstrument()
 {
     if (m_instrument.IsAvailable())
         return true;
-    ShowMessage("请输入有效合约代码！");
-    SetCtrlFocus(ContractControl());
+    Refuse("请输入有效合约代码！", &ContractControl());
     return false;
 }
 
@@ -424,34 +429,35 @@ bool CJyFuturesOrderTicket::CheckPrice(std::string& price)
         return true;
     double typed = 0;
     if (!ParseNumber(price, typed) || typed <= 0) {
-        ShowMessage("请输入有效价格！");
-        SetCtrlFocus(m_price);
+        Refuse("请输入有效价格！", &m_price);
         return false;
     }
     price = Trim(price);
     const double last = m_instrument.NewPrice();
     const double distance = last - typed;
     std::string question;
-    if (m_settings.pointConfirm) {
+    const double tick = m_instrument.GetMindiff();
+    const bool inTicks = m_flavour.orderTickets.deviationInTicks;
+    // No tick, no count of ticks: the percent check stands in for the point check.
+    if (m_settings.pointConfirm && (!inTicks || tick > 0)) {
         const double limit = std::atof(m_settings.pointValue.c_str());
-        const double tick = m_instrument.GetMindiff();
-        const bool inTicks = m_flavour.orderTickets.deviationInTicks;
-        // No tick, no count of ticks: the check is left out.
-        if (!inTicks || tick > 0) {
-            const float steps = inTicks ? float(distance / tick) : float(distance);
-            if (steps < -limit || steps > limit)
-                question = "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
-        }
+        const float steps = inTicks ? float(distance / tick) : float(distance);
+        if (steps < -limit || steps > limit)
+            question = "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
     } else if (m_settings.percentConfirm) {
         const double limit = std::atof(m_settings.percentValue.c_str());
         if (distance >= last * limit / 100)
             question = "下单价格偏离市价 " + m_settings.percentValue + "%,是否继续下单？";
     }
-    if (!question.empty() && MessageBox(question.c_str(), "安全提示", MB_OKCANCEL) != IDOK) {
-        SetCtrlFocus(m_price);
+    if (question.empty())
+        return true;
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const int answer = MessageBox(question.c_str(), "安全提示", MB_OKCANCEL);
+    if (!*alive)
         return false;
-    }
-    return true;
+    if (answer != IDOK)
+        SetCtrlFocus(m_price);
+    return answer == IDOK;
 }
 
 std::string CJyFuturesOrderTicket::ResolvePrice(const std::string& price, bool buy) const
@@ -468,8 +474,7 @@ bool CJyFuturesOrderTicket::CheckQuantity(int& quantity)
     quantity = CParamTab::LeadingInt(Trim(Text(m_qty)));
     if (quantity > 0)
         return true;
-    ShowMessage("委托数量不能小于0!");
-    SetCtrlFocus(m_qty);
+    Refuse("委托数量不能小于0!", &m_qty);
     return false;
 }
 
@@ -477,8 +482,7 @@ bool CJyFuturesOrderTicket::ContractCode(std::string& code)
 {
     const std::string text = Text(m_picker);
     if (text.size() < kYearFromEnd) {
-        ShowMessage("请输入有效合约代码！");
-        SetCtrlFocus(m_picker);
+        Refuse("请输入有效合约代码！", &m_picker);
         return false;
     }
     const size_t year = text.size() - kYearFromEnd;
@@ -508,24 +512,34 @@ bool CJyFuturesOrderTicket::FillPrice(CEntrustRequest& request, const std::strin
     }
     const double last = m_instrument.NewPrice();
     if (last < kNoPrice) {
-        ShowMessage("获取当前合约最新价失败");
+        Refuse("获取当前合约最新价失败");
         return false;
     }
+    // With the contract's decimals, as the position window's close orders.
+    const int decimals = std::clamp(int(m_instrument.GetPrecision()), 0, kMostDecimals);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1lf", buy ? last + kMarketDistance : last - kMarketDistance);
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, buy ? last + kMarketDistance : last - kMarketDistance);
     request.order_price = buffer;
     return true;
 }
 
-void CJyFuturesOrderTicket::CommitOrder(CEntrustRequest* request)
+void CJyFuturesOrderTicket::CommitOrder(CEntrustRequest* request, const std::string& contract)
 {
     request->m_account = m_account;
     request->action = 0;
+    // Noted before the commit: the answer may come inside it.
+    m_orderContracts[request->GetID()] = contract;
     CommitRequest(request);
 }
 
 void CJyFuturesOrderTicket::OnOrderAnswer(CEntrustRequest& answer)
 {
+    // The result names the contract as the confirmation did.
+    std::string contract = answer.contract_no;
+    if (auto sent = m_orderContracts.find(answer.GetID()); sent != m_orderContracts.end()) {
+        contract = sent->second;
+        m_orderContracts.erase(sent);
+    }
     if (answer.m_errno != 0) {
         PopMessage("委托提示", answer.m_message, kWarnIcon);
         return;
@@ -535,7 +549,7 @@ void CJyFuturesOrderTicket::OnOrderAnswer(CEntrustRequest& answer)
                                                                                              : answer.order_price;
     char text[512];
     std::snprintf(text, sizeof text, "合 约 代 码: %s\r\n委 托 价 格: %s\r\n委 托 数 量: %d\r\n",
-                  answer.contract_no.c_str(), price.c_str(), answer.order_qty);
+                  contract.c_str(), price.c_str(), answer.order_qty);
     PopMessage(answer.action == 1 ? "撤单结果" : "委托结果", text, kInfoIcon);
     CCommand refresh(kRefreshCommand, CCmdVal(std::string()), "");
     SendCommand(GetParent(), &refresh);
@@ -559,7 +573,9 @@ void CJyFuturesOrderTicket::OnCondition()
     if (!m_flavour.orderTickets.conditionButton || !m_instrument.IsAvailable() || !Opener())
         return;
     const std::string code = m_picker.GetCode();
-    if (Opener()(this, m_account, code)) {
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const bool saved = Opener()(this, m_account, code);
+    if (*alive && saved) {
         CCommand jump(kJumpCommand, CCmdVal(code), kConditionRoute);
         SendCommand(GetParent(), &jump);
     }

@@ -12,6 +12,7 @@
 #include "trade/futures/TradeConfig.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,8 @@ protected:
     // Entries a contract choice starts again (the quantity is always "1").
     virtual void ClearEntriesOnChoice() {}
     // Shows the confirmation (the trade controls' box, coloured by the side,
-    // no password) with the order's lines; true on OK.
+    // no password) with the order's lines; true on OK. A refusal gives the
+    // ticket the focus back; false too when the ticket went meanwhile.
     virtual bool ConfirmOrder(const std::vector<std::string>& lines, int side);
     // The control the contract is chosen in (the picker; the CFD quick
     // ticket's contract list), its binding, and the code the openable
@@ -137,7 +139,9 @@ protected:
     // No contract: no quote, button prices 0, closable quantities cleared,
     // both buttons enabled.
     void ClearContract();
-    void CommitOrder(CEntrustRequest* request);
+    // Sends the order; `contract` is how the result is to name it (the
+    // contract the confirmation showed).
+    void CommitOrder(CEntrustRequest* request, const std::string& contract);
 
     void RequestMaxQty();
     void SendChartFollow();
@@ -154,7 +158,9 @@ protected:
     CWnd* Item(UINT futuresId) const;
     int CurrentMode() const;
     bool IsModeText(const std::string& text) const;
-    void ShowMessage(const std::string& text, const std::string& caption = "", UINT type = 0);
+    // Shows why the input is refused, then focuses the field (when one is
+    // named and the ticket is still there).
+    void Refuse(const char* text, CWnd* focus = nullptr);
     void StepInteger(CEdit& edit, int delta);
     void StepPrice(int delta);
 
@@ -186,6 +192,8 @@ private:
     std::string m_buyCaption;
     std::string m_sellCaption;
     CBrush m_nullBrush;
+    std::string m_shownContract;                // "显示合约" waiting for the contract list
+    std::map<int, std::string> m_orderContracts; // orders in flight: the contract they were for
 };
 
 } // namespace futures

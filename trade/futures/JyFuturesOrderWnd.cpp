@@ -7,6 +7,7 @@
 #include "trade/futures/ContractListInfoRequest.h"
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
+#include "trade/common/ResourceScope.h"
 
 #include <utility>
 #include <vector>
@@ -76,11 +77,8 @@ CJyFuturesOrderWnd::~CJyFuturesOrderWnd()
 
 int CJyFuturesOrderWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(COrderTicketTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.orderTickets.container, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(COrderTicketTemplates::Register(m_flavour));
+    return Create(m_flavour.orderTickets.container, parent);
 }
 
 void CJyFuturesOrderWnd::DoDataExchange(CDataExchange* dx)

@@ -157,7 +157,10 @@ void CJyFuturesPasswordWnd::OnOk()
     if (check != eValid) {
         CUserSecret::Wipe(oldText);
         CUserSecret::Wipe(newText);
+        const std::shared_ptr<const bool> alive = AliveToken();
         MessageBox(CheckMessage(check), kCaption, MB_OK);
+        if (!*alive)
+            return;
         CEdit* focus = check == eOldEmpty ? &m_old : check == eNewEmpty ? &m_new : check == eConfirmEmpty ? &m_confirm
                                                                                                           : nullptr;
         if (focus)
@@ -166,13 +169,18 @@ void CJyFuturesPasswordWnd::OnOk()
     }
     std::string oldDigest = MD5_CTX::HexDigest(oldText);
     std::string newDigest = MD5_CTX::HexDigest(newText);
+    CTradeRequest* request = m_maker ? m_maker(m_account, oldDigest, newDigest) : nullptr;
+    if (request) {
+        // Known before the commit: the answer may come inside it.
+        m_changeId = request->GetID();
+        m_newVerifier = CPasswordVerifier::CPrepared(newText);
+    }
     CUserSecret::Wipe(oldText);
     CUserSecret::Wipe(newText);
-    if (m_maker)
-        if (CTradeRequest* request = m_maker(m_account, oldDigest, newDigest))
-            CommitRequest(request);
     CUserSecret::Wipe(oldDigest);
     CUserSecret::Wipe(newDigest);
+    if (request)
+        CommitRequest(request);
 }
 
 void CJyFuturesPasswordWnd::OnResponse(CRequest* request)
@@ -181,10 +189,17 @@ void CJyFuturesPasswordWnd::OnResponse(CRequest* request)
     if (!answer || answer->m_name != kRequestName)
         return;
     std::string text = answer->m_message;
+    const bool mine = m_changeId != 0 && answer->GetID() == m_changeId;
+    if (mine)
+        m_changeId = 0;
     if (answer->m_errno == 0) {
         text = kSuccess;
         OnClear();
+        // The unlock prompt now wants the new password.
+        if (mine)
+            CPasswordVerifier::Install(int(m_account.m_type), m_account.m_id, m_newVerifier);
     }
+    m_newVerifier = CPasswordVerifier::CPrepared();
     PopMessage(kCaption, text, kAnswerBoxType);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/TradeView.h"
 #include "outside/brennic/MFCButtonEx.h"
+#include "outside/brennic/PasswordVerifier.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/Static.h"
 #include "trade/futures/Flavour.h"
@@ -17,7 +18,9 @@ namespace futures {
 // a keypad button, "确定" and "清除". The typed texts are checked, and the
 // MD5 digests of the old and new password go out with the plug-in's
 // password request. The typed texts and digests live only in the edits and
-// in that request; temporaries are wiped. The futures and CFD builds and
+// in that request; temporaries are wiped. Once the server accepts a change,
+// the unlock prompt checks the new password (a verifier of it is made before
+// the send). The futures and CFD builds and
 // both stock plug-ins use this page with their own template, control ids and
 // request (none for a plug-in that cannot change passwords).
 class CJyFuturesPasswordWnd : public CTradeView {
@@ -64,6 +67,8 @@ private:
     CMFCButtonEx m_confirmPad;
     CMFCButtonEx m_ok;
     CMFCButtonEx m_clear;
+    int m_changeId = 0;                          // the change waiting for its answer
+    CPasswordVerifier::CPrepared m_newVerifier; // the new password's, put in place on success
 };
 
 } // namespace futures

@@ -14,6 +14,7 @@
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/ListTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,11 +147,8 @@ CJyFuturesPositionWnd::~CJyFuturesPositionWnd()
 
 int CJyFuturesPositionWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(CListTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.lists.positions, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(CListTemplates::Register(m_flavour));
+    return Create(m_flavour.lists.positions, parent);
 }
 
 int CJyFuturesPositionWnd::ColumnCount() const
@@ -215,7 +213,7 @@ std::string CJyFuturesPositionWnd::StopCellText(const std::vector<TCondRecord>& 
 {
     for (const TCondRecord& r : stops) {
         const std::string& price = profit ? r.ProfitPrice : r.StopPrice;
-        if (r.Code == code && r.Direct == direct && r.State == "0" && Atof(price) > kNoStopPrice)
+        if (r.Code == code && r.Direct == direct && IsActiveStopLoss(r) && Atof(price) > kNoStopPrice)
             return Format("%s/%s/%s", price, r.OrderVol, PriceTypeText(profit ? r.OrderType2 : r.OrderType1, profit));
     }
     return std::string();
@@ -470,7 +468,10 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
     } else {
         const int row = SelectedRow();
         if (row < 0 || row >= int(m_prices.size())) {
+            const std::shared_ptr<const bool> alive = AliveToken();
             MessageBox(kSelectFirst);
+            if (!*alive)
+                return;
         } else {
             const int quantity = Atoi(CellText(row, eAvailable)) * rule.num / rule.den;
             if (quantity <= 0) {
@@ -480,8 +481,10 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
             }
             auto order = BuildOrder(row, rule.offset, quantity);
             if (!order) {
+                const std::shared_ptr<const bool> alive = AliveToken();
                 MessageBox(kNoPrice);
-                EnableActions(!m_inFlight && m_queue.empty());
+                if (*alive)
+                    EnableActions(!m_inFlight && m_queue.empty());
                 return;
             }
             m_queue.push_back(std::move(order));
@@ -509,8 +512,19 @@ void CJyFuturesPositionWnd::NextOrder()
         m_inFlight = id;
 }
 
+bool CJyFuturesPositionWnd::HasClosable(int row)
+{
+    if (Atoi(CellText(row, eAvailable)) > 0)
+        return true;
+    PopMessage(kCloseCaption, kShortCloseText, MB_ICONEXCLAMATION);
+    return false;
+}
+
 void CJyFuturesPositionWnd::CloseAtMarket(int row)
 {
+    // What was available may have gone while the user was asked.
+    if (!HasClosable(row))
+        return;
     auto order = BuildOrder(row, "C", Atoi(CellText(row, eAvailable)));
     if (!order) {
         MessageBox(kNoPrice);
@@ -525,10 +539,12 @@ void CJyFuturesPositionWnd::CloseAtMarket(int row)
 void CJyFuturesPositionWnd::OnRowDoubleClick()
 {
     const int row = SelectedRow();
-    if (row < 0 || row >= int(m_prices.size()))
+    if (row < 0 || row >= int(m_prices.size()) || !HasClosable(row))
         return;
     const std::string side = CellText(row, eSide) == "买" ? "多头" : "空头";
-    if (MessageBox(Format(kDoubleClickAsk, CellText(row, eCode), side).c_str(), kCloseCaption, MB_OKCANCEL) != IDOK)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const int answer = MessageBox(Format(kDoubleClickAsk, CellText(row, eCode), side).c_str(), kCloseCaption, MB_OKCANCEL);
+    if (!*alive || answer != IDOK)
         return;
     CloseAtMarket(row);
 }
@@ -543,8 +559,10 @@ void CJyFuturesPositionWnd::OnRowClick(int row, int column)
         m_savedStop = CellText(row, eStopCell);
         m_savedProfit = CellText(row, eProfitCell);
         StopLossOpener opener = Opener();
+        const std::shared_ptr<const bool> alive = AliveToken();
         opener(this, m_account, CellText(row, eCode), Trimmed(CellText(row, eSide)), CellText(row, eVolume));
-        m_editKey.clear();
+        if (*alive)
+            m_editKey.clear();
         return;
     }
     const int selected = SelectedRow();

@@ -123,8 +123,10 @@ void CJyFuturesQueryBillWnd::OnQuery()
     }
     const size_t wanted = size_t(daily ? kDayChars : kMonthChars);
     if (!typed.empty() && typed.size() != wanted) {
+        const std::shared_ptr<const bool> alive = AliveToken();
         ::MessageBox(GetSafeHwnd(), kWrongDate, kCaption, MB_OK | MB_ICONEXCLAMATION);
-        ResetEdit();
+        if (*alive)
+            ResetEdit();
         return;
     }
     if (typed.empty()) {
@@ -147,7 +149,10 @@ void CJyFuturesQueryBillWnd::Commit(CQuerySettRequest* request)
     request->m_account = m_account;
     request->date = core::str::Format("%d", m_queryDate);
     request->type = std::string(IsDaily() ? kDaily : kMonthly);
-    m_pending = CommitRequest(request);
+    // The answer may come inside the commit (a lost link at once): the
+    // chain waits for this id from before.
+    m_pending = request->GetID();
+    CommitRequest(request);
 }
 
 void CJyFuturesQueryBillWnd::OnResponse(CRequest* request)

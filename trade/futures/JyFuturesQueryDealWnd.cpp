@@ -11,6 +11,7 @@
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/JyFuturesPositionWnd.h"
 #include "trade/futures/ListTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,11 +55,8 @@ CJyFuturesQueryDealWnd::~CJyFuturesQueryDealWnd() = default;
 
 int CJyFuturesQueryDealWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(CListTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.lists.deals, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(CListTemplates::Register(m_flavour));
+    return Create(m_flavour.lists.deals, parent);
 }
 
 int CJyFuturesQueryDealWnd::ColumnCount() const

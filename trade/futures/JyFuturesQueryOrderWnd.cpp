@@ -14,9 +14,11 @@
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/JyFuturesPositionWnd.h"
 #include "trade/futures/ListTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace futures {
 
@@ -39,6 +41,7 @@ const char* const kNotCancellable = "当前订单状态不允许撤单";
 const char* const kAskAll = "确定撤销所有委托?";
 const char* const kCancelCaption = "撤单提示";
 const char* const kCancelled = "撤单成功";
+const char* const kRunTimedOut = "撤单无应答，全部撤单已停止";
 // States whose orders take no cancel.
 const char* const kFinalStates[] = {"完全撤单", "指令失败", "完全成交"};
 // Layout (pixels).
@@ -63,11 +66,8 @@ CJyFuturesQueryOrderWnd::~CJyFuturesQueryOrderWnd()
 
 int CJyFuturesQueryOrderWnd::CreateView(CWnd* parent)
 {
-    HINSTANCE before = AfxGetResourceHandle();
-    AfxSetResourceHandle(CListTemplates::Register(m_flavour));
-    const int made = Create(m_flavour.lists.orders, parent);
-    AfxSetResourceHandle(before);
-    return made;
+    tradecommon::CResourceScope scope(CListTemplates::Register(m_flavour));
+    return Create(m_flavour.lists.orders, parent);
 }
 
 int CJyFuturesQueryOrderWnd::ColumnCount() const
@@ -248,13 +248,16 @@ std::string CJyFuturesQueryOrderWnd::CellText(int row, int column) const
 
 // ---- cancels ------------------------------------------------------------------
 
-void CJyFuturesQueryOrderWnd::SendCancel(const std::string& orderId, const std::string& orderNo)
+void CJyFuturesQueryOrderWnd::SendCancel(const std::string& orderId, const std::string& orderNo, int* sentId)
 {
     auto* request = new CEntrustRequest(m_flavour);
     request->m_account = m_account;
     request->action = 1;
     request->order_id = orderId;
     request->order_no = orderNo;
+    // Known before the commit: the answer may come inside it.
+    if (sentId)
+        *sentId = request->GetID();
     CommitRequest(request);
 }
 
@@ -285,7 +288,8 @@ void CJyFuturesQueryOrderWnd::CancelAll()
     // commit a cancel beside the one in flight, which replaces it.
     if (m_cancelAll)
         return;
-    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES || !*alive)
         return;
     m_pending.clear();
     for (const TOrderRecord& order : m_shown)
@@ -299,13 +303,39 @@ void CJyFuturesQueryOrderWnd::CancelAll()
 
 void CJyFuturesQueryOrderWnd::NextCancel()
 {
+    KillTimer(kCancelTimer);
+    m_cancelId = 0;
     if (m_pending.empty()) {
         m_cancelAll = 0;
         return;
     }
     const auto next = m_pending.front();
     m_pending.erase(m_pending.begin());
-    SendCancel(next.first, next.second);
+    SetTimer(kCancelTimer, kCancelWait);
+    SendCancel(next.first, next.second, &m_cancelId);
+}
+
+void CJyFuturesQueryOrderWnd::EndCancelRun()
+{
+    KillTimer(kCancelTimer);
+    if (m_cancelId)
+        CancelRequest(std::exchange(m_cancelId, 0));
+    m_pending.clear();
+    m_cancelAll = 0;
+}
+
+void CJyFuturesQueryOrderWnd::OnTimer(UINT_PTR id)
+{
+    if (id != kCancelTimer) {
+        CTradeView::OnTimer(id);
+        return;
+    }
+    KillTimer(kCancelTimer);
+    if (!m_cancelAll)
+        return;
+    // The cancel in flight was never answered: the run ends, 全部撤单 works again.
+    EndCancelRun();
+    PopMessage(kCancelCaption, kRunTimedOut, MB_ICONEXCLAMATION);
 }
 
 void CJyFuturesQueryOrderWnd::OnResponse(CRequest* request)
@@ -313,8 +343,12 @@ void CJyFuturesQueryOrderWnd::OnResponse(CRequest* request)
     auto* answer = dynamic_cast<CEntrustRequest*>(request);
     if (!answer || answer->m_name != CEntrustRequest::kName)
         return;
-    if (m_cancelAll) {
-        NextCancel();
+    if (m_cancelAll && answer->GetID() == m_cancelId) {
+        // Without a link the rest would go the same way.
+        if (answer->m_errno == CTradeRequest::kNotLoggedIn)
+            EndCancelRun();
+        else
+            NextCancel();
         return;
     }
     if (m_singleCancel)
@@ -388,8 +422,12 @@ void CJyFuturesQueryOrderWnd::OnSize(UINT type, int cx, int cy)
     CRect box;
     m_cancellable.GetWindowRect(&box);
     ScreenToClient(&box);
-    m_cancellable.MoveWindow(kButtonLeft + 2 * (width + kButtonGap), box.top, std::max(0, width - kBoxNarrower),
-                             box.Height(), TRUE);
+    // Never narrower than its caption needs (the box and the gap beside it
+    // differ from desktop to desktop).
+    SIZE ideal {};
+    const int boxWidth = std::max(width - kBoxNarrower, m_cancellable.GetIdealSize(&ideal) ? int(ideal.cx) : 0);
+    m_cancellable.MoveWindow(kButtonLeft + 2 * (width + kButtonGap), box.top, std::max(0, boxWidth), box.Height(),
+                             TRUE);
     CRect exportRect;
     m_export.GetWindowRect(&exportRect);
     ScreenToClient(&exportRect);

@@ -15,7 +15,8 @@ namespace futures {
 // Today's orders of one account, newest first, on a virtual list; "可撤"
 // shows only those that can still be cancelled. "撤单" (or a double click)
 // cancels the selected order, "全部撤单" every cancellable one, one cancel
-// at a time. The selection follows the order id across refreshes, so a
+// at a time; the run ends early when the link is gone or a cancel goes
+// unanswered. The selection follows the order id across refreshes, so a
 // push that reorders rows never makes a cancel act on another order.
 class CJyFuturesQueryOrderWnd : public CTradeView {
 public:
@@ -24,6 +25,10 @@ public:
         eId, // the CFD build's order id
     };
     static const char* const kExportName; // "当日委托记录"
+    // A cancel of a "全部撤单" run waits this long for its answer; then the
+    // run ends and the button works again.
+    static constexpr UINT_PTR kCancelTimer = 103;
+    static constexpr UINT kCancelWait = 15000; // milliseconds
 
     explicit CJyFuturesQueryOrderWnd(const TFlavour& flavour = TFlavour::Current());
     ~CJyFuturesQueryOrderWnd() override;
@@ -64,12 +69,16 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
 
 private:
     void Filter();
     void ShowRows(const std::string& selectedId);
-    void SendCancel(const std::string& orderId, const std::string& orderNo);
+    // Commits one cancel; its id also into `sentId` before the commit.
+    void SendCancel(const std::string& orderId, const std::string& orderNo, int* sentId = nullptr);
     void NextCancel();
+    // Drops the run: the rest of its cancels and the one in flight.
+    void EndCancelRun();
 
     const TFlavour& m_flavour;
     CButton m_cancellable;
@@ -79,6 +88,7 @@ private:
     std::vector<TOrderRecord> m_all;
     int m_singleCancel = 0;
     int m_cancelAll = 0;
+    int m_cancelId = 0; // the run's cancel in flight
     // Order id and order number of each cancel still to send in a run.
     std::vector<std::pair<std::string, std::string>> m_pending;
 };

@@ -77,22 +77,7 @@ int CJyFuturesSdOrderWnd::OnCommandEx(void* sender, CCommand* command)
     if (!command)
         return 0;
     if (command->m_name == "双击持仓") {
-        const auto& params = command->m_params;
-        m_buyClosable = 0;
-        m_sellClosable = 0;
-        if (!params.empty() && m_picker.GetCode() != params[0])
-            m_picker.SetFutureCode(params[0]);
-        if (params.size() > 2)
-            m_qty.SetWindowText(params[2]);
-        if (m_auto.GetCheck() != BST_CHECKED) {
-            m_close.SetCheck(BST_CHECKED);
-            m_open.SetCheck(BST_UNCHECKED);
-            const bool longPosition = params.size() > 1 && params[1] == "买";
-            m_buy.EnableWindow(!longPosition);
-            m_sell.EnableWindow(longPosition);
-        }
-        UpdateCaptions();
-        SendChartFollow();
+        LoadPosition(command->m_params);
         return 1;
     }
     if (command->m_name == "快捷刷新") {
@@ -105,6 +90,53 @@ int CJyFuturesSdOrderWnd::OnCommandEx(void* sender, CCommand* command)
         return 1;
     }
     return CJyFuturesOrderTicket::OnCommandEx(sender, command);
+}
+
+void CJyFuturesSdOrderWnd::LoadPosition(const std::vector<std::string>& params)
+{
+    m_buyClosable = 0;
+    m_sellClosable = 0;
+    ChoosePositionContract(params.empty() ? std::string() : params[0]);
+    if (params.size() > 2)
+        m_qty.SetWindowText(params[2]);
+    if (m_auto.GetCheck() != BST_CHECKED) {
+        m_close.SetCheck(BST_CHECKED);
+        m_open.SetCheck(BST_UNCHECKED);
+        const bool longPosition = params.size() > 1 && params[1] == "买";
+        m_buy.EnableWindow(!longPosition);
+        m_sell.EnableWindow(longPosition);
+    }
+    UpdateCaptions();
+    SendChartFollow();
+}
+
+void CJyFuturesSdOrderWnd::ChoosePositionContract(const std::string& code)
+{
+    if (!code.empty() && m_picker.GetCode() != code) {
+        m_picker.SetFutureCode(code);
+        // A new choice asks on its first quote: done when that came inside
+        // the subscription.
+        if (m_picker.GetCode() == code && m_firstQuote)
+            return;
+    }
+    // The closable quantities start again from 0, and "自动" goes by them.
+    m_firstQuote = 1;
+    RequestMaxQty();
+}
+
+std::string CJyFuturesSdOrderWnd::ContractShown()
+{
+    return Text(m_picker);
+}
+
+bool CJyFuturesSdOrderWnd::FillContract(CEntrustRequest& request)
+{
+    std::string code;
+    if (!ContractCode(code))
+        return false;
+    request.contract_no = code;
+    request.order_mode = "0";
+    return true;
 }
 
 void CJyFuturesSdOrderWnd::Reset()
@@ -192,33 +224,27 @@ void CJyFuturesSdOrderWnd::SendOrder(bool buy)
     else
         closing = m_open.GetCheck() != BST_CHECKED && m_close.GetCheck() == BST_CHECKED;
     const std::string side = buy ? "买入" : "卖出";
+    const std::string contract = ContractShown();
     if (m_settings.twiceConfirm) {
         const std::vector<std::string> lines = {
-            "合 约 代 码：" + Text(m_picker),
+            "合 约 代 码：" + contract,
             "买       卖：" + side,
             std::string(closing ? "平       仓：" : "开       仓：") + Text(m_qty),
             "委 托 价 格：" + price,
             "\r\n",
         };
-        if (!ConfirmOrder(lines, buy ? 1 : 2)) {
-            SetFocus();
+        if (!ConfirmOrder(lines, buy ? 1 : 2))
             return;
-        }
     }
-    std::string code;
-    if (!ContractCode(code))
-        return;
     auto* request = new CEntrustRequest(m_flavour);
-    request->contract_no = code;
-    request->order_mode = "0";
     request->order_side = buy ? "B" : "S";
     request->order_qty = quantity;
     request->order_offset = closing ? "C" : "O";
-    if (!FillPrice(*request, price, buy)) {
+    if (!FillContract(*request) || !FillPrice(*request, price, buy)) {
         request->Release();
         return;
     }
-    CommitOrder(request);
+    CommitOrder(request, contract);
 }
 
 } // namespace futures

@@ -3,6 +3,9 @@
 #include "platform/qt/ComboBox.h"
 #include "trade/futures/JyFuturesOrderTicket.h"
 
+#include <string>
+#include <vector>
+
 namespace futures {
 
 // The quick ticket under "闪电手下单": opening or closing orders without
@@ -33,6 +36,17 @@ protected:
 
     // The buttons' captions from the quantity and the closable quantities.
     void UpdateCaptions();
+    // "双击持仓": the position's contract, quantity and closing side, and
+    // fresh closable quantities.
+    void LoadPosition(const std::vector<std::string>& params);
+    // Makes the double-clicked position's contract the ticket's and asks
+    // for its quantities.
+    virtual void ChoosePositionContract(const std::string& code);
+    // The contract as the confirmation and the result name it.
+    virtual std::string ContractShown();
+    // Puts the contract into the order in this build's form; false (and the
+    // message) when there is none.
+    virtual bool FillContract(CEntrustRequest& request);
 
     CComboBox m_hedge;
     CButton m_open;

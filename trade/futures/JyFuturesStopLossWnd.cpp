@@ -81,8 +81,10 @@ void CJyFuturesStopLossWnd::Commit()
     if (loss.empty() || profit.empty()) {
         RefuseCommit();
         CEdit& edit = loss.empty() ? m_lossCount : m_profitCount;
+        const std::shared_ptr<const bool> alive = AliveToken();
         MessageBox(loss.empty() ? kNoLossCount : kNoProfitCount);
-        SetCtrlFocus(edit);
+        if (*alive)
+            SetCtrlFocus(edit);
         return;
     }
     auto* request = new CStopLossSetRequest(Flavour().family);

@@ -100,10 +100,11 @@ void CJyHalvaneFrame::StartUp()
 
 void CJyHalvaneFrame::To(CWnd* target, CCommand* command)
 {
-    // Never back to where it came from: the view hands a new page the
+    // Never back to the view that sent it: the view hands a new page the
     // command that made it, and a page that sent "跳转菜单" back would
-    // switch again without end.
-    if (target && target->GetSafeHwnd() && target != m_sender)
+    // switch again without end. A child may get back what it sent (the
+    // tickets' "显示合约" on the conditional-order page).
+    if (target && target->GetSafeHwnd() && !(target == m_sender && target == View()))
         SendCommand(target, command);
 }
 

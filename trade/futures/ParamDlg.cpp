@@ -4,6 +4,8 @@
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/ParamTemplates.h"
+#include "trade/common/ResourceScope.h"
+#include "trade/futures/ViewDialogs.h"
 
 namespace futures {
 
@@ -40,22 +42,6 @@ constexpr int kTabAboveButtons = 5;
 constexpr int kPageTop = 26;
 constexpr int kPageAboveButtons = 8;
 
-// Switches the resource module for the life of the object.
-class ResourceScope {
-public:
-    explicit ResourceScope(HINSTANCE module)
-        : m_before(AfxGetResourceHandle())
-    {
-        AfxSetResourceHandle(module);
-    }
-    ~ResourceScope() { AfxSetResourceHandle(m_before); }
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-
-private:
-    HINSTANCE m_before;
-};
-
 bool InRange(int index)
 {
     return index >= 0 && index < TFlavour::eTabCount;
@@ -86,7 +72,7 @@ const char* CParamDlg::ResetQuestion(int index)
 
 INT_PTR CParamDlg::DoModal()
 {
-    ResourceScope scope(CParamTemplates::Register(m_flavour));
+    tradecommon::CResourceScope scope(CParamTemplates::Register(m_flavour));
     return CDialog::DoModal();
 }
 
@@ -248,7 +234,7 @@ void CParamDlg::OnReset()
     CParamTab* page = GetPage(index);
     if (!page)
         return;
-    if (MessageBox(ResetQuestion(index), kResetCaption, MB_OKCANCEL) == IDOK)
+    if (CViewDialogs::Box(*this, ResetQuestion(index), kResetCaption, MB_OKCANCEL) == IDOK)
         page->Reset();
 }
 

@@ -39,16 +39,19 @@ const char* CParamTab::GetPageClassName() const
 int CParamTab::CommitNewest(CTradeRequest* request)
 {
     request->m_account = m_account;
-    m_newestId = CommitRequest(request);
-    return m_newestId;
+    // Known before the commit: the answer may come inside it.
+    const int id = request->GetID();
+    m_newestId = id;
+    CommitRequest(request);
+    return id;
 }
 
 int CParamTab::CommitSend(CTradeRequest* request)
 {
     m_commitAnswered = false;
     m_commitSucceeded = false;
-    m_commitId = CommitNewest(request);
-    return m_commitId;
+    m_commitId = request->GetID();
+    return CommitNewest(request);
 }
 
 void CParamTab::RefuseCommit()

@@ -1,6 +1,8 @@
 #include "trade/futures/QueryMaxQtyRequest.h"
 
-#include "platform/core/Str.h"
+#include "engine/NumberText.h"
+
+#include <utility>
 
 namespace futures {
 
@@ -20,11 +22,13 @@ void CQueryMaxQtyRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std::
 {
     if (!parsed || m_errno != 0)
         return;
+    // A quantity that is no whole number is none.
     CJsonNode body = answer["body"];
-    closeBuy = core::str::Atoi(body.Text("buy_qty"));
-    closeSell = core::str::Atoi(body.Text("sell_qty"));
-    openBuy = core::str::Atoi(body.Text("open_buy_qty"));
-    openSell = core::str::Atoi(body.Text("open_sell_qty"));
+    for (auto [key, quantity] : {std::pair {"buy_qty", &closeBuy}, std::pair {"sell_qty", &closeSell},
+                                 std::pair {"open_buy_qty", &openBuy}, std::pair {"open_sell_qty", &openSell}}) {
+        *quantity = 0;
+        ReadWhole(body.Text(key), *quantity);
+    }
 }
 
 } // namespace futures

@@ -17,15 +17,21 @@ void SplitDateTime(const std::string& text, std::string& date, std::string& time
 {
     date.clear();
     time.clear();
-    if (text.size() < kDateTimeLength)
+    // Every cut must fall between characters, or the parts stay empty.
+    if (text.size() < kDateLength || !core::gbk::IsCharBoundary(text, kDateLength))
         return;
-    // Both cuts must fall between characters, or the parts stay empty.
-    for (size_t at : {kDateLength, kTimeAt, kTimeAt + kTimeLength}) {
-        if (!core::gbk::IsCharBoundary(text, at))
-            return;
+    if (text.size() >= kDateTimeLength) {
+        for (size_t at : {kTimeAt, kTimeAt + kTimeLength})
+            if (!core::gbk::IsCharBoundary(text, at))
+                return;
+        date = text.substr(0, kDateLength);
+        time = text.substr(kTimeAt, kTimeLength);
+        return;
     }
-    date = text.substr(0, kDateLength);
-    time = text.substr(kTimeAt, kTimeLength);
+    // A date alone ("2019-03-04"), or one whose time is cut short: the date
+    // stays.
+    if (text.size() == kDateLength || text[kDateLength] == ' ')
+        date = text.substr(0, kDateLength);
 }
 
 } // namespace

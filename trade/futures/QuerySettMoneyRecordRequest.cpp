@@ -1,5 +1,6 @@
 #include "trade/futures/QuerySettMoneyRecordRequest.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/Str.h"
 
 namespace futures {
@@ -36,9 +37,9 @@ void CQuerySettMoneyRecordRequest::OnAnswer(const CJsonAnswer& answer, bool pars
         r.inSenior = row.Text("InSenior");
         r.initialBalance = row.Text("InitialBalance");
         r.finalBalance = row.Text("FinalBalance");
-        const double equity = core::str::Atof(r.equity);
+        const double equity = DecimalOr(r.equity, 0);
         if (r.currencyNo == "Base" && equity > 0)
-            r.riskRatio = core::str::Format("%.2f%%", core::str::Atof(r.deposit) / equity * 100);
+            r.riskRatio = core::str::Format("%.2f%%", DecimalOr(r.deposit, 0) / equity * 100);
     }
 }
 

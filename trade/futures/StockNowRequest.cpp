@@ -1,6 +1,6 @@
 #include "trade/futures/StockNowRequest.h"
 
-#include "platform/core/Str.h"
+#include "engine/NumberText.h"
 
 namespace futures {
 
@@ -18,13 +18,12 @@ void CStockNowRequest::OnRequest()
 
 namespace {
 
-// Volumes come as decimal text; they are cut to whole numbers, and values
-// outside the 64-bit range are clamped rather than left undefined.
+// Volumes come as decimal text ("10.9"); they are cut to whole numbers, and
+// values outside the 64-bit range are clamped rather than left undefined. A
+// volume that is no number is 0.
 int64_t Volume(const std::string& text)
 {
-    const double v = core::str::Atof(text);
-    if (!(v == v))
-        return 0;
+    const double v = DecimalOr(text, 0);
     if (v >= 9.2e18)
         return INT64_MAX;
     if (v <= -9.2e18)
@@ -38,7 +37,7 @@ void ReadLevels(CJsonNode levels, const char* count, const char* price, int64_t*
         return;
     for (size_t i = 0; i < size_t(TQuoteSnapshot::kLevels); ++i) {
         volumes[i] = Volume(levels[i].Text(count));
-        prices[i] = core::str::Atof(levels[i].Text(price));
+        prices[i] = DecimalOr(levels[i].Text(price), 0);
     }
 }
 
@@ -48,15 +47,15 @@ void CStockNowRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std::str
 {
     if (!parsed || m_errno != 0)
         return;
-    using core::str::Atof;
+    // A figure that is no number counts as 0.
     CJsonNode body = answer["body"];
-    snapshot.lotSize = core::str::Atoi64(body.Text("lot_size"));
-    snapshot.lastPrice = Atof(body.Text("now_price"));
-    snapshot.high = Atof(body.Text("high_price"));
-    snapshot.low = Atof(body.Text("low_price"));
-    snapshot.close = Atof(body.Text("close_price"));
-    snapshot.prevClose = Atof(body.Text("prev_closeprice"));
-    snapshot.open = Atof(body.Text("open_price"));
+    snapshot.lotSize = WholeOr(body.Text("lot_size"), 0);
+    snapshot.lastPrice = DecimalOr(body.Text("now_price"), 0);
+    snapshot.high = DecimalOr(body.Text("high_price"), 0);
+    snapshot.low = DecimalOr(body.Text("low_price"), 0);
+    snapshot.close = DecimalOr(body.Text("close_price"), 0);
+    snapshot.prevClose = DecimalOr(body.Text("prev_closeprice"), 0);
+    snapshot.open = DecimalOr(body.Text("open_price"), 0);
     ReadLevels(body["buy"], "buy_count", "buy_price", snapshot.buyVolume, snapshot.buyPrice);
     ReadLevels(body["sell"], "sell_count", "sell_price", snapshot.sellVolume, snapshot.sellPrice);
 }

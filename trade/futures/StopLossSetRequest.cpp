@@ -1,6 +1,8 @@
 #include "trade/futures/StopLossSetRequest.h"
 
-#include "platform/core/Str.h"
+#include "engine/NumberText.h"
+
+#include <utility>
 
 namespace futures {
 
@@ -40,13 +42,13 @@ void CStopLossSetRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std::
     CJsonNode body = answer["body"];
     if (!parsed || m_errno != 0 || type != "0" || !body.IsObject())
         return;
-    using core::str::Atoi;
-    loss1 = Atoi(body.Text("loss1"));
-    price1 = Atoi(body.Text("price1"));
-    order1 = Atoi(body.Text("order1"));
-    loss2 = Atoi(body.Text("loss2"));
-    price2 = Atoi(body.Text("price2"));
-    order2 = Atoi(body.Text("order2"));
+    // A setting that is no whole number reads 0.
+    for (auto [key, setting] : {std::pair {"loss1", &loss1}, std::pair {"price1", &price1},
+                                std::pair {"order1", &order1}, std::pair {"loss2", &loss2},
+                                std::pair {"price2", &price2}, std::pair {"order2", &order2}}) {
+        *setting = 0;
+        ReadWhole(body.Text(key), *setting);
+    }
 }
 
 } // namespace futures

@@ -1,6 +1,7 @@
 #include "trade/hkstock/EntrustRequest.h"
 
 #include "outside/brennic/JyDict.h"
+#include "trade/common/StockWireText.h"
 
 namespace sablon {
 
@@ -11,7 +12,7 @@ void CEntrustRequest::OnRequest()
     static const char* const kCommands[] = {"OrderInsert", "OrderModify", "OrderDelete"};
     std::string price;
     if (m_mode < eInsert || m_mode > eDelete || m_tradeType < 0 || m_tradeType >= kTradeTypes || m_qty < 0
-        || !PriceText(m_stock, m_price, price)) {
+        || !tradecommon::CStockWireText::PriceText(m_stock, m_price, price)) {
         Decline(-1, kInvalidBody);
         return;
     }

@@ -1,7 +1,6 @@
 #include "trade/hkstock/HkHistoryRows.h"
 
 #include "trade/common/ListCells.h"
-#include "trade/hkstock/HkNumbers.h"
 
 #include <algorithm>
 #include <numeric>
@@ -92,7 +91,7 @@ void CHkHistoryRows::Sort(const THisColumn& column, bool ascending, const std::s
         // Keys by row index, read once.
         std::vector<double> keys(base.size());
         for (uint32_t i : m_order)
-            keys[i] = LeadingDecimal(CellText(base[i], column, account));
+            keys[i] = tradecommon::LeadingAmount(CellText(base[i], column, account));
         order([&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
         break;
     }
@@ -129,10 +128,13 @@ std::vector<TRow> CHkHistoryRows::MergeDeals(const std::vector<TRow>& deals)
             continue;
         }
         TRow& p = merged[it->second];
-        const int64_t pQty = LeadingInteger(p[eDealQty]), qQty = LeadingInteger(deal[eDealQty]);
-        const double price = tradecommon::WeightedPrice(LeadingDecimal(deal[eDealPrice]), qQty,
-                                                        LeadingDecimal(p[eDealPrice]), pQty);
-        p[eDealQty] = std::to_string(std::clamp(pQty + qQty, -kMaxWhole, kMaxWhole));
+        using tradecommon::LeadingAmount;
+        long long qty = tradecommon::LeadingQuantity(p[eDealQty]);
+        const long long qQty = tradecommon::LeadingQuantity(deal[eDealQty]);
+        const double price = tradecommon::WeightedPrice(LeadingAmount(deal[eDealPrice]), qQty,
+                                                        LeadingAmount(p[eDealPrice]), qty);
+        tradecommon::AddQuantity(qty, qQty);
+        p[eDealQty] = std::to_string(qty);
         p[eDealPrice] = tradecommon::FormatPrice("%.3f", price);
     }
     return merged;

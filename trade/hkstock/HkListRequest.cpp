@@ -1,5 +1,8 @@
 #include "trade/hkstock/HkListRequest.h"
 
+#include "trade/common/StockTimeText.h"
+#include "trade/hkstock/HkRecords.h"
+
 namespace sablon {
 
 CHkListRequest::CHkListRequest(const char* name, const char* command, const char* const* keys, size_t count)
@@ -22,6 +25,16 @@ void CHkListRequest::OnAccepted(const CJsonNode& body)
     ReadRows(body["list"], m_keys, m_count, m_rows);
     for (TRow& row : m_rows)
         Complete(row);
+}
+
+void CHkListRequest::SplitOrderDateTime(TRow& row)
+{
+    using tradecommon::CStockTimeText;
+    if (row.size() < records::eOrderFields)
+        return;
+    const std::string& stamp = row[records::eOrderDateTime];
+    row[records::eOrderDate] = CStockTimeText::Date(stamp);
+    row[records::eOrderTime] = CStockTimeText::LastTime(stamp);
 }
 
 } // namespace sablon

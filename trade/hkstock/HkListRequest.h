@@ -25,6 +25,10 @@ protected:
     virtual void AddMembers(CJsonBody& body) const {}
     // Fills the computed fields of a row read from the answer.
     virtual void Complete(TRow& row) const {}
+    // An order row's date ("yyyy-mm-dd", the first eight characters of
+    // DateTime) and time ("hh:mm:ss", its last six), cut between whole
+    // characters; a stamp part of another length is kept as it stands.
+    static void SplitOrderDateTime(TRow& row);
 
     void OnAccepted(const CJsonNode& body) override;
     void OnRefused() override { m_rows.clear(); }

@@ -1,44 +1,12 @@
 #include "trade/hkstock/HkRequest.h"
 
-#include "engine/Stock.h"
-
-#include <cmath>
-#include <cstdio>
+#include "trade/futures/RequestFamily.h"
 
 namespace sablon {
 
-const char* const CHkRequest::kKind = "股票交易";
-
-namespace {
-// Room for a price or a date; a double's widest "%.3f" stays below it.
-constexpr size_t kNumberRoom = 400;
-} // namespace
-
 CHkRequest::CHkRequest(const char* name)
-    : CFuturesRequest(kKind, name)
+    : CFuturesRequest(futures::TRequestFamily::Stock().kind, name)
 {
-}
-
-std::string CHkRequest::PriceText(double price, long precision)
-{
-    char text[kNumberRoom];
-    std::snprintf(text, sizeof text, precision == 2 ? "%.2f" : "%.3f", price);
-    return text;
-}
-
-bool CHkRequest::PriceText(const CStock& stock, double price, std::string& text)
-{
-    if (!std::isfinite(price))
-        return false;
-    text = PriceText(price, long(stock.GetPrecision()));
-    return true;
-}
-
-std::string CHkRequest::DateText(int year, int month, int day)
-{
-    char text[kNumberRoom];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
-    return text;
 }
 
 void CHkRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std::string_view)

@@ -13,26 +13,14 @@ namespace sablon {
 // request's table names them, computed fields included.
 using TRow = std::vector<std::string>;
 
-// The base of the securities plug-in's trade requests ("股票交易", the
-// account's trade server). Bodies come from CJsonBody: "account_id" and
+// The base of the securities plug-in's trade requests (the stock family's
+// kind, "股票交易": the account's trade server). Bodies come from CJsonBody: "account_id" and
 // "session_id" first, then the command's own members, every value a quoted
 // text. Answers are read once by the futures requests' reader: one that
 // does not parse, is no object or carries no "errno" is errno -1 "未知错误",
 // never an empty success. A request holding nothing valid to send declines,
 // so its account's queue goes on.
 class CHkRequest : public futures::CFuturesRequest {
-public:
-    static const char* const kKind; // "股票交易"
-
-    // A price as the server reads it: two decimals at precision 2, else
-    // three.
-    static std::string PriceText(double price, long precision);
-    // The price text of a security's price; false for a price that is no
-    // finite number.
-    static bool PriceText(const CStock& stock, double price, std::string& text);
-    // A date as "yyyymmdd".
-    static std::string DateText(int year, int month, int day);
-
 protected:
     explicit CHkRequest(const char* name);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TimeEx.h"
+#include "trade/common/StockWireText.h"
 #include "trade/hkstock/HkListRequest.h"
 
 namespace sablon {
@@ -22,8 +23,8 @@ protected:
     }
     void AddMembers(CJsonBody& body) const override
     {
-        body.Text("begin_date", DateText(m_begin.GetYear(), m_begin.GetMonth(), m_begin.GetDay()))
-            .Text("end_date", DateText(m_end.GetYear(), m_end.GetMonth(), m_end.GetDay()));
+        using tradecommon::CStockWireText;
+        body.Text("begin_date", CStockWireText::DateText(m_begin)).Text("end_date", CStockWireText::DateText(m_end));
     }
 };
 

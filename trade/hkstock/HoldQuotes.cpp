@@ -1,11 +1,9 @@
 #include "trade/hkstock/HoldQuotes.h"
 
 #include "engine/Market.h"
-#include "engine/RequestDelegate.h"
-#include "engine/StockNowRequestEx.h"
+#include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
 #include "outside/brennic/SortListCtrl.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/HkRecords.h"
 
 #include <algorithm>
@@ -37,9 +35,20 @@ const std::vector<std::string>& CHoldQuotes::Headings()
     return headings;
 }
 
+namespace {
+// A holding's total quantity; 0 when its text is no whole number.
+int64_t TotalOf(const TRow& hold)
+{
+    INT64 total = 0;
+    if (hold.size() < records::eHoldFields || !ReadWhole(hold[records::eHoldTotal], total))
+        return 0;
+    return total;
+}
+} // namespace
+
 bool CHoldQuotes::IsListed(const TRow& hold)
 {
-    return hold.size() >= records::eHoldFields && ReadInteger(hold[records::eHoldTotal]) > 0;
+    return TotalOf(hold) > 0;
 }
 
 std::vector<std::string> CHoldQuotes::ListRow(const TRow& hold)
@@ -88,45 +97,41 @@ void CHoldQuotes::Add(const TRow& hold)
 {
     using namespace records;
     THoldQuote row;
-    row.qty = ReadInteger(hold[eHoldTotal]);
-    row.cost = float(ReadDecimal(hold[eHoldAvgPrice]));
+    row.qty = TotalOf(hold);
+    double cost = 0;
+    if (hold.size() >= eHoldFields && ReadDecimal(hold[eHoldAvgPrice], cost))
+        row.cost = float(cost);
     row.stock = StockOf(hold);
     row.market = hold[eHoldMarket];
     m_rows.push_back(std::move(row));
 }
 
+void CHoldQuotes::Clear()
+{
+    m_rows.clear();
+    m_feed.Clear();
+}
+
 void CHoldQuotes::Subscribe(CRequestDelegate& owner)
 {
-    if (m_rows.empty())
-        return;
-    if (m_requestId > 0)
-        owner.CancelRequest(m_requestId);
-    auto* request = new QuoteRequest::CStockNowRequestEx;
+    std::vector<CStock> stocks;
     for (const THoldQuote& row : m_rows)
-        request->m_stocks.push_back(row.stock);
-    m_requestId = request->GetID();
-    owner.CommitRequest(request);
+        stocks.push_back(row.stock);
+    m_feed.Follow(stocks, owner);
 }
 
 bool CHoldQuotes::OnReply(const CRequest* request, CSortListCtrl& list)
 {
-    if (!request || m_requestId <= 0 || request->GetID() != m_requestId)
-        return false;
     bool changed = false;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        THoldQuote& row = m_rows[i];
-        const float price = row.stock.NewPrice();
-        if (price == row.last)
-            continue;
-        row.last = price;
+    m_feed.OnAnswer(request, [&](size_t i, float price) {
         changed = true;
-        if (!list.GetSafeHwnd() || int(i) >= list.GetItemCount())
-            continue;
-        const std::vector<std::string> cells = LiveCells(row, price);
+        if (i >= m_rows.size() || !list.GetSafeHwnd() || int(i) >= list.GetItemCount())
+            return;
+        const std::vector<std::string> cells = LiveCells(m_rows[i], price);
         for (size_t c = 0; c < cells.size(); ++c)
             list.SetItemText(int(i), int(eColLast + c), cells[c]);
         list.RedrawItems(int(i), int(i));
-    }
+    });
     if (changed && list.GetSafeHwnd())
         list.AutoSizeColumns(-1);
     return changed;
@@ -135,9 +140,15 @@ bool CHoldQuotes::OnReply(const CRequest* request, CSortListCtrl& list)
 double CHoldQuotes::Value(const std::function<double(const std::string& market)>& rateOf) const
 {
     double sum = 0;
-    for (const THoldQuote& row : m_rows)
-        if (row.last != 0) // the value as its cell shows it, to the cent
-            sum += ReadDecimal(Format("%.2f", double(row.qty) * double(row.last))) * rateOf(row.market);
+    for (size_t i = 0; i < m_rows.size() && i < m_feed.Size(); ++i) {
+        const float last = m_feed.Last(i);
+        if (last == 0)
+            continue;
+        // The value as its cell shows it, to the cent.
+        double value = 0;
+        ReadDecimal(Format("%.2f", double(m_rows[i].qty) * double(last)), value);
+        sum += value * rateOf(m_rows[i].market);
+    }
     return sum;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Stock.h"
+#include "trade/common/HoldPriceFeed.h"
 #include "trade/hkstock/HkRequest.h"
 
 #include <cstdint>
@@ -14,11 +15,10 @@ class CSortListCtrl;
 
 namespace sablon {
 
-// A listed holding and its live price.
+// A listed holding; its live price is the feed's row of the same index.
 struct THoldQuote {
     int64_t qty = 0;    // the holding's total quantity
     float cost = 0;     // AvgPrice
-    float last = 0;     // 0 until the first price arrives
     CStock stock;
     std::string market; // the wire market ("hk", "us", ...), which picks its rate
 };
@@ -45,8 +45,9 @@ public:
     // precision, 市值, 浮动盈亏 and 盈亏比例(%).
     static std::vector<std::string> LiveCells(const THoldQuote& row, float price);
 
-    // Drops the rows; the subscription stays until Subscribe replaces it.
-    void Clear() { m_rows.clear(); }
+    // Drops the rows; the subscription stays until Subscribe replaces it,
+    // and its answers change nothing.
+    void Clear();
     // Adds the row of a listed holding.
     void Add(const TRow& hold);
     const std::vector<THoldQuote>& Rows() const { return m_rows; }
@@ -54,7 +55,7 @@ public:
     // With at least one row: cancels the previous subscription (by id) and
     // commits a new one for every row's security through `owner`.
     void Subscribe(CRequestDelegate& owner);
-    int RequestId() const { return m_requestId; }
+    int RequestId() const { return m_feed.RequestId(); }
 
     // An answer of the subscription: each row whose price moved takes the
     // new price and its cells are rewritten; true when any row changed.
@@ -67,7 +68,7 @@ public:
 
 private:
     std::vector<THoldQuote> m_rows;
-    int m_requestId = 0;
+    tradecommon::CHoldPriceFeed m_feed;
 };
 
 } // namespace sablon

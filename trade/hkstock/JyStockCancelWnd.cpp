@@ -2,9 +2,9 @@
 
 #include "engine/Style.h"
 #include "platform/qt/DataExchange.h"
+#include "trade/common/ListCells.h"
 #include "trade/common/StockCancelItem.h"
 #include "trade/hkstock/EntrustRequest.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/HkRecords.h"
 #include "trade/hkstock/QueryOrderRequest.h"
 
@@ -53,7 +53,7 @@ std::vector<std::string> CJyStockCancelWnd::ListRow(const TRow& row) const
 
 bool CJyStockCancelWnd::Shows(const TRow& row) const
 {
-    return row.size() == records::eOrderFields && ReadInteger(row[records::eOrderOSQty]) > 0;
+    return row.size() == records::eOrderFields && tradecommon::HasQuantity(row[records::eOrderOSQty]);
 }
 
 void CJyStockCancelWnd::OnBnClickedQuery()
@@ -90,19 +90,24 @@ void CJyStockCancelWnd::OnBnClickedCancel()
     std::vector<tradecommon::CStockCancelItem> items;
     // The row count is read again after each row.
     for (int row = 0; m_list.GetSafeHwnd() && row < m_list.GetItemCount(); ++row)
-        if (ReadInteger(m_list.GetItemText(row, eColOutstanding)) > 0 && m_list.GetCheck(row))
+        if (tradecommon::HasQuantity(m_list.GetItemText(row, eColOutstanding)) && m_list.GetCheck(row))
             items.push_back(ItemOfRow(m_list, row));
-    if (!items.empty())
+    if (!items.empty()) {
         EnableButtons(FALSE);
-    else
+    } else {
+        const std::shared_ptr<const bool> alive = AliveToken();
         MessageBox(kNothingTicked, kPromptCaption, MB_OK);
+        if (!*alive)
+            return;
+    }
     if (m_runner.Start(std::move(items)) == tradecommon::CCancelRunner::EStep::Done)
         RunEnded();
 }
 
 void CJyStockCancelWnd::OnBnClickedCancelAll()
 {
-    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES || !*alive)
         return;
     if (m_list.GetSafeHwnd())
         m_list.CheckHeader(1);

@@ -5,7 +5,7 @@
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/DataExchange.h"
 #include "trade/common/HisDateRange.h"
-#include "trade/hkstock/HkNumbers.h"
+#include "trade/common/ListCells.h"
 #include "trade/hkstock/QueryEipoListRequest.h"
 
 namespace sablon {
@@ -43,7 +43,7 @@ void CJyStockEIPOPublicWnd::OnInitialUpdate()
 
 std::string CJyStockEIPOPublicWnd::FinancingText(const std::string& ratio)
 {
-    return LeadingDecimal(ratio) <= kNoFinancing ? "不可融资" : "可融资";
+    return tradecommon::LeadingAmount(ratio) <= kNoFinancing ? "不可融资" : "可融资";
 }
 
 std::vector<std::string> CJyStockEIPOPublicWnd::Headings() const

@@ -1,6 +1,7 @@
 #include "trade/hkstock/JyStockQueryCashHoldWnd.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "engine/Style.h"
 #include "outside/brennic/JyDict.h"
 #include "platform/qt/ControlMessages.h"
@@ -8,7 +9,6 @@
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/DialogTemplate.h"
 #include "trade/common/ListExport.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/HkRecords.h"
 #include "trade/hkstock/QueryHoldRequest.h"
 #include "trade/hkstock/QueryMoneyExRequest.h"
@@ -117,8 +117,13 @@ void CJyStockQueryCashHoldWnd::StartUp()
 void CJyStockQueryCashHoldWnd::Query()
 {
     UpdateData(TRUE);
+    // The holdings go with the list, and the two totals made of them: a
+    // holdings answer that fails leaves none of the old ones counted.
     if (m_list.GetSafeHwnd())
         m_list.DeleteAllItems();
+    m_quotes.Clear();
+    SetField(IDC_VALUE, "");
+    SetField(IDC_ASSETS, "");
     CHkRequest* requests[] = {new CQueryMoneyExRequest, new CQueryMoneyRequest, new CQueryHoldRequest};
     for (CHkRequest* request : requests) {
         request->m_account = m_account;
@@ -217,8 +222,9 @@ void CJyStockQueryCashHoldWnd::UpdateSummary()
     const bool base = m_selectedIndex == m_baseIndex && m_money.size() > ePower;
     std::string balance, power, frozen;
     if (base) {
-        balance = Fixed("%.3f", ReadDecimal(m_money[eAvailable]) + ReadDecimal(m_money[eDueTomorrow])
-                                    + ReadDecimal(m_money[eTodaySell]) - ReadDecimal(m_money[eTodayBuy]));
+        // An amount that is no number counts as 0.
+        balance = Fixed("%.3f", DecimalOr(m_money[eAvailable], 0) + DecimalOr(m_money[eDueTomorrow], 0)
+                                    + DecimalOr(m_money[eTodaySell], 0) - DecimalOr(m_money[eTodayBuy], 0));
         power = m_money[ePower];
         frozen = m_money[eCashOnHold];
     } else {
@@ -243,7 +249,7 @@ void CJyStockQueryCashHoldWnd::UpdateSummary()
 
 double CJyStockQueryCashHoldWnd::RateOf(const std::string& currency)
 {
-    return ReadDecimal(m_rates[currency]);
+    return DecimalOr(m_rates[currency], 0);
 }
 
 void CJyStockQueryCashHoldWnd::UpdateTotals()
@@ -262,7 +268,7 @@ void CJyStockQueryCashHoldWnd::UpdateTotals()
     const double value = m_quotes.Value([this](const std::string& market) { return RateOf(CurrencyOfMarket(market)); })
         / shownRate;
     SetField(IDC_VALUE, CJyDict::ToFormat(Fixed("%.2f", value), ','));
-    const double balance = ReadDecimal(WithoutGrouping(FieldText(IDC_BALANCE)));
+    const double balance = DecimalOr(WithoutGrouping(FieldText(IDC_BALANCE)), 0);
     SetField(IDC_ASSETS, CJyDict::ToFormat(Fixed("%.2f", balance + value), ','));
 }
 

@@ -1,9 +1,9 @@
 #include "trade/hkstock/JyStockQueryDealWnd.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "platform/qt/DataExchange.h"
 #include "trade/common/ListCells.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/HkRecords.h"
 #include "trade/hkstock/QueryDealRequest.h"
 
@@ -48,7 +48,7 @@ std::vector<TRow> CJyStockQueryDealWnd::TakeRows(CHkRequest& answer) const
 {
     std::vector<TRow> deals;
     for (TRow& row : ListRows(answer))
-        if (row.size() == records::eOrderFields && ReadInteger(row[records::eOrderTotalFilledQty]) > 0)
+        if (row.size() == records::eOrderFields && tradecommon::HasQuantity(row[records::eOrderTotalFilledQty]))
             deals.push_back(std::move(row));
     return deals;
 }
@@ -99,15 +99,20 @@ void CJyStockQueryDealWnd::Merge(std::vector<TRow>& rows)
                 ++b;
                 continue;
             }
-            const long long qA = ReadInteger(first[eOrderQty]), qB = ReadInteger(other[eOrderQty]);
-            const long long fA = ReadInteger(first[eOrderFilledQty]), fB = ReadInteger(other[eOrderFilledQty]);
-            const double pA = ReadDecimal(first[eOrderPrice]), pB = ReadDecimal(other[eOrderPrice]);
-            const double aA = ReadDecimal(first[eOrderAveragePrice]), aB = ReadDecimal(other[eOrderAveragePrice]);
-            first[eOrderQty] = Int(qA + qB);
+            // A field that is no number counts as 0.
+            INT64 qA = WholeOr(first[eOrderQty], 0), fA = WholeOr(first[eOrderFilledQty], 0);
+            INT64 outstanding = WholeOr(first[eOrderOSQty], 0);
+            const INT64 qB = WholeOr(other[eOrderQty], 0), fB = WholeOr(other[eOrderFilledQty], 0);
+            const double pA = DecimalOr(first[eOrderPrice], 0), pB = DecimalOr(other[eOrderPrice], 0);
+            const double aA = DecimalOr(first[eOrderAveragePrice], 0), aB = DecimalOr(other[eOrderAveragePrice], 0);
             first[eOrderPrice] = Price(tradecommon::WeightedPrice(pA, qA, pB, qB));
-            first[eOrderOSQty] = Int(ReadInteger(first[eOrderOSQty]) + ReadInteger(other[eOrderOSQty]));
-            first[eOrderFilledQty] = Int(fA + fB);
             first[eOrderAveragePrice] = Price(tradecommon::WeightedPrice(aA, fA, aB, fB));
+            tradecommon::AddQuantity(qA, qB);
+            tradecommon::AddQuantity(fA, fB);
+            tradecommon::AddQuantity(outstanding, WholeOr(other[eOrderOSQty], 0));
+            first[eOrderQty] = Int(qA);
+            first[eOrderOSQty] = Int(outstanding);
+            first[eOrderFilledQty] = Int(fA);
             rows.erase(rows.begin() + std::ptrdiff_t(b));
         }
     }

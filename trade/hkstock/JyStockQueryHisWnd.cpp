@@ -5,7 +5,6 @@
 #include "platform/qt/DataExchange.h"
 #include "trade/common/HisDateRange.h"
 #include "trade/common/ListCells.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/QueryHisDealRequest.h"
 #include "trade/hkstock/QueryHisOrderRequest.h"
 
@@ -96,9 +95,12 @@ void CJyStockQueryHisWnd::CompleteOrder(TRow& row)
     if (row.size() < eOrderFields)
         return;
     row.resize(eHisOrderFields);
-    row[eHisUnfilled] = std::to_string(LeadingInteger(row[eOrderQty]) - LeadingInteger(row[eOrderFilledQty]));
-    const double fees = LeadingDecimal(row[eOrderDepositCharge]) + LeadingDecimal(row[eOrderOtherFees])
-        + LeadingDecimal(row[eOrderCommission]) + LeadingDecimal(row[eOrderTransferFee]);
+    using tradecommon::LeadingAmount;
+    using tradecommon::LeadingQuantity;
+    row[eHisUnfilled] = std::to_string(
+        tradecommon::QuantityDifference(LeadingQuantity(row[eOrderQty]), LeadingQuantity(row[eOrderFilledQty])));
+    const double fees = LeadingAmount(row[eOrderDepositCharge]) + LeadingAmount(row[eOrderOtherFees])
+        + LeadingAmount(row[eOrderCommission]) + LeadingAmount(row[eOrderTransferFee]);
     row[eHisFees] = tradecommon::FormatPrice("%.3f", fees);
 }
 

@@ -2,8 +2,9 @@
 
 #include "engine/Command.h"
 #include "engine/Market.h"
+#include "engine/NumberText.h"
 #include "platform/qt/ControlMessages.h"
-#include "trade/hkstock/HkNumbers.h"
+#include "trade/common/ListCells.h"
 #include "trade/hkstock/HkRecords.h"
 #include "trade/hkstock/QueryHoldRequest.h"
 
@@ -63,7 +64,8 @@ void CJyStockQueryHoldWnd::OnResponse(CRequest* request)
         m_quotes.Add(row);
         const TStockKey& key = m_quotes.Rows().back().stock;
         if (!m_holder.GetCode().empty() && key == holder) {
-            const int64_t sellable = std::clamp<int64_t>(ReadInteger(row[records::eHoldSellable]), INT_MIN, INT_MAX);
+            // A sellable quantity that is no number is none.
+            const int64_t sellable = std::clamp<int64_t>(WholeOr(row[records::eHoldSellable], 0), INT_MIN, INT_MAX);
             CCommand tell(kSellableCommand, CCmdVal(int(sellable)), "");
             tell.m_stock = m_quotes.Rows().back().stock;
             if (CWnd* parent = GetParent())
@@ -85,7 +87,7 @@ void CJyStockQueryHoldWnd::OnNMDblclkList()
     const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0 || row >= m_list.GetItemCount())
         return;
-    if (ReadInteger(m_list.GetItemText(row, 3)) <= 0)
+    if (!tradecommon::HasQuantity(m_list.GetItemText(row, 3)))
         return;
     const std::string market = m_list.GetItemText(row, 0);
     CStock stock(CMarket::GetMarketID(market.c_str()), m_list.GetItemText(row, 1));

@@ -2,7 +2,7 @@
 
 #include "outside/brennic/JyDict.h"
 #include "trade/hkstock/HkListRequest.h"
-#include "trade/hkstock/HkNumbers.h"
+#include "trade/common/ListCells.h"
 #include "trade/hkstock/QueryCashMovRequest.h"
 #include "trade/hkstock/QueryStockMovRequest.h"
 
@@ -63,7 +63,7 @@ std::string CJyStockQueryMovWnd::DirectionText(const TRow& row, const TMovement&
 {
     const auto field = [&row](int f) { return f >= 0 && size_t(f) < row.size() ? row[size_t(f)] : std::string(); };
     const std::string amount = field(movement.amountField);
-    const bool in = movement.decimal ? LeadingDecimal(amount) > 0 : LeadingInteger(amount) > 0;
+    const bool in = movement.decimal ? tradecommon::LeadingAmount(amount) > 0 : tradecommon::LeadingQuantity(amount) > 0;
     std::string text = (in ? "转入 " : "转出") + amount;
     if (movement.currencyField >= 0)
         text += "(" + field(movement.currencyField) + ")";

@@ -2,9 +2,9 @@
 
 #include "engine/Command.h"
 #include "outside/brennic/JyDict.h"
+#include "trade/common/ListCells.h"
 #include "trade/common/StockCancelItem.h"
 #include "trade/hkstock/EntrustRequest.h"
-#include "trade/hkstock/HkNumbers.h"
 #include "trade/hkstock/HkRecords.h"
 #include "trade/hkstock/JyStockCancelWnd.h"
 #include "trade/hkstock/QueryOrderRequest.h"
@@ -40,7 +40,7 @@ bool CJyStockQueryOrderWnd::Shows(const TRow& row) const
 {
     if (row.size() != records::eOrderFields)
         return false;
-    return m_mode != eModeChange || ReadInteger(row[records::eOrderOSQty]) > 0;
+    return m_mode != eModeChange || tradecommon::HasQuantity(row[records::eOrderOSQty]);
 }
 
 const char* CJyStockQueryOrderWnd::CountFormat() const
@@ -103,15 +103,19 @@ void CJyStockQueryOrderWnd::OnNMDblclkList()
 
 void CJyStockQueryOrderWnd::CancelRow(int row)
 {
-    if (ReadInteger(m_list.GetItemText(row, eColOutstanding)) < 1)
+    if (!tradecommon::HasQuantity(m_list.GetItemText(row, eColOutstanding)))
         return;
+    // The order asked about is read now: an answer that comes while the box
+    // is open may fill the list again.
+    const tradecommon::CStockCancelItem item = CJyStockCancelWnd::ItemOfRow(m_list, row);
     const std::string code = m_list.GetItemText(row, eColCode);
     const std::string name = m_list.GetItemText(row, eColName);
     std::vector<char> question(code.size() + name.size() + std::char_traits<char>::length(kCancelQuestion) + 1);
     std::snprintf(question.data(), question.size(), kCancelQuestion, code.c_str(), name.c_str());
-    if (MessageBox(question.data(), kCancelCaption, MB_OKCANCEL) != IDOK)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const int answer = MessageBox(question.data(), kCancelCaption, MB_OKCANCEL);
+    if (!*alive || answer != IDOK)
         return;
-    const tradecommon::CStockCancelItem item = CJyStockCancelWnd::ItemOfRow(m_list, row);
     m_stock = item.stock;
     CommitRequest(CJyStockCancelWnd::MakeDeleteRequest(item, m_account));
 }

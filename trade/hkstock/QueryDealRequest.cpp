@@ -1,12 +1,10 @@
 #include "trade/hkstock/QueryDealRequest.h"
 
-#include "trade/hkstock/HkNumbers.h"
-
 namespace sablon {
 
 void CQueryDealRequest::Complete(TRow& row) const
 {
-    SplitDateTime(row);
+    SplitOrderDateTime(row);
 }
 
 } // namespace sablon

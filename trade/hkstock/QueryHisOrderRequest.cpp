@@ -1,12 +1,10 @@
 #include "trade/hkstock/QueryHisOrderRequest.h"
 
-#include "trade/hkstock/HkNumbers.h"
-
 namespace sablon {
 
 void CQueryHisOrderRequest::Complete(TRow& row) const
 {
-    SplitDateTime(row);
+    SplitOrderDateTime(row);
 }
 
 } // namespace sablon

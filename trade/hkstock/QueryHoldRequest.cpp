@@ -1,6 +1,6 @@
 #include "trade/hkstock/QueryHoldRequest.h"
 
-#include "trade/hkstock/HkNumbers.h"
+#include "engine/NumberText.h"
 
 #include <algorithm>
 
@@ -14,9 +14,13 @@ const char* const kShanghai = "sh";
 // sums of a hostile answer within 64 bits.
 constexpr int64_t kMaxQuantity = 1000000000000000LL;
 
+// A field's quantity: 0 when it is no whole number.
 int64_t Quantity(const std::string& text)
 {
-    return std::clamp(ReadInteger(text), -kMaxQuantity, kMaxQuantity);
+    INT64 quantity = 0;
+    if (!ReadWhole(text, quantity))
+        return 0;
+    return std::clamp<int64_t>(quantity, -kMaxQuantity, kMaxQuantity);
 }
 } // namespace
 

@@ -1,7 +1,8 @@
 #include "trade/hkstock/QueryMaxEntrustAmountRequest.h"
 
+#include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
-#include "trade/hkstock/HkNumbers.h"
+#include "trade/common/StockWireText.h"
 
 namespace sablon {
 
@@ -15,7 +16,7 @@ CQueryMaxEntrustAmountRequest::CQueryMaxEntrustAmountRequest(const CStock& stock
 void CQueryMaxEntrustAmountRequest::OnRequest()
 {
     std::string price;
-    if (!PriceText(m_stock, m_price, price)) {
+    if (!tradecommon::CStockWireText::PriceText(m_stock, m_price, price)) {
         Decline(-1, kInvalidBody);
         return;
     }
@@ -26,7 +27,8 @@ void CQueryMaxEntrustAmountRequest::OnRequest()
 
 void CQueryMaxEntrustAmountRequest::OnAccepted(const CJsonNode& body)
 {
-    m_maxQty = ReadInteger(body.Text("max_num"));
+    INT64 maximum = 0;
+    m_maxQty = ReadWhole(body.Text("max_num"), maximum) ? maximum : 0;
 }
 
 } // namespace sablon

@@ -1,6 +1,6 @@
 #include "trade/hkstock/QueryMoneyExRequest.h"
 
-#include "trade/hkstock/HkNumbers.h"
+#include "engine/NumberText.h"
 
 #include <cstdio>
 
@@ -13,9 +13,12 @@ constexpr size_t kAmountRoom = 400;
 
 void CQueryMoneyExRequest::Complete(TRow& row) const
 {
+    // An amount that is no number counts as 0.
+    double available = 0, onHold = 0;
+    ReadDecimal(row[records::eExAvailable], available);
+    ReadDecimal(row[records::eExCashOnHold], onHold);
     char total[kAmountRoom];
-    std::snprintf(total, sizeof total, "%.2f",
-                  ReadDecimal(row[records::eExAvailable]) + ReadDecimal(row[records::eExCashOnHold]));
+    std::snprintf(total, sizeof total, "%.2f", available + onHold);
     row[records::eExTotal] = total;
 }
 

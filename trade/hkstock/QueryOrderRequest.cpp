@@ -1,12 +1,10 @@
 #include "trade/hkstock/QueryOrderRequest.h"
 
-#include "trade/hkstock/HkNumbers.h"
-
 namespace sablon {
 
 void CQueryOrderRequest::Complete(TRow& row) const
 {
-    SplitDateTime(row);
+    SplitOrderDateTime(row);
 }
 
 } // namespace sablon

@@ -1,21 +1,14 @@
 #pragma once
 
-#include "platform/qt/DialogTemplates.h"
+#include "trade/common/ResourceScope.h"
 
 namespace sablon {
 
-// Makes the plug-in's module ("Sablon.dll") the resource module for the
-// life of the object, when it is not already, so its dialogs are created
-// from its own templates.
-class CSablonResourceScope {
+// The plug-in's module ("Sablon.dll") as the resource module for the life
+// of the object.
+class CSablonResourceScope : public tradecommon::CResourceScope {
 public:
     CSablonResourceScope();
-    ~CSablonResourceScope();
-    CSablonResourceScope(const CSablonResourceScope&) = delete;
-    CSablonResourceScope& operator=(const CSablonResourceScope&) = delete;
-
-private:
-    HINSTANCE m_before;
 };
 
 } // namespace sablon

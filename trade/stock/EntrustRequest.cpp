@@ -1,6 +1,7 @@
 #include "trade/stock/EntrustRequest.h"
 
 #include "outside/brennic/JyDict.h"
+#include "trade/common/StockWireText.h"
 
 namespace mirrel {
 
@@ -24,14 +25,16 @@ void CEntrustRequest::OnRequest()
     const std::string market = MarketText(stock);
     const std::string side = CJyDict::GetTradeSide(trade_type);
     const std::string type = CJyDict::GetTradeType(trade_type);
-    if ((action != kInsert && action != kDelete) || market.empty() || side.empty() || type.empty()) {
+    std::string price;
+    if ((action != kInsert && action != kDelete) || market.empty() || side.empty() || type.empty()
+        || !tradecommon::CStockWireText::PriceText(stock, order_price, price)) {
         Decline(-1, kInvalidBody);
         return;
     }
     CJsonBody body = StockBody(kGap);
     body.Text("market", market, kGap)
         .Text("stock_code", stock.GetCode(), kGap)
-        .Text("order_price", PriceText(order_price, long(stock.GetPrecision())), kGap)
+        .Text("order_price", price, kGap)
         .Text("order_side", side, kGap)
         .Text("trade_type", type, kGap)
         .Number("order_qty", order_qty, kGap);

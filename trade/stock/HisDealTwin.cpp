@@ -58,7 +58,8 @@ std::string CHisDealTwin::Cell(const TRecord& r, int mode, int column, const std
 
 void CHisDealTwin::Absorb(TRecord& into, const TRecord& from)
 {
-    const INT64 qty = CHisNumbers::Qty(into.MatchQty) + CHisNumbers::Qty(from.MatchQty);
+    INT64 qty = CHisNumbers::Qty(into.MatchQty);
+    tradecommon::AddQuantity(qty, CHisNumbers::Qty(from.MatchQty));
     into.MatchQty = CHisNumbers::QtyText(qty);
     into.TradeAmount = CHisNumbers::AmountText(CHisNumbers::Amount(into.TradeAmount) + CHisNumbers::Amount(from.TradeAmount));
     into.MatchPrice = CHisNumbers::PriceText(into.Market, CHisNumbers::Amount(into.TradeAmount), qty);
@@ -66,7 +67,7 @@ void CHisDealTwin::Absorb(TRecord& into, const TRecord& from)
 
 void CHisDealTwin::AddTotals(tradecommon::TSummaryTotals& totals, const TRecord& r)
 {
-    totals.qty += CHisNumbers::Qty(r.MatchQty);
+    tradecommon::AddQuantity(totals.qty, CHisNumbers::Qty(r.MatchQty));
     totals.amount += CHisNumbers::Amount(r.TradeAmount);
 }
 

@@ -1,6 +1,7 @@
 #include "trade/stock/HisNumbers.h"
 
 #include "platform/core/Str.h"
+#include "trade/common/ListCells.h"
 
 namespace mirrel {
 
@@ -9,9 +10,9 @@ namespace {
 const char* const kHongKong = "hk";
 } // namespace
 
-INT64 CHisNumbers::Qty(const std::string& text) { return core::str::Atoi64(text); }
+INT64 CHisNumbers::Qty(const std::string& text) { return tradecommon::LeadingQuantity(text); }
 
-double CHisNumbers::Amount(const std::string& text) { return core::str::Atof(text); }
+double CHisNumbers::Amount(const std::string& text) { return tradecommon::LeadingAmount(text); }
 
 std::string CHisNumbers::QtyText(INT64 qty) { return core::str::Format("%I64d", qty); }
 

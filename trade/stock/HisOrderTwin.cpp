@@ -63,12 +63,14 @@ void CHisOrderTwin::Absorb(TRecord& into, const TRecord& from)
 {
     const INT64 intoQty = CHisNumbers::Qty(into.OrderQty);
     const INT64 fromQty = CHisNumbers::Qty(from.OrderQty);
-    const INT64 orderQty = intoQty + fromQty;
+    INT64 orderQty = intoQty;
+    tradecommon::AddQuantity(orderQty, fromQty);
     const double ordered = CHisNumbers::Amount(into.OrderPrice) * double(intoQty) +
                            CHisNumbers::Amount(from.OrderPrice) * double(fromQty);
     into.OrderPrice = CHisNumbers::PriceText(into.Market, ordered, orderQty);
     into.OrderQty = CHisNumbers::QtyText(orderQty);
-    const INT64 matchQty = CHisNumbers::Qty(into.MatchQty) + CHisNumbers::Qty(from.MatchQty);
+    INT64 matchQty = CHisNumbers::Qty(into.MatchQty);
+    tradecommon::AddQuantity(matchQty, CHisNumbers::Qty(from.MatchQty));
     into.MatchQty = CHisNumbers::QtyText(matchQty);
     into.matchAmount =
         CHisNumbers::AmountText(CHisNumbers::Amount(into.matchAmount) + CHisNumbers::Amount(from.matchAmount));
@@ -77,8 +79,8 @@ void CHisOrderTwin::Absorb(TRecord& into, const TRecord& from)
 
 void CHisOrderTwin::AddTotals(tradecommon::TSummaryTotals& totals, const TRecord& r)
 {
-    totals.qty += CHisNumbers::Qty(r.OrderQty);
-    totals.qty2 += CHisNumbers::Qty(r.MatchQty);
+    tradecommon::AddQuantity(totals.qty, CHisNumbers::Qty(r.OrderQty));
+    tradecommon::AddQuantity(totals.qty2, CHisNumbers::Qty(r.MatchQty));
     totals.amount += CHisNumbers::Amount(r.matchAmount);
 }
 

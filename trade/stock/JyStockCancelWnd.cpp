@@ -3,13 +3,13 @@
 #include "engine/Style.h"
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/MessageBox.h"
+#include "trade/common/ListCells.h"
 #include "trade/stock/EntrustRequest.h"
 #include "trade/stock/StockCache.h"
 #include "trade/stock/StockListColumns.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace mirrel {
 
@@ -96,7 +96,7 @@ void CJyStockCancelWnd::OnBnClickedCancel()
 {
     std::vector<tradecommon::CStockCancelItem> items;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        if (std::atoi(m_list.GetItemText(row, C::eOrderOutstanding).c_str()) <= 0 || !m_list.GetCheck(row))
+        if (!tradecommon::HasQuantity(m_list.GetItemText(row, C::eOrderOutstanding)) || !m_list.GetCheck(row))
             continue;
         items.push_back(tradecommon::CStockCancelItem::FromRow(
             m_list.GetItemText(row, C::eOrderMarket), m_list.GetItemText(row, C::eOrderCode),
@@ -105,8 +105,10 @@ void CJyStockCancelWnd::OnBnClickedCancel()
             m_list.GetItemText(row, C::eOrderNo)));
     }
     if (items.empty()) {
+        const std::shared_ptr<const bool> alive = AliveToken();
         MessageBox(kNothingTicked, kPromptCaption, MB_OK);
-        RunEnded();
+        if (*alive)
+            RunEnded();
         return;
     }
     EnableButtons(FALSE);
@@ -116,7 +118,8 @@ void CJyStockCancelWnd::OnBnClickedCancel()
 
 void CJyStockCancelWnd::OnBnClickedCancelAll()
 {
-    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES)
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES || !*alive)
         return;
     m_list.CheckHeader(1);
     OnBnClickedCancel();

@@ -1,6 +1,7 @@
 #include "trade/stock/JyStockListPage.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "engine/Style.h"
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/DialogTemplate.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace mirrel {
 
@@ -100,7 +100,7 @@ void CJyStockListPage::StartUp() { Refresh(kAllFlags); }
 int CJyStockListPage::OnCommandEx(void* sender, CCommand* command)
 {
     if (command && command->m_name == kRefreshNotice) {
-        Refresh(std::atoi(command->m_value.GetText().c_str()));
+        Refresh(int(WholeOr(command->m_value.GetText(), 0)));
         return 1;
     }
     return CTradeView::OnCommandEx(sender, command);

@@ -1,6 +1,7 @@
 #include "trade/stock/JyStockQueryCashHoldWnd.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/ControlStyles.h"
@@ -9,9 +10,7 @@
 #include "platform/qt/DialogTemplates.h"
 #include "trade/stock/StockCache.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace mirrel {
 
@@ -37,8 +36,8 @@ constexpr int kHeight = 198;
 
 double Rate(const TStockMoneyRecord& record)
 {
-    const double rate = std::strtod(record.TradeRate.c_str(), nullptr);
-    return std::isfinite(rate) ? rate : 0;
+    // A rate that is no number converts nothing.
+    return DecimalOr(record.TradeRate, 0);
 }
 
 std::string Total(double value)

@@ -18,12 +18,12 @@ constexpr char kKeySeparator = '\x01';
 void Absorb(TStockDealRecord& into, const TStockDealRecord& from)
 {
     into.matchPrice = tradecommon::WeightedPrice(into.matchPrice, into.matchQty, from.matchPrice, from.matchQty);
-    into.matchQty += from.matchQty;
+    tradecommon::AddQuantity(into.matchQty, from.matchQty);
 }
 
 void AddTotals(tradecommon::TSummaryTotals& totals, const TStockDealRecord& deal)
 {
-    totals.qty += deal.matchQty;
+    tradecommon::AddQuantity(totals.qty, deal.matchQty);
     totals.amount += double(deal.matchQty) * deal.matchPrice;
 }
 

@@ -5,8 +5,7 @@
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DialogTemplate.h"
 #include "platform/qt/DialogTemplates.h"
-
-#include <cstdlib>
+#include "trade/common/ListCells.h"
 
 namespace mirrel {
 
@@ -70,7 +69,7 @@ void CJyStockQueryHoldWnd::OnDblclkList()
     const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0 || row >= m_list.GetItemCount())
         return;
-    if (std::atoi(m_list.GetItemText(row, CStockHoldTable::eAvailable).c_str()) <= 0)
+    if (!tradecommon::HasQuantity(m_list.GetItemText(row, CStockHoldTable::eAvailable)))
         return;
     CStock stock;
     stock.SetCode(CJyDict::GetMarketId(CJyDict::GetMarketNameEx(m_list.GetItemText(row, CStockHoldTable::eMarket))),

@@ -9,7 +9,6 @@
 #include "trade/stock/StockListColumns.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace mirrel {
 
@@ -27,14 +26,14 @@ void Absorb(TStockOrderRecord& into, const TStockOrderRecord& from)
 {
     into.orderPrice = tradecommon::WeightedPrice(into.orderPrice, into.orderQty, from.orderPrice, from.orderQty);
     into.matchPrice = tradecommon::WeightedPrice(into.matchPrice, into.matchQty, from.matchPrice, from.matchQty);
-    into.orderQty += from.orderQty;
-    into.matchQty += from.matchQty;
+    tradecommon::AddQuantity(into.orderQty, from.orderQty);
+    tradecommon::AddQuantity(into.matchQty, from.matchQty);
 }
 
 void AddTotals(tradecommon::TSummaryTotals& totals, const TStockOrderRecord& order)
 {
-    totals.qty += order.orderQty;
-    totals.qty2 += order.matchQty;
+    tradecommon::AddQuantity(totals.qty, order.orderQty);
+    tradecommon::AddQuantity(totals.qty2, order.matchQty);
     totals.amount += double(order.matchQty) * order.matchPrice;
 }
 
@@ -99,18 +98,22 @@ void CJyStockQueryOrderWnd::OnDblclkList()
     if (m_mode != 0)
         return;
     using C = CStockListColumns;
-    if (std::atoi(m_list.GetItemText(row, C::eOrderOutstanding).c_str()) < 1)
+    if (!tradecommon::HasQuantity(m_list.GetItemText(row, C::eOrderOutstanding)))
         return;
+    // The order asked about is read now: the cache tick may fill the list
+    // again while the box is open, and another order stand in this row.
     const std::string code = m_list.GetItemText(row, C::eOrderCode);
     const std::string name = m_list.GetItemText(row, C::eOrderName);
-    std::vector<char> question(code.size() + name.size() + 64);
-    std::snprintf(question.data(), question.size(), kCancelQuestion, code.c_str(), name.c_str());
-    if (MessageBox(question.data(), kCancelCaption, MB_OKCANCEL) != IDOK)
-        return;
     const tradecommon::CStockCancelItem item = tradecommon::CStockCancelItem::FromRow(
         m_list.GetItemText(row, C::eOrderMarket), code, m_list.GetItemText(row, C::eOrderPrice),
         m_list.GetItemText(row, C::eOrderQty), m_list.GetItemText(row, C::eOrderType),
         m_list.GetItemText(row, C::eOrderSide), m_list.GetItemText(row, C::eOrderNo));
+    std::vector<char> question(code.size() + name.size() + 64);
+    std::snprintf(question.data(), question.size(), kCancelQuestion, code.c_str(), name.c_str());
+    const std::shared_ptr<const bool> alive = AliveToken();
+    const int answer = MessageBox(question.data(), kCancelCaption, MB_OKCANCEL);
+    if (!*alive || answer != IDOK)
+        return;
     CommitRequest(CJyStockCancelWnd::MakeDeleteRequest(item, m_account));
 }
 

@@ -1,5 +1,6 @@
 #include "trade/stock/JyStockSettleWnd.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/Str.h"
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DC.h"
@@ -125,7 +126,9 @@ void CJyStockSettleWnd::OnBnClickedQuery()
     std::string typed;
     m_date.GetWindowText(typed);
     StopChain();
-    const int typedNumber = core::str::Atoi(typed);
+    // The box takes digits only; its length is checked below.
+    int typedNumber = 0;
+    ReadWhole(typed, typedNumber);
 
     const bool daily = IsDaily();
     if (!daily && m_monthly.GetCheck() != BST_CHECKED) {
@@ -134,8 +137,10 @@ void CJyStockSettleWnd::OnBnClickedQuery()
     }
     const size_t wanted = size_t(daily ? kDayChars : kMonthChars);
     if (!typed.empty() && typed.size() != wanted) {
+        const std::shared_ptr<const bool> alive = AliveToken();
         ::MessageBox(GetSafeHwnd(), kWrongDate, kCaption, MB_OK);
-        ResetEdit();
+        if (*alive)
+            ResetEdit();
         return;
     }
     if (typed.empty()) {
@@ -159,7 +164,9 @@ void CJyStockSettleWnd::Commit(CQueryStockSettRequest* request)
     request->m_account = m_account;
     request->date = core::str::Format("%d", m_chainDate);
     request->type = m_chainType;
-    m_pending = CommitRequest(request);
+    // Known before the commit: the answer may come inside it.
+    m_pending = request->GetID();
+    CommitRequest(request);
 }
 
 void CJyStockSettleWnd::OnResponse(CRequest* request)
@@ -171,7 +178,9 @@ void CJyStockSettleWnd::OnResponse(CRequest* request)
         return;
     m_pending = 0;
     if (answer->m_errno != 0) {
+        // As the futures statement: an empty box and the server's reason.
         StopChain();
+        PopMessage(kCaption, answer->m_message, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (auto* money = dynamic_cast<CQuerySettMoneyRecordRequest*>(answer)) {

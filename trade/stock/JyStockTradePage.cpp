@@ -1,12 +1,12 @@
 #include "trade/stock/JyStockTradePage.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "platform/qt/DialogTemplate.h"
 #include "platform/qt/DialogTemplates.h"
 #include "trade/stock/JyStockListPage.h"
 #include "trade/stock/Mirrel.h"
-
-#include <cstdlib>
+#include "trade/common/ResourceScope.h"
 
 namespace mirrel {
 
@@ -25,20 +25,6 @@ constexpr UINT kBuyTemplate = 2010;
 constexpr UINT kSellTemplate = 2011;
 constexpr int kWidth = 258;
 constexpr int kHeight = 142;
-
-// The plug-in's templates for the children made inside it.
-class CModuleScope {
-public:
-    CModuleScope()
-        : m_before(AfxGetResourceHandle())
-    {
-        AfxSetResourceHandle(CDialogTemplates::RegisterModule(CMirrel::kModuleName));
-    }
-    ~CModuleScope() { AfxSetResourceHandle(m_before); }
-
-private:
-    HINSTANCE m_before;
-};
 
 } // namespace
 
@@ -59,7 +45,7 @@ void CJyStockTradePage::CreateList(CJyStockListPage& list, UINT templateId, bool
     if (embedded)
         list.m_embedded = 1;
     list.m_account = m_account;
-    CModuleScope scope;
+    tradecommon::CResourceScope scope(CMirrel::kModuleName);
     if (list.Create(templateId, this))
         list.ShowWindow(SW_SHOW);
 }
@@ -68,7 +54,7 @@ void CJyStockTradePage::OnInitialUpdate()
 {
     CTradeView::OnInitialUpdate();
     {
-        CModuleScope scope;
+        tradecommon::CResourceScope scope(CMirrel::kModuleName);
         m_entry.m_account = m_account;
         if (m_entry.Create(CJyStockOrderWnd::IDD, this))
             m_entry.ShowWindow(SW_SHOW);
@@ -120,7 +106,7 @@ int CJyStockTradePage::OnCommandEx(void* sender, CCommand* command)
         return 1;
     }
     if (name == kRefreshNotice) {
-        RouteRefresh(this, command, std::atoi(command->m_value.GetText().c_str()));
+        RouteRefresh(this, command, int(WholeOr(command->m_value.GetText(), 0)));
         return 1;
     }
     return CTradeView::OnCommandEx(sender, command);

@@ -1,6 +1,6 @@
 #include "trade/stock/QueryHisDealRequest.h"
 
-#include "trade/stock/StockTimeText.h"
+#include "trade/common/StockTimeText.h"
 
 namespace mirrel {
 
@@ -32,8 +32,8 @@ void CQueryHisDealRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std:
         r.MatchPrice = row.Text("MatchPrice");
         r.TradeFee = row.Text("TradeFee");
         r.TradeAmount = row.Text("TradeAmount");
-        r.date = CStockTimeText::Date(r.MatchTime);
-        r.time = CStockTimeText::LastTime(r.MatchTime);
+        r.date = tradecommon::CStockTimeText::Date(r.MatchTime);
+        r.time = tradecommon::CStockTimeText::LastTime(r.MatchTime);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "trade/stock/QueryHisOrderRequest.h"
 
-#include "platform/core/Str.h"
-#include "trade/stock/StockTimeText.h"
+#include "engine/NumberText.h"
+#include "trade/common/StockTimeText.h"
 
 #include <cstdio>
 
@@ -43,11 +43,12 @@ void CQueryHisOrderRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std
         r.InsertTime = row.Text("InsertTime");
         r.Currency = row.Text("Currency");
         r.Remark = row.Text("Remark");
+        // A price or quantity that is no number counts as 0.
         std::snprintf(amount, sizeof amount, "%.2f",
-                      core::str::Atof(r.MatchPrice) * double(core::str::Atoi(r.MatchQty)));
+                      DecimalOr(r.MatchPrice, 0) * double(WholeOr(r.MatchQty, 0)));
         r.matchAmount = amount;
-        r.date = CStockTimeText::Date(r.InsertTime);
-        r.time = CStockTimeText::LastTime(r.InsertTime);
+        r.date = tradecommon::CStockTimeText::Date(r.InsertTime);
+        r.time = tradecommon::CStockTimeText::LastTime(r.InsertTime);
     }
 }
 

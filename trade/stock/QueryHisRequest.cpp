@@ -1,20 +1,11 @@
 #include "trade/stock/QueryHisRequest.h"
 
-#include <cstdio>
+#include "trade/common/StockWireText.h"
 
 namespace mirrel {
 
 namespace {
 const char kGap[] = " ";
-// Room for "%04d%02d%02d" of any int.
-constexpr size_t kDateRoom = 48;
-
-std::string DateText(const CTimeEx& time)
-{
-    char text[kDateRoom];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", time.GetYear(), time.GetMonth(), time.GetDay());
-    return text;
-}
 } // namespace
 
 CQueryHisRequest::CQueryHisRequest(const char* name, const char* command)
@@ -26,7 +17,9 @@ CQueryHisRequest::CQueryHisRequest(const char* name, const char* command)
 void CQueryHisRequest::OnRequest()
 {
     CJsonBody body = StockBody(kGap);
-    body.Text("begin_date", DateText(begin_date), kGap).Text("end_date", DateText(end_date), kGap);
+    using tradecommon::CStockWireText;
+    body.Text("begin_date", CStockWireText::DateText(begin_date), kGap)
+        .Text("end_date", CStockWireText::DateText(end_date), kGap);
     Send(m_command, body);
 }
 

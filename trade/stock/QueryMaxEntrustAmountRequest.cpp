@@ -1,9 +1,8 @@
 #include "trade/stock/QueryMaxEntrustAmountRequest.h"
 
+#include "engine/NumberText.h"
 #include "outside/brennic/WireCodes.h"
-
-#include <cerrno>
-#include <cstdlib>
+#include "trade/common/StockWireText.h"
 
 namespace mirrel {
 
@@ -18,7 +17,8 @@ void CQueryMaxEntrustAmountRequest::OnRequest()
 {
     max_qty = 0;
     const std::string market = MarketText(stock);
-    if (market.empty()) {
+    std::string priceText;
+    if (market.empty() || !tradecommon::CStockWireText::PriceText(stock, price, priceText)) {
         Decline(-1, kInvalidBody);
         return;
     }
@@ -26,7 +26,7 @@ void CQueryMaxEntrustAmountRequest::OnRequest()
     body.Text("market", market).Text("stock_code", stock.GetCode()).Text("order_side", side);
     // Only a buy depends on the price.
     if (side == wire::stock_side::kBuy)
-        body.Text("order_price", PriceText(price, long(stock.GetPrecision())));
+        body.Text("order_price", priceText);
     Send("MaxQty", body);
 }
 
@@ -35,12 +35,9 @@ void CQueryMaxEntrustAmountRequest::OnAnswer(const CJsonAnswer& answer, bool par
     max_qty = 0;
     if (!parsed || m_errno != 0)
         return;
-    const std::string text = answer["body"]["max_qty"].Text();
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno == 0 && end != text.c_str())
-        max_qty = value;
+    INT64 maximum = 0;
+    if (ReadWhole(answer["body"]["max_qty"].Text(), maximum))
+        max_qty = maximum;
 }
 
 } // namespace mirrel

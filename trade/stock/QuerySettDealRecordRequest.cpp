@@ -1,6 +1,6 @@
 #include "trade/stock/QuerySettDealRecordRequest.h"
 
-#include "trade/stock/StockTimeText.h"
+#include "trade/common/StockTimeText.h"
 
 namespace mirrel {
 
@@ -32,8 +32,8 @@ void CQuerySettDealRecordRequest::OnAnswer(const CJsonAnswer& answer, bool parse
         const std::string open = row.Text("open_time");
         r.order_id = row.Text("order_id");
         r.currency = row.Text("currency");
-        r.dealDate = CStockTimeText::Date(deal);
-        r.dealTime = CStockTimeText::TimeAt(deal, kTimeAt);
+        r.dealDate = tradecommon::CStockTimeText::Date(deal);
+        r.dealTime = tradecommon::CStockTimeText::TimeAt(deal, kTimeAt);
         r.market = row.Text("market");
         r.stock_code = row.Text("stock_code");
         r.stock_name = row.Text("stock_name");
@@ -44,8 +44,8 @@ void CQuerySettDealRecordRequest::OnAnswer(const CJsonAnswer& answer, bool parse
         r.fee = row.Text("fee");
         r.closeprofit = row.Text("closeprofit");
         r.no = row.Text("no");
-        r.openDate = CStockTimeText::Date(open);
-        r.openTime = CStockTimeText::TimeAt(open, kTimeAt);
+        r.openDate = tradecommon::CStockTimeText::Date(open);
+        r.openTime = tradecommon::CStockTimeText::TimeAt(open, kTimeAt);
         r.open_price = row.Text("open_price");
     }
 }

@@ -1,6 +1,6 @@
 #include "trade/stock/QuerySettInterestRequest.h"
 
-#include "trade/stock/StockTimeText.h"
+#include "trade/common/StockTimeText.h"
 
 namespace mirrel {
 
@@ -23,7 +23,7 @@ void CQuerySettInterestRequest::OnAnswer(const CJsonAnswer& answer, bool parsed,
     for (size_t i = 0; i < rows.size(); ++i) {
         CJsonNode row = list[i];
         TStockSettInterestRecord& r = rows[i];
-        r.date = CStockTimeText::Date(row.Text("date"));
+        r.date = tradecommon::CStockTimeText::Date(row.Text("date"));
         r.senior = row.Text("senior");
         r.type = row.Text("type");
         r.rate = row.Text("rate");

@@ -1,6 +1,6 @@
 #include "trade/stock/QuerySettPosDetailRequest.h"
 
-#include "trade/stock/StockTimeText.h"
+#include "trade/common/StockTimeText.h"
 
 namespace mirrel {
 
@@ -30,7 +30,7 @@ void CQuerySettPosDetailRequest::OnAnswer(const CJsonAnswer& answer, bool parsed
         r.qty = row.Text("qty");
         r.price = row.Text("price");
         r.settprice = row.Text("settprice");
-        r.date = CStockTimeText::Date(row.Text("match_time"));
+        r.date = tradecommon::CStockTimeText::Date(row.Text("match_time"));
     }
 }
 

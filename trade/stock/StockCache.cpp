@@ -2,39 +2,24 @@
 
 #include "engine/JsonAnswer.h"
 #include "outside/brennic/WireCodes.h"
-#include "platform/core/Str.h"
-#include "platform/core/WinApi.h"
+#include "trade/common/ListCells.h"
 #include "trade/futures/CacheOwner.h"
 #include "trade/futures/HalvaneCache.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace mirrel {
 
-using core::str::Atof;
-using core::str::Atoi;
+using List = futures::CAccountCacheList<CStockCache>;
+using futures::CHalvaneCache;
 
 namespace {
 
-CStockCache::CCacheList* g_list = nullptr;
-
-// Every cache goes with the process, and the list with them.
-void DeleteCaches()
-{
-    CStockCache::CCacheList* list = g_list;
-    g_list = nullptr;
-    for (CStockCache* cache : *list)
-        delete cache;
-    delete list;
-}
-
-// Funds closer than this count as unchanged; divisors below it as zero.
+// Holdings whose quantities add up to less than this have no average price.
 constexpr double kEpsilon = 1e-6;
 
-const char kBaseCurrency[] = "Base";
 const char kHongKong[] = "hk";
 
 // The rows of a stored answer: errno 0 and "body"."list" an array.
@@ -46,36 +31,31 @@ bool AnswerList(CJsonAnswer& answer, const std::string& text, CJsonNode& list)
     return list.IsArray();
 }
 
+// A figure of an answer or a push: 0 when absent or no number.
 int Int(const CJsonNode& node, const char* key)
 {
-    return Atoi(node.Text(key));
+    return CHalvaneCache::Whole(node.Text(key));
 }
 
 double Number(const CJsonNode& node, const char* key)
 {
-    return Atof(node.Text(key));
+    return CHalvaneCache::Decimal(node.Text(key));
 }
 
-// Stored pushes the rebuild queues again, in this order.
-struct TStoredPush {
-    const char* key;
-    int kind;
-};
-const TStoredPush kStoredPushes[] = {
-    {"push_money", CStockCache::ePushMoney},     {"push_order", CStockCache::ePushOrder},
-    {"push_match", CStockCache::ePushMatch},     {"push_addcond", CStockCache::ePushAddCond},
-    {"push_addloss", CStockCache::ePushAddLoss}, {"push_condloss", CStockCache::ePushCondState},
-};
-
-// The fourteen amounts of a funds row that the "Base" row sums.
-double TStockMoneyRecord::*const kAmounts[] = {
-    &TStockMoneyRecord::PreEquity,     &TStockMoneyRecord::Equity,       &TStockMoneyRecord::Available,
-    &TStockMoneyRecord::Senior,        &TStockMoneyRecord::InSenior,     &TStockMoneyRecord::CashInValue,
-    &TStockMoneyRecord::CashOutValue,  &TStockMoneyRecord::FrozenCashOut, &TStockMoneyRecord::Fee,
-    &TStockMoneyRecord::FrozenFee,     &TStockMoneyRecord::Deposit,      &TStockMoneyRecord::FrozenDeposit,
-    &TStockMoneyRecord::CloseProfit,   &TStockMoneyRecord::PositionProfit,
-};
-static_assert(sizeof kAmounts / sizeof kAmounts[0] == futures::kMoneyAmounts);
+// The rows of a stored answer, element i of its list read into row i; the
+// rows stay as they were when the answer is not taken.
+template <class Row>
+bool ReadRows(const std::string& text, std::vector<Row>& rows, Row (*read)(const CJsonNode&))
+{
+    CJsonAnswer answer;
+    CJsonNode list;
+    if (!AnswerList(answer, text, list))
+        return false;
+    rows.resize(list.Size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = read(list[i]);
+    return true;
+}
 
 void ClampAtZero(int& value)
 {
@@ -128,7 +108,7 @@ TStockOrderRecord ReadOrder(const CJsonNode& row)
 TStockDealRecord ReadDeal(const CJsonNode& row)
 {
     TStockDealRecord d;
-    d.matchId = Int(row, "MatchID");
+    d.matchId = row.Text("MatchID");
     d.matchQty = Int(row, "MatchQty");
     d.market = row.Text("Market");
     d.orderNo = row.Text("OrderNo");
@@ -149,11 +129,11 @@ void Fold(TStockHoldRecord& into, const TStockHoldRecord& more, bool partials)
     const double total = double(into.Qty) + double(more.Qty);
     if (std::fabs(total) > kEpsilon)
         into.AvgPrice = (double(into.Qty) * into.AvgPrice + double(more.Qty) * more.AvgPrice) / total;
-    into.Qty += more.Qty;
-    into.QtyOnHold += more.QtyOnHold;
+    tradecommon::AddQuantity(into.Qty, more.Qty);
+    tradecommon::AddQuantity(into.QtyOnHold, more.QtyOnHold);
     if (partials) {
-        into.T1Qty += more.T1Qty;
-        into.T2Qty += more.T2Qty;
+        tradecommon::AddQuantity(into.T1Qty, more.T1Qty);
+        tradecommon::AddQuantity(into.T2Qty, more.T2Qty);
     }
 }
 
@@ -164,55 +144,27 @@ void Fold(TStockHoldRecord& into, const TStockHoldRecord& more, bool partials)
 
 CStockCache::CCacheList& CStockCache::GetCacheList()
 {
-    if (!g_list) {
-        static bool armed = false;
-        g_list = new CCacheList;
-        if (!armed) {
-            armed = true;
-            // The id asked for a window-less timer may be replaced; nothing
-            // stops this timer, so its id is not kept.
-            SetTimer(nullptr, kTimerId, kTickMs, &CStockCache::CacheTimerProc);
-            std::atexit(&DeleteCaches);
-        }
-    }
-    return *g_list;
+    return List::Get();
 }
 
 CStockCache* CStockCache::GetCache(CCacheList& list, const CTradeAccount& account, futures::CCacheOwner* owner)
 {
-    if (CStockCache* cache = Find(list, account)) {
-        cache->m_owner = owner;
-        return cache;
-    }
-    list.push_back(new CStockCache(owner, account));
-    return list.back();
+    return List::Take(list, account, owner, [&] { return new CStockCache(owner, account); });
 }
 
 CStockCache* CStockCache::Find(const CCacheList& list, const CTradeAccount& account)
 {
-    for (CStockCache* cache : list)
-        if (cache->m_account == account)
-            return cache;
-    return nullptr;
+    return List::Find(list, account);
 }
 
 void CStockCache::Detach(const futures::CCacheOwner* owner)
 {
-    if (!g_list || !owner)
-        return;
-    for (CStockCache* cache : *g_list)
-        if (cache->m_owner == owner)
-            cache->m_owner = nullptr;
+    List::Detach(owner);
 }
 
-void CStockCache::CacheTimerProc(HWND, UINT, UINT_PTR, DWORD)
+void CStockCache::CacheTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time)
 {
-    if (!g_list)
-        return;
-    // A cache made by a notification joins the next tick.
-    const size_t count = g_list->size();
-    for (size_t i = 0; i < count && g_list && i < g_list->size(); ++i)
-        (*g_list)[i]->OnTimer();
+    List::Tick(window, message, id, time);
 }
 
 CStockCache::CStockCache(futures::CCacheOwner* owner, const CTradeAccount& account)
@@ -238,6 +190,9 @@ void CStockCache::Reset()
     m_orders.clear();
     m_deals.clear();
     m_holds.clear();
+    m_rawHolds.clear();
+    m_holdsDirty = false;
+    m_answeredOrders = 0;
     m_indexed = false;
     m_changed = 1;
 }
@@ -251,44 +206,29 @@ bool CStockCache::TakeChanged()
 
 bool CStockCache::LoadMoney(const std::string& answer)
 {
-    return futures::CHalvaneCache::LoadMoney(answer, m_money);
+    return CHalvaneCache::LoadMoney(answer, m_money);
 }
 
 bool CStockCache::ParseOrders(const std::string& text)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
+    if (!ReadRows(text, m_orders, ReadOrder))
         return false;
-    m_orders.resize(list.Size());
-    for (size_t i = 0; i < m_orders.size(); ++i)
-        m_orders[i] = ReadOrder(list[i]);
     m_indexed = false;
     return true;
 }
 
 bool CStockCache::ParseMatches(const std::string& text)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
+    if (!ReadRows(text, m_deals, ReadDeal))
         return false;
-    m_deals.resize(list.Size());
-    for (size_t i = 0; i < m_deals.size(); ++i)
-        m_deals[i] = ReadDeal(list[i]);
     m_indexed = false;
     return true;
 }
 
 bool CStockCache::ParseHolds(const std::string& text)
 {
-    CJsonAnswer answer;
-    CJsonNode list;
-    if (!AnswerList(answer, text, list))
+    if (!ReadRows(text, m_rawHolds, ReadHold))
         return false;
-    m_rawHolds.resize(list.Size());
-    for (size_t i = 0; i < m_rawHolds.size(); ++i)
-        m_rawHolds[i] = ReadHold(list[i]);
     MergeHolds();
     return true;
 }
@@ -329,18 +269,15 @@ void CStockCache::Reload()
     ParseOrders(m_account.GetData("stock_order"));
     ParseMatches(m_account.GetData("stock_match"));
     ParseHolds(m_account.GetData("stock_hold"));
-    std::vector<std::string> texts;
-    for (const TStoredPush& stored : kStoredPushes) {
-        texts.clear();
-        m_account.GetFData(stored.key, texts);
-        for (std::string& text : texts)
-            m_queue.push_back(TStockPushEntry {stored.kind, std::string(), std::move(text)});
-    }
+    // All six kinds, as the futures cache keeps them; the tick drops 7-9.
+    // They were kept before the answers came: they are queued stale.
+    m_answeredOrders = m_orders.size();
+    CHalvaneCache::QueueStoredPushes(m_account, true, m_queue);
 }
 
-void CStockCache::QueuePush(int kind, const std::string& json)
+void CStockCache::QueuePush(int kind, const std::string& json, bool stale)
 {
-    m_queue.push_back(TStockPushEntry {kind, std::string(), json});
+    m_queue.push_back(TStockPushEntry {kind, std::string(), json, stale});
 }
 
 // ---------------------------------------------------------------------------
@@ -369,20 +306,14 @@ int CStockCache::OnTimer()
     queue.swap(m_queue);
     IndexLists();
     int flags = 0;
-    for (const TStockPushEntry& entry : queue) {
-        if (entry.kind != ePushMoney && entry.kind != ePushOrder && entry.kind != ePushMatch)
-            continue;
-        CJsonAnswer push;
-        if (!push.Parse(entry.json) || !push.Root().IsObject())
-            continue;
-        const CJsonNode root = push.Root();
-        if (entry.kind == ePushMoney)
-            flags |= ApplyMoney(root);
-        else if (entry.kind == ePushOrder)
-            flags |= ApplyOrder(root);
-        else
-            flags |= ApplyMatch(root);
-    }
+    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push, bool stale) {
+        switch (kind) {
+        case ePushMoney: flags |= ApplyMoney(push, stale); break;
+        case ePushOrder: flags |= ApplyOrder(push, stale); break;
+        case ePushMatch: flags |= ApplyMatch(push, stale); break;
+        default: break; // kinds the cache does not keep
+        }
+    });
     if (m_holdsDirty)
         MergeHolds();
     if (m_owner)
@@ -390,60 +321,22 @@ int CStockCache::OnTimer()
     return int(queue.size());
 }
 
-int CStockCache::ApplyMoney(const CJsonNode& push)
+int CStockCache::ApplyMoney(const CJsonNode& push, bool stale)
 {
-    const std::string currency = push.Text("CurrencyNo");
-    int flags = 0;
-    TStockMoneyRecord* base = nullptr;
-    bool updated = false;
-    for (TStockMoneyRecord& row : m_money) {
-        if (!updated && row.CurrencyNo == currency) {
-            updated = true;
-            const double available = Number(push, "CurAvailable");
-            if (std::fabs(row.Available - available) > kEpsilon)
-                flags |= eMoney;
-            row.TradeRate = push.Text("Rate");
-            row.PreEquity = Number(push, "InitEquity");
-            row.Equity = Number(push, "CurEquity");
-            row.Available = available;
-            row.Senior = Number(push, "Senior");
-            row.InSenior = Number(push, "CurBalance") - row.Senior;
-            row.CashInValue = Number(push, "InBalance");
-            row.CashOutValue = Number(push, "OutBalance");
-            row.FrozenCashOut = Number(push, "FrozenBalance");
-            row.Fee = Number(push, "Fees");
-            row.FrozenFee = Number(push, "FrozenFees");
-            row.Deposit = Number(push, "Deposits");
-            row.FrozenDeposit = Number(push, "FrozenDeposits");
-            row.CloseProfit = Number(push, "CloseProfit");
-            row.PositionProfit = Number(push, "PositionProfit");
-        }
-        if (!base && row.CurrencyNo == kBaseCurrency)
-            base = &row;
-        if (updated && base)
-            break;
-    }
-    if (!base)
-        return flags;
-    for (double TStockMoneyRecord::*amount : kAmounts)
-        base->*amount = 0;
-    for (const TStockMoneyRecord& row : m_money) {
-        if (row.CurrencyNo == kBaseCurrency)
-            continue;
-        const double rate = Atof(row.TradeRate);
-        for (double TStockMoneyRecord::*amount : kAmounts)
-            base->*amount += row.*amount * rate;
-    }
-    base->MarginRatio = base->Equity > kEpsilon ? base->Deposit / base->Equity : 0;
-    base->SecondRatio = base->Senior > kEpsilon ? base->InSenior / base->Senior : 0;
-    return flags;
+    // A funds push overwrites its currency's row whole.
+    if (stale)
+        return 0;
+    TStockMoneyRecord* updated = nullptr;
+    return CHalvaneCache::ApplyMoneyPush(push, m_money, updated) != 0 ? eMoney : 0;
 }
 
-int CStockCache::ApplyOrder(const CJsonNode& push)
+int CStockCache::ApplyOrder(const CJsonNode& push, bool stale)
 {
     const std::string number = push.Text("OrderNo");
     const int streamId = Int(push, "StreamId");
     auto known = m_orderIndex.find(number);
+    if (stale && known != m_orderIndex.end() && known->second < m_answeredOrders)
+        return 0;
     if (streamId == 0 && known == m_orderIndex.end()) {
         // A new order.
         TStockOrderRecord order = ReadOrder(push);
@@ -451,9 +344,14 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
         order.errorText.clear();
         m_orderIndex.emplace(order.orderNo, m_orders.size());
         m_orders.push_back(order);
-        // A sell that is still working holds what it has not filled.
-        if (order.side == wire::stock_side::kSell && order.osQty > 0
-            && Freeze(order.code, std::max(order.orderQty - order.matchQty, 0))) {
+        // A sell holds what it still has to sell while it works, and the
+        // shares it filled whose deals have not come yet: each deal takes
+        // its shares off the frozen ones when it comes.
+        int held = order.osQty > 0 ? std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0) : 0;
+        tradecommon::AddQuantity(
+            held, std::max(tradecommon::QuantityDifference(order.matchQty, DealtOf(order.orderNo)), 0));
+        // The holdings answered after a stale one hold it already.
+        if (!stale && order.side == wire::stock_side::kSell && held > 0 && Freeze(order.code, held, 1)) {
             m_holdsDirty = true;
             return eOrders | eHolds;
         }
@@ -473,15 +371,15 @@ int CStockCache::ApplyOrder(const CJsonNode& push)
     order.status = push.Text("OrderStatus");
     order.matchPrice = Number(push, "MatchPrice");
     order.errorText = push.Text("ErrorText");
-    if (order.osQty <= 0 && order.side == wire::stock_side::kSell
-        && Release(order.code, std::max(order.orderQty - order.matchQty, 0))) {
+    if (!stale && order.osQty <= 0 && order.side == wire::stock_side::kSell
+        && Freeze(order.code, std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0), -1)) {
         m_holdsDirty = true;
         return eOrders | eHolds;
     }
     return eOrders;
 }
 
-bool CStockCache::Freeze(const std::string& code, int qty)
+bool CStockCache::Freeze(const std::string& code, int qty, int sign)
 {
     bool found = false;
     for (TStockHoldRecord& hold : m_rawHolds) {
@@ -490,35 +388,35 @@ bool CStockCache::Freeze(const std::string& code, int qty)
         found = true;
         if (qty <= 0)
             break;
-        const int take = std::min(std::max(hold.Qty - hold.QtyOnHold, 0), qty);
-        hold.QtyOnHold += take;
+        // Freezing takes what is not frozen yet, releasing what is frozen;
+        // neither goes below 0 or beyond the quantity asked.
+        const int room = sign > 0 ? tradecommon::QuantityDifference(hold.Qty, hold.QtyOnHold) : hold.QtyOnHold;
+        const int take = std::min(std::max(room, 0), qty);
+        hold.QtyOnHold += sign > 0 ? take : -take;
         qty -= take;
     }
     return found;
 }
 
-bool CStockCache::Release(const std::string& code, int qty)
+int CStockCache::DealtOf(const std::string& orderNo) const
 {
-    bool found = false;
-    for (TStockHoldRecord& hold : m_rawHolds) {
-        if (hold.code != code)
-            continue;
-        found = true;
-        if (qty <= 0)
-            break;
-        const int take = std::min(std::max(hold.QtyOnHold, 0), qty);
-        hold.QtyOnHold -= take;
-        qty -= take;
-    }
-    return found;
+    int dealt = 0;
+    for (const TStockDealRecord& deal : m_deals)
+        if (deal.orderNo == orderNo && deal.matchQty > 0)
+            tradecommon::AddQuantity(dealt, deal.matchQty);
+    return dealt;
 }
 
-int CStockCache::ApplyMatch(const CJsonNode& push)
+int CStockCache::ApplyMatch(const CJsonNode& push, bool stale)
 {
     TStockDealRecord deal = ReadDeal(push);
-    // A deal already listed is in the holdings too.
+    // A deal already listed is in the holdings too, and so is a stale one.
     if (!m_matchIds.insert(deal.matchId).second)
         return eMatches;
+    if (stale) {
+        m_deals.push_back(std::move(deal));
+        return eMatches;
+    }
     if (deal.side == wire::stock_side::kBuy) {
         TStockHoldRecord hold;
         hold.Qty = deal.matchQty;

@@ -2,6 +2,7 @@
 
 #include "engine/TradeAccount.h"
 #include "platform/core/Messages.h"
+#include "trade/futures/AccountCacheList.h"
 #include "trade/stock/StockRecords.h"
 
 #include <string>
@@ -25,15 +26,18 @@ namespace mirrel {
 // partial quantities of the holdings current, and tells the owner which
 // kinds of data changed.
 //
-// One cache per account in a process-wide list (the plug-in's own); caches
-// live until the process ends, and the account's next view takes its cache
-// over. User-interface thread only.
+// One cache per account in a process-wide list (the plug-in's own, kept as
+// the futures plug-in keeps its caches); caches live until the process ends,
+// and the account's next view takes its cache over. User-interface thread
+// only.
 //
-// Replays change nothing: a deal whose match id is listed is skipped whole,
-// a new-order push for a listed order number counts as its update, and an
-// update neither lowers the matched quantity nor touches an order that has
-// ended (outstanding quantity 0 or less). A sell freezes at most each
-// holding's free quantity and gives back, once, what it did not fill; no
+// Replays change nothing: a deal whose match id (the server's text) is
+// listed is skipped whole, a new-order push for a listed order number counts
+// as its update, and an update neither lowers the matched quantity nor
+// touches an order that has ended (outstanding quantity 0 or less). A sell
+// freezes at most each holding's free quantity: what it still has to sell
+// and what it filled before its deals arrived (each deal takes its shares
+// off the frozen ones); it gives back, once, what it did not fill. No
 // quantity goes below 0.
 class CStockCache {
 public:
@@ -61,8 +65,9 @@ public:
     static constexpr UINT_PTR kTimerId = 66;
     static constexpr UINT kTickMs = 300;
 
-    // The process-wide list. The first call sets it up, arms the cache tick
-    // and registers the routine that deletes every cache at exit.
+    // The process-wide list (futures::CAccountCacheList). The first call
+    // sets it up, arms the cache tick and registers the routine that deletes
+    // every cache at exit.
     static CCacheList& GetCacheList();
     // The account's cache, which `owner` now owns; made and appended when
     // the list has none.
@@ -81,9 +86,7 @@ public:
     const CTradeAccount& Account() const { return m_account; }
     futures::CCacheOwner* Owner() const { return m_owner; }
 
-    // Empties the queue, the funds, orders, deals and merged holdings (the
-    // raw holdings stay until the next holdings answer) and sets the
-    // changed flag.
+    // Empties the queue and every list and sets the changed flag.
     void Reset();
     // The changed flag: returns it and clears it.
     bool TakeChanged();
@@ -101,11 +104,11 @@ public:
 
     // The view's rebuild: Reset, the loaders with the answers the account
     // keeps ("stock_money" ...), then the pushes the account keeps queued
-    // again (funds, orders, deals, then kinds 8, 9 and 7).
+    // again, stale (funds, orders, deals, then kinds 8, 9 and 7).
     void Reload();
 
     // Queues a push for the next tick.
-    void QueuePush(int kind, const std::string& json);
+    void QueuePush(int kind, const std::string& json, bool stale = false);
     // Applies and empties the queue and tells the owner, once, what changed
     // (also 0); returns how many entries there were, 0 doing nothing.
     int OnTimer();
@@ -126,16 +129,22 @@ public:
     static const char* PriceFormat(const std::string& market);
 
 private:
+    friend class futures::CAccountCacheList<CStockCache>;
+
     CStockCache(futures::CCacheOwner* owner, const CTradeAccount& account);
 
     // The push appliers; each returns the change bits it sets.
-    int ApplyMoney(const CJsonNode& push);
-    int ApplyOrder(const CJsonNode& push);
-    int ApplyMatch(const CJsonNode& push);
-    // Freezes up to `qty` of the code's free quantity; releases up to `qty`
-    // of its frozen quantity. True when a holding of the code was found.
-    bool Freeze(const std::string& code, int qty);
-    bool Release(const std::string& code, int qty);
+    // Each returns the change bits it sets; a stale push (TPushItem)
+    // changes no record the answers loaded.
+    int ApplyMoney(const CJsonNode& push, bool stale);
+    int ApplyOrder(const CJsonNode& push, bool stale);
+    int ApplyMatch(const CJsonNode& push, bool stale);
+    // Freezes (sign 1) up to `qty` of the code's free quantity, or releases
+    // (sign -1) up to `qty` of its frozen quantity, holding by holding. True
+    // when a holding of the code was found.
+    bool Freeze(const std::string& code, int qty, int sign);
+    // The shares of the listed deals of an order.
+    int DealtOf(const std::string& orderNo) const;
     void IndexLists();
 
     futures::CCacheOwner* m_owner = nullptr;
@@ -150,9 +159,12 @@ private:
 
     // Orders by number (the first of a number) and the deals' match ids.
     std::unordered_map<std::string, size_t> m_orderIndex;
-    std::unordered_set<int> m_matchIds;
+    std::unordered_set<std::string> m_matchIds;
     bool m_indexed = false;
     // The tick changed raw holdings: merge them once at its end.
+    // The orders the last Reload took from the answer, which stale pushes
+    // leave as they are.
+    size_t m_answeredOrders = 0;
     bool m_holdsDirty = false;
 };
 

@@ -1,9 +1,6 @@
 #include "trade/stock/StockHoldTable.h"
 
 #include "engine/Market.h"
-#include "engine/Request.h"
-#include "engine/RequestDelegate.h"
-#include "engine/StockNowRequestEx.h"
 #include "outside/brennic/JyDict.h"
 #include "outside/brennic/SortListCtrl.h"
 #include "trade/common/ListCells.h"
@@ -28,8 +25,6 @@ constexpr double kLeastCost = 0.000001;
 constexpr long kMostDecimals = 6;
 constexpr size_t kCellRoom = 64;
 } // namespace
-
-const char* const CStockHoldTable::kQuoteName = "个股行情信息";
 
 std::vector<std::string> CStockHoldTable::Headings()
 {
@@ -94,26 +89,17 @@ bool CStockHoldTable::Refill(CSortListCtrl& list, CStockCache* cache, const std:
     if (!cache)
         return false;
     cache->GetMergedHolds(m_holds);
+    std::vector<CStock> stocks;
     for (const TStockHoldRecord& hold : m_holds) {
         if (list.GetSafeHwnd()) {
             const int row = list.AddItem(Cells(hold, accountId));
             if (row >= 0)
                 list.SetItemData(row, DWORD_PTR(m_items.size()));
         }
-        CHoldQuoteItem item;
-        item.qty = hold.Qty;
-        item.cost = hold.AvgPrice;
-        item.stock = SecurityOf(hold.market, hold.code);
-        m_items.push_back(item);
+        m_items.push_back(CHoldQuoteItem {hold.Qty, hold.AvgPrice});
+        stocks.push_back(SecurityOf(hold.market, hold.code));
     }
-    if (!m_items.empty()) {
-        if (m_quoteId > 0)
-            owner.CancelRequest(m_quoteId);
-        auto* request = new QuoteRequest::CStockNowRequestEx;
-        for (const CHoldQuoteItem& item : m_items)
-            request->m_stocks.push_back(item.stock);
-        m_quoteId = owner.CommitRequest(request);
-    }
+    m_feed.Follow(stocks, owner);
     if (list.GetSafeHwnd())
         list.AutoSizeColumns(-1);
     return true;
@@ -121,22 +107,12 @@ bool CStockHoldTable::Refill(CSortListCtrl& list, CStockCache* cache, const std:
 
 bool CStockHoldTable::OnQuotes(CRequest* request, CSortListCtrl& list)
 {
-    if (!request || request->m_name != kQuoteName || !dynamic_cast<QuoteRequest::CStockNowRequestEx*>(request))
-        return false;
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        CHoldQuoteItem& item = m_items[i];
-        const float price = item.stock.NewPrice();
-        if (price != item.shown) {
-            item.shown = price;
-            UpdateHoldRow(list, i);
-        }
-    }
-    return true;
+    return m_feed.OnAnswer(request, [&](size_t item, float) { UpdateHoldRow(list, item); });
 }
 
 void CStockHoldTable::UpdateHoldRow(CSortListCtrl& list, size_t item)
 {
-    if (!list.GetSafeHwnd())
+    if (!list.GetSafeHwnd() || item >= m_items.size() || item >= m_feed.Size())
         return;
     int row = -1;
     for (int r = 0; r < list.GetItemCount(); ++r)
@@ -148,7 +124,7 @@ void CStockHoldTable::UpdateHoldRow(CSortListCtrl& list, size_t item)
         return;
     const CHoldQuoteItem& quote = m_items[item];
     const std::array<std::string, 4> cells =
-        PriceCells(quote.qty, quote.cost, quote.shown, long(quote.stock.GetPrecision()));
+        PriceCells(quote.qty, quote.cost, m_feed.Last(item), long(m_feed.Stock(item).GetPrecision()));
     int column = ePrice;
     for (const std::string& cell : cells)
         list.SetItemText(row, column++, cell);

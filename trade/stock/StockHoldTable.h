@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Stock.h"
+#include "trade/common/HoldPriceFeed.h"
 #include "trade/stock/StockRecords.h"
 
 #include <array>
@@ -15,13 +16,11 @@ namespace mirrel {
 
 class CStockCache;
 
-// One holdings row's live-price state: quantity, cost price, the price last
-// shown (0 until one arrives) and the row's security.
+// One holdings row's quantity and cost price; its security and live price
+// are the price feed's row of the same index.
 struct CHoldQuoteItem {
     int qty = 0;
     double cost = 0;
-    float shown = 0;
-    CStock stock;
 };
 
 // The holdings table with live prices that the funds and holdings page and
@@ -47,7 +46,6 @@ public:
         eCurrency = 11,
         eColumnCount = 12,
     };
-    static const char* const kQuoteName; // "个股行情信息"
 
     static std::vector<std::string> Headings();
     // The row's cells with the price cells "-".
@@ -69,14 +67,14 @@ public:
     bool OnQuotes(CRequest* request, CSortListCtrl& list);
 
     const std::vector<CHoldQuoteItem>& Items() const { return m_items; }
-    int GetQuoteId() const { return m_quoteId; }
+    int GetQuoteId() const { return m_feed.RequestId(); }
 
 private:
     void UpdateHoldRow(CSortListCtrl& list, size_t item);
 
     std::vector<TStockHoldRecord> m_holds;
     std::vector<CHoldQuoteItem> m_items;
-    int m_quoteId = 0;
+    tradecommon::CHoldPriceFeed m_feed;
 };
 
 } // namespace mirrel

@@ -15,12 +15,10 @@ namespace mirrel {
 using TStockMoneyRecord = futures::TMoneyRecord;
 
 // One queued push: kind (1 funds, 2 order, 3 deal, 7-9 others), a text that
-// stays empty, and the push's JSON.
-struct TStockPushEntry {
-    int kind = 0;
-    std::string text;
-    std::string json;
-};
+// stays empty, and the push's JSON; the futures cache's queue entry. A stale
+// push was heard before the answer the cache was last rebuilt from: it may
+// add records that answer lacks, never overwrite what it loaded.
+using TStockPushEntry = futures::TPushItem;
 
 struct TStockOrderRecord {
     std::string market;
@@ -44,7 +42,7 @@ struct TStockOrderRecord {
 };
 
 struct TStockDealRecord {
-    int matchId = 0;
+    std::string matchId; // compared as the server's text
     int matchQty = 0;
     std::string market;
     std::string orderNo;

@@ -7,17 +7,12 @@
 
 namespace mirrel {
 
-// The base of the stock plug-in's own trade requests ("股票交易"): the
-// futures requests' one reading of every answer (an answer that does not
-// parse, is no object or lacks "errno" is errno -1 "未知错误"), plus the
-// stock bodies' wire texts.
+// The base of the stock plug-in's own trade requests (the stock family's
+// kind, "股票交易"): the futures requests' one reading of every answer (an
+// answer that does not parse, is no object or lacks "errno" is errno -1
+// "未知错误"), plus the stock bodies' wire texts.
 class CStockRequest : public futures::CFuturesRequest {
 public:
-    static const char* const kKind; // "股票交易"
-
-    // The price as the stock server reads it: two decimals for a security
-    // of price precision 2, else three.
-    static std::string PriceText(double price, long precision);
     // The security's wire market ("hk", "sz", "sh", "us"); empty when the
     // dictionary does not know its market.
     static std::string MarketText(const CStock& stock);

@@ -1,5 +1,6 @@
 #include "trade/stock/StockStatementText.h"
 
+#include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
 #include "platform/core/Str.h"
 #include "trade/common/GbkPad.h"
@@ -8,8 +9,13 @@ namespace mirrel {
 
 namespace {
 
-using core::str::Atof;
 using core::str::Format;
+
+// A statement's figure; 0 when it is no number.
+double Amount(const std::string& text)
+{
+    return DecimalOr(text, 0);
+}
 
 // Bytes of the dashed separator, without its line feed.
 constexpr int kSeparatorWidth = 162;
@@ -29,19 +35,19 @@ struct TFundsItem {
 };
 
 const TFundsItem kFundsItems[] = {
-    {"汇率", 9, [](const TStockSettMoneyRecord& r) { return Atof(r.TradeRate); }},
-    {"上日结存", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.PreBalance); }},
-    {"当日结存", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Balance); }},
-    {"期初结存", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.InitialBalance); }},
-    {"期末结存", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.FinalBalance); }},
-    {"客户权益", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Equity); }},
-    {"可用资金", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Available); }},
-    {"出入金", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.CashInValue) - Atof(r.CashOutValue); }},
-    {"手续费", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Fee); }},
-    {"保证金占用", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.Deposit); }},
-    {"平仓浮动盈亏", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.CloseProfit); }},
-    {"持仓浮动盈亏", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.PositionProfit); }},
-    {"总盈亏", 2, [](const TStockSettMoneyRecord& r) { return Atof(r.CloseProfit) + Atof(r.PositionProfit); }},
+    {"汇率", 9, [](const TStockSettMoneyRecord& r) { return Amount(r.TradeRate); }},
+    {"上日结存", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.PreBalance); }},
+    {"当日结存", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.Balance); }},
+    {"期初结存", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.InitialBalance); }},
+    {"期末结存", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.FinalBalance); }},
+    {"客户权益", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.Equity); }},
+    {"可用资金", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.Available); }},
+    {"出入金", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.CashInValue) - Amount(r.CashOutValue); }},
+    {"手续费", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.Fee); }},
+    {"保证金占用", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.Deposit); }},
+    {"平仓浮动盈亏", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.CloseProfit); }},
+    {"持仓浮动盈亏", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.PositionProfit); }},
+    {"总盈亏", 2, [](const TStockSettMoneyRecord& r) { return Amount(r.CloseProfit) + Amount(r.PositionProfit); }},
 };
 // The rows each kind of statement prints.
 const int kDailyItems[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12};

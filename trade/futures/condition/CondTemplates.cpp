@@ -119,14 +119,4 @@ HINSTANCE CCondTemplates::Register()
     return module;
 }
 
-CResourceScope::CResourceScope(HINSTANCE module) : m_before(AfxGetResourceHandle())
-{
-    AfxSetResourceHandle(module);
-}
-
-CResourceScope::~CResourceScope()
-{
-    AfxSetResourceHandle(m_before);
-}
-
 } // namespace futures

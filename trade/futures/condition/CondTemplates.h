@@ -73,16 +73,4 @@ public:
     static HINSTANCE Register();
 };
 
-// Makes `module` the resource module for the scope's lifetime.
-class CResourceScope {
-public:
-    explicit CResourceScope(HINSTANCE module);
-    ~CResourceScope();
-    CResourceScope(const CResourceScope&) = delete;
-    CResourceScope& operator=(const CResourceScope&) = delete;
-
-private:
-    HINSTANCE m_before;
-};
-
 } // namespace futures

@@ -9,6 +9,7 @@
 #include "trade/futures/condition/CondOrderSource.h"
 #include "trade/futures/condition/CondTemplates.h"
 #include "trade/futures/condition/OrderTermDlg.h"
+#include "trade/common/ResourceScope.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,7 +48,7 @@ CJyFuturesConditionWnd::~CJyFuturesConditionWnd()
 
 int CJyFuturesConditionWnd::CreateView(CWnd* parent)
 {
-    CResourceScope scope(CCondTemplates::Register());
+    tradecommon::CResourceScope scope(CCondTemplates::Register());
     return Create(IDD_CONDITION_LIST, parent);
 }
 

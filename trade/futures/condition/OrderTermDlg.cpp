@@ -1,6 +1,7 @@
 #include "trade/futures/condition/OrderTermDlg.h"
 
 #include "engine/Market.h"
+#include "engine/NumberText.h"
 #include "engine/StockNowRequestEx.h"
 #include "platform/core/Str.h"
 #include "platform/core/VirtualKeys.h"
@@ -10,6 +11,8 @@
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/condition/CondOrderSource.h"
 #include "trade/futures/condition/CondTemplates.h"
+#include "trade/common/ResourceScope.h"
+#include "trade/futures/ViewDialogs.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -61,7 +64,7 @@ COrderTermDlg::~COrderTermDlg()
 
 INT_PTR COrderTermDlg::DoModal()
 {
-    CResourceScope scope(CCondTemplates::Register());
+    tradecommon::CResourceScope scope(CCondTemplates::Register());
     return CDialog::DoModal();
 }
 
@@ -353,6 +356,9 @@ void COrderTermDlg::OnSpin(UINT id, int delta)
 
 void COrderTermDlg::OnOK()
 {
+    // One order at a time: a second 确定 (or Enter) waits for the answer.
+    if (m_sentId != 0)
+        return;
     if (m_picker.GetCode().empty()) {
         MessageBox("指定的合约不可交易");
         return;
@@ -370,8 +376,8 @@ void COrderTermDlg::OnOK()
                 return;
             }
             if (Checked(IDC_TERM_BUY) && trigger - kFarTicks * tick - reference >= -kEpsilon
-                && MessageBox(Format("条件价高于%s，是否确定条件设置买入。", source.c_str()).c_str(), nullptr,
-                              MB_OKCANCEL)
+                && CViewDialogs::Box(*this, Format("条件价高于%s，是否确定条件设置买入。", source.c_str()).c_str(),
+                                     nullptr, MB_OKCANCEL)
                        != IDOK)
                 return;
         } else {
@@ -380,8 +386,8 @@ void COrderTermDlg::OnOK()
                 return;
             }
             if (Checked(IDC_TERM_SELL) && reference - trigger - kFarTicks * tick >= -kEpsilon
-                && MessageBox(Format("条件价低于%s，是否确认条件设置卖出。", source.c_str()).c_str(), nullptr,
-                              MB_OKCANCEL)
+                && CViewDialogs::Box(*this, Format("条件价低于%s，是否确认条件设置卖出。", source.c_str()).c_str(),
+                                     nullptr, MB_OKCANCEL)
                        != IDOK)
                 return;
         }
@@ -389,9 +395,9 @@ void COrderTermDlg::OnOK()
     // The quantity goes out bare: only a whole number of lots above 0.
     const std::string quantity = GetDlgItemText(IDC_TERM_QTY);
     int lots = 0;
-    if (!CFuturesRequest::ParseInteger(quantity, lots) || lots <= 0) {
-        MessageBox("委托数量不能小于0!");
-        GotoDlgCtrl(GetDlgItem(IDC_TERM_QTY));
+    if (!ReadWhole(quantity, lots) || lots <= 0) {
+        if (CViewDialogs::Box(*this, "委托数量不能小于0!"))
+            GotoDlgCtrl(GetDlgItem(IDC_TERM_QTY));
         return;
     }
 
@@ -427,6 +433,10 @@ void COrderTermDlg::OnOK()
     }
     request->order_mode = Format("%d", m_valid.GetCurSel());
     request->cond_id = m_condId;
+    // Known before the commit: the answer may come inside it.
+    m_sentId = request->GetID();
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(FALSE);
     CommitRequest(request.release());
 }
 
@@ -440,11 +450,16 @@ void COrderTermDlg::OnResponse(CRequest* request)
         return;
     }
     if (auto* condition = dynamic_cast<CAddConditionRequest*>(request)) {
+        if (condition->GetID() != m_sentId)
+            return;
+        m_sentId = 0;
         if (condition->m_errno == 0) {
             EndDialog(IDOK);
             return;
         }
         // Refused: the user sees why and may correct the order.
+        if (CWnd* ok = GetDlgItem(IDOK))
+            ok->EnableWindow(TRUE);
         m_refusal = condition->m_message;
         PostMessage(kShowRefusal);
     }

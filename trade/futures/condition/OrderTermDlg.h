@@ -16,9 +16,9 @@ namespace futures {
 // "条件单设置": places a conditional order that the server holds and fires on
 // a price or a time of day, or amends a held one (the condition id set).
 // OK checks the condition against the contract's quotes and sends one
-// CAddConditionRequest; the dialog ends with IDOK once the server accepted
-// it, and stays open with the server's message when it refused. Escape does
-// not close it.
+// CAddConditionRequest, and is disabled until its answer; the dialog ends
+// with IDOK once the server accepted it, and stays open with the server's
+// message when it refused. Escape does not close it.
 class COrderTermDlg : public CDialog, public CRequestDelegate {
 public:
     // A price condition whose trigger is this many ticks beyond the reference
@@ -85,6 +85,7 @@ private:
     ELayout m_layout = eOpening;
     int m_quoteId = 0; // the quote subscription of the contract shown
     std::string m_refusal; // the server's message to show
+    int m_sentId = 0;      // the order waiting for its answer; 0 when none
 };
 
 } // namespace futures

@@ -9,6 +9,8 @@
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/condition/CondOrderSource.h"
 #include "trade/futures/condition/CondTemplates.h"
+#include "trade/common/ResourceScope.h"
+#include "trade/futures/ViewDialogs.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -60,7 +62,7 @@ std::string CStopCheckSurplusDlg::QuoteCode(const std::string& code)
 
 INT_PTR CStopCheckSurplusDlg::DoModal()
 {
-    CResourceScope scope(CCondTemplates::Register());
+    tradecommon::CResourceScope scope(CCondTemplates::Register());
     return CDialogEx::DoModal();
 }
 
@@ -110,7 +112,7 @@ BOOL CStopCheckSurplusDlg::OnInitDialog()
     std::vector<TCondRecord> orders;
     CCondOrderSource::GetStopLosses(m_account, orders);
     for (const TCondRecord& order : orders) {
-        if (order.Code != m_contractCode || order.Direct != side || order.State != "0")
+        if (order.Code != m_contractCode || order.Direct != side || !IsActiveStopLoss(order))
             continue;
         m_existing.push_back(order);
         auto price = [](const std::string& text) { return std::atof(text.c_str()) > kNoPrice ? text : std::string(); };
@@ -162,7 +164,8 @@ void CStopCheckSurplusDlg::OnEndEdit(int row, int column)
         return;
     const std::string problem = PriceProblem(column, m_list.GetItemText(row, column), m_stock.NewPrice());
     if (!problem.empty()) {
-        MessageBox(problem.c_str());
+        if (!CViewDialogs::Box(*this, problem.c_str()))
+            return;
         m_list.SetItemText(row, column, "");
     }
     const int previous = std::atoi(m_list.GetItemText(row, eReserved).c_str());
@@ -240,7 +243,7 @@ void CStopCheckSurplusDlg::Rebuild()
 
 void CStopCheckSurplusDlg::OnDeleteAll()
 {
-    if (MessageBox("删除所有的止损止盈设置？", "确认", MB_YESNO) != IDYES)
+    if (CViewDialogs::Box(*this, "删除所有的止损止盈设置？", "确认", MB_YESNO) != IDYES)
         return;
     for (int row = m_list.GetItemCount() - 1; row >= 0; --row) {
         for (int column = eStop; column <= eProfit; ++column)
@@ -269,7 +272,8 @@ void CStopCheckSurplusDlg::OnOK()
         for (int column : {int(eProfit), int(eStop)}) {
             const std::string problem = PriceProblem(column, column == eStop ? stop : profit, last);
             if (!problem.empty()) {
-                MessageBox(problem.c_str());
+                if (!CViewDialogs::Box(*this, problem.c_str()))
+                    return;
                 if (CWnd* ok = GetDlgItem(IDOK))
                     ok->EnableWindow(TRUE);
                 m_pending.clear();
@@ -327,7 +331,9 @@ void CStopCheckSurplusDlg::Continue()
         }
     }
     m_sendingText = Describe(*next);
-    m_sendingId = CommitRequest(next.release());
+    // Known before the commit: the answer may come inside it.
+    m_sendingId = next->GetID();
+    CommitRequest(next.release());
 }
 
 void CStopCheckSurplusDlg::Finish()
@@ -344,8 +350,8 @@ void CStopCheckSurplusDlg::ShowRefused()
     std::string text = "以下止损止盈设置未成功：";
     for (const std::string& line : m_refused)
         text += "\r\n" + line;
-    MessageBox(text.c_str(), "提示", MB_OK | MB_ICONWARNING);
-    EndDialog(IDOK);
+    if (CViewDialogs::Box(*this, text.c_str(), "提示", MB_OK | MB_ICONWARNING))
+        EndDialog(IDOK);
 }
 
 void CStopCheckSurplusDlg::OnResponse(CRequest* request)

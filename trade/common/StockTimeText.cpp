@@ -1,8 +1,8 @@
-#include "trade/stock/StockTimeText.h"
+#include "trade/common/StockTimeText.h"
 
 #include "platform/core/Gbk.h"
 
-namespace mirrel {
+namespace tradecommon {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string CStockTimeText::LastTime(const std::string& stamp)
     return TimeAt(stamp, at);
 }
 
-} // namespace mirrel
+} // namespace tradecommon

@@ -2,12 +2,12 @@
 
 #include <string>
 
-namespace mirrel {
+namespace tradecommon {
 
-// The date and time texts the stock lists show, cut from the servers'
-// compact stamps ("20261217093015"). A cut that would split a double-byte
-// character, or a part of another length than the stamp's, is kept as it is
-// rather than guessed at.
+// The date and time texts the stock and Hong Kong lists show, cut from the
+// servers' compact stamps ("20261217093015"). A cut that would split a
+// double-byte character, or a part of another length than the stamp's, is
+// kept as it is rather than guessed at.
 class CStockTimeText {
 public:
     // The first 8 characters; "YYYY-MM-DD" when they are exactly 8.
@@ -18,4 +18,4 @@ public:
     static std::string LastTime(const std::string& stamp);
 };
 
-} // namespace mirrel
+} // namespace tradecommon

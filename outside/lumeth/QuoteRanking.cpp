@@ -1,0 +1,151 @@
+#include "outside/lumeth/QuoteRanking.h"
+
+#include "engine/Block.h"
+#include "engine/NowFieldRequest.h"
+
+#include <algorithm>
+#include <bit>
+
+using QuoteRequest::CNowFieldRequest;
+
+namespace {
+
+// Fields that are a change against the previous close, and the volume
+// ratio, which orders a market as the volume over the five-day average
+// does (every security of it is as far into the day).
+constexpr STKFIELD_TYPE kRiseRate = 3;
+constexpr STKFIELD_TYPE kRise = 5;
+constexpr STKFIELD_TYPE kVolumeRatio = 15;
+
+}
+
+bool CQuoteRanking::CanRank(STKFIELD_TYPE field)
+{
+    return CStock::ConvertNowField(field) != 0;
+}
+
+bool CQuoteRanking::Parse(const std::string& category, STKFIELD_TYPE& field, std::string& rest)
+{
+    const std::string prefix = kPrefix;
+    if (category.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const size_t dot = category.find('.', prefix.size());
+    const std::string name =
+        category.substr(prefix.size(), dot == std::string::npos ? std::string::npos : dot - prefix.size());
+    const int number = CStock::GetFieldType(name.c_str());
+    if (number < 0 || !CanRank(number))
+        return false;
+    field = number;
+    rest = dot == std::string::npos ? std::string() : category.substr(dot + 1);
+    return true;
+}
+
+void CQuoteRanking::Set(STKFIELD_TYPE field, bool descending)
+{
+    if (field != m_field)
+        m_values.clear();
+    m_field = CanRank(field) ? field : 0;
+    m_descending = descending;
+}
+
+void CQuoteRanking::Clear()
+{
+    m_field = 0;
+    m_values.clear();
+    m_waiting = 0;
+}
+
+std::vector<CNowFieldRequest*> CQuoteRanking::NewRequests(const std::string& category,
+                                                          const std::vector<CStock>& stocks)
+{
+    std::vector<CNowFieldRequest*> requests;
+    m_waiting = 0;
+    if (!IsOn() || stocks.empty())
+        return requests;
+    std::vector<int> fields = {CStock::ConvertNowField(m_field)};
+    if (m_field == kRiseRate || m_field == kRise)
+        fields.push_back(NOWFIELD_PREVCLOSE);
+    // A block of market classes is asked for as such; its answer comes in
+    // the block's order.
+    CBlock block(category);
+    std::vector<TMarket_Type> types;
+    const bool byBlock = block.IsAvailable() && block.GetMarketType(types);
+    for (int field : fields) {
+        auto* request = new CNowFieldRequest(ENOWFIELD(field));
+        if (byBlock)
+            request->m_block = block;
+        else
+            request->m_stocks = stocks;
+        requests.push_back(request);
+    }
+    m_waiting = requests.size();
+    return requests;
+}
+
+bool CQuoteRanking::Take(const CNowFieldRequest& answer)
+{
+    std::vector<CStock> asked = answer.m_stocks;
+    if (asked.empty())
+        answer.m_block.GetStockList(asked, 0);
+    std::map<CStock, float>& values = m_values[answer.m_field];
+    values.clear();
+    for (size_t i = 0; i < asked.size() && i < answer.m_values.size(); ++i)
+        if (answer.m_values[i].m_present)
+            values[asked[i]] = std::bit_cast<float>(answer.m_values[i].m_value);
+    if (m_waiting > 0)
+        --m_waiting;
+    return m_waiting == 0;
+}
+
+bool CQuoteRanking::RankValue(const CStock& stock, double& value) const
+{
+    auto answered = [&](int field, double& out) {
+        const auto values = m_values.find(field);
+        if (values == m_values.end())
+            return false;
+        const auto it = values->second.find(stock);
+        if (it == values->second.end())
+            return false;
+        out = it->second;
+        return true;
+    };
+    double own = 0, previous = 0;
+    if (!answered(CStock::ConvertNowField(m_field), own))
+        return false;
+    switch (m_field) {
+    case kRiseRate:
+    case kRise:
+        if (!answered(NOWFIELD_PREVCLOSE, previous) || !(previous > 0) || !(own > 0))
+            return false;
+        value = m_field == kRise ? own - previous : own / previous - 1.0;
+        return true;
+    case kVolumeRatio: {
+        const double average = stock.Get5DayVol();
+        if (!(average > 0))
+            return false;
+        value = own / average;
+        return true;
+    }
+    default:
+        value = own;
+        return true;
+    }
+}
+
+std::vector<CStock> CQuoteRanking::Order(const std::vector<CStock>& stocks) const
+{
+    std::map<CStock, double> keys;
+    for (const CStock& stock : stocks) {
+        double value = 0;
+        if (RankValue(stock, value))
+            keys[stock] = value;
+    }
+    std::vector<CStock> ordered = stocks;
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const CStock& a, const CStock& b) {
+        const auto x = keys.find(a), y = keys.find(b);
+        if (x == keys.end() || y == keys.end())
+            return x != keys.end() && y == keys.end();
+        return m_descending ? x->second > y->second : x->second < y->second;
+    });
+    return ordered;
+}

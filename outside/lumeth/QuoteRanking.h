@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/Stock.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace QuoteRequest {
+class CNowFieldRequest;
+}
+
+// A ranking of the quote list's securities by one quote field, from the
+// quote server's now-field answers (over a block of market classes as that
+// block, over any other category as its securities): the field's own
+// now-field, and the previous close where the field is a change against
+// it. Highest first or lowest first; securities without a value go last, in
+// their order.
+class CQuoteRanking {
+public:
+    // "排名.<field name>.<category>": the category's securities ranked by
+    // the field, highest first.
+    static constexpr const char* kPrefix = "排名.";
+
+    // Whether a field can be ranked: it has a now-field number.
+    static bool CanRank(STKFIELD_TYPE field);
+    // Reads a ranking category; false for any other text.
+    static bool Parse(const std::string& category, STKFIELD_TYPE& field, std::string& rest);
+
+    bool IsOn() const { return m_field > 0; }
+    STKFIELD_TYPE GetField() const { return m_field; }
+    bool IsDescending() const { return m_descending; }
+    void Set(STKFIELD_TYPE field, bool descending);
+    void Clear();
+
+    // New requests for the category's securities (the answers of earlier
+    // ones are dropped); empty when off or when there is nothing to ask for.
+    std::vector<QuoteRequest::CNowFieldRequest*> NewRequests(const std::string& category,
+                                                             const std::vector<CStock>& stocks);
+    // Takes an answer's values; true once every request has its answer.
+    bool Take(const QuoteRequest::CNowFieldRequest& answer);
+    // The securities in ranking order.
+    std::vector<CStock> Order(const std::vector<CStock>& stocks) const;
+    // The value a security ranks by, from the now-field values answered for
+    // it; false when it has none.
+    bool RankValue(const CStock& stock, double& value) const;
+
+private:
+    STKFIELD_TYPE m_field = 0;
+    bool m_descending = true;
+    // Answered values by now-field number, then security.
+    std::map<int, std::map<CStock, float>> m_values;
+    size_t m_waiting = 0;
+};

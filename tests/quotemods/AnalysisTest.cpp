@@ -1,0 +1,386 @@
+#include "engine/Command.h"
+#include "engine/KLinePeriodList.h"
+#include "engine/Style.h"
+#include "engine/ViewFactory.h"
+#include "outside/pelliq/AnalysisView.h"
+#include "outside/pelliq/DetailPanel.h"
+#include "outside/pelliq/KLineChartView.h"
+#include "outside/pelliq/MinuteChartView.h"
+#include "outside/pelliq/MultiChartView.h"
+#include "outside/pelliq/StockPane.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/qt/TestHooks.h"
+#include "tests/quotemods/PictureCheck.h"
+#include "tests/quotemods/QuoteModsEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+
+namespace {
+
+constexpr int kDay = 10000;
+// The morning on the Shanghai axis: 09:30 to 11:30.
+constexpr size_t kMorningMinutes = 120;
+
+std::string Text(const char* format, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+class AnalysisTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QuoteModsEnvironment::Get().Start()); }
+    void TearDown() override
+    {
+        if (page)
+            page->DestroyWindow();
+    }
+
+    peers::TestQuoteServer& Server() { return QuoteModsEnvironment::Get().Peer(); }
+    peers::PeerSecurity Security(uint8_t market, const std::string& code)
+    {
+        for (const peers::PeerMarket& m : Server().Markets())
+            for (const peers::PeerSecurity& s : m.securities)
+                if (m.id == market && s.code == code)
+                    return s;
+        return {};
+    }
+
+    // The analysis page as the quote area opens it (分时图 with a security).
+    CAnalysisView* Open(uint8_t market, const char* code, int width = 960, int height = 540)
+    {
+        CCommand open("分时图", CCmdVal(), "分析");
+        open.m_stock = CStock(market, code);
+        page = dynamic_cast<CAnalysisView*>(CViewFactory::CreateSubView("分析", &host, &open));
+        if (page) {
+            page->MoveWindow(0, 0, width, height);
+            page->ShowWindow(SW_SHOW);
+        }
+        return page;
+    }
+    void Key(CWnd* window, UINT key) { window->SendMessage(WM_KEYDOWN, key, 0); }
+    QImage Picture(CWnd* window, const char* name)
+    {
+        const std::string path = QuoteModsEnvironment::Get().Home().File(name);
+        EXPECT_TRUE(CTestHooks::Grab(window, path));
+        return QImage(QString::fromStdString(path));
+    }
+
+    HostFrame host;
+    CAnalysisView* page = nullptr;
+};
+
+TEST_F(AnalysisTest, MinuteChartDrawsTheMorningOnTheTradingAxis)
+{
+    ASSERT_NE(Open(0, "601318"), nullptr);
+    CMinuteChartView* chart = page->GetMinuteChart();
+    EXPECT_FALSE(page->IsKLineShown());
+    ASSERT_TRUE(Pump([&] { return chart->GetPoints().size() >= kMorningMinutes; }));
+    const peers::PeerSecurity s = Security(0, "601318");
+    EXPECT_EQ(chart->GetReference(), s.quote.prevClose);
+
+    // Minute 60 ends at 10:30 with the last trade before it.
+    const auto& points = chart->GetPoints();
+    const peers::PeerTick& trade = *std::find_if(s.ticks.rbegin(), s.ticks.rend(),
+                                                 [](const peers::PeerTick& t) { return t.time < 103000; });
+    EXPECT_EQ(points[59].slot, 60);
+    EXPECT_EQ(points[59].price, trade.price);
+    EXPECT_EQ(points[119].slot, 120);
+    EXPECT_EQ(points[119].price, s.ticks[kMorningMinutes * 3 - 1].price);
+    EXPECT_GT(points[119].average, 0);
+    // What it draws: the price line through each minute, a volume bar
+    // under each.
+    const QImage drawn = Picture(chart, "minute.png");
+    for (size_t i : {size_t(0), size_t(30), size_t(59), size_t(119)}) {
+        const CPoint at = chart->PricePoint(i);
+        EXPECT_TRUE(PixelIs(drawn, at.x, at.y, CMinuteChartView::PriceLineColour())) << i;
+        if (points[i].volume > 0) {
+            EXPECT_TRUE(PixelIs(drawn, at.x, chart->VolumeBottom(), CMinuteChartView::VolumeColour())) << i;
+        }
+    }
+
+    // The crosshair and its readout.
+    chart->SetCross(59);
+    const auto readout = chart->GetReadout();
+    ASSERT_EQ(readout.size(), 5u);
+    EXPECT_EQ(readout[0].text, "10:30");
+    EXPECT_EQ(readout[1].text, Text("%.2f", trade.price));
+    EXPECT_EQ(readout[3].text, Text("%.2f%%", (trade.price / s.quote.prevClose - 1) * 100));
+
+    // The axis leaves the lunch break out: 11:30 and 13:00 meet in the middle.
+    const auto labels = chart->GetAxisLabels();
+    auto label = [&](const std::string& text) {
+        auto it = std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return l.text == text; });
+        return it == labels.end() ? -1 : it->slot;
+    };
+    EXPECT_EQ(label("09:30"), 0);
+    EXPECT_EQ(label("11:30/13:00"), 120);
+    EXPECT_EQ(label("15:00"), 240);
+    EXPECT_EQ(chart->GetSlotCount(), 241);
+
+    const QImage crossed = Picture(chart, "minute-cross.png");
+    EXPECT_GT(CountColour(crossed, CStyle::GetColor("分析", "十字光标")), chart->GetLayout().price.Height());
+
+    // A trade after lunch lands 5 minutes into the afternoon, not 95.
+    Server().SetReportTime(0, 130500);
+    EXPECT_TRUE(Pump([&] {
+        Server().UpdateQuote(0, "601318", [](peers::PeerQuote& q) {
+            q.last += 0.05f;
+            q.volume += 1000;
+        });
+        Server().PushChanged();
+        return chart->GetPoints().back().slot == 126;
+    }));
+}
+
+TEST_F(AnalysisTest, NightSessionFollowsTheDayOnTheAxis)
+{
+    ASSERT_NE(Open(65, "AU2606"), nullptr);
+    const auto labels = page->GetMinuteChart()->GetAxisLabels();
+    std::vector<std::string> texts;
+    for (const auto& l : labels)
+        if (l.periodStart)
+            texts.push_back(l.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"10:15/10:30", "11:30/13:30", "15:00/21:00"}));
+    EXPECT_EQ(labels.back().text, "23:00");
+    EXPECT_EQ(labels.back().slot, page->GetMinuteChart()->GetSlotCount() - 1);
+}
+
+TEST_F(AnalysisTest, F5ShowsTheDailyKLineAdjustedForItsExRightsDay)
+{
+    ASSERT_NE(Open(0, "600036"), nullptr);
+    Key(page, VK_F5);
+    ASSERT_TRUE(page->IsKLineShown());
+    CKLineChartView* chart = page->GetKLineChart();
+    EXPECT_EQ(chart->GetPeriod(), kDay);
+    const std::vector<peers::PeerBar> raw = Server().BarsOf(0, "600036", kDay);
+    ASSERT_TRUE(Pump([&] { return chart->GetBars().size() == raw.size() && chart->IsAdjusted(); }));
+
+    // Before the ex-rights day the bars lose the dividend and the bonus share.
+    const auto& path = *Server().PathOf(0, "600036");
+    ASSERT_EQ(chart->GetExRights().size(), 1u);
+    const peers::PeerExRights& event = path.ExRights().front();
+    const size_t ex = size_t(std::find_if(raw.begin(), raw.end(), [&](const auto& b) { return b.date == event.date; })
+                             - raw.begin());
+    ASSERT_LT(ex, raw.size());
+    auto adjusted = [&](size_t i) { return i < ex ? (raw[i].close - event.Cash()) * event.Factor() : raw[i].close; };
+    const auto& bars = chart->GetBars();
+    EXPECT_NEAR(bars[ex - 1].close, adjusted(ex - 1), 1e-4);
+    EXPECT_EQ(bars[ex].close, raw[ex].close);
+    EXPECT_GT(raw[ex - 1].close, raw[ex].open * 1.1);        // the gap in the server's bars
+    EXPECT_LT(bars[ex - 1].close, raw[ex].open * 1.06);      // joined in the chart
+
+    // MA5 at the bar before the ex-rights day: its five adjusted closes.
+    double sum = 0;
+    for (size_t i = ex - 5; i < ex; ++i)
+        sum += adjusted(i);
+    ASSERT_EQ(chart->GetPriceLines().size(), 4u);
+    EXPECT_NEAR(chart->GetPriceLines()[0][ex - 1], sum / 5, 1e-3);
+    EXPECT_EQ(chart->GetPriceLines()[3][58], 0);   // MA60 has no value before its 60th bar
+    EXPECT_GT(chart->GetPriceLines()[3][59], 0);
+
+    // Candles: as many as fit, the newest at the right, in their colours.
+    const QImage drawn = Picture(chart, "kline.png");
+    const int visible = chart->GetVisibleCount();
+    EXPECT_EQ(visible, std::min(int(bars.size()), (chart->GetLayout().price.Width() - 2) / chart->GetBarWidth()));
+    EXPECT_EQ(chart->GetFirstVisible() + visible, int(bars.size()));
+    for (int i : {chart->GetFirstVisible(), int(bars.size()) - 1}) {
+        const CRect body = chart->CandleRect(i);
+        const auto& bar = bars[size_t(i)];
+        const COLORREF colour = bar.close >= bar.open ? CKLineChartView::RiseColour() : CKLineChartView::FallColour();
+        EXPECT_GT(CountColour(drawn, colour, QRect(body.left, body.top, body.Width(), body.Height())), 1) << i;
+    }
+    for (size_t line = 0; line < 4; ++line)
+        EXPECT_GT(CountColour(drawn, CKLineChartView::LineColour(line), QRect(chart->GetLayout().price.left, 0,
+                                                                                 chart->GetLayout().price.Width(),
+                                                                                 chart->GetLayout().price.bottom)),
+                  visible / 2)
+            << line;
+
+    // Up and down zoom, left and right walk the crosshair and scroll.
+    const int width = chart->GetBarWidth();
+    Key(chart, VK_UP);
+    EXPECT_GT(chart->GetBarWidth(), width);
+    EXPECT_LT(chart->GetVisibleCount(), visible);
+    Key(chart, VK_DOWN);
+    Key(chart, VK_DOWN);
+    EXPECT_LT(chart->GetBarWidth(), width);
+    const int first = chart->GetFirstVisible();
+    Key(chart, VK_LEFT);
+    EXPECT_EQ(chart->GetCross(), int(bars.size()) - 1);
+    for (int i = 0; i < chart->GetVisibleCount() + 4; ++i)
+        Key(chart, VK_LEFT);
+    EXPECT_EQ(chart->GetFirstVisible(), first - 5);
+    EXPECT_EQ(chart->GetCross(), first - 5);
+    EXPECT_EQ(chart->GetReadout()[4].text, Text("%.2f", bars[size_t(first - 5)].close));
+
+    // Enter brings the minute chart back.
+    Key(chart, VK_RETURN);
+    EXPECT_FALSE(page->IsKLineShown());
+}
+
+TEST_F(AnalysisTest, F8CyclesEveryPeriodOfTheList)
+{
+    ASSERT_NE(Open(1, "000002"), nullptr);
+    Key(page, VK_F5);
+    CKLineChartView* chart = page->GetKLineChart();
+    std::vector<int> periods;
+    CKLinePeriodList::GetPeriodList(periods);
+    const auto day = std::find(periods.begin(), periods.end(), kDay);
+    std::rotate(periods.begin(), day + 1, periods.end());   // the ones after the day first
+    for (int period : periods) {
+        Key(chart, VK_F8);
+        ASSERT_EQ(chart->GetPeriod(), period);
+        const size_t expected = Server().BarsOf(1, "000002", period).size();
+        EXPECT_TRUE(Pump([&] { return chart->GetBars().size() == expected; }))
+            << period << ": " << chart->GetBars().size() << " of " << expected;
+    }
+    EXPECT_EQ(chart->GetPeriod(), kDay);
+}
+
+TEST_F(AnalysisTest, DayBarsAreCachedForTheNextChart)
+{
+    ASSERT_NE(Open(1, "300750"), nullptr);
+    Key(page, VK_F5);
+    const size_t count = Server().BarsOf(1, "300750", kDay).size();
+    ASSERT_TRUE(Pump([&] { return page->GetKLineChart()->GetBars().size() == count; }));
+    const std::string file = QuoteModsEnvironment::Get().Home().File("data/01/Kline/Day/300750.dat");
+    ASSERT_TRUE(Pump([&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) == count * 44; }));
+
+    // A new chart shows the cached bars as it asks, before any answer.
+    auto* again = new CKLineChartView;
+    ASSERT_TRUE(again->Create(WS_CHILD, &host));
+    again->SetStock(CStock(1, "300750"));
+    again->RequestData();
+    EXPECT_EQ(again->GetBars().size(), count);
+    again->DestroyWindow();
+}
+
+TEST_F(AnalysisTest, TradesPanelListsTheDayNewestFirstAndFollowsPushes)
+{
+    ASSERT_NE(Open(0, "600519"), nullptr);
+    CDetailPanel* panel = page->GetDetailPanel();
+    ASSERT_TRUE(page->IsDetailShown());
+    const peers::PeerSecurity s = Security(0, "600519");
+    ASSERT_TRUE(Pump([&] { return panel->GetTradeCount() == s.ticks.size(); }));
+    auto rows = panel->GetRows(2);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].time, "11:29:50");
+    EXPECT_EQ(rows[0].price, Text("%.2f", s.ticks.back().price));
+    EXPECT_EQ(rows[1].time, "11:29:30");
+    const auto& last = s.ticks.back();
+    const auto& before = s.ticks[s.ticks.size() - 2];
+    EXPECT_EQ(rows[0].volume, Text("%.0f", (last.volume - before.volume) / 100));
+    EXPECT_EQ(rows[0].side, last.activeBuy > before.activeBuy ? "B" : "S");
+    EXPECT_GT(panel->GetVisibleRows(), 10u);
+
+    // A trade at 13:10 goes on top.
+    Server().SetReportTime(0, 131000);
+    EXPECT_TRUE(Pump([&] {
+        Server().UpdateQuote(0, "600519", [](peers::PeerQuote& q) {
+            q.last += 1.0f;
+            q.volume += 700;
+            q.activeBuy += 700;
+        });
+        Server().PushChanged();
+        return panel->GetTradeCount() > s.ticks.size();
+    }));
+    rows = panel->GetRows(1);
+    EXPECT_EQ(rows[0].time, "13:10:00");
+    EXPECT_EQ(rows[0].volume, "7");
+    EXPECT_EQ(rows[0].side, "B");
+
+    // F1 hides the panel; its request stops with it.
+    Key(page, VK_F1);
+    EXPECT_FALSE(page->IsDetailShown());
+    EXPECT_FALSE(panel->IsWindowVisible());
+    EXPECT_EQ(panel->GetTradeCount(), 0u);
+}
+
+TEST_F(AnalysisTest, FourChartsEachDrawTheirMorning)
+{
+    host.set = {CStock(0, "600000"), CStock(0, "600036"), CStock(1, "000001"), CStock(65, "CU2602")};
+    host.current = CStock(0, "600036");
+    auto* charts = dynamic_cast<CMultiChartView*>(CViewFactory::CreateSubView("多股同列", &host, nullptr));
+    ASSERT_NE(charts, nullptr);
+    charts->MoveWindow(0, 0, 800, 600);
+    charts->ShowWindow(SW_SHOW);
+    const char* codes[] = {"600036", "000001", "CU2602", "600000"};
+    EXPECT_TRUE(Pump([&] {
+        for (int i = 0; i < CMultiChartView::kCharts; ++i)
+            if (charts->GetChart(i)->GetPoints().size() < kMorningMinutes)
+                return false;
+        return true;
+    }));
+    for (int i = 0; i < CMultiChartView::kCharts; ++i)
+        EXPECT_EQ(charts->GetChart(i)->GetStock().GetCode(), codes[i]);
+    // The futures market opened at 09:00: its morning is longer.
+    EXPECT_GT(charts->GetChart(2)->GetPoints().size(), kMorningMinutes);
+    charts->DestroyWindow();
+}
+
+TEST_F(AnalysisTest, ChartsAndTradesFollowTheSecurityOfEveryCommand)
+{
+    // The parts of the page on their own (hidden: they ask for nothing). A
+    // security moves each; its own commands are answered, others go back
+    // unanswered without a route and climb to the host with one.
+    CStockPane* panes[] = {new CMinuteChartView, new CKLineChartView, new CDetailPanel};
+    HostFrame caller;   // whoever sends: not the parent
+    for (CStockPane* pane : panes)
+        ASSERT_TRUE(pane->Create(WS_CHILD, &host));
+    struct Case {
+        const char* name;
+        const char* route;
+        const char* code;            // the security carried; none when empty
+        int answers[3];              // minute chart, K-line chart, trades
+        bool climbs[3];              // reaches the host (which answers 1)
+    };
+    const Case cases[] = {
+        {"外观设置", "", "", {0, 0, 0}, {false, false, false}},
+        {"外观设置", "", "600000", {1, 1, 1}, {false, false, false}},
+        {"设置品种", "", "", {1, 1, 1}, {false, false, false}},
+        {"分时图", "", "", {1, 0, 0}, {false, false, false}},
+        {"设置品种", "分析", "600036", {1, 1, 1}, {false, false, false}},
+        {"分时图", "分析", "600519", {1, 1, 1}, {false, true, true}},
+        {"刷新", "全局", "601318", {1, 1, 1}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < std::size(panes); ++i) {
+            const std::string before = panes[i]->GetStock().GetCode();
+            const size_t received = host.received.size();
+            CCommand command(c.name, CCmdVal(), c.route);
+            if (*c.code)
+                command.m_stock = CStock(0, c.code);
+            EXPECT_EQ(CCommand::SendTo(panes[i], &caller, &command), c.answers[i]) << c.name << " " << i;
+            EXPECT_EQ(panes[i]->GetStock().GetCode(), *c.code ? c.code : before) << c.name << " " << i;
+            EXPECT_EQ(host.received.size() > received, c.climbs[i]) << c.name << " " << i;
+        }
+    }
+    for (CStockPane* pane : panes)
+        pane->DestroyWindow();
+}
+
+TEST_F(AnalysisTest, CommandsTheChartsDoNotUseGoBackUnanswered)
+{
+    // The quote area opens 外观设置 only when the view in front leaves it.
+    ASSERT_NE(Open(0, "600000"), nullptr);
+    auto* charts = dynamic_cast<CQuoteView*>(CViewFactory::CreateSubView("多股同列", &host, nullptr));
+    ASSERT_NE(charts, nullptr);
+    for (CWnd* view : std::initializer_list<CWnd*>{page, charts, page->GetMinuteChart(), page->GetKLineChart()}) {
+        CCommand look("外观设置", CCmdVal(), "");
+        EXPECT_EQ(CCommand::SendTo(view, &host, &look), 0);
+        CCommand stock("设置品种", CCmdVal(), "");
+        stock.m_stock = CStock(0, "600519");
+        EXPECT_EQ(CCommand::SendTo(view, &host, &stock), 1);
+    }
+    EXPECT_EQ(page->GetKLineChart()->GetStock().GetCode(), "600519");
+    charts->DestroyWindow();
+}
+
+}

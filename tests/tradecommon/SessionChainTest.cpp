@@ -1,0 +1,178 @@
+// The session chain: one query at a time under a run number, answers that
+// may come inside the commit, pushes kept with what was answered when they
+// came, nothing kept after a failure, and a bound on what a run keeps.
+
+#include "engine/RequestDelegate.h"
+#include "engine/RequestProcessor.h"
+#include "engine/TradeRequest.h"
+#include "trade/common/SessionChain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using tradecommon::CSessionChain;
+
+namespace {
+
+const char* const kKind = "链测试";
+
+// Keeps the requests committed; answers them when the test says, or at
+// once inside the commit, as a trade server without a link does.
+class Desk : public CRequestProcessor {
+public:
+    ~Desk() override
+    {
+        for (CRequest* request : held)
+            request->Release();
+    }
+    int OnCommitRequest(CRequest* request) override
+    {
+        if (request->m_kind != kKind)
+            return 0;
+        request->AddRef();
+        held.push_back(static_cast<CTradeRequest*>(request));
+        names.push_back(request->m_name);
+        if (answerInsideCommit >= 0)
+            Answer(answerInsideCommit);
+        return 1;
+    }
+    using CRequestProcessor::OnCancelRequest;
+    void OnCancelRequest(CRequestDelegate*) override {}
+    void OnCancelRequest(int) override {}
+    int Create() override { return 1; }
+
+    // Answers the oldest held request with the errno.
+    void Answer(int errNo)
+    {
+        ASSERT_FALSE(held.empty());
+        CTradeRequest* request = held.front();
+        held.erase(held.begin());
+        std::string text = "{\"errno\":" + std::to_string(errNo) + ",\"message\":\"\"}";
+        request->_OnResponse(text.data(), int(text.size()));
+        if (CRequestDelegate* delegate = request->GetDelegate())
+            delegate->OnResponse(request);
+        request->Release();
+    }
+
+    std::vector<CTradeRequest*> held;
+    std::vector<std::string> names;
+    int answerInsideCommit = -1; // the errno given at once; -1: held
+};
+
+// A view's side: three steps; pushes of kind k load at step k - 1.
+class View : public CRequestDelegate, public CSessionChain::CHost {
+public:
+    View() : chain(*this, *this, 3) {}
+    ~View() override { CancelAllRequest(); }
+
+    CTradeRequest* MakeChainStep(int step) override
+    {
+        auto* request = new CTradeRequest;
+        request->m_kind = kKind;
+        request->m_name = "step" + std::to_string(step);
+        return request;
+    }
+    int ChainStepOfPush(int kind) const override { return kind - 1; }
+    void RebuildFromChain(const std::vector<CSessionChain::TPush>& pushes) override
+    {
+        std::string line = "rebuild";
+        for (const CSessionChain::TPush& push : pushes)
+            line += " " + push.json + (push.stale ? "(stale)" : "");
+        events.push_back(line);
+    }
+    void ChainStepFailed(int step) override { events.push_back("failed at " + std::to_string(step)); }
+    void OnResponse(CRequest* request) override { chain.OnAnswer(*static_cast<CTradeRequest*>(request)); }
+
+    CSessionChain chain;
+    std::vector<std::string> events;
+};
+
+class SessionChainTest : public ::testing::Test {
+protected:
+    Desk desk;
+    View view;
+};
+
+} // namespace
+
+TEST_F(SessionChainTest, OneQueryAtATimeAndAnAnswerInsideTheCommitMovesOn)
+{
+    view.chain.Start();
+    EXPECT_EQ(desk.names, (std::vector<std::string> {"step0"}));
+    EXPECT_TRUE(view.chain.IsRunning());
+    desk.Answer(0);
+    EXPECT_EQ(desk.names.size(), 2u);
+    // From here each answer comes before its commit returns.
+    desk.answerInsideCommit = 0;
+    desk.Answer(0);
+    EXPECT_EQ(desk.names, (std::vector<std::string> {"step0", "step1", "step2"}));
+    EXPECT_FALSE(view.chain.IsRunning());
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild"}));
+
+    // A whole run answered inside the commits.
+    view.chain.Start();
+    EXPECT_EQ(view.events.size(), 2u);
+    EXPECT_FALSE(view.chain.IsRunning());
+}
+
+TEST_F(SessionChainTest, ANewRunTakesOverAndTheOldRunsAnswersChangeNothing)
+{
+    view.chain.Start();
+    view.chain.Start();
+    EXPECT_EQ(view.chain.RunCount(), 2);
+    // The first run's answer is not waited for: nothing moves.
+    desk.Answer(0);
+    EXPECT_EQ(desk.names.size(), 2u);
+    desk.Answer(0);
+    desk.Answer(0);
+    desk.Answer(0);
+    EXPECT_EQ(desk.names, (std::vector<std::string> {"step0", "step0", "step1", "step2"}));
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild"}));
+}
+
+TEST_F(SessionChainTest, PushesAreStaleUntilTheAnswerOfTheirRecordsCame)
+{
+    view.chain.OnPush(1, "before");
+    view.chain.Start();
+    view.chain.OnPush(1, "a1");
+    view.chain.OnPush(3, "c1");
+    desk.Answer(0);
+    view.chain.OnPush(1, "a2");
+    view.chain.OnPush(2, "b2");
+    desk.Answer(0);
+    view.chain.OnPush(2, "b3");
+    view.chain.OnPush(3, "c3");
+    view.chain.OnPush(9, "other");
+    desk.Answer(0);
+    // Nothing was kept before the run; the rest in the order heard.
+    EXPECT_EQ(view.events, (std::vector<std::string> {
+                               "rebuild a1(stale) c1(stale) a2 b2(stale) b3 c3(stale) other(stale)"}));
+    view.chain.OnPush(1, "after");
+    EXPECT_EQ(view.chain.KeptCount(), 0u);
+}
+
+TEST_F(SessionChainTest, AFailedStepEndsTheRunAndNothingIsKeptUntilTheNext)
+{
+    view.chain.Start();
+    view.chain.OnPush(1, "a");
+    desk.Answer(0);
+    desk.Answer(7);
+    EXPECT_EQ(view.events, (std::vector<std::string> {"failed at 1"}));
+    EXPECT_FALSE(view.chain.IsRunning());
+    for (int i = 0; i < 100; ++i)
+        view.chain.OnPush(1, "x");
+    EXPECT_EQ(view.chain.KeptCount(), 0u);
+
+    // A run that keeps more than it may starts again; its answers hold all.
+    view.chain.Start();
+    for (size_t i = 0; i < CSessionChain::kMaxKept; ++i)
+        view.chain.OnPush(2, "y");
+    EXPECT_EQ(view.chain.KeptCount(), CSessionChain::kMaxKept);
+    EXPECT_EQ(view.chain.RunCount(), 2);
+    view.chain.OnPush(2, "z");
+    EXPECT_EQ(view.chain.RunCount(), 3);
+    EXPECT_EQ(view.chain.KeptCount(), 0u);
+    EXPECT_TRUE(view.chain.IsRunning());
+}

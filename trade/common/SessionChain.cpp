@@ -1,0 +1,69 @@
+#include "trade/common/SessionChain.h"
+
+#include "engine/RequestDelegate.h"
+#include "engine/TradeRequest.h"
+
+#include <utility>
+
+namespace tradecommon {
+
+CSessionChain::CSessionChain(CRequestDelegate& delegate, CHost& host, int steps)
+    : m_delegate(delegate), m_host(host), m_steps(steps)
+{
+}
+
+void CSessionChain::Start()
+{
+    ++m_runs;
+    m_step = 0;
+    m_kept.clear();
+    CommitStep();
+}
+
+void CSessionChain::CommitStep()
+{
+    CTradeRequest* request = m_step < m_steps ? m_host.MakeChainStep(m_step) : nullptr;
+    if (!request) {
+        m_waitId = 0;
+        return;
+    }
+    // Known before the commit: the answer may come inside it and move the
+    // run on (or end it) before the commit returns.
+    m_waitId = request->GetID();
+    m_delegate.CommitRequest(request);
+}
+
+bool CSessionChain::OnAnswer(const CTradeRequest& answer)
+{
+    if (m_waitId == 0 || answer.GetID() != m_waitId)
+        return false;
+    m_waitId = 0;
+    if (answer.m_errno != 0) {
+        m_kept.clear();
+        m_host.ChainStepFailed(m_step);
+        return true;
+    }
+    if (++m_step < m_steps) {
+        CommitStep();
+        return true;
+    }
+    // Handed over first: the rebuild may start the next run.
+    std::vector<TPush> pushes;
+    pushes.swap(m_kept);
+    m_host.RebuildFromChain(pushes);
+    return true;
+}
+
+void CSessionChain::OnPush(int kind, const std::string& json)
+{
+    if (!IsRunning())
+        return;
+    if (m_kept.size() >= kMaxKept) {
+        Start();
+        return;
+    }
+    // Stale while the answer of its records is still to come.
+    m_kept.push_back(TPush {kind, json, m_host.ChainStepOfPush(kind) >= m_step});
+}
+
+} // namespace tradecommon

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CRequestDelegate;
+class CTradeRequest;
+
+namespace tradecommon {
+
+// The chain of standing queries a trade view runs before it rebuilds its
+// account cache: one query at a time, each committed once the one before it
+// was answered without an error, then the rebuild. A run is known by the id
+// of the query it waits for, learnt before the query is committed (its
+// answer may come inside the commit): an answer to anything else, an older
+// run's included, changes nothing, so a new run simply takes over.
+//
+// Pushes heard while a run goes on are kept for its rebuild, each marked by
+// what was answered when it came. A push heard before the answer that loads
+// its kind of record is in that answer already: it is stale, and may add
+// what the answer lacks but never overwrite what the answer loaded. A push
+// heard after that answer is newer and applies as usual. While no run goes
+// on nothing is kept (the next run's answers hold it all); a run that keeps
+// more than kMaxKept pushes starts again, its answers then holding them.
+class CSessionChain {
+public:
+    // A push kept for the rebuild.
+    struct TPush {
+        int kind = 0;
+        std::string json;
+        bool stale = false;
+    };
+
+    // What the view gives its chain.
+    class CHost {
+    public:
+        // The query of the step (0 first) with the view's account, or null
+        // when the chain has no such step.
+        virtual CTradeRequest* MakeChainStep(int step) = 0;
+        // The step whose answer holds the records a push of this kind
+        // changes; -1 for a kind no answer holds.
+        virtual int ChainStepOfPush(int kind) const = 0;
+        // Every step was answered: rebuild the cache from the stored
+        // answers, then apply the kept pushes in the order heard.
+        virtual void RebuildFromChain(const std::vector<TPush>& pushes) = 0;
+        // The step was answered with an error; the run is over.
+        virtual void ChainStepFailed(int step) = 0;
+
+    protected:
+        ~CHost() = default;
+    };
+
+    // Room for the pushes of a run that waits long for its answers.
+    static constexpr size_t kMaxKept = 4096;
+
+    CSessionChain(CRequestDelegate& delegate, CHost& host, int steps);
+
+    // Starts a new run at the first step; the old run's kept pushes go.
+    void Start();
+    bool IsRunning() const { return m_waitId != 0; }
+    // An answer the view heard; true when it was the one the run waited for.
+    bool OnAnswer(const CTradeRequest& answer);
+    // A push the view heard.
+    void OnPush(int kind, const std::string& json);
+    size_t KeptCount() const { return m_kept.size(); }
+    // Runs started so far.
+    int RunCount() const { return m_runs; }
+
+    // How a run ends in an account cache: the answers the account stored,
+    // then the kept pushes in the order heard, then one notice with
+    // `allChanges` to the cache's owner.
+    template <class Cache>
+    static void Rebuild(Cache& cache, const std::vector<TPush>& pushes, int allChanges)
+    {
+        cache.Reload();
+        for (const TPush& push : pushes)
+            cache.QueuePush(push.kind, push.json, push.stale);
+        if (cache.TakeChanged())
+            if (auto* owner = cache.Owner())
+                owner->OnNotify(allChanges);
+    }
+
+private:
+    void CommitStep();
+
+    CRequestDelegate& m_delegate;
+    CHost& m_host;
+    const int m_steps;
+    int m_step = 0;   // the step waited for: also how many were answered
+    int m_waitId = 0; // the query waited for; 0: no run goes on
+    int m_runs = 0;
+    std::vector<TPush> m_kept;
+};
+
+} // namespace tradecommon

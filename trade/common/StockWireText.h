@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+class CStock;
+class CTimeEx;
+
+namespace tradecommon {
+
+// The number and date texts both securities servers read in a request body,
+// for the stock and the Hong Kong plug-ins alike.
+class CStockWireText {
+public:
+    // A price as the servers read it: two decimals at price precision 2,
+    // else three.
+    static std::string PriceText(double price, long precision);
+    // The price text of a price of `stock`; false, the text untouched, for a
+    // price that is no finite number (such a request is not sent).
+    static bool PriceText(const CStock& stock, double price, std::string& text);
+    // A date as "yyyymmdd".
+    static std::string DateText(const CTimeEx& date);
+};
+
+} // namespace tradecommon
