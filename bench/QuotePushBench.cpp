@@ -1,14 +1,17 @@
 // Live-report pushes through the whole quote path: a loopback session reads
 // packets of 50 reports, the quote server matches them to its subscription of
 // a 5,000-security market, applies each to the security's live report and
-// hands the batch to the subscribed request.
+// hands the batch to the subscribed request, which tells its window which
+// securities changed. Printed beside it: a bare decode of the same packets
+// (framing and every report read once, nothing applied), and the ratio.
 
 #include "bench/InstructionCounter.h"
-#include "engine/QuoteRequest.h"
 #include "engine/QuoteServer.h"
 #include "engine/QuoteStore.h"
 #include "engine/RequestDelegate.h"
 #include "engine/ServerSite.h"
+#include "engine/StockNowRequestEx.h"
+#include "engine/StockRecords.h"
 #include "platform/core/EventLoop.h"
 #include "tests/peers/QuotePackets.h"
 #include "tests/peers/TestQuoteServer.h"
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -27,24 +31,22 @@ constexpr int kSecurities = 5000;
 constexpr int kReportsPerPacket = 50;
 constexpr int kPacketsPerBurst = 20;
 constexpr int32_t kTradeDate = 20261216;
+// The quote tick of the program's thread timer.
+constexpr auto kTickPeriod = std::chrono::milliseconds(100);
+// Passes of the bare decode timed for one figure.
+constexpr int kBarePasses = 2000;
 
-// Wants every security of the market and counts the pushes it is handed.
-class AllStocksRequest : public QuoteRequest::CQuoteRequest {
+// A window following every security of the market: counts the notices and
+// the securities they name.
+class Board : public CRequestDelegate {
 public:
-    explicit AllStocksRequest(std::vector<CStock> stocks) : m_stocks(std::move(stocks)) {}
-    void OnGetReportStock(std::vector<CStock>& stocks) override
+    void OnReply(CRequest* request) override
     {
-        stocks.insert(stocks.end(), m_stocks.begin(), m_stocks.end());
+        ++notices;
+        changed += int64_t(static_cast<QuoteRequest::CStockNowRequestEx*>(request)->m_changed.size());
     }
-    void OnReport(CQuoteServer*, std::map<CStock, SStockReport*>& reports) override
-    {
-        ++packets;
-        records += reports.size();
-    }
-
-    std::vector<CStock> m_stocks;
-    int64_t packets = 0;
-    int64_t records = 0;
+    int64_t notices = 0;
+    int64_t changed = 0;
 };
 
 // A scratch program folder, removed afterwards.
@@ -72,13 +74,50 @@ private:
 bool Pump(CQuoteServer& quote, const std::function<bool()>& done)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    static auto lastTick = std::chrono::steady_clock::now();
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
+        auto now = std::chrono::steady_clock::now();
+        if (now > deadline)
             return false;
-        quote.OnTimer();
+        if (now - lastTick >= kTickPeriod) {
+            lastTick = now;
+            quote.OnTimer();
+        }
         core::EventLoop::Current().ProcessEvents(1);
     }
     return true;
+}
+
+// What reading the packets costs without the quote path: the framing walked
+// and every field of every report read once.
+double BareDecodeNsPerReport(const std::vector<std::string>& burst)
+{
+    std::string stream;
+    for (const std::string& body : burst) {
+        const uint32_t length = uint32_t(body.size());
+        stream.append(reinterpret_cast<const char*>(&length), sizeof length);
+        stream += body;
+    }
+    constexpr size_t kPushHeader = 5;
+    double sum = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < kBarePasses; ++pass) {
+        for (size_t at = 0; at + sizeof(uint32_t) <= stream.size();) {
+            uint32_t length;
+            std::memcpy(&length, stream.data() + at, sizeof length);
+            const char* body = stream.data() + at + sizeof length;
+            const size_t count = uint16_t(uint8_t(body[3]) | uint8_t(body[4]) << 8);
+            for (size_t i = 0; i < count; ++i) {
+                SStockReport report;
+                std::memcpy(&report, body + kPushHeader + i * sizeof report, sizeof report);
+                sum += report.index.Get() + report.last.Get() + report.volume.Get() + report.bidPrice[0].Get();
+            }
+            at += sizeof length + length;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return ns / (double(kBarePasses) * kPacketsPerBurst * kReportsPerPacket);
 }
 
 void BM_QuotePushes(benchmark::State& state)
@@ -114,15 +153,14 @@ void BM_QuotePushes(benchmark::State& state)
     {
         CQuoteServer quote;
         quote.Connect(CServerSite("bench", "127.0.0.1", peer.Port(), false));
-        auto* request = new AllStocksRequest(stocks);
-        request->AddRef();
-        CRequestDelegate owner;
+        auto* request = new QuoteRequest::CStockNowRequestEx;
+        request->m_stocks = stocks;
+        Board board;
         bool ready = Pump(quote, [&] { return CQuoteStore::GetInstance().FindMarket(0) != nullptr; });
-        owner.CommitRequest(request, &quote);
-        ready = ready && Pump(quote, [&] { return request->records == kSecurities; });   // the snapshot
+        board.CommitRequest(request, &quote);
+        ready = ready && Pump(quote, [&] { return board.changed >= 2 * kSecurities; });   // the commit and the snapshot
         if (!ready) {
             state.SkipWithError("no connection to the test quote server");
-            request->Release();
             return;
         }
 
@@ -139,23 +177,31 @@ void BM_QuotePushes(benchmark::State& state)
 
         InstructionCounter instructions;
         instructions.Start();
-        int64_t start = request->packets;
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t startNotices = board.notices;
+        const int64_t startChanged = board.changed;
         for (auto _ : state) {
-            int64_t target = request->packets + kPacketsPerBurst;
+            const int64_t target = board.notices + kPacketsPerBurst;
             for (const std::string& packet : burst)
                 peer.SendPacketToAll(packet);
-            if (!Pump(quote, [&] { return request->packets >= target; })) {
+            if (!Pump(quote, [&] { return board.notices >= target; })) {
                 state.SkipWithError("pushes stopped arriving");
                 break;
             }
         }
         instructions.Stop();
-        int64_t packets = request->packets - start;
-        state.SetItemsProcessed(packets);
+        const double wallNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        const int64_t packets = board.notices - startNotices;
+        const int64_t reports = board.changed - startChanged;
+        state.SetItemsProcessed(reports);
         state.counters["packets/s"] = benchmark::Counter(double(packets), benchmark::Counter::kIsRate);
-        if (instructions.Available() && packets > 0)
-            state.counters["instructions/report"] = double(instructions.Count()) / double(packets * kReportsPerPacket);
-        request->Release();
+        const double perReport = reports > 0 ? wallNs / double(reports) : 0;
+        const double bare = BareDecodeNsPerReport(burst);
+        state.counters["ns/report"] = perReport;
+        state.counters["bare_decode_ns/report"] = bare;
+        state.counters["ratio_to_bare_decode"] = bare > 0 ? perReport / bare : 0;
+        if (instructions.Available() && reports > 0)
+            state.counters["instructions/report"] = double(instructions.Count()) / double(reports);
     }
     CQuoteStore::GetInstance().Release();
     unsetenv("ORVEL_HOME");
@@ -163,4 +209,4 @@ void BM_QuotePushes(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_QuotePushes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuotePushes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -234,6 +234,15 @@ bool CBaseSessionEx::DeliverBytes(const char* data, size_t n)
     return true;
 }
 
+bool CBaseSessionEx::TakePacket(const char* body, std::vector<char>& into)
+{
+    if (!body || body != m_packetBody)
+        return false;
+    m_reader.TakeBody(into);
+    m_packetBody = into.data();
+    return true;
+}
+
 bool CBaseSessionEx::Deliver()
 {
     std::weak_ptr<bool> alive = m_alive;

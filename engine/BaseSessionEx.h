@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CProxy;
 class CServerSite;
@@ -48,6 +49,11 @@ public:
 
     // Queues one packet; it is written from the next write notifications.
     void SendPacket(const void* body, int length);
+    // Inside OnPacket: hands the packet at `body` over to `into` without a
+    // copy (for a packet that must outlive what its handler calls), keeping
+    // `into`'s old buffer for the packets to come. False when `body` is not
+    // the packet being handed out.
+    bool TakePacket(const char* body, std::vector<char>& into);
 
     // Hooks for the derived class.
     // The connection (or the tunnel) is open, or the attempt failed:

@@ -33,16 +33,20 @@ bool CDataFile::WriteDataFile(const void* data, int id, const std::string& path,
 {
     if (!data)
         return false;
-    // Written aside and renamed over the file: a crash or a full disk never
-    // leaves half a market behind.
+    // Written aside and renamed over the file: a reader never sees half a
+    // market.
+    const core::file::FilePiece body {data, length};
     if (id == kNoHeader)
-        return core::file::WriteFileAtomic(path, std::string_view(static_cast<const char*>(data), length));
-    std::string bytes;
-    bytes.reserve(kHeaderSize + length);
-    bytes.assign(kHeaderSize, '\0');
-    WriteLE<int32_t>(bytes.data(), id);
-    bytes.append(static_cast<const char*>(data), length);
-    return core::file::WriteFileAtomic(path, bytes);
+        return core::file::WriteFileAtomic(path, {body}, core::file::WriteSync::Cache);
+    char header[kHeaderSize] = {};
+    WriteLE<int32_t>(header, id);
+    return core::file::WriteFileAtomic(path, {core::file::FilePiece {header, sizeof header}, body},
+                                       core::file::WriteSync::Cache);
+}
+
+bool CDataFile::WriteZeroFile(const std::string& path, size_t length)
+{
+    return core::file::WriteFileAtomic(path, {core::file::FilePiece {nullptr, length}}, core::file::WriteSync::Cache);
 }
 
 bool CDataFile::WriteFileWithTime(const std::string& path, const void* data, size_t length, const FILETIME& time)

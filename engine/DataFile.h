@@ -28,7 +28,13 @@ public:
     static bool ReadWholeFile(const std::string& path, std::string& data);
     // Creates or truncates the file and writes the header (unless id is -1)
     // and the data. False for null data or when the file cannot be written.
+    // The files are copies of what the server sends: the writer does not
+    // wait for the disk, as a file a crash cut short is told by its header
+    // or its length and fetched again.
     static bool WriteDataFile(const void* data, int id, const std::string& path, size_t length);
+    // A file of `length` zero bytes and no header (the live reports of a
+    // market no push has reached yet), written as WriteDataFile writes.
+    static bool WriteZeroFile(const std::string& path, size_t length);
     // Writes the data and, when both halves of the time are nonzero, sets it
     // as the last-write time.
     static bool WriteFileWithTime(const std::string& path, const void* data, size_t length, const FILETIME& time);

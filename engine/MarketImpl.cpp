@@ -56,6 +56,15 @@ void TrimPaddedName(char* name, size_t size)
         name[end - 1] = '\0';
 }
 
+// Lets every block whose room is short of `count` records go, before any
+// new one is taken: a market that grows never holds its old blocks and its
+// new ones at once.
+template <class... Blocks>
+void FreeShort(size_t count, Blocks&... blocks)
+{
+    ((blocks.Fits(count) ? void() : blocks.Free()), ...);
+}
+
 struct TPeriodFolder {
     int period;
     const char* folder;
@@ -154,6 +163,13 @@ void CMarketImpl::WriteReports() const
         m_reports.size() * sizeof(TLiveReport));
 }
 
+void CMarketImpl::WriteZeroReports() const
+{
+    // The reports no push has reached yet are zeros: the file needs no copy
+    // of them.
+    CDataFile::WriteZeroFile(FilePath(kReportFile), m_reports.size() * sizeof(TLiveReport));
+}
+
 bool CMarketImpl::Load()
 {
     std::string bytes;
@@ -184,10 +200,11 @@ bool CMarketImpl::Load()
     CDataFile::ReadDataFile(CDataFile::kMarketFileId, FilePath(kStockFile), stocks);
     if (stocks.size() / sizeof(TStaticRecord) != count)
         return false;
-    m_statics.resize(count);
+    FreeShort(count, m_entries, m_statics, m_reports);
+    m_statics.Reset(count);
     if (count)
-        memcpy(m_statics.data(), stocks.data(), count * sizeof(TStaticRecord));
-    m_entries.assign(count, CStockImpl());
+        memcpy(static_cast<void*>(m_statics.data()), stocks.data(), count * sizeof(TStaticRecord));
+    m_entries.Reset(count);
     bool trim = HasPaddedNames(m_id);
     for (size_t i = 0; i < count; ++i) {
         TStaticRecord& record = m_statics[i];
@@ -199,12 +216,12 @@ bool CMarketImpl::Load()
 
     std::string reports;
     CDataFile::ReadDataFile(CDataFile::kNoHeader, FilePath(kReportFile), reports);
-    m_reports.assign(count, TLiveReport());
+    m_reports.Reset(count);
     if (reports.size() == count * sizeof(TLiveReport)) {
         if (count)
-            memcpy(m_reports.data(), reports.data(), reports.size());
+            memcpy(static_cast<void*>(m_reports.data()), reports.data(), reports.size());
     } else {
-        WriteReports();
+        WriteZeroReports();
     }
     BindEntries();
     m_complete = true;
@@ -232,13 +249,13 @@ bool CMarketImpl::Initialise(const char* answer, size_t length, const CPinyinTab
         list.push_back({header.beginDate[i], header.beginTime[i], header.endDate[i], header.endTime[i]});
     SetPeriods(std::move(list));
 
-    // The old blocks go before the new ones are made; every CStock rebinds
-    // through the store's generation, which the caller has raised.
-    m_entries.clear();
-    m_statics.clear();
-    m_reports.clear();
-    m_entries.assign(count, CStockImpl());
-    m_statics.assign(count, TStaticRecord());
+    // The old blocks go before the new ones are made (their room is used
+    // again when it suffices); every CStock rebinds through the store's
+    // generation, which the caller has raised.
+    FreeShort(count, m_entries, m_statics, m_reports);
+    m_entries.Reset(count);
+    m_statics.Reset(count);
+    m_reports.Reset(count);
     bool trim = HasPaddedNames(m_id);
     const char* at = answer + sizeof(TMarketInitHeader);
     for (size_t i = 0; i < count; ++i, at += sizeof(TMarketInitStock)) {
@@ -263,11 +280,10 @@ bool CMarketImpl::Initialise(const char* answer, size_t length, const CPinyinTab
             kPinyinField);
     }
 
-    m_reports.assign(count, TLiveReport());
     BindEntries();
     m_complete = true;
-    WriteReports();
-    Save();
+    WriteZeroReports();
+    SaveRecords();
 
     PublishChange();
     return true;
@@ -289,6 +305,12 @@ void CMarketImpl::ResetPushNumbers()
 }
 
 void CMarketImpl::Save() const
+{
+    SaveRecords();
+    WriteReports();
+}
+
+void CMarketImpl::SaveRecords() const
 {
     if (m_tradeDate != 0) {
         TMarketFileRecord record {};
@@ -313,7 +335,6 @@ void CMarketImpl::Save() const
         CDataFile::WriteDataFile(m_statics.data(), CDataFile::kMarketFileId, FilePath(kStockFile),
             m_statics.size() * sizeof(TStaticRecord));
     }
-    WriteReports();
 }
 
 CStockImpl* CMarketImpl::FindStock(const char* code)

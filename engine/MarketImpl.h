@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/PeriodTime.h"
+#include "engine/RecordBlock.h"
 #include "engine/RequestDelegate.h"
 #include "engine/StockImpl.h"
 #include "engine/StockRecords.h"
@@ -81,9 +82,9 @@ public:
     int32_t m_version2 = 0;
     std::string m_indexCode;
     int m_gear = kDefaultGear;
-    std::vector<CStockImpl> m_entries;
-    std::vector<TLiveReport> m_reports;
-    std::vector<TStaticRecord> m_statics;
+    CRecordBlock<CStockImpl> m_entries;
+    CRecordBlock<TLiveReport, recordblock::EUse::Sparse> m_reports;
+    CRecordBlock<TStaticRecord> m_statics;
 
 private:
     // Set once the market holds a whole record: a market that failed to load
@@ -94,6 +95,9 @@ private:
     void SetPeriods(std::vector<TTradePeriod> periods);
     void BindEntries();
     void WriteReports() const;
+    void WriteZeroReports() const;
+    // Market.Dat and Stock.Dat.
+    void SaveRecords() const;
     void PublishChange() const;
     std::string FilePath(const char* name) const { return m_dir + "/" + name; }
 };

@@ -93,3 +93,9 @@ const char* CPacketReader::Body() const
     static const char kEmpty = 0;
     return m_body.empty() ? &kEmpty : m_body.data();
 }
+
+void CPacketReader::TakeBody(std::vector<char>& into)
+{
+    into.swap(m_body);
+    m_body.clear();
+}

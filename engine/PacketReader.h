@@ -39,6 +39,9 @@ public:
     // The packet completed by the last ePacket. Valid until the next packet's
     // length prefix is complete.
     const char* Body() const;
+    // Hands that packet over to `into` without a copy, and keeps `into`'s
+    // old buffer for the packets to come.
+    void TakeBody(std::vector<char>& into);
     uint32_t Length() const { return m_length; }
 
     uint32_t MaxLength() const { return m_maxLength; }

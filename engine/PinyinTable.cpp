@@ -18,6 +18,15 @@ void CPinyinTable::LoadFromBytes(std::string bytes)
 {
     m_bytes = std::move(bytes);
     m_count = m_bytes.size() / kRecordSize;
+    m_initials.assign(kKeyCount, '\0');
+    // The first record of a key is the one a look-up finds in a table of
+    // distinct keys.
+    for (size_t i = 0; i < m_count; ++i) {
+        const char* record = m_bytes.data() + i * kRecordSize;
+        char& initial = m_initials[ReadLE<uint16_t>(record)];
+        if (initial == '\0')
+            initial = record[2];
+    }
 }
 
 void CPinyinTable::Release()
@@ -25,6 +34,8 @@ void CPinyinTable::Release()
     m_bytes.clear();
     m_bytes.shrink_to_fit();
     m_count = 0;
+    m_initials.clear();
+    m_initials.shrink_to_fit();
 }
 
 std::string_view CPinyinTable::Find(uint16_t key) const
@@ -79,8 +90,7 @@ void CPinyinTable::Initials(std::string_view name, char* out, size_t n) const
             }
             key = byte;
         }
-        std::string_view pinyin = Find(key);
-        if (!pinyin.empty())
-            out[k++] = pinyin[0];
+        if (!m_initials.empty() && m_initials[key] != '\0')
+            out[k++] = m_initials[key];
     }
 }

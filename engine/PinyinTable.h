@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Types.h"
 
@@ -32,6 +33,12 @@ public:
     std::string_view Find(uint16_t key) const;
 
 private:
+    // Every key of a 16-bit character has a slot.
+    static constexpr size_t kKeyCount = 0x10000;
+
     std::string m_bytes;
     size_t m_count = 0;
+    // The first letter of each key's pinyin (0: none), so that the initials
+    // of a market's names take one look-up per character.
+    std::vector<char> m_initials;
 };

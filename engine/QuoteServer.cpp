@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 using QuoteRequest::CQuoteRequest;
 using QuoteRequest::SRequest;
@@ -58,6 +57,8 @@ constexpr size_t kSubscriptionEntrySize = 13;
 constexpr size_t kSubscriptionCodeSize = 10;
 // The subscription's count is 16 bits wide.
 constexpr size_t kMaxSubscription = 0xFFFF;
+// A packet buffer this large is not kept for the next packet.
+constexpr size_t kKeptSpareBytes = 256 * 1024;
 // An envelope inside an envelope is refused: one level is all a server sends.
 constexpr int kMaxEnvelopeDepth = 1;
 // Where the anonymous login word is kept.
@@ -213,7 +214,7 @@ void CQuoteServer::OnConnectLost()
             entry->lost = true;
         entry->active = false;
     }
-    m_subscription.clear();
+    ForgetSubscription();
     Publish("连接断开");
 }
 
@@ -400,9 +401,17 @@ void CQuoteServer::OnSessionPacket(CQuoteSession* session, const char* body, uin
 {
     if (session != m_active || !body)
         return;
-    // A copy: a callback may close the link and free the session's buffer.
-    std::vector<char> packet(body, body + length);
+    // The packet's own buffer, taken from the session: a callback may close
+    // the link and free the session's. The session gets the spare buffer of
+    // an earlier packet in its place, so that neither a push nor a long
+    // answer is copied or needs new memory.
+    std::vector<char> packet = std::move(m_spare);
+    if (!session->TakePacket(body, packet))
+        packet.assign(body, body + length);
     HandlePacket(packet, 0);
+    // A long answer's buffer is let go, not kept for the rest of the session.
+    if (packet.capacity() <= kKeptSpareBytes && packet.capacity() > m_spare.capacity())
+        m_spare.swap(packet);
 }
 
 void CQuoteServer::HandlePacket(std::vector<char>& packet, int depth)
@@ -504,17 +513,24 @@ void CQuoteServer::HandleReports(std::vector<char>& packet)
     size_t count = ReadLE<uint16_t>(packet.data() + kCountOffset);
     if (packet.size() < kReportHeaderSize + count * sizeof(SStockReport))
         return;
-    std::map<CStock, SStockReport*> reports;
+    auto* records = reinterpret_cast<SStockReport*>(packet.data() + kReportHeaderSize);
+    // Applied in the order they came; handed on in the subscription's
+    // order, which is the map's: each goes in at the map's end.
+    m_pushOrder.clear();
     for (size_t i = 0; i < count; ++i) {
-        auto* record = reinterpret_cast<SStockReport*>(packet.data() + kReportHeaderSize + i * sizeof(SStockReport));
-        size_t index = record->index;
+        size_t index = records[i].index;
         if (index >= m_subscription.size())
             continue;
-        const CStock& stock = m_subscription[index];
-        if (CStockImpl* impl = stock.GetImpl())
-            impl->ApplyReport(*record);
-        reports[stock] = record;
+        if (CStockImpl* impl = m_subscription[index].GetImpl())
+            impl->ApplyReport(records[i]);
+        m_pushOrder.push_back({uint32_t(index), uint32_t(i)});
     }
+    // Stable: of two reports of one security the later one is handed on.
+    std::stable_sort(m_pushOrder.begin(), m_pushOrder.end(),
+                     [](const TPushSlot& a, const TPushSlot& b) { return a.index < b.index; });
+    std::map<CStock, SStockReport*> reports;
+    for (const TPushSlot& slot : m_pushOrder)
+        reports.emplace_hint(reports.end(), m_subscription[slot.index], nullptr)->second = &records[slot.record];
     for (const PendingRef& entry : Snapshot())
         if (!entry->dropped)
             entry->request->OnReport(this, reports);
@@ -541,18 +557,27 @@ void CQuoteServer::RefreshSubscription()
 {
     if (m_state != eConnected)
         return;
-    std::set<CStock> wanted;
-    std::vector<CStock> stocks;
-    for (const PendingRef& entry : m_pending) {
-        stocks.clear();
-        entry->request->OnGetReportStock(stocks);
-        wanted.insert(stocks.begin(), stocks.end());
-    }
+    // What the requests want, in their order. Most ticks it is what they
+    // wanted the tick before, which one pass over the keys tells.
+    m_asked.clear();
+    for (const PendingRef& entry : m_pending)
+        entry->request->OnGetReportStock(m_asked);
+    if (m_asked.size() == m_lastAsked.size()
+        && std::equal(m_asked.begin(), m_asked.end(), m_lastAsked.begin(),
+                      [](const CStock& a, const TStockKey& b) { return TStockKey(a) == b; }))
+        return;
+    m_lastAsked.assign(m_asked.begin(), m_asked.end());
+
+    // The subscription: every key once, in key order (the first of equal
+    // ones kept).
+    std::vector<CStock> wanted = m_asked;
+    std::stable_sort(wanted.begin(), wanted.end());
     auto same = [](const CStock& a, const CStock& b) { return !(a < b) && !(b < a); };
+    wanted.erase(std::unique(wanted.begin(), wanted.end(), same), wanted.end());
     if (wanted.size() == m_subscription.size() && std::equal(wanted.begin(), wanted.end(), m_subscription.begin(), same))
         return;
 
-    m_subscription.assign(wanted.begin(), wanted.end());
+    m_subscription = std::move(wanted);
     if (m_subscription.size() > kMaxSubscription)
         m_subscription.resize(kMaxSubscription);
     ++m_subscriptionSerial;
@@ -569,5 +594,11 @@ void CQuoteServer::RefreshSubscription()
         entry += kSubscriptionEntrySize;
     }
     if (!Send(packet.data(), int(packet.size())))
-        m_subscription.clear();
+        ForgetSubscription();
+}
+
+void CQuoteServer::ForgetSubscription()
+{
+    m_subscription.clear();
+    m_lastAsked.clear();
 }

@@ -98,6 +98,9 @@ private:
     void HandleReports(std::vector<char>& packet);
     void HandleAnswer(std::vector<char>& packet);
     void RefreshSubscription();
+    // The link that carried the subscription is gone: the next tick sends it
+    // again.
+    void ForgetSubscription();
     void SendCancel(Pending& entry);
     void Drop(std::vector<PendingRef>::iterator it);
     void ResendLost();
@@ -109,6 +112,18 @@ private:
     std::vector<PendingRef> m_pending;
     uint16_t m_subscriptionSerial = 0;
     std::vector<CStock> m_subscription;
+    // The requests' wishes of this tick and of the last one that changed
+    // them, and the order a push's reports are handed on in: kept between
+    // calls so that a tick or a push allocates nothing.
+    std::vector<CStock> m_asked;
+    std::vector<TStockKey> m_lastAsked;
+    struct TPushSlot {
+        uint32_t index;  // in the subscription
+        uint32_t record; // in the packet
+    };
+    std::vector<TPushSlot> m_pushOrder;
+    // The buffer of the last packet, handed to the session for the next one.
+    std::vector<char> m_spare;
     CQuoteSession* m_active = nullptr;
     std::vector<CQuoteSession*> m_candidates;
     bool m_oneSite = false;

@@ -24,6 +24,13 @@ public:
 
     std::vector<CStock> m_stocks;   // what the owner wants
     std::set<CStock> m_changed;     // the stocks of the last notice
+
+private:
+    void IndexStocks();
+
+    // m_stocks as last indexed, and its keys sorted for the pushes' look-ups.
+    std::vector<TStockKey> m_keysOf;
+    std::vector<TStockKey> m_sortedKeys;
 };
 
 } // namespace QuoteRequest

@@ -97,7 +97,12 @@ BOOL CSystem::ReleaseRes(TOutRes list[], int count, const EmbeddedModule* module
                 core::file::SetReadOnly(target, FALSE);
         }
         std::string_view bytes(reinterpret_cast<const char*>(resource->data), resource->size);
-        if (!core::file::WriteFileAtomic(target, bytes))
+        // A file written at every start is the program's own copy: should a
+        // crash cut it short, the next start writes it again, so the start
+        // need not wait for the disk. One written only when missing becomes
+        // the user's to change, and reaches the disk first.
+        const auto sync = record.overwrite ? core::file::WriteSync::Cache : core::file::WriteSync::Durable;
+        if (!core::file::WriteFileAtomic(target, bytes, sync))
             allWritten = FALSE;
     }
     return allWritten;

@@ -1,7 +1,8 @@
 // The trade page's lists over a large account: the positions window's
-// refresh (rows, column sizing, the quote subscription), today's orders'
-// refresh (copy, sort, filter and the first screen of cells) and a quote
-// answer that moves the last price of a tenth of the positions.
+// refresh (rows, column sizing, the quote subscription; with the ratio to a
+// bare pass that only makes the cells' texts), today's orders' refresh
+// (copy, sort, filter and the first screen of cells) and a quote answer
+// that moves the last price of a tenth of the positions.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,6 +37,8 @@ constexpr int kMoved = 500;       // positions whose price a quote answer moves
 constexpr int kScreenRows = 40;   // rows a list shows at once
 constexpr int kContractsPerCommodity = 100; // the two digits of a short code
 constexpr uint8_t kNewYork = 103; // where "CL…" commodities are quoted
+// Bare passes timed for the median the ratio is taken against.
+constexpr int kBarePasses = 5;
 
 // Keeps the subscriptions, as the quote connection does, without answering.
 class HoldingQuoteServer : public CRequestProcessor {
@@ -168,18 +173,50 @@ World& TheWorld()
     return *world;
 }
 
+// Seconds of a bare pass over the same positions: each one's cells made as
+// texts into a table, nothing shown.
+double BarePass(const CTradeAccount& account)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<THoldRecord> holds;
+    CHalvaneCache::Find(CHalvaneCache::GetCacheList(), account)->GetHoldList(holds);
+    std::vector<std::vector<std::string>> table;
+    table.reserve(holds.size());
+    char text[64];
+    for (const THoldRecord& h : holds) {
+        std::vector<std::string> cells {h.CommodityNo + h.ContractNo, h.Direct, "-"};
+        std::snprintf(text, sizeof text, "%d", h.TradeVol);
+        cells.emplace_back(text);
+        std::snprintf(text, sizeof text, "%d", h.TradeVol - h.FrozenVol);
+        cells.emplace_back(text);
+        std::snprintf(text, sizeof text, "%.*f", h.Decimals, h.TradePrice);
+        cells.insert(cells.end(), {"", "", text, "", "", "", "", h.Name});
+        table.push_back(std::move(cells));
+    }
+    benchmark::DoNotOptimize(table.data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_PositionsRefresh5000(benchmark::State& state)
 {
     World& world = TheWorld();
     auto window = world.Make<CJyFuturesPositionWnd>();
+    double wall = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         window->Refresh();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(window->List().GetItemCount());
     }
     state.counters["rows"] = window->List().GetItemCount();
+    std::vector<double> bare;
+    for (int i = 0; i < kBarePasses; ++i)
+        bare.push_back(BarePass(world.account));
+    std::sort(bare.begin(), bare.end());
+    state.counters["ratio_to_bare_pass"] = wall / double(state.iterations()) / bare[bare.size() / 2];
     window->DestroyWindow();
 }
-BENCHMARK(BM_PositionsRefresh5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PositionsRefresh5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OrdersRefresh5000(benchmark::State& state)
 {

@@ -41,13 +41,7 @@ int CSortListCtrl::AddItem(const std::vector<std::string>& texts)
 {
     if (!GetSafeHwnd())
         return -1;
-    const int columns = GetColumnCount();
-    const int row = InsertItem(GetItemCount(), texts.empty() ? "" : texts[0].c_str());
-    if (row < 0)
-        return -1;
-    for (int column = 1; column < columns && size_t(column) < texts.size(); ++column)
-        SetItemText(row, column, texts[size_t(column)].c_str());
-    return row;
+    return InsertRow(GetItemCount(), texts);
 }
 
 void CSortListCtrl::AutoSizeColumns(int column)
@@ -126,35 +120,21 @@ void CSortListCtrl::ReSort()
 void CSortListCtrl::SortRows()
 {
     EndCellEdit(TRUE);
-    const int columns = GetColumnCount();
+    // One key per row, made once; the list moves its rows (cells, data,
+    // ticks and selection) by the order the keys give.
     const int count = GetItemCount();
-    const bool checks = (GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
-    struct TRow {
-        std::vector<std::string> texts;
-        DWORD_PTR data;
-        UINT state;
-        BOOL checked;
-    };
-    std::vector<TRow> rows;
-    rows.reserve(size_t(count));
-    std::vector<std::string> keys;
-    keys.reserve(size_t(count));
-    for (int row = 0; row < count; ++row) {
-        TRow r{{}, GetItemData(row), GetItemState(row, LVIS_SELECTED | LVIS_FOCUSED), checks && GetCheck(row)};
-        r.texts.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c)
-            r.texts.push_back(GetItemText(row, c));
-        keys.push_back(r.texts[size_t(m_sortColumn)]);
-        rows.push_back(std::move(r));
-    }
-    const std::vector<int> order = CSortKey::Order(keys, m_ascending);
-    for (int row = 0; row < count; ++row) {
-        const TRow& r = rows[size_t(order[size_t(row)])];
-        for (int c = 0; c < columns; ++c)
-            SetItemText(row, c, r.texts[size_t(c)].c_str());
-        SetItemData(row, r.data);
-        SetItemState(row, r.state, LVIS_SELECTED | LVIS_FOCUSED);
-        if (checks)
-            SetCheck(row, r.checked);
-    }
+    std::vector<std::string> cells;
+    cells.reserve(size_t(count));
+    for (int row = 0; row < count; ++row)
+        cells.push_back(GetItemText(row, m_sortColumn));
+    const std::vector<int> order = CSortKey::Order(cells, m_ascending);
+    std::vector<int> rank(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        rank[size_t(order[i])] = int(i);
+    SortItemsEx(
+        [](LPARAM first, LPARAM second, LPARAM ranks) {
+            const auto& of = *reinterpret_cast<const std::vector<int>*>(ranks);
+            return of[size_t(first)] - of[size_t(second)];
+        },
+        DWORD_PTR(&rank));
 }

@@ -23,8 +23,11 @@ constexpr INT64 kNanosecondsPerUnit = 100;
 // Mode of a new file and folder before the umask, as open() and mkdir() use.
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kNewFolderMode = 0777;
-// Read and write chunk for whole-file and text-mode I/O.
+// Read chunk for whole files and text-mode I/O.
 constexpr size_t kChunk = 64 * 1024;
+// Bytes handed to one write call: a long file goes out in few calls (Linux
+// takes up to about 2 GB at once).
+constexpr size_t kWriteMax = size_t(1) << 30;
 
 bool IsAscii(std::string_view s)
 {
@@ -89,7 +92,7 @@ int OpenNotFolder(const std::string& native, int flags, off_t* size = nullptr)
 bool WriteAll(int fd, const char* data, size_t size)
 {
     while (size) {
-        const ssize_t n = ::write(fd, data, std::min(size, kChunk));
+        const ssize_t n = ::write(fd, data, std::min(size, kWriteMax));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -291,7 +294,12 @@ BOOL WriteFile(std::string_view path, std::string_view data) { return WriteWithF
 
 BOOL AppendFile(std::string_view path, std::string_view data) { return WriteWithFlags(path, data, O_APPEND); }
 
-BOOL WriteFileAtomic(std::string_view path, std::string_view data)
+BOOL WriteFileAtomic(std::string_view path, std::string_view data, WriteSync sync)
+{
+    return WriteFileAtomic(path, {FilePiece{data.data(), data.size()}}, sync);
+}
+
+BOOL WriteFileAtomic(std::string_view path, std::initializer_list<FilePiece> pieces, WriteSync sync)
 {
     const std::string native = ResolvePath(path);
     mode_t mode = kNewFileMode & ~mode_t(022);
@@ -310,13 +318,32 @@ BOOL WriteFileAtomic(std::string_view path, std::string_view data)
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return FALSE;
-    // The data reaches the disk before the name points at it, and the
-    // folder's new entry after: a power cut leaves the old file or the new
-    // one, never an empty one under the name.
-    bool ok = WriteAll(fd, data.data(), data.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0;
+    off_t length = 0;
+    for (const FilePiece& piece : pieces) {
+        if (!ok)
+            break;
+        // A run of zeros is skipped over; the length set below fills it.
+        ok = piece.data ? WriteAll(fd, static_cast<const char*>(piece.data), piece.size)
+                        : ::lseek(fd, off_t(piece.size), SEEK_CUR) >= 0;
+        length += off_t(piece.size);
+    }
+    ok = ok && ::ftruncate(fd, length) == 0;
+    // Durable: the data reaches the disk before the name points at it, and
+    // the folder's new entry after, so a power cut leaves the old file or
+    // the new one, never an empty one under the name.
+    const bool durable = sync == WriteSync::Durable;
+    ok = ok && (!durable || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
+    // Cache: the old file goes first. Some file systems push a file renamed
+    // over another to the disk before the rename returns (ext4 does, to
+    // spare programs that never sync); a cache needs no such care, and a
+    // crash in between leaves the name missing, which its reader handles
+    // as it handles a short file.
+    if (ok && !durable)
+        ::unlink(native.c_str());
     if (ok && ::rename(temp.c_str(), native.c_str()) == 0) {
-        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dir = durable ? ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
         if (dir >= 0) {
             // Some file systems cannot sync a folder; the file is in place either way.
             ::fsync(dir);

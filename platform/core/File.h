@@ -13,6 +13,7 @@
 #include "platform/core/Types.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -44,11 +45,31 @@ BOOL ReadFile(std::string_view path, std::string& data);
 BOOL WriteFile(std::string_view path, std::string_view data);
 BOOL AppendFile(std::string_view path, std::string_view data);
 
+// How far a replacing write goes before it returns. Durable: the data, then
+// the new name, reach the disk first, so a power cut leaves the old file or
+// the new one (files a person made: settings, watch lists, schemes). Cache:
+// the rename alone; readers still see the old or the new contents, but a
+// power cut may leave the name empty or short. Only files whose reader tells
+// a short one from a whole one and fetches it again (copies of what a server
+// sends) are written so; the caller does not wait for the disk.
+enum class WriteSync { Durable, Cache };
+
+// One run of a file being written: `size` bytes from `data`, or `size` zero
+// bytes when data is null (left as a hole where the file system has them).
+struct FilePiece {
+    const void* data = nullptr;
+    size_t size = 0;
+};
+
 // Writes a temporary file in the same folder and renames it over the path, so
 // that a reader sees the old or the new contents, never a part. When anything
 // fails the original is left as it was and the temporary file is removed. A
 // read-only target is refused. The file keeps the original's permissions.
-BOOL WriteFileAtomic(std::string_view path, std::string_view data);
+BOOL WriteFileAtomic(std::string_view path, std::string_view data, WriteSync sync = WriteSync::Durable);
+// The same with the file made of pieces, in order (a header and its data
+// without first joining them).
+BOOL WriteFileAtomic(std::string_view path, std::initializer_list<FilePiece> pieces,
+                     WriteSync sync = WriteSync::Durable);
 
 // Creates every missing folder of the path (which names a folder; a trailing
 // separator is allowed). TRUE when the folder exists afterwards.

@@ -6,6 +6,8 @@
 
 #include "platform/core/Messages.h"
 
+#include <string>
+
 // A pointer-wide unsigned value (item data).
 using DWORD_PTR = uintptr_t;
 
@@ -202,6 +204,9 @@ constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
 constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
 constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
+// wParam: the LPARAM handed to the comparison; lParam: a PFNLVCOMPARE,
+// called with two rows' indexes as they were before the sort (a stable one).
+constexpr UINT LVM_SORTITEMSEX = LVM_FIRST + 81;
 constexpr UINT LVIF_TEXT = 0x0001;
 constexpr UINT LVIF_IMAGE = 0x0002;
 constexpr UINT LVIF_PARAM = 0x0004;
@@ -310,10 +315,25 @@ constexpr UINT LVM_SETCOLUMNEDITOR = LVM_FIRST + 0xF6;
 constexpr UINT LVM_SETSORTARROW = LVM_FIRST + 0xF7;
 // lParam: BOOL* for the direction, may be null. Answers the arrow's column.
 constexpr UINT LVM_GETSORTARROW = LVM_FIRST + 0xF8;
+// wParam: where the row goes; lParam: an LVROWTEXTS with its cells from the
+// first column (missing ones stay empty, extra ones are dropped). One
+// message for a whole row of a list filled row by row. Answers the row's
+// index, -1 on failure.
+constexpr UINT LVM_INSERTROWTEXTS = LVM_FIRST + 0xF9;
+// Answers the number of columns (the original asked its header control).
+constexpr UINT LVM_GETCOLUMNCOUNT = LVM_FIRST + 0xFA;
 // A press on a cell's spin button; nonzero from the parent refuses it.
 constexpr UINT LVN_CELLSPIN = UINT(-190);
 // The editing of a cell ended, its text written back.
 constexpr UINT LVN_ENDCELLEDIT = UINT(-191);
+
+struct LVROWTEXTS {
+    const std::string* texts = nullptr;
+    int count = 0;
+};
+
+// Compares two rows for LVM_SORTITEMSEX: negative when the first goes first.
+using PFNLVCOMPARE = int (*)(LPARAM first, LPARAM second, LPARAM data);
 
 // How a cell is edited in place.
 enum class LvCellEditor { Edit, ComboBox, Spin };

@@ -27,11 +27,7 @@ int CListCtrl::InsertColumn(int column, const char* heading, int format, int wid
 
 int CListCtrl::GetColumnCount() const
 {
-    LVCOLUMN info;
-    int count = 0;
-    while (GetColumn(count, &info))
-        ++count;
-    return count;
+    return int(SendMessage(LVM_GETCOLUMNCOUNT));
 }
 
 std::string CListCtrl::GetColumnText(int column) const
@@ -55,6 +51,14 @@ int CListCtrl::InsertItem(int item, const char* text)
     return InsertItem(&info);
 }
 
+int CListCtrl::InsertRow(int item, const std::vector<std::string>& texts)
+{
+    LVROWTEXTS row;
+    row.texts = texts.data();
+    row.count = int(texts.size());
+    return int(SendMessage(LVM_INSERTROWTEXTS, WPARAM(item), LPARAM(&row)));
+}
+
 BOOL CListCtrl::SetItemText(int item, int subItem, const char* text)
 {
     LVITEM info;
@@ -74,9 +78,9 @@ int CListCtrl::GetItemText(int item, int subItem, char* buffer, int length) cons
 
 std::string CListCtrl::GetItemText(int item, int subItem) const
 {
-    std::vector<char> buffer(kTextMax, '\0');
-    int length = GetItemText(item, subItem, buffer.data(), kTextMax);
-    return std::string(buffer.data(), size_t(std::max(0, length)));
+    char buffer[kTextMax];
+    int length = GetItemText(item, subItem, buffer, kTextMax);
+    return std::string(buffer, size_t(std::max(0, length)));
 }
 
 BOOL CListCtrl::SetItemData(int item, DWORD_PTR data)

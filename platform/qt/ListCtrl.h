@@ -31,6 +31,10 @@ public:
 
     // Rows.
     int InsertItem(int item, const char* text);
+    // A row and all its cells in one message (not in the original's API):
+    // texts from the first column, missing ones empty, extra ones dropped.
+    // The row's index, -1 on failure.
+    int InsertRow(int item, const std::vector<std::string>& texts);
     int InsertItem(const LVITEM* item) { return int(SendMessage(LVM_INSERTITEM, 0, LPARAM(item))); }
     BOOL SetItemText(int item, int subItem, const char* text);
     std::string GetItemText(int item, int subItem) const;
@@ -44,6 +48,13 @@ public:
     int GetItemCount() const { return int(SendMessage(LVM_GETITEMCOUNT)); }
     // For a virtual list: how many rows there are.
     void SetItemCount(int count) { SendMessage(LVM_SETITEMCOUNT, WPARAM(count)); }
+    // Reorders the rows by the comparison, stably; it is given the rows'
+    // indexes before the sort. Cells, data, ticks and the selection move
+    // with their rows. FALSE for a virtual list.
+    BOOL SortItemsEx(PFNLVCOMPARE compare, DWORD_PTR data)
+    {
+        return BOOL(SendMessage(LVM_SORTITEMSEX, WPARAM(data), LPARAM(compare)));
+    }
     BOOL RedrawItems(int first, int last) { return BOOL(SendMessage(LVM_REDRAWITEMS, WPARAM(first), LPARAM(last))); }
 
     // Selection, focus and check boxes.

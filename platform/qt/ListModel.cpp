@@ -46,7 +46,7 @@ ListModel::ListModel(ListViewBackend* owner) : m_owner(owner) {}
 
 int ListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_owner->RowCount();
+    return parent.isValid() ? 0 : m_owner->ViewRowCount();
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const
@@ -109,6 +109,18 @@ void ListModel::Changed(int firstRow, int lastRow)
     lastRow = std::min(rowCount() - 1, lastRow);
     if (firstRow <= lastRow)
         emit dataChanged(index(firstRow, 0), index(lastRow, columnCount() - 1));
+}
+
+void ListModel::MoveRows(const std::vector<int>& newRowOf)
+{
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from) {
+        const bool moves = index.isValid() && size_t(index.row()) < newRowOf.size();
+        to.append(moves ? this->index(newRowOf[size_t(index.row())], index.column()) : index);
+    }
+    changePersistentIndexList(from, to);
 }
 
 void ListModel::HeaderChanged()

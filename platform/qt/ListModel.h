@@ -5,6 +5,8 @@
 
 #include <QAbstractTableModel>
 
+#include <vector>
+
 namespace qtbridge {
 
 class ListViewBackend;
@@ -23,6 +25,7 @@ public:
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
     void BeginInsertRow(int row) { beginInsertRows(QModelIndex(), row, row); }
+    void BeginInsertRows(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
     void EndInsertRow() { endInsertRows(); }
     void BeginRemoveRow(int row) { beginRemoveRows(QModelIndex(), row, row); }
     void EndRemoveRow() { endRemoveRows(); }
@@ -32,6 +35,11 @@ public:
     void EndRemoveColumn() { endRemoveColumns(); }
     void Changed(int firstRow, int lastRow);
     void HeaderChanged();
+    // Rows reordered: between the two, MoveRows takes every persistent
+    // index (the selection, the current row) of row r to row newRowOf[r].
+    void BeginLayoutChange() { emit layoutAboutToBeChanged(); }
+    void MoveRows(const std::vector<int>& newRowOf);
+    void EndLayoutChange() { emit layoutChanged(); }
 
 private:
     ListViewBackend* m_owner;

@@ -13,7 +13,9 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace qtbridge {
 
@@ -23,10 +25,11 @@ namespace {
 constexpr int kDispInfoTextMax = 260;
 // Pixels a row adds to the height of its text.
 constexpr int kRowPadding = 4;
-// Rows a plain list measures for a column's width: Qt's own default.
-constexpr int kResizePrecision = 1000;
-// Rows an owner-data list measures: about a screen's worth.
+// Rows an owner-data list measures for a column's width: about a screen's
+// worth.
 constexpr int kOwnerDataResizeRows = 60;
+// Cells of a plain list measured for a column's width: the longest texts.
+constexpr size_t kMeasuredCells = 16;
 // Bit position of the state image in an item's state.
 constexpr int kStateImageShift = 12;
 constexpr UINT kUnchecked = 1;
@@ -206,6 +209,66 @@ int ListViewBackend::RowCount() const
     return OwnerData() ? m_ownerCount : int(m_rows.size());
 }
 
+int ListViewBackend::ViewRowCount() const
+{
+    return OwnerData() ? m_ownerCount : m_shownRows;
+}
+
+void ListViewBackend::Flush()
+{
+    if (!OwnerData() && m_shownRows < int(m_rows.size())) {
+        m_model->BeginInsertRows(m_shownRows, int(m_rows.size()) - 1);
+        m_shownRows = int(m_rows.size());
+        m_model->EndInsertRow();
+    }
+    if (m_changedFirst >= 0) {
+        const int first = std::exchange(m_changedFirst, -1);
+        m_model->Changed(first, std::exchange(m_changedLast, -1));
+    }
+    if (m_headerStale) {
+        m_headerStale = false;
+        SyncHeaderCheck();
+    }
+}
+
+void ListViewBackend::Later()
+{
+    if (m_flushPosted)
+        return;
+    m_flushPosted = true;
+    // The watcher goes with this backend, and the call with it.
+    QMetaObject::invokeMethod(m_watch.get(), [this] {
+        m_flushPosted = false;
+        Flush();
+    }, Qt::QueuedConnection);
+}
+
+bool ListViewBackend::NeedsView(UINT message)
+{
+    switch (message) {
+    case LVM_INSERTITEM:
+    case LVM_INSERTROWTEXTS:
+    case LVM_SETITEM:       // a state change tells the view itself
+    case LVM_SETITEMTEXT:
+    case LVM_GETITEM:
+    case LVM_GETITEMTEXT:
+    case LVM_GETITEMCOUNT:
+    case LVM_GETITEMSTATE:
+    case LVM_GETNEXTITEM:
+    case LVM_GETSELECTEDCOUNT:
+    case LVM_GETSELECTIONMARK:
+    case LVM_SETSELECTIONMARK:
+    case LVM_DELETEALLITEMS:
+    case LVM_GETCOLUMN:
+    case LVM_GETCOLUMNCOUNT:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+        return false;
+    default:
+        return true;
+    }
+}
+
 std::string ListViewBackend::CellText(int row, int column) const
 {
     if (row < 0 || row >= RowCount() || column < 0)
@@ -244,6 +307,9 @@ UINT ListViewBackend::StateOf(int row) const
     }
     if (HasCheckBoxes() && !(stored & LVIS_STATEIMAGEMASK))
         stored |= INDEXTOSTATEIMAGEMASK(kUnchecked);
+    // A row the view has not heard of yet is neither selected nor current.
+    if (row >= ViewRowCount())
+        return stored;
     QItemSelectionModel* selection = m_view->selectionModel();
     QModelIndex index = m_model->index(row, 0);
     if (selection->isRowSelected(row, QModelIndex()))
@@ -267,6 +333,7 @@ void ListViewBackend::SetState(int row, UINT state, UINT mask)
 {
     if (row < 0 || row >= RowCount())
         return;
+    Flush();
     UINT before = StateOf(row);
     if (mask & LVIS_STATEIMAGEMASK) {
         UINT image = state & LVIS_STATEIMAGEMASK;
@@ -466,15 +533,32 @@ int ListViewBackend::InsertItem(const LVITEM& item)
         r.data = item.lParam;
     if (item.mask & LVIF_STATE)
         r.state = item.state & item.stateMask & LVIS_STATEIMAGEMASK;
-    m_model->BeginInsertRow(row);
-    m_rows.insert(m_rows.begin() + row, r);
-    if (m_mark >= row)
-        ++m_mark;
-    m_model->EndInsertRow();
-    SyncHeaderCheck();
+    row = AddRow(row, std::move(r));
     if ((item.mask & LVIF_STATE) && (item.stateMask & (LVIS_SELECTED | LVIS_FOCUSED)))
         SetState(row, item.state, item.stateMask & (LVIS_SELECTED | LVIS_FOCUSED));
     return row;
+}
+
+int ListViewBackend::AddRow(int at, Row row)
+{
+    const int count = int(m_rows.size());
+    const int pos = std::clamp(at, 0, count);
+    if (pos == count) {
+        // At the end: the view hears of it with the rows after it.
+        m_rows.push_back(std::move(row));
+        m_headerStale = m_headerStale || HasCheckBoxes();
+        Later();
+        return pos;
+    }
+    Flush();
+    m_model->BeginInsertRow(pos);
+    m_rows.insert(m_rows.begin() + pos, std::move(row));
+    ++m_shownRows;
+    if (m_mark >= pos)
+        ++m_mark;
+    m_model->EndInsertRow();
+    SyncHeaderCheck();
+    return pos;
 }
 
 int ListViewBackend::NextItem(int start, UINT flags) const
@@ -485,7 +569,9 @@ int ListViewBackend::NextItem(int start, UINT flags) const
         return current.isValid() && current.row() > start ? current.row() : -1;
     }
     for (int row = std::max(0, start + 1); row < count; ++row) {
-        if (!(flags & LVNI_SELECTED) || m_view->selectionModel()->isRowSelected(row, QModelIndex()))
+        if (!(flags & LVNI_SELECTED))
+            return row;
+        if (row < ViewRowCount() && m_view->selectionModel()->isRowSelected(row, QModelIndex()))
             return row;
     }
     return -1;
@@ -493,6 +579,8 @@ int ListViewBackend::NextItem(int start, UINT flags) const
 
 bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (NeedsView(message))
+        Flush();
     if (HandleCellMessage(message, wParam, lParam, result))
         return true;
     auto* item = reinterpret_cast<LVITEM*>(lParam);
@@ -521,6 +609,9 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         result = at;
         return true;
     }
+    case LVM_GETCOLUMNCOUNT:
+        result = ColumnCount();
+        return true;
     case LVM_DELETECOLUMN:
         if (index < 0 || index >= ColumnCount()) {
             result = FALSE;
@@ -568,12 +659,18 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         int width = int(lParam);
         if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
             m_view->setColumnHidden(index, false);
-            // An owner-data list is measured on about a screenful of rows:
-            // its cells are made on demand, and a long list would have
-            // thousands formatted for one width.
-            m_view->horizontalHeader()->setResizeContentsPrecision(OwnerData() ? kOwnerDataResizeRows
-                                                                               : kResizePrecision);
-            m_view->resizeColumnToContents(index);
+            if (OwnerData()) {
+                // Measured on about a screenful of rows: its cells are made
+                // on demand, and a long list would have thousands formatted
+                // for one width.
+                m_view->horizontalHeader()->setResizeContentsPrecision(kOwnerDataResizeRows);
+                m_view->resizeColumnToContents(index);
+            } else {
+                // As the view sizes a column: its cells, and its heading when shown.
+                QHeaderView* header = m_view->horizontalHeader();
+                header->resizeSection(index, std::max(ContentWidth(index),
+                                                      header->isHidden() ? 0 : header->sectionSizeHint(index)));
+            }
             if (width == LVSCW_AUTOSIZE_USEHEADER)
                 m_view->setColumnWidth(index, std::max(m_view->columnWidth(index),
                                                        m_view->horizontalHeader()->sectionSizeHint(index)));
@@ -592,6 +689,30 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     case LVM_INSERTITEM:
         result = item ? InsertItem(*item) : -1;
         return true;
+    case LVM_INSERTROWTEXTS: {
+        const auto* texts = reinterpret_cast<const LVROWTEXTS*>(lParam);
+        if (OwnerData() || !texts || texts->count < 0 || (texts->count > 0 && !texts->texts)) {
+            result = -1;
+            return true;
+        }
+        Row r;
+        r.texts.resize(std::max<size_t>(1, m_columns.size()));
+        const size_t given = std::min(r.texts.size(), size_t(texts->count));
+        for (size_t c = 0; c < given; ++c)
+            r.texts[c] = texts->texts[c];
+        result = AddRow(index, std::move(r));
+        return true;
+    }
+    case LVM_SORTITEMSEX: {
+        auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
+        if (OwnerData() || !compare) {
+            result = FALSE;
+            return true;
+        }
+        SortRows(compare, LPARAM(wParam));
+        result = TRUE;
+        return true;
+    }
     case LVM_SETITEM:
     case LVM_SETITEMTEXT: {
         int row = message == LVM_SETITEM ? (item ? item->iItem : -1) : index;
@@ -605,7 +726,12 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             if (r.texts.size() <= size_t(item->iSubItem))
                 r.texts.resize(size_t(item->iSubItem) + 1);
             r.texts[size_t(item->iSubItem)] = item->pszText ? item->pszText : "";
-            m_model->Changed(row, row);
+            // The view hears of it with the other changes of this turn.
+            if (row < m_shownRows) {
+                m_changedFirst = m_changedFirst < 0 ? row : std::min(m_changedFirst, row);
+                m_changedLast = std::max(m_changedLast, row);
+                Later();
+            }
         }
         if ((mask & LVIF_PARAM) && !OwnerData())
             m_rows[size_t(row)].data = item->lParam;
@@ -649,6 +775,7 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             m_cellEditor->End(false);
         m_model->BeginRemoveRow(index);
         m_rows.erase(m_rows.begin() + index);
+        --m_shownRows;
         if (m_mark == index)
             m_mark = -1;
         else if (m_mark > index)
@@ -661,6 +788,9 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         m_cellEditor->End(false);
         m_model->BeginReset();
         m_rows.clear();
+        m_shownRows = 0;
+        m_changedFirst = m_changedLast = -1;
+        m_headerStale = false;
         m_ownerCount = 0;
         m_ownerStates.clear();
         m_mark = -1;
@@ -817,6 +947,63 @@ bool ListViewBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     default:
         return ControlBackend::HandleMessage(message, wParam, lParam, result);
     }
+}
+
+} // namespace qtbridge
+
+namespace qtbridge {
+
+int ListViewBackend::ContentWidth(int column) const
+{
+    // The view measures a cell by laying its text out, which is most of a
+    // long list's refill if every cell is measured. A cell's width follows
+    // its GBK bytes (a Chinese character is two bytes and about two Latin
+    // letters wide): the longest texts are measured, the rest are not.
+    std::vector<std::pair<size_t, int>> lengths;
+    lengths.reserve(m_rows.size());
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        const std::vector<std::string>& texts = m_rows[row].texts;
+        lengths.emplace_back(size_t(column) < texts.size() ? texts[size_t(column)].size() : 0, int(row));
+    }
+    const size_t measured = std::min(kMeasuredCells, lengths.size());
+    auto longerFirst = [](const std::pair<size_t, int>& a, const std::pair<size_t, int>& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    };
+    std::nth_element(lengths.begin(), lengths.begin() + ptrdiff_t(measured), lengths.end(), longerFirst);
+    m_view->ensurePolished();
+    int width = -1;
+    for (size_t i = 0; i < measured; ++i)
+        width = std::max(width, m_view->sizeHintForIndex(m_model->index(lengths[i].second, column)).width());
+    // As the view's own measure: a pixel for the grid.
+    return width >= 0 && m_view->showGrid() ? width + 1 : width;
+}
+
+void ListViewBackend::SortRows(PFNLVCOMPARE compare, LPARAM data)
+{
+    const HWND hwnd = Hwnd();
+    // An open editor keeps its text, in the row it was opened on.
+    m_cellEditor->End(true);
+    if (!::IsWindow(hwnd))
+        return;
+    Flush();
+    const size_t count = m_rows.size();
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b, data) < 0; });
+    std::vector<int> newRowOf(count);
+    for (size_t i = 0; i < count; ++i)
+        newRowOf[size_t(order[i])] = int(i);
+    m_model->BeginLayoutChange();
+    std::vector<Row> sorted;
+    sorted.reserve(count);
+    for (int i : order)
+        sorted.push_back(std::move(m_rows[size_t(i)]));
+    m_rows.swap(sorted);
+    m_model->MoveRows(newRowOf);
+    if (m_mark >= 0 && size_t(m_mark) < count)
+        m_mark = newRowOf[size_t(m_mark)];
+    m_model->EndLayoutChange();
 }
 
 } // namespace qtbridge

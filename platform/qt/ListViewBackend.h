@@ -6,6 +6,11 @@
 // parent with LVN_GETDISPINFO as they are shown. Clicks reach the parent as
 // NM_CLICK, NM_DBLCLK, NM_RCLICK and LVN_COLUMNCLICK, selection and check
 // changes as LVN_ITEMCHANGED.
+//
+// A list filled row by row does not tell the view of each row: rows added
+// at the end and cells changed are told at once, when the loop turns or
+// before the first message that needs the view, so a refill of thousands
+// of rows costs the view one insertion.
 
 #include "platform/qt/ControlBackend.h"
 
@@ -42,6 +47,8 @@ public:
         UINT state = 0;  // the state image (check box) bits
     };
     int RowCount() const;
+    // The rows the view has been told of.
+    int ViewRowCount() const;
     int ColumnCount() const { return int(m_columns.size()); }
     const Column& ColumnAt(int column) const { return m_columns[size_t(column)]; }
     std::string CellText(int row, int column) const;
@@ -63,6 +70,16 @@ private:
     void ItemChanged(int row, UINT oldState, UINT newState);
     void MouseNotify(UINT code, QPoint viewportPoint);
     int InsertItem(const struct LVITEM& item);
+    int AddRow(int at, Row row);
+    // Tells the view of the rows added at the end and the cells changed
+    // since it last heard; Later does so when the loop next turns.
+    void Flush();
+    void Later();
+    // False for the messages that read or change rows without the view.
+    static bool NeedsView(UINT message);
+    // The width that shows a plain list's column: its longest texts measured.
+    int ContentWidth(int column) const;
+    void SortRows(PFNLVCOMPARE compare, LPARAM data);
     void ApplyListStyle();
     int NextItem(int start, UINT flags) const;
     // The header's tick follows the rows: ticked when every row is.
@@ -81,6 +98,13 @@ private:
     DWORD m_exStyle = 0;
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
+    // Rows of a plain list the view knows; those after it were added at the
+    // end since. Rows the view knows whose cells changed since: a range.
+    int m_shownRows = 0;
+    int m_changedFirst = -1;
+    int m_changedLast = -1;
+    bool m_headerStale = false;
+    bool m_flushPosted = false;
     int m_ownerCount = 0;
     std::map<int, UINT> m_ownerStates;
     int m_mark = -1;

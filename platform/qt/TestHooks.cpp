@@ -327,8 +327,16 @@ void CTestHooks::Click(CWnd* control)
 
 namespace {
 
+// Lists tell their views of new rows when the loop turns: what a test
+// reaches through the widgets has caught up first.
+void CatchUp()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 QTableView* TableOf(CWnd* list)
 {
+    CatchUp();
     return dynamic_cast<QTableView*>(WidgetOf(list));
 }
 
@@ -444,6 +452,7 @@ BOOL CTestHooks::Grab(CWnd* window, const std::string& path)
     QWidget* w = WidgetOf(window);
     if (!w)
         return FALSE;
+    CatchUp();
     QPixmap picture = w->grab();
     std::string native = core::file::NativePath(path);
     return picture.save(QString::fromUtf8(native.data(), qsizetype(native.size())), "PNG") ? TRUE : FALSE;

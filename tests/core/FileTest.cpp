@@ -195,6 +195,40 @@ TEST(File, AtomicReplaceSyncsTheDataBeforeTheRenameAndTheFolderAfter)
     EXPECT_EQ(Read(path), "new contents");
 }
 
+TEST(File, CacheReplaceWritesThePiecesAndSyncsNothing)
+{
+    TempFolder tmp;
+    const std::string path = tmp.File("Stock.Dat");
+    ASSERT_TRUE(file::WriteFileAtomic(path, "an older and longer file"));
+    ASSERT_EQ(::chmod(file::NativePath(path).c_str(), 0640), 0);
+    std::vector<SyncRecord> syncs;
+    g_syncs = &syncs;
+    const char header[] = "HEAD";
+    // A header, a run of zeros, data, and zeros at the very end.
+    ASSERT_TRUE(file::WriteFileAtomic(path,
+                                      {file::FilePiece{header, 4}, file::FilePiece{nullptr, 3},
+                                       file::FilePiece{"data", 4}, file::FilePiece{nullptr, 2}},
+                                      file::WriteSync::Cache));
+    g_syncs = nullptr;
+    EXPECT_TRUE(syncs.empty());
+    EXPECT_EQ(Read(path), std::string("HEAD\0\0\0data\0\0", 13));
+    struct stat st;
+    ASSERT_EQ(::stat(file::NativePath(path).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(file::ListFolder(tmp.Path())), std::vector<std::string>{"Stock.Dat"});
+
+    // Nothing but zeros, and nothing at all.
+    ASSERT_TRUE(file::WriteFileAtomic(path, {file::FilePiece{nullptr, 5000}}, file::WriteSync::Cache));
+    EXPECT_EQ(Read(path), std::string(5000, '\0'));
+    ASSERT_TRUE(file::WriteFileAtomic(path, {}, file::WriteSync::Cache));
+    EXPECT_EQ(Read(path), "");
+
+    // A read-only file is refused and kept, as a durable write refuses it.
+    ASSERT_TRUE(file::SetReadOnly(path, TRUE));
+    EXPECT_FALSE(file::WriteFileAtomic(path, "other", file::WriteSync::Cache));
+    EXPECT_TRUE(file::Exists(path));
+}
+
 TEST(File, ReadOnlyAttributeGuardsWritesAndDeletes)
 {
     TempFolder tmp;

@@ -267,6 +267,49 @@ TEST_F(QuoteServerTest, SubscriptionFollowsRequestsAndPushesReachTheSecurities)
     request->Release();
 }
 
+TEST_F(QuoteServerTest, APushReachesEachSecurityOnceInKeyOrderWithItsLastReport)
+{
+    // Follows three securities and notes every push as it is handed on.
+    class Recorder : public QuoteRequest::CQuoteRequest {
+    public:
+        void OnReport(CQuoteServer*, std::map<CStock, SStockReport*>& reports) override
+        {
+            seen.clear();
+            for (const auto& [stock, report] : reports)
+                seen.emplace_back(stock.GetCode(), report->last.Get());
+            ++pushes;
+        }
+        void OnGetReportStock(std::vector<CStock>& stocks) override
+        {
+            stocks.insert(stocks.end(), {CStock(0, "601318"), CStock(0, "600000"), CStock(0, "600519")});
+        }
+        std::vector<std::pair<std::string, float>> seen;
+        int pushes = 0;
+    };
+    ConnectAndInitialise();
+    auto* recorder = new Recorder;
+    recorder->AddRef();
+    owner.CommitRequest(recorder, quote.get());
+    ASSERT_TRUE(Pump([&] { return recorder->pushes == 1; }));   // the snapshot
+    ASSERT_EQ(quote->GetSubscription().size(), 3u);
+    const uint16_t serial = quote->GetSubscriptionSerial();
+
+    // Out of order, one security twice, and an index past the subscription.
+    auto record = [](uint16_t index, float last) {
+        peers::PeerSecurity security;
+        security.quote.last = last;
+        return peers::quote::ReportRecord(index, security, kTradeDate, 100000);
+    };
+    peer.SendPacketToAll(peers::quote::ReportPush(
+        serial, {record(2, 46.0f), record(0, 7.6f), record(9, 1.0f), record(2, 47.0f)}));
+    ASSERT_TRUE(Pump([&] { return recorder->pushes == 2; }));
+    const std::vector<std::pair<std::string, float>> expected{{"600000", 7.6f}, {"601318", 47.0f}};
+    EXPECT_EQ(recorder->seen, expected);
+    EXPECT_FLOAT_EQ(CStock(0, "601318").NewPrice(), 47.0f);
+    EXPECT_FLOAT_EQ(CStock(0, "600519").NewPrice(), 1500.0f);
+    recorder->Release();
+}
+
 TEST_F(QuoteServerTest, AnswersRouteBySerialAndCancelOnlyWhileUnanswered)
 {
     ConnectAndInitialise();

@@ -34,3 +34,30 @@ TEST(StockNowRequestExTest, TellsAllAtCommitThenOnlyThePushedStocks)
     EXPECT_EQ(owner.replies, 2);
     EXPECT_EQ(request.m_changed, (std::set<CStock>{b}));
 }
+
+TEST(StockNowRequestExTest, PushesAreMatchedAgainstTheStocksOfTheLastTick)
+{
+    CStockNowRequestEx request;
+    ReplyCounter owner;
+    request.m_delegate = &owner;
+    std::vector<CStock> many;
+    for (int i = 0; i < 1000; ++i)
+        many.emplace_back(0, std::to_string(600000 + i * 7));
+    request.m_stocks = many;
+    request.OnRequest(nullptr);
+
+    SStockReport record{};
+    const CStock inList(0, "600700"), later(1, "000001");
+    std::map<CStock, SStockReport*> push{{inList, &record}, {later, &record}};
+    request.OnReport(nullptr, push);
+    EXPECT_EQ(request.m_changed, (std::set<CStock>{inList}));
+
+    // The owner follows one more security: the tick that subscribes it also
+    // lets its pushes through.
+    request.m_stocks.back() = later;
+    std::vector<CStock> wanted;
+    request.OnGetReportStock(wanted);
+    request.OnReport(nullptr, push);
+    EXPECT_EQ(request.m_changed, (std::set<CStock>{inList, later}));
+    EXPECT_EQ(owner.replies, 3);
+}

@@ -415,3 +415,118 @@ TEST(ListCtrl, TheSortArrowShowsWhereTheParentPutsIt)
     list.SetSortArrow(-1, TRUE);
     EXPECT_FALSE(header->isSortIndicatorShown());
 }
+
+namespace {
+
+QTableView* ViewOf(CListCtrl& list)
+{
+    return qobject_cast<QTableView*>(qtbridge::WidgetBackend::Of(list.GetSafeHwnd())->Widget());
+}
+
+int ByDataDescending(LPARAM first, LPARAM second, LPARAM list)
+{
+    auto* of = reinterpret_cast<CListCtrl*>(list);
+    return int(of->GetItemData(int(second))) - int(of->GetItemData(int(first)));
+}
+
+} // namespace
+
+TEST(ListCtrl, RowsFilledInALoopReachTheViewInOneInsertion)
+{
+    Holder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE, RECT{0, 0, 300, 200}, &holder, kList));
+    FillColumns(list);
+    QTableView* view = ViewOf(list);
+    int insertions = 0;
+    QObject::connect(view->model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+
+    // Whole rows: missing cells stay empty, extra ones are dropped.
+    EXPECT_EQ(list.InsertRow(0, {"CL2701", "买入", "3", "extra"}), 0);
+    EXPECT_EQ(list.InsertRow(9, {"CL2702"}), 1);  // past the end: appended
+    for (int i = 2; i < 1000; ++i)
+        EXPECT_EQ(list.InsertItem(i, ("CL" + std::to_string(i)).c_str()), i);
+    list.SetItemText(999, 2, "9");
+    // The list answers at once; the view hears once the loop turns.
+    EXPECT_EQ(list.GetItemCount(), 1000);
+    EXPECT_EQ(list.GetItemText(0, 2), "3");
+    EXPECT_EQ(list.GetItemText(1, 1), "");
+    EXPECT_EQ(list.GetItemText(999, 2), "9");
+    EXPECT_EQ(list.GetColumnCount(), 3);
+    CTestHooks::Pump();
+    EXPECT_EQ(view->model()->rowCount(), 1000);
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(view->model()->index(999, 2).data().toString(), "9");
+
+    // A change the view must see at once brings it up to date first: a row
+    // added and selected in the same turn is selected in the view.
+    EXPECT_EQ(list.InsertRow(1000, {"IF2401"}), 1000);
+    list.SetItemState(1000, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(1000, QModelIndex()));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1000);
+    // A row put in the middle goes at once, after the ones waiting.
+    EXPECT_EQ(list.InsertRow(1001, {"tail"}), 1001);
+    EXPECT_EQ(list.InsertItem(0, "head"), 0);
+    EXPECT_EQ(view->model()->rowCount(), 1003);
+    EXPECT_EQ(view->model()->index(1002, 0).data().toString(), "tail");
+    list.DeleteAllItems();
+    EXPECT_EQ(view->model()->rowCount(), 0);
+}
+
+TEST(ListCtrl, SortItemsExMovesRowsWithTheirDataTicksAndSelection)
+{
+    Holder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE, RECT{0, 0, 300, 200}, &holder, kList));
+    FillColumns(list);
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES);
+    const int data[] = {20, 40, 10, 40, 30};
+    for (int i = 0; i < 5; ++i) {
+        list.InsertRow(i, {"row" + std::to_string(i), "", std::to_string(data[i])});
+        list.SetItemData(i, DWORD_PTR(data[i]));
+    }
+    list.SetCheck(2, TRUE);
+    list.SetItemState(4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetSelectionMark(4);
+
+    ASSERT_TRUE(list.SortItemsEx(ByDataDescending, DWORD_PTR(&list)));
+    // Stable: the two rows of 40 keep their order.
+    const char* const order[] = {"row1", "row3", "row4", "row0", "row2"};
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(list.GetItemText(row, 0), order[row]) << row;
+        EXPECT_EQ(list.GetItemText(row, 2), std::to_string(list.GetItemData(row))) << row;
+    }
+    EXPECT_TRUE(list.GetCheck(4));
+    EXPECT_FALSE(list.GetCheck(2));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 2);
+    EXPECT_EQ(list.GetSelectionMark(), 2);
+    EXPECT_EQ(ViewOf(list)->model()->index(2, 0).data().toString(), "row4");
+}
+
+TEST(ListCtrl, AutoSizeFitsTheWidestCellAsTheViewMeasuresIt)
+{
+    Holder holder;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE, RECT{0, 0, 300, 200}, &holder, kList));
+    FillColumns(list);
+    const std::vector<std::string> names = {"甲", "WWWW", "1,234.56", "美原油2701", "x", "中文名称比较长的一个"};
+    for (size_t i = 0; i < names.size(); ++i)
+        list.InsertRow(int(i), {names[i], names[names.size() - 1 - i], "1"});
+    QTableView* view = ViewOf(list);
+    for (int column = 0; column < 3; ++column) {
+        ASSERT_TRUE(list.SetColumnWidth(column, LVSCW_AUTOSIZE));
+        const int fitted = list.GetColumnWidth(column);
+        // The view's own measure, over every row of this short list.
+        view->resizeColumnToContents(column);
+        EXPECT_EQ(fitted, view->columnWidth(column)) << column;
+    }
+
+    // A long list: the longest text far down, past what the view would
+    // sample, still fits.
+    for (int i = int(names.size()); i < 5000; ++i)
+        list.InsertRow(i, {"CL" + std::to_string(i)});
+    list.InsertRow(5000, {"这一行的合约名称是整列里最长的"});
+    ASSERT_TRUE(list.SetColumnWidth(0, LVSCW_AUTOSIZE));
+    EXPECT_GE(list.GetColumnWidth(0), view->sizeHintForIndex(view->model()->index(5000, 0)).width());
+}

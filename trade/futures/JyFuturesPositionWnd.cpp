@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <unordered_map>
 #include <utility>
 
 namespace futures {
@@ -277,6 +278,11 @@ void CJyFuturesPositionWnd::Rebuild()
         return;
     m_list.DeleteAllItems();
     const bool cfd = m_flavour.lists.unitSpread;
+    // Each commodity's contract value, the first listed one's, looked up
+    // once per position.
+    std::unordered_map<std::string, int> multipliers;
+    for (const tagCommodityInfo& c : m_contracts)
+        multipliers.emplace(c.commodity, c.value);
     for (const THoldRecord& h : m_holds) {
         const std::string code = h.CommodityNo + h.ContractNo;
         const std::string key = code + "|" + h.Direct;
@@ -307,9 +313,8 @@ void CJyFuturesPositionWnd::Rebuild()
         price.average = h.TradePrice;
         price.amount = h.Amount;
         price.volume = h.TradeVol;
-        auto contract = std::find_if(m_contracts.begin(), m_contracts.end(),
-                                     [&h](const tagCommodityInfo& c) { return c.commodity == h.CommodityNo; });
-        price.multiplier = contract != m_contracts.end() ? contract->value : 1;
+        const auto contract = multipliers.find(h.CommodityNo);
+        price.multiplier = contract != multipliers.end() ? contract->second : 1;
         m_prices.push_back(price);
     }
     m_list.AutoSizeColumns(-1);
