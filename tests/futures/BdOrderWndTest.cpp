@@ -235,6 +235,9 @@ TEST_F(BdOrderWndTest, RefusedEntriesFocusTheFieldToMend)
         {"", "1", "", "", "", "请输入有效合约代码！", IDC_TICKET_PICKER},
         {"CL2001", "1", "", "", "abc", "请输入有效价格！", IDC_TICKET_PRICE},
         {"CL2001", "1", "", "", "-3", "请输入有效价格！", IDC_TICKET_PRICE},
+        // Never an exponent or a hex number.
+        {"CL2001", "1", "", "", "3.5e3", "请输入有效价格！", IDC_TICKET_PRICE},
+        {"CL2001", "1", "", "", "0x10", "请输入有效价格！", IDC_TICKET_PRICE},
     };
     for (const Case& c : cases) {
         CTestHooks::Reset();

@@ -86,6 +86,12 @@ TEST_F(OrderTermDlgTest, PriceConditionsAreCheckedAgainstTheQuoteBeforeAnythingI
         {0, 0, true, "3850", "1.5", kQuantityRefused},
         {0, 0, true, "3850", "0", kQuantityRefused},
         {0, 0, true, "3850", "", kQuantityRefused},
+        // A trigger that is no number fails the comparison, never read
+        // as its leading digits or an exponent.
+        {0, 0, true, "3950x", "1", "条件价格必须大于最新价"},
+        {0, 1, true, "1e3", "1", "条件价格必须小于最新价"},
+        {0, 1, true, "3e", "1", "条件价格必须小于最新价"},
+        {0, 1, true, "", "1", "条件价格必须小于最新价"},
     };
     COrderTermDlg dialog;
     NewOrder(dialog);

@@ -156,6 +156,26 @@ TEST(StatementText, FundsRowsByStatementKind)
     EXPECT_EQ(monthly, kGoldenSettMonthly);
 }
 
+// A figure of the statement's answer that is no number counts as none: it
+// is never read by its leading digits, as an exponent, a hex number or nan.
+TEST(StatementText, FiguresThatAreNoNumbersCountAsNone)
+{
+    const auto summary = [](const std::string& text) { return text.substr(text.find("持仓汇总")); };
+    for (const char* bad : {"1e3", "0x10", "nan", "inf", "12abc"}) {
+        SCOPED_TRACE(bad);
+        TSettMoneyRecord money = SettMoney("Base", "1", "10000", "25.00%");
+        TSettMoneyRecord none = money;
+        money.fee = money.closeProfit = money.cashIn = bad;
+        none.fee = none.closeProfit = none.cashIn = "";
+        EXPECT_EQ(CStatementText::Funds({money}, true), CStatementText::Funds({none}, true));
+
+        const TFlavour::TQueryForm& form = TFlavour::Futures().query;
+        const std::string held = CStatementText::Positions({Position("HSI2403", "买", bad, bad, bad)}, form, 1);
+        const std::string empty = CStatementText::Positions({Position("HSI2403", "买", "", "", "")}, form, 1);
+        EXPECT_EQ(summary(held), summary(empty));
+    }
+}
+
 TEST(StatementText, DealsWithCloseDetailsInBothBuilds)
 {
     const TFlavour::TQueryForm& futuresForm = TFlavour::Futures().query;

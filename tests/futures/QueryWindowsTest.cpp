@@ -230,6 +230,9 @@ TEST_F(QueryWindowsTest, StatementDatesAsTyped)
         {false, "20240301", nullptr, false}, {false, "2024022", nullptr, true},
         {true, "", "202403", false},         {true, "202312", "202312", false},
         {true, "20231", nullptr, true},
+        // Of the right length but no date's digits.
+        {false, "2024022a", nullptr, true}, {false, "+2024022", nullptr, true},
+        {true, "2023.1", nullptr, true},
     };
     for (const Case& c : cases) {
         Click(bill, c.monthly ? form.monthly : form.daily);

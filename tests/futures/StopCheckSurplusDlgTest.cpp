@@ -216,6 +216,54 @@ TEST_F(StopCheckSurplusDlgTest, NothingToSendClosesAtOnceAndABadPriceStopsTheSav
     EXPECT_TRUE(Sent("LossInsert").empty());
 }
 
+// A typed cell that is no number is never sent as its leading digits: a
+// quantity such as "5abc" is none, so the row goes; a price such as "1e3" is
+// emptied, so a row with no other price is not sent.
+TEST_F(StopCheckSurplusDlgTest, TypedTextsThatAreNoNumbersSendNothing)
+{
+    struct Case {
+        int column;
+        const char* typed;
+    } const cases[] = {
+        {Dlg::eQuantity, "5abc"}, {Dlg::eQuantity, "1e3"}, {Dlg::eStop, "1e3"},
+        {Dlg::eStop, "0x70"},     {Dlg::eProfit, "9e1"},   {Dlg::eProfit, "90abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Dlg dialog;
+        Open(dialog, "卖", "5");
+        CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+            // A short position: a stop above the last price, a profit below.
+            if (c.column == Dlg::eQuantity)
+                EditTo(dialog, 0, Dlg::eStop, "105");
+            EditTo(dialog, 0, c.column, c.typed);
+            ASSERT_EQ(dialog.List().GetItemCount(), 1);
+            EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"5", "", "", "", "当日", "", ""}));
+            ClickOn(d, IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK) << "nothing to send";
+    }
+    EXPECT_TRUE(Sent("LossInsert").empty());
+
+    // Beside a good price a floating stop that is no number goes out empty.
+    server.QueueAnswer("LossInsert", "{\"errno\":0,\"message\":\"\",\"body\":{\"loss_id\":\"501\"}}");
+    Dlg dialog;
+    Open(dialog, "卖", "5");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        EditTo(dialog, 0, Dlg::eStop, "105");
+        EditTo(dialog, 0, Dlg::eFloat, "2e1");
+        const size_t answers = COrderLog::Answers().size();
+        ClickOn(d, IDOK);
+        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() > answers; }));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    const auto sent = Sent("LossInsert");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].body.find("\"order_qty\":5,\"stop_price\":\"105\",\"profit_price\":\"\",\"float_price\":\"\""),
+              std::string::npos)
+        << sent[0].body;
+}
+
 // Without a link every insert is answered inside its commit: the save
 // still goes through its rows and ends with the refusals.
 TEST_F(StopCheckSurplusDlgTest, AnswersThatComeInsideTheCommitEndTheSave)
@@ -375,6 +423,30 @@ TEST_F(StopCheckSurplusCacheTest, OnlyThePositionsActiveOrdersAreListed)
         EXPECT_EQ(Row(dialog, 1), (std::vector<std::string>{"1", "95", "", "", "当日", "65", "1"}));
         EXPECT_EQ(Row(dialog, 2), (std::vector<std::string>{"2", "", "", "", "当日", "", ""}));
         EXPECT_EQ(dialog.Remaining(), 2);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// Listed volumes are read whole: "100.0" reserves 100 lots, a volume that is
+// no number ("12abc", "1e1") reserves none.
+TEST_F(StopCheckSurplusCacheTest, ListedVolumesAreReadAsWholeLots)
+{
+    auto stop = [](const char* id, const char* volume) {
+        return std::string("{\"LossId\":\"") + id +
+               "\",\"Name\":\"\",\"Commodity\":\"CL\",\"Contract\":\"2701\",\"Direct\":\"B\",\"LossVol\":\"" +
+               volume +
+               "\",\"InsertTime\":\"2026-12-17 09:00:00\",\"TriggerTime\":\"\",\"LossState\":\"0\","
+               "\"Remark\":\"\",\"StopPrice\":\"95\",\"ProfitPrice\":\"0\",\"FloatPrice\":\"0\","
+               "\"TimeInForce\":\"0\",\"OrderType1\":\"0\",\"OrderType2\":\"0\"}";
+    };
+    ASSERT_TRUE(
+        FreshCache()->LoadStopLosses(ListAnswer({stop("71", "100.0"), stop("72", "12abc"), stop("73", "1e1")})));
+    Dlg dialog;
+    Open(dialog, "买", "105.0");
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog&) {
+        ASSERT_EQ(dialog.List().GetItemCount(), 4);
+        EXPECT_EQ(dialog.Remaining(), 5);
+        EXPECT_EQ(Row(dialog, 3), (std::vector<std::string>{"5", "", "", "", "当日", "", ""}));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }

@@ -3,6 +3,7 @@
 #include "engine/AlterRequest.h"
 #include "engine/Command.h"
 #include "engine/Market.h"
+#include "engine/NumberText.h"
 #include "engine/StockNowRequestEx.h"
 #include "trade/futures/ViewDialogs.h"
 #include "platform/core/VirtualKeys.h"
@@ -20,9 +21,7 @@
 #include "trade/common/ResourceScope.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -71,18 +70,6 @@ std::string Trim(const std::string& text)
     if (begin == std::string::npos)
         return std::string();
     return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
-
-// A whole decimal number, nothing else; false for blanks, signs alone or
-// trailing text.
-bool ParseNumber(const std::string& text, double& value)
-{
-    const std::string trimmed = Trim(text);
-    if (trimmed.empty())
-        return false;
-    char* end = nullptr;
-    value = std::strtod(trimmed.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value);
 }
 
 CJyFuturesOrderTicket::ConditionOpener& Opener()
@@ -428,7 +415,7 @@ bool CJyFuturesOrderTicket::CheckPrice(std::string& price)
     if (IsModeText(price))
         return true;
     double typed = 0;
-    if (!ParseNumber(price, typed) || typed <= 0) {
+    if (!ReadDecimal(Trim(price), typed) || typed <= 0) {
         Refuse("请输入有效价格！", &m_price);
         return false;
     }
@@ -440,12 +427,12 @@ bool CJyFuturesOrderTicket::CheckPrice(std::string& price)
     const bool inTicks = m_flavour.orderTickets.deviationInTicks;
     // No tick, no count of ticks: the percent check stands in for the point check.
     if (m_settings.pointConfirm && (!inTicks || tick > 0)) {
-        const double limit = std::atof(m_settings.pointValue.c_str());
+        const double limit = DecimalOr(m_settings.pointValue, 0);
         const float steps = inTicks ? float(distance / tick) : float(distance);
         if (steps < -limit || steps > limit)
             question = "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
     } else if (m_settings.percentConfirm) {
-        const double limit = std::atof(m_settings.percentValue.c_str());
+        const double limit = DecimalOr(m_settings.percentValue, 0);
         if (distance >= last * limit / 100)
             question = "下单价格偏离市价 " + m_settings.percentValue + "%,是否继续下单？";
     }
@@ -589,7 +576,9 @@ std::string CJyFuturesOrderTicket::StepIntegerText(const std::string& text, int 
     const int value = CParamTab::LeadingInt(head);
     if (delta < 0)
         return std::to_string(value < std::numeric_limits<int>::max() ? value + 1 : value);
-    return std::to_string(std::atof(head.c_str()) > 1.0 ? value - 1 : 0);
+    double typed = 0;
+    LeadingDecimal(head, typed);
+    return std::to_string(typed > 1.0 ? value - 1 : 0);
 }
 
 void CJyFuturesOrderTicket::StepInteger(CEdit& edit, int delta)
@@ -604,7 +593,7 @@ void CJyFuturesOrderTicket::StepPrice(int delta)
         mode == eMarket)
         return;
     m_follow = false;
-    double value = std::atof(Text(m_price).substr(0, kSpinChars).c_str());
+    double value = DecimalOr(Text(m_price).substr(0, kSpinChars), 0);
     if (value < kNoPrice)
         value = m_instrument.NewPrice();
     const double tick = m_instrument.GetMindiff();
@@ -689,7 +678,7 @@ LRESULT CJyFuturesOrderTicket::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     }
     if (message == CPriceComboEx::kPriceTypedMessage) {
         m_follow = false;
-        const std::string typed = FormatPrice(std::atof(Text(m_price).c_str()));
+        const std::string typed = FormatPrice(DecimalOr(Text(m_price), 0));
         SetButtonPrices(typed, typed);
         return 0;
     }

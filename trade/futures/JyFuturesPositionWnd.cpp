@@ -25,8 +25,6 @@
 
 namespace futures {
 
-using core::str::Atof;
-using core::str::Atoi;
 using core::str::Format;
 
 const char* const CJyFuturesPositionWnd::kExportName = "持仓记录";
@@ -213,7 +211,8 @@ std::string CJyFuturesPositionWnd::StopCellText(const std::vector<TCondRecord>& 
 {
     for (const TCondRecord& r : stops) {
         const std::string& price = profit ? r.ProfitPrice : r.StopPrice;
-        if (r.Code == code && r.Direct == direct && IsActiveStopLoss(r) && Atof(price) > kNoStopPrice)
+        if (r.Code == code && r.Direct == direct && IsActiveStopLoss(r)
+            && CHalvaneCache::Decimal(price) > kNoStopPrice)
             return Format("%s/%s/%s", price, r.OrderVol, PriceTypeText(profit ? r.OrderType2 : r.OrderType1, profit));
     }
     return std::string();
@@ -357,7 +356,7 @@ void CJyFuturesPositionWnd::UpdateRow(size_t row, float price)
     const TPriceRecord& p = m_prices[row];
     const int decimals = int(p.stock.GetPrecision());
     const std::string last = Fixed(price, decimals);
-    const double q = Atof(last);
+    const double q = CHalvaneCache::Decimal(last);
     const bool isLong = p.direct == "B";
     double spread = 0;
     double profit = 0;
@@ -365,11 +364,11 @@ void CJyFuturesPositionWnd::UpdateRow(size_t row, float price)
     if (m_flavour.lists.unitSpread) {
         spread = isLong ? q - p.average : p.average - q;
         spreadText = Fixed(Unsigned0(spread), decimals);
-        profit = Atof(spreadText) * p.volume * p.multiplier;
+        profit = CHalvaneCache::Decimal(spreadText) * p.volume * p.multiplier;
     } else {
         spread = isLong ? p.volume * q - p.amount : p.amount - p.volume * q;
         spreadText = Fixed(Unsigned0(spread), decimals);
-        profit = Atof(spreadText) * p.multiplier;
+        profit = CHalvaneCache::Decimal(spreadText) * p.multiplier;
     }
     profit = Unsigned0(profit);
     const int item = int(row);
@@ -459,7 +458,7 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
     EnableActions(FALSE);
     if (action == eCloseAll) {
         for (int row = 0; row < int(m_prices.size()); ++row) {
-            const int available = Atoi(CellText(row, eAvailable));
+            const int available = CHalvaneCache::Whole(CellText(row, eAvailable));
             if (available <= 0)
                 continue;
             if (auto order = BuildOrder(row, rule.offset, available))
@@ -473,7 +472,7 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
             if (!*alive)
                 return;
         } else {
-            const int quantity = Atoi(CellText(row, eAvailable)) * rule.num / rule.den;
+            const int quantity = CHalvaneCache::Whole(CellText(row, eAvailable)) * rule.num / rule.den;
             if (quantity <= 0) {
                 PopMessage(rule.shortCaption, rule.shortText, MB_ICONEXCLAMATION);
                 EnableActions(!m_inFlight && m_queue.empty());
@@ -514,7 +513,7 @@ void CJyFuturesPositionWnd::NextOrder()
 
 bool CJyFuturesPositionWnd::HasClosable(int row)
 {
-    if (Atoi(CellText(row, eAvailable)) > 0)
+    if (CHalvaneCache::Whole(CellText(row, eAvailable)) > 0)
         return true;
     PopMessage(kCloseCaption, kShortCloseText, MB_ICONEXCLAMATION);
     return false;
@@ -525,7 +524,7 @@ void CJyFuturesPositionWnd::CloseAtMarket(int row)
     // What was available may have gone while the user was asked.
     if (!HasClosable(row))
         return;
-    auto order = BuildOrder(row, "C", Atoi(CellText(row, eAvailable)));
+    auto order = BuildOrder(row, "C", CHalvaneCache::Whole(CellText(row, eAvailable)));
     if (!order) {
         MessageBox(kNoPrice);
         return;

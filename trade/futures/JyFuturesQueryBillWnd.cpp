@@ -114,15 +114,15 @@ void CJyFuturesQueryBillWnd::OnQuery()
     std::string typed;
     m_date.GetWindowText(typed);
     ClearStatement();
-    const int typedNumber = core::str::Atoi(typed);
 
     const bool daily = IsDaily();
     if (!daily && m_monthly.GetCheck() != BST_CHECKED) {
         ResetEdit();
         return;
     }
-    const size_t wanted = size_t(daily ? kDayChars : kMonthChars);
-    if (!typed.empty() && typed.size() != wanted) {
+    const int wanted = daily ? kDayChars : kMonthChars;
+    int typedNumber = 0;
+    if (!typed.empty() && !CQueryText::ReadDate(typed, wanted, typedNumber)) {
         const std::shared_ptr<const bool> alive = AliveToken();
         ::MessageBox(GetSafeHwnd(), kWrongDate, kCaption, MB_OK | MB_ICONEXCLAMATION);
         if (*alive)

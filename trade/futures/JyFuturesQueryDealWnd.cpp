@@ -143,8 +143,8 @@ std::vector<TMatchRecord> CJyFuturesQueryDealWnd::Summarise(const std::vector<TM
     std::vector<TSums> sums;
     std::unordered_map<std::string, size_t> groups;
     for (const TMatchRecord& deal : deals) {
-        const double price = core::str::Atof(deal.MatchPrice);
-        const long long volume = core::str::Atoi(deal.MatchVol);
+        const double price = CHalvaneCache::Decimal(deal.MatchPrice);
+        const long long volume = CHalvaneCache::Whole(deal.MatchVol);
         auto [found, added] = groups.emplace(GroupKey(deal, view), rows.size());
         if (added) {
             rows.push_back(deal);

@@ -25,7 +25,7 @@ struct TFundsItem {
 };
 
 const TFundsItem kFundsItems[] = {
-    {"汇率", 9, [](const TMoneyRecord& r) { return core::str::Atof(r.TradeRate); }},
+    {"汇率", 9, [](const TMoneyRecord& r) { return CHalvaneCache::Decimal(r.TradeRate); }},
     {"当前权益", 2, [](const TMoneyRecord& r) { return r.Equity; }},
     {"上日权益", 2, [](const TMoneyRecord& r) { return r.PreEquity; }},
     {"可用资金", 2, [](const TMoneyRecord& r) { return r.Available; }},
@@ -101,7 +101,10 @@ void CJyFuturesQueryMoneyWnd::OnQuery()
     m_text.SetWindowText("");
     CWnd* hint = GetDlgItem(int(m_flavour.query.hint));
 
-    if (typed.size() == size_t(kDateChars) && core::str::Atoi(typed) != CQueryText::DateOf(CQueryText::LocalNow())) {
+    int typedDate = 0;
+    if (typed.size() == size_t(kDateChars)
+        && (!CQueryText::ReadDate(typed, kDateChars, typedDate)
+            || typedDate != CQueryText::DateOf(CQueryText::LocalNow()))) {
         if (m_hintFlag == 1) {
             m_hintFlag = 0;
             if (hint) {

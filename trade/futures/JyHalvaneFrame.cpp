@@ -1,8 +1,7 @@
 #include "trade/futures/JyHalvaneFrame.h"
 
 #include "engine/Command.h"
-
-#include <cstdlib>
+#include "engine/NumberText.h"
 
 namespace futures {
 
@@ -110,7 +109,9 @@ void CJyHalvaneFrame::To(CWnd* target, CCommand* command)
 
 int CJyHalvaneFrame::Flags(const CCommand* command)
 {
-    return std::atoi(command->m_value.GetText().c_str());
+    int flags = 0; // none for an empty value
+    ReadWhole(command->m_value.GetText(), flags);
+    return flags;
 }
 
 int CJyHalvaneFrame::OnCommandEx(void* sender, CCommand* command)
@@ -118,8 +119,7 @@ int CJyHalvaneFrame::OnCommandEx(void* sender, CCommand* command)
     if (!command)
         return 0;
     if (command->m_name == kHideCommand) {
-        const int shown = std::atoi(command->m_value.GetText().c_str());
-        Layout(shown != 0);
+        Layout(Flags(command) != 0);
         if (GetSafeHwnd()) {
             Invalidate();
             UpdateWindow();

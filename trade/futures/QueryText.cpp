@@ -1,5 +1,6 @@
 #include "trade/futures/QueryText.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/Str.h"
 #include "platform/core/Time.h"
 #include "platform/qt/Font.h"
@@ -78,6 +79,23 @@ std::tm CQueryText::LocalNow(long secondsBack)
 int CQueryText::DateOf(const std::tm& local)
 {
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+bool CQueryText::ReadDate(const std::string& text, int digits, int& date)
+{
+    // A whole number from 10^(digits-1) to 10^digits - 1 written in `digits`
+    // characters has no sign, blank, point or leading zero.
+    constexpr int kMostDigits = 9; // within int
+    if (digits < 1 || digits > kMostDigits || text.size() != size_t(digits))
+        return false;
+    INT64 lowest = 1;
+    for (int i = 1; i < digits; ++i)
+        lowest *= 10;
+    INT64 value = 0;
+    if (!ReadWhole(text, value, lowest, lowest * 10 - 1))
+        return false;
+    date = int(value);
+    return true;
 }
 
 } // namespace futures

@@ -34,6 +34,9 @@ public:
     static std::tm LocalNow(long secondsBack = 0);
     // yyyymmdd of a local time.
     static int DateOf(const std::tm& local);
+    // A typed date of exactly `digits` digits (yyyymmdd, yyyymm) and nothing
+    // else, as a number; false, `date` untouched, for any other text.
+    static bool ReadDate(const std::string& text, int digits, int& date);
 
 private:
     // What follows the label so that both take 17 bytes, "|" last.

@@ -1,7 +1,9 @@
 #include "trade/futures/StatementText.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Str.h"
+#include "trade/futures/HalvaneCache.h"
 #include "trade/futures/QueryText.h"
 
 #include <map>
@@ -10,9 +12,13 @@ namespace futures {
 
 namespace {
 
-using core::str::Atof;
-using core::str::Atoi;
 using core::str::Format;
+
+// The statement's figures, as the cache reads an answer's.
+double Figure(const std::string& text)
+{
+    return CHalvaneCache::Decimal(text);
+}
 
 // Box-drawing characters under the statement's title.
 constexpr int kTitleRuleWidth = 67;
@@ -27,20 +33,25 @@ struct TFundsItem {
 };
 
 const TFundsItem kFundsItems[] = {
-    {"汇率", 9, [](const TSettMoneyRecord& r) { return Atof(r.tradeRate); }},
-    {"上日结存", 2, [](const TSettMoneyRecord& r) { return Atof(r.preBalance); }},
-    {"当日结存", 2, [](const TSettMoneyRecord& r) { return Atof(r.balance); }},
-    {"期初结存", 2, [](const TSettMoneyRecord& r) { return Atof(r.initialBalance); }},
-    {"期末结存", 2, [](const TSettMoneyRecord& r) { return Atof(r.finalBalance); }},
-    {"客户权益", 2, [](const TSettMoneyRecord& r) { return Atof(r.equity); }},
-    {"可用资金", 2, [](const TSettMoneyRecord& r) { return Atof(r.available); }},
-    {"出入金", 2, [](const TSettMoneyRecord& r) { return Atof(r.cashIn) - Atof(r.cashOut); }},
-    {"手续费", 2, [](const TSettMoneyRecord& r) { return Atof(r.fee); }},
-    {"保证金占用", 2, [](const TSettMoneyRecord& r) { return Atof(r.deposit); }},
-    {"平仓浮动盈亏", 2, [](const TSettMoneyRecord& r) { return Atof(r.closeProfit); }},
-    {"持仓浮动盈亏", 2, [](const TSettMoneyRecord& r) { return Atof(r.positionProfit); }},
-    {"总盈亏", 2, [](const TSettMoneyRecord& r) { return Atof(r.closeProfit) + Atof(r.positionProfit); }},
-    {"风险度", 2, [](const TSettMoneyRecord& r) { return Atof(r.riskRatio); }},
+    {"汇率", 9, [](const TSettMoneyRecord& r) { return Figure(r.tradeRate); }},
+    {"上日结存", 2, [](const TSettMoneyRecord& r) { return Figure(r.preBalance); }},
+    {"当日结存", 2, [](const TSettMoneyRecord& r) { return Figure(r.balance); }},
+    {"期初结存", 2, [](const TSettMoneyRecord& r) { return Figure(r.initialBalance); }},
+    {"期末结存", 2, [](const TSettMoneyRecord& r) { return Figure(r.finalBalance); }},
+    {"客户权益", 2, [](const TSettMoneyRecord& r) { return Figure(r.equity); }},
+    {"可用资金", 2, [](const TSettMoneyRecord& r) { return Figure(r.available); }},
+    {"出入金", 2, [](const TSettMoneyRecord& r) { return Figure(r.cashIn) - Figure(r.cashOut); }},
+    {"手续费", 2, [](const TSettMoneyRecord& r) { return Figure(r.fee); }},
+    {"保证金占用", 2, [](const TSettMoneyRecord& r) { return Figure(r.deposit); }},
+    {"平仓浮动盈亏", 2, [](const TSettMoneyRecord& r) { return Figure(r.closeProfit); }},
+    {"持仓浮动盈亏", 2, [](const TSettMoneyRecord& r) { return Figure(r.positionProfit); }},
+    {"总盈亏", 2, [](const TSettMoneyRecord& r) { return Figure(r.closeProfit) + Figure(r.positionProfit); }},
+    // "25.00%": the percentage the text begins with.
+    {"风险度", 2, [](const TSettMoneyRecord& r) {
+         double ratio = 0;
+         LeadingDecimal(r.riskRatio, ratio);
+         return ratio;
+     }},
 };
 constexpr int kRiskItem = 13;
 // The rows each kind of statement prints.
@@ -204,12 +215,12 @@ std::string CStatementText::Positions(const std::vector<TSettPosRecord>& rows, c
             s.prevSettPrice = r.prevSettPrice;
             s.settPrice = r.settPrice;
         }
-        s.profit += Atof(r.profit);
-        s.deposit += Atof(r.deposit);
+        s.profit += Figure(r.profit);
+        s.deposit += Figure(r.deposit);
         if (r.side == form.buyCode)
-            AddToSide(s.buyQty, s.buyPrice, Atoi(r.qty), Atof(r.openPrice));
+            AddToSide(s.buyQty, s.buyPrice, CHalvaneCache::Whole(r.qty), Figure(r.openPrice));
         else
-            AddToSide(s.sellQty, s.sellPrice, Atoi(r.qty), Atof(r.openPrice));
+            AddToSide(s.sellQty, s.sellPrice, CHalvaneCache::Whole(r.qty), Figure(r.openPrice));
     }
     text += Format(kCountLine, int(rows.size()));
     text += separator;
@@ -220,7 +231,7 @@ std::string CStatementText::Positions(const std::vector<TSettPosRecord>& rows, c
     text += separator;
     for (const auto& [contract, s] : summaries)
         text += Format("%10s|%10s|%8d|%10.4f|%8d|%10.4f|%10.4f|%8.4f|%12.2f|%8.2f\n", s.exchange, contract, s.buyQty,
-                       s.buyPrice, s.sellQty, s.sellPrice, Atof(s.prevSettPrice), Atof(s.settPrice), s.profit,
+                       s.buyPrice, s.sellQty, s.sellPrice, Figure(s.prevSettPrice), Figure(s.settPrice), s.profit,
                        s.deposit);
     text += Format(kCountLine, int(summaries.size()));
     text += separator;

@@ -6,13 +6,13 @@
 #include "platform/qt/DataExchange.h"
 #include "trade/futures/FuturesTables.h"
 #include "trade/futures/OperationConditionRequest.h"
+#include "trade/futures/HalvaneCache.h"
 #include "trade/futures/condition/CondOrderSource.h"
 #include "trade/futures/condition/CondTemplates.h"
 #include "trade/futures/condition/OrderTermDlg.h"
 #include "trade/common/ResourceScope.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -145,7 +145,7 @@ std::string CJyFuturesConditionWnd::CellText(int row, int column) const
     case 3:
         return Format("%s%s %s手", r.Direct == "B" ? "买" : "卖", r.Offset == "O" ? "开" : "平", r.OrderVol);
     case 4:
-        if (std::atof(r.StopPrice.c_str()) > kNoSpread || std::atof(r.ProfitPrice.c_str()) > kNoSpread)
+        if (CHalvaneCache::Decimal(r.StopPrice) > kNoSpread || CHalvaneCache::Decimal(r.ProfitPrice) > kNoSpread)
             return Format("%s / %s / %s", r.StopPrice, r.FloatPrice, r.ProfitPrice);
         return std::string();
     case 7:

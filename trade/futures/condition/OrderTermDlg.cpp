@@ -14,8 +14,6 @@
 #include "trade/common/ResourceScope.h"
 #include "trade/futures/ViewDialogs.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <ctime>
 
 namespace futures {
@@ -147,7 +145,7 @@ void COrderTermDlg::FillFromHeld()
         for (char c : held->CondTime)
             if (c != ':')
                 digits += c;
-        const long n = std::atol(digits.c_str());
+        const INT64 n = WholeOr(digits, 0);
         struct tm today{};
         const time_t now = time_t(CTime::GetCurrentTime().GetTime());
         localtime_r(&now, &today);
@@ -164,7 +162,7 @@ void COrderTermDlg::FillFromHeld()
         Check(IDC_TERM_TIME_COND, false);
         m_compare.SetCurSel(held->CondCondition == "1" ? 0 : 1);
         m_source.SetCurSel(held->CondPriceType == "1" ? 0 : held->CondPriceType == "2" ? 1 : 2);
-        if (std::atof(held->CondPrice.c_str()) > kEpsilon)
+        if (DecimalOr(held->CondPrice, 0) > kEpsilon)
             SetDlgItemText(IDC_TERM_PRICE_EDIT, held->CondPrice.c_str());
     }
     const bool buy = held->Direct == "B";
@@ -179,7 +177,7 @@ void COrderTermDlg::FillFromHeld()
     const std::pair<UINT, const std::string*> distances[] = {
         {IDC_TERM_STOP, &held->StopPrice}, {IDC_TERM_FLOAT, &held->FloatPrice}, {IDC_TERM_PROFIT, &held->ProfitPrice}};
     for (const auto& [id, text] : distances)
-        if (std::atof(text->c_str()) > kEpsilon)
+        if (DecimalOr(*text, 0) > kEpsilon)
             SetDlgItemText(int(id), text->c_str());
 }
 
@@ -305,7 +303,7 @@ void COrderTermDlg::OnSpin(UINT id, int delta)
     const bool up = delta < 0;
     const double tick = m_stock.GetMindiff();
     if (id == IDC_TERM_PRICE_SPIN) {
-        double value = std::atof(GetDlgItemText(IDC_TERM_PRICE_EDIT).c_str());
+        double value = DecimalOr(GetDlgItemText(IDC_TERM_PRICE_EDIT), 0);
         if (value < kEpsilon)
             value = Reference();
         value += up ? tick : -tick;
@@ -323,7 +321,7 @@ void COrderTermDlg::OnSpin(UINT id, int delta)
         else if (text == "最新价")
             value = m_stock.NewPrice();
         else
-            value = std::atof(text.c_str()) + (up ? tick : -tick);
+            value = DecimalOr(text, 0) + (up ? tick : -tick);
         m_orderPrice.SetWindowText(FormatPrice(value));
         return;
     }
@@ -346,7 +344,8 @@ void COrderTermDlg::OnSpin(UINT id, int delta)
     default:
         return;
     }
-    int value = std::atoi(GetDlgItemText(int(edit)).c_str());
+    int value = 0;
+    ReadWhole(GetDlgItemText(int(edit)), value);
     if (up)
         ++value;
     else
@@ -365,13 +364,15 @@ void COrderTermDlg::OnOK()
     }
     const bool priceCondition = Checked(IDC_TERM_PRICE_COND);
     if (priceCondition) {
-        const double trigger = std::atof(GetDlgItemText(IDC_TERM_PRICE_EDIT).c_str());
+        // A trigger that is no number fails the comparison's own check.
+        double trigger = 0;
+        const bool typed = ReadDecimal(GetDlgItemText(IDC_TERM_PRICE_EDIT), trigger);
         std::string source;
         m_source.GetWindowText(source);
         const double reference = Reference();
         const double tick = m_stock.GetMindiff();
         if (m_compare.GetCurSel() == 0) {
-            if (trigger - reference < -kEpsilon) {
+            if (!typed || trigger - reference < -kEpsilon) {
                 MessageBox(Format("条件价格必须大于%s", source.c_str()).c_str());
                 return;
             }
@@ -381,7 +382,7 @@ void COrderTermDlg::OnOK()
                        != IDOK)
                 return;
         } else {
-            if (trigger - reference > kEpsilon) {
+            if (!typed || trigger - reference > kEpsilon) {
                 MessageBox(Format("条件价格必须小于%s", source.c_str()).c_str());
                 return;
             }

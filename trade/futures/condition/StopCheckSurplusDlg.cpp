@@ -1,18 +1,19 @@
 #include "trade/futures/condition/StopCheckSurplusDlg.h"
 
 #include "engine/Market.h"
+#include "engine/NumberText.h"
 #include "engine/StockNowRequestEx.h"
 #include "platform/core/Str.h"
 #include "platform/core/Time.h"
 #include "platform/qt/DataExchange.h"
 #include "trade/futures/AddStopProfitRequest.h"
 #include "trade/futures/FuturesTables.h"
+#include "trade/futures/HalvaneCache.h"
 #include "trade/futures/condition/CondOrderSource.h"
 #include "trade/futures/condition/CondTemplates.h"
 #include "trade/common/ResourceScope.h"
 #include "trade/futures/ViewDialogs.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace futures {
@@ -39,9 +40,20 @@ constexpr float kEpsilon = 0.00001f;
 constexpr LRESULT kSpinHandled = 0;
 constexpr LRESULT kSpinWithoutEdit = 1;
 
+// The lots and prices of the rows, typed or listed, and of the position: a
+// text that holds no number is none (0).
+int Lots(const std::string& text)
+{
+    return CHalvaneCache::Whole(text);
+}
+double Price(const std::string& text)
+{
+    return CHalvaneCache::Decimal(text);
+}
+
 bool HasPrice(const std::string& text)
 {
-    return std::atof(text.c_str()) >= kNoPrice;
+    return Price(text) >= kNoPrice;
 }
 
 } // namespace
@@ -108,17 +120,17 @@ BOOL CStopCheckSurplusDlg::OnInitDialog()
     CommitRequest(quoteRequest);
 
     const std::string side = IsLong() ? "B" : "S";
-    m_remaining = std::atoi(m_quantity.c_str());
+    m_remaining = Lots(m_quantity);
     std::vector<TCondRecord> orders;
     CCondOrderSource::GetStopLosses(m_account, orders);
     for (const TCondRecord& order : orders) {
         if (order.Code != m_contractCode || order.Direct != side || !IsActiveStopLoss(order))
             continue;
         m_existing.push_back(order);
-        auto price = [](const std::string& text) { return std::atof(text.c_str()) > kNoPrice ? text : std::string(); };
+        auto price = [](const std::string& text) { return Price(text) > kNoPrice ? text : std::string(); };
         m_list.AddItem(order.InsertTime, order.OrderVol, price(order.StopPrice), price(order.FloatPrice),
                        price(order.ProfitPrice), order.TimeInForce != "0" ? "永久" : "当日", order.Id, order.OrderVol);
-        m_remaining -= std::atoi(order.OrderVol.c_str());
+        m_remaining -= Lots(order.OrderVol);
     }
     if (m_remaining > 0)
         AddNewRow(Format("%d", m_remaining));
@@ -134,7 +146,7 @@ BOOL CStopCheckSurplusDlg::OnInitDialog()
 
 std::string CStopCheckSurplusDlg::PriceProblem(int column, const std::string& text, float last) const
 {
-    const float price = float(std::atof(text.c_str()));
+    const float price = float(Price(text));
     if (price <= kEpsilon)
         return std::string();
     const float gap = price - last;
@@ -160,7 +172,14 @@ void CStopCheckSurplusDlg::OnEndEdit(int row, int column)
         Rebuild();
         return;
     }
-    if (column != eStop && column != eProfit)
+    if (column < eStop || column > eProfit)
+        return;
+    // A price that is no number is not used: it is never sent as typed.
+    double typed = 0;
+    const std::string text = m_list.GetItemText(row, column);
+    if (!text.empty() && !ReadDecimal(text, typed))
+        m_list.SetItemText(row, column, "");
+    if (column == eFloat)
         return;
     const std::string problem = PriceProblem(column, m_list.GetItemText(row, column), m_stock.NewPrice());
     if (!problem.empty()) {
@@ -168,12 +187,12 @@ void CStopCheckSurplusDlg::OnEndEdit(int row, int column)
             return;
         m_list.SetItemText(row, column, "");
     }
-    const int previous = std::atoi(m_list.GetItemText(row, eReserved).c_str());
+    const int previous = Lots(m_list.GetItemText(row, eReserved));
     if (HasPrice(m_list.GetItemText(row, eStop)) || HasPrice(m_list.GetItemText(row, eProfit))) {
         const std::string quantity = m_list.GetItemText(row, eQuantity);
         m_remaining += previous;
         m_list.SetItemText(row, eReserved, quantity);
-        m_remaining -= std::atoi(quantity.c_str());
+        m_remaining -= Lots(quantity);
     } else {
         m_remaining += previous;
         m_list.SetItemText(row, eReserved, "");
@@ -188,8 +207,8 @@ LRESULT CStopCheckSurplusDlg::OnCellSpin(CWnd* edit, NMUPDOWN* updown, int row, 
     std::string text;
     edit->GetWindowText(text);
     if (column == eQuantity) {
-        m_remaining += std::atoi(m_list.GetItemText(row, eReserved).c_str());
-        int quantity = std::atoi(text.c_str());
+        m_remaining += Lots(m_list.GetItemText(row, eReserved));
+        int quantity = Lots(text);
         if (up && quantity < m_remaining)
             ++quantity;
         else if (!up && quantity > 0)
@@ -203,7 +222,7 @@ LRESULT CStopCheckSurplusDlg::OnCellSpin(CWnd* edit, NMUPDOWN* updown, int row, 
     if (column < eStop || column > eProfit)
         return kSpinHandled;
     const double tick = m_stock.GetMindiff();
-    double value = std::atof(text.c_str());
+    double value = Price(text);
     if (text.empty()) {
         value = column == eFloat ? tick : double(m_stock.NewPrice());
     } else if (up) {
@@ -223,9 +242,9 @@ void CStopCheckSurplusDlg::Rebuild()
     m_mode = GetCheckedRadioButton(IDC_STOP_AUTO, IDC_STOP_DEFAULT) - int(IDC_STOP_AUTO);
     if (m_mode < eAuto || m_mode > eDefaultLots)
         m_mode = eAuto;
-    int uncovered = std::atoi(m_quantity.c_str());
+    int uncovered = Lots(m_quantity);
     for (int row = m_list.GetItemCount() - 1; row >= 0; --row) {
-        const int quantity = std::atoi(m_list.GetItemText(row, eQuantity).c_str());
+        const int quantity = Lots(m_list.GetItemText(row, eQuantity));
         if (quantity == 0
             || (!HasPrice(m_list.GetItemText(row, eStop)) && !HasPrice(m_list.GetItemText(row, eProfit)))) {
             m_list.DeleteItem(row);
@@ -251,7 +270,7 @@ void CStopCheckSurplusDlg::OnDeleteAll()
         m_list.DeleteItem(row);
     }
     AddNewRow(m_quantity);
-    m_remaining = std::atoi(m_quantity.c_str());
+    m_remaining = Lots(m_quantity);
 }
 
 void CStopCheckSurplusDlg::OnOK()
@@ -266,8 +285,7 @@ void CStopCheckSurplusDlg::OnOK()
         const std::string quantity = m_list.GetItemText(row, eQuantity);
         const std::string stop = m_list.GetItemText(row, eStop);
         const std::string profit = m_list.GetItemText(row, eProfit);
-        if (std::atoi(quantity.c_str()) == 0
-            || (std::atof(stop.c_str()) <= kEpsilon && std::atof(profit.c_str()) <= kEpsilon))
+        if (Lots(quantity) == 0 || (Price(stop) <= kEpsilon && Price(profit) <= kEpsilon))
             continue;
         for (int column : {int(eProfit), int(eStop)}) {
             const std::string problem = PriceProblem(column, column == eStop ? stop : profit, last);
@@ -284,8 +302,8 @@ void CStopCheckSurplusDlg::OnOK()
         request->m_account = m_account;
         request->contract_no = quote;
         request->order_side = IsLong() ? "B" : "S";
-        // Sent bare: the whole lots the text starts with.
-        request->order_qty = Format("%d", std::atoi(quantity.c_str()));
+        // Sent bare: the row's whole lots.
+        request->order_qty = Format("%d", Lots(quantity));
         request->stop_price = stop;
         request->float_price = m_list.GetItemText(row, eFloat);
         request->profit_price = profit;
