@@ -282,6 +282,25 @@ protected:
             ? view
             : nullptr;
     }
+    // The CFD view on its trade page, with the page's two lists.
+    struct TTradePage {
+        corvex::CCorvexView* view = nullptr;
+        futures::CHalvaneCache* cache = nullptr;
+        futures::CJyHalvaneFrame* page = nullptr;
+        CWnd* positions = nullptr;
+        CWnd* orders = nullptr;
+    };
+    bool OpenCfdTradePage(TTradePage& open)
+    {
+        open.view = OpenCfd();
+        if (!open.view)
+            return false;
+        open.cache = open.view->GetCache();
+        open.page = static_cast<futures::CJyHalvaneFrame*>(open.view->GetCurrentPage());
+        open.positions = CTestHooks::FindControl(open.page->First(), kList);
+        open.orders = CTestHooks::FindControl(open.page->Second(), kList);
+        return open.positions && open.orders;
+    }
     const peers::FuturesContract& Crude() const
     {
         return *std::find_if(contracts.begin(), contracts.end(), [](const auto& c) { return c.commodity == "CL"; });
@@ -486,21 +505,20 @@ TEST_F(CfdEndToEnd, CfdAccountTradesFromItsQuickTicketBesideAFuturesAccount)
 
 TEST_F(CfdEndToEnd, LargeOrderFillsInPartsAsTheMarketTicksAndTheFundsFollow)
 {
-    corvex::CCorvexView* view = OpenCfd();
-    ASSERT_TRUE(view);
-    futures::CHalvaneCache* cache = view->GetCache();
-    auto* page = static_cast<futures::CJyHalvaneFrame*>(view->GetCurrentPage());
-    CWnd* positions = CTestHooks::FindControl(page->First(), kList);
-    CWnd* orders = CTestHooks::FindControl(page->Second(), kList);
-    ASSERT_TRUE(positions && orders);
+    TTradePage open;
+    ASSERT_TRUE(OpenCfdTradePage(open));
+    auto [view, cache, page, positions, orders] = open;
 
     // Two lots shown at the ask of 70.01: five at the market fill two now.
     MoveCrude(69.99f, 70.01f, 2);
     Buy(page, 5);
-    ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 1 && Rows(orders) == 1; }));
+    // The order's first push and its partly filled one may come on separate
+    // cache ticks: wait for the state the fill leaves.
+    ASSERT_TRUE(RunUntil([&] {
+        return Rows(positions) == 1 && Rows(orders) == 1 && !cache->Orders().empty() &&
+               cache->Orders().back().OrderState == "4";
+    }));
     EXPECT_EQ(HeldLots(*cache), 2);
-    ASSERT_FALSE(cache->Orders().empty());
-    EXPECT_EQ(cache->Orders().back().OrderState, "4");
 
     server.Tick();
     server.Tick();
@@ -523,13 +541,9 @@ TEST_F(CfdEndToEnd, LargeOrderFillsInPartsAsTheMarketTicksAndTheFundsFollow)
 
 TEST_F(CfdEndToEnd, PositionListClosesAndCancelAllSendsEachOrdersNumber)
 {
-    corvex::CCorvexView* view = OpenCfd();
-    ASSERT_TRUE(view);
-    futures::CHalvaneCache* cache = view->GetCache();
-    auto* page = static_cast<futures::CJyHalvaneFrame*>(view->GetCurrentPage());
-    CWnd* positions = CTestHooks::FindControl(page->First(), kList);
-    CWnd* orders = CTestHooks::FindControl(page->Second(), kList);
-    ASSERT_TRUE(positions && orders);
+    TTradePage open;
+    ASSERT_TRUE(OpenCfdTradePage(open));
+    auto [view, cache, page, positions, orders] = open;
     Buy(page, 2);
     ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 1; }));
 

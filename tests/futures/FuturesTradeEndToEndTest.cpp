@@ -148,6 +148,30 @@ protected:
         CTestHooks::Click(CTestHooks::FindControl(&ticket, IDC_TICKET_BUY));
     }
 
+    // CL01 with its local quote, and settings that send at the opposite
+    // price without asking twice.
+    const peers::FuturesContract* PrepareCrude()
+    {
+        const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+        if (!contract)
+            return nullptr;
+        LoadLocalQuote(*contract);
+        CTradeConfig config;
+        config.twiceConfirm = false;
+        config.priceType = CJyFuturesOrderTicket::eOpposite;
+        return config.Save() ? contract : nullptr;
+    }
+    // The 当日成交 page lists `count` deals, and no order was refused.
+    void ExpectDealsAndNoRefusal(size_t count)
+    {
+        view->SwitchTo(CFuturesView::ePageDeals, "当日成交", nullptr);
+        auto* deals = dynamic_cast<CJyHalvaneDealWnd*>(view->GetCurrentPage());
+        ASSERT_NE(deals, nullptr);
+        EXPECT_EQ(deals->Deals().Shown().size(), count);
+        for (const auto& box : CTestHooks::MessageBoxes())
+            EXPECT_NE(box.caption, "委托提示") << box.text;
+    }
+
     std::vector<peers::FuturesContract> contracts;
     peers::TestQuoteServer quotes;
     ViewParent parent;
@@ -162,13 +186,8 @@ TEST_F(FuturesTradeEndToEnd, TradePageScreen)
     const char* folder = std::getenv("ORVEL_SCREENS_DIR");
     if (!folder || !*folder)
         GTEST_SKIP() << "pictures only for the screens label";
-    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    const peers::FuturesContract* contract = PrepareCrude();
     ASSERT_TRUE(contract);
-    LoadLocalQuote(*contract);
-    CTradeConfig config;
-    config.twiceConfirm = false;
-    config.priceType = CJyFuturesOrderTicket::eOpposite;
-    ASSERT_TRUE(config.Save());
     view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
     ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
     CJyFuturesSdOrderWnd& ticket = TradePage()->Container().Quick();
@@ -186,13 +205,8 @@ TEST_F(FuturesTradeEndToEnd, TradePageScreen)
 
 TEST_F(FuturesTradeEndToEnd, BuySeeTheRowsCancelARestingOrderAndCloseEverything)
 {
-    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    const peers::FuturesContract* contract = PrepareCrude();
     ASSERT_TRUE(contract);
-    LoadLocalQuote(*contract);
-    CTradeConfig config;
-    config.twiceConfirm = false;
-    config.priceType = CJyFuturesOrderTicket::eOpposite;
-    ASSERT_TRUE(config.Save());
 
     view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
     ASSERT_NE(TradePage(), nullptr);
@@ -238,23 +252,13 @@ TEST_F(FuturesTradeEndToEnd, BuySeeTheRowsCancelARestingOrderAndCloseEverything)
     EXPECT_TRUE(RunUntil([&] { return positions.ActionButton(CJyFuturesPositionWnd::eCloseAll).IsWindowEnabled(); }));
 
     // Today's deals: the buy and the close.
-    view->SwitchTo(CFuturesView::ePageDeals, "当日成交", nullptr);
-    auto* deals = dynamic_cast<CJyHalvaneDealWnd*>(view->GetCurrentPage());
-    ASSERT_NE(deals, nullptr);
-    EXPECT_EQ(deals->Deals().Shown().size(), 2u);
-    for (const auto& box : CTestHooks::MessageBoxes())
-        EXPECT_NE(box.caption, "委托提示") << box.text;
+    ExpectDealsAndNoRefusal(2);
 }
 
 TEST_F(FuturesTradeEndToEnd, PartialFillAndTriggeredStopFollowThroughPositionsOrdersDealsAndFunds)
 {
-    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    const peers::FuturesContract* contract = PrepareCrude();
     ASSERT_TRUE(contract);
-    LoadLocalQuote(*contract);
-    CTradeConfig config;
-    config.twiceConfirm = false;
-    config.priceType = CJyFuturesOrderTicket::eOpposite;
-    ASSERT_TRUE(config.Save());
     // Two lots shown at the ask of 70.01.
     MoveQuote(*contract, 69.99f, 70.01f, 2);
 
@@ -270,9 +274,13 @@ TEST_F(FuturesTradeEndToEnd, PartialFillAndTriggeredStopFollowThroughPositionsOr
     // Five lots: two now, the order partly filled and still cancellable.
     CTestHooks::SetText(CTestHooks::FindControl(&ticket, IDC_TICKET_QTY), "5");
     QuickBuy();
-    ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemCount() == 1 && orders.Shown().size() == 1; }));
+    // The order's first push and its partly filled one may come on separate
+    // cache ticks: wait for the state the fill leaves.
+    ASSERT_TRUE(RunUntil([&] {
+        return positions.List().GetItemCount() == 1 && orders.Shown().size() == 1 &&
+               orders.Shown()[0].OrderState == "4";
+    }));
     EXPECT_EQ(positions.List().GetItemText(0, 3), "2");
-    EXPECT_EQ(orders.Shown()[0].OrderState, "4");
     EXPECT_EQ(orders.Shown()[0].MatchVol, "2");
 
     // The next two ticks fill the rest: the order leaves 可撤, filled.
@@ -322,12 +330,8 @@ TEST_F(FuturesTradeEndToEnd, PartialFillAndTriggeredStopFollowThroughPositionsOr
     ASSERT_TRUE(RunUntil([&] { return BannerUsd("平仓盈亏") == "400.00" && BannerUsd("持仓盈亏") == "0.00"; }))
         << LastBanner();
 
-    view->SwitchTo(CFuturesView::ePageDeals, "当日成交", nullptr);
-    auto* deals = dynamic_cast<CJyHalvaneDealWnd*>(view->GetCurrentPage());
-    ASSERT_NE(deals, nullptr);
-    EXPECT_EQ(deals->Deals().Shown().size(), 4u) << "three parts of the buy and the stop's close";
-    for (const auto& box : CTestHooks::MessageBoxes())
-        EXPECT_NE(box.caption, "委托提示") << box.text;
+    // Three parts of the buy and the stop's close.
+    ExpectDealsAndNoRefusal(4);
 }
 
 // The link drops while a box or dialog of the view is open, and whatever
@@ -336,14 +340,10 @@ TEST_F(FuturesTradeEndToEnd, PartialFillAndTriggeredStopFollowThroughPositionsOr
 // nothing of the view, its page or the window that asked is touched.
 TEST_F(FuturesTradeEndToEnd, TheLinkDropsWhileABoxOfTheViewIsOpen)
 {
-    const peers::FuturesContract* contract = peers::FuturesContracts::Find(contracts, "CL01");
+    const peers::FuturesContract* contract = PrepareCrude();
     ASSERT_TRUE(contract);
-    LoadLocalQuote(*contract);
     CJyHalvaneConditionWnd::Install();
-    CTradeConfig config;
-    config.twiceConfirm = false;
-    config.priceType = CJyFuturesOrderTicket::eOpposite;
-    ASSERT_TRUE(config.Save());
+    const CTradeConfig config = CTradeConfig::Load();
     auto start = [&](const TFlavour& flavour) {
         const bool futures = flavour.build == TFlavour::eFutures;
         view = MakeView(flavour, parent, futures ? &futuresAccount : &cfdAccount);

@@ -4,6 +4,7 @@
 #include "engine/TradeComm.h"
 #include "engine/TradeLoginRequest.h"
 #include "engine/XMLFile.h"
+#include "trade/hkstock/EntrustRequest.h"
 #include "tests/support/Pump.h"
 
 #include <chrono>
@@ -90,6 +91,20 @@ CTradeRequest* HkServerFixture::Commit(CTradeRequest* request, const CTradeAccou
     if (!RunUntil([&] { return window.answers.size() > before; }))
         return nullptr;
     return window.answers.back();
+}
+
+std::string HkServerFixture::PlaceLimitBuy(const CStock& stock, double price, int qty)
+{
+    auto* buy = new sablon::CEntrustRequest;
+    buy->m_mode = sablon::CEntrustRequest::eInsert;
+    buy->m_tradeType = 6;
+    buy->m_stock = stock;
+    buy->m_price = price;
+    buy->m_qty = qty;
+    auto* placed = dynamic_cast<sablon::CEntrustRequest*>(Commit(buy, cash));
+    EXPECT_NE(placed, nullptr);
+    EXPECT_EQ(placed ? placed->m_errno : -1, 0);
+    return placed && placed->m_errno == 0 ? placed->m_newOrderId : std::string();
 }
 
 std::string HkServerFixture::LastReceived() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RequestDelegate.h"
+#include "engine/Stock.h"
 #include "engine/TradeAccount.h"
 #include "engine/TradeRequest.h"
 #include "tests/peers/HkBook.h"
@@ -47,6 +48,9 @@ protected:
     // Commits the request (its account set here unless already set) and
     // waits for its answer; the answered request, kept by the recorder.
     CTradeRequest* Commit(CTradeRequest* request, const CTradeAccount& account);
+    // Books a limit buy (trade type 6) of the security in the cash account;
+    // the new order's id, empty when it was refused.
+    std::string PlaceLimitBuy(const CStock& stock, double price, int qty);
     // The last request the server received, whole.
     std::string LastReceived() const;
     size_t ReceivedCount() const;

@@ -119,19 +119,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return kTencent.SellPrice(0) > 0 && kHsbc.SellPrice(0) > 0; }));
     }
     // Books a resting buy of 00700 at 390 for 300 before the view starts; its id.
-    std::string RestingBuy()
-    {
-        auto* resting = new CEntrustRequest;
-        resting->m_mode = CEntrustRequest::eInsert;
-        resting->m_tradeType = 6;
-        resting->m_stock = kTencent;
-        resting->m_price = 390;
-        resting->m_qty = 300;
-        auto* placed = dynamic_cast<CEntrustRequest*>(Commit(resting, cash));
-        EXPECT_NE(placed, nullptr);
-        EXPECT_EQ(placed ? placed->m_errno : -1, 0);
-        return placed ? placed->m_newOrderId : std::string();
-    }
+    std::string RestingBuy() { return PlaceLimitBuy(kTencent, 390, 300); }
     // Waits for a re-read of the list after `before` and its answer.
     bool Reread(L& list, int before)
     {

@@ -148,16 +148,8 @@ TEST_F(HkOrderPages, TheSellPageLoadsADoubleClickedHoldingWithItsSellableQuantit
 TEST_F(HkOrderPages, AnAcceptedChangeRefreshesTheOrdersAndStaysInChangeMode)
 {
     quotes["hk/00700"] = {399.8f, 400.2f, 400.0f};
-    auto* placed = new CEntrustRequest;
-    placed->m_mode = CEntrustRequest::eInsert;
-    placed->m_tradeType = 6;
-    placed->m_stock = kTencent;
-    placed->m_price = 390;
-    placed->m_qty = 300;
-    auto* answer = dynamic_cast<CEntrustRequest*>(Commit(placed, cash));
-    ASSERT_NE(answer, nullptr);
-    ASSERT_EQ(answer->m_errno, 0);
-    const std::string id = answer->m_newOrderId;
+    const std::string id = PlaceLimitBuy(kTencent, 390, 300);
+    ASSERT_FALSE(id.empty());
 
     auto* page = dynamic_cast<CJyStockChgOrderWnd*>(Open("改单"));
     ASSERT_NE(page, nullptr);
