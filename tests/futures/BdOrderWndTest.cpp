@@ -231,6 +231,10 @@ TEST_F(BdOrderWndTest, RefusedEntriesFocusTheFieldToMend)
     const Case cases[] = {
         {"CL2001", "0", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
         {"CL2001", "-2", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
+        // A quantity is the whole text: never its leading digits.
+        {"CL2001", "5abc", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
+        {"CL2001", "1e3", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
+        {"CL2001", "2.5", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
         {"CL2001", "1", "", "5", "", "未设置止损价差!", IDC_TICKET_FLOAT},
         {"", "1", "", "", "", "请输入有效合约代码！", IDC_TICKET_PICKER},
         {"CL2001", "1", "", "", "abc", "请输入有效价格！", IDC_TICKET_PRICE},

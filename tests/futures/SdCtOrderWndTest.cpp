@@ -211,8 +211,19 @@ TEST_F(SdOrderWndTest, ClickTicketChecksItsPriceAndAlwaysConfirms)
     EXPECT_TRUE(Focused(Item(*ticket, IDC_TICKET_PRICE)));
     EXPECT_FALSE(Order());
 
-    CTestHooks::Reset();
+    // The quantity is its whole text, never its leading digits.
     Set(*ticket, IDC_TICKET_PRICE, "0.002");
+    for (const char* typed : {"5abc", "1e3"}) {
+        CTestHooks::Reset();
+        Set(*ticket, IDC_TICKET_QTY, typed);
+        Press(*ticket, IDC_CLICK_ORDER);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"委托数量不能小于0!"}) << typed;
+        EXPECT_TRUE(Focused(Item(*ticket, IDC_TICKET_QTY))) << typed;
+        EXPECT_FALSE(Order()) << typed;
+    }
+    Set(*ticket, IDC_TICKET_QTY, "1");
+
+    CTestHooks::Reset();
     Press(*ticket, IDC_CLICK_SELL);
     EXPECT_FALSE(ticket->ShowsBuyColours());
     std::string lines;

@@ -203,7 +203,7 @@ void CJyFuturesCtOrderWnd::SendOrder()
         return;
     }
     const std::string qtyText = Text(m_qty);
-    const int quantity = CParamTab::LeadingInt(Trim(qtyText));
+    const int quantity = CJyFuturesOrderTicket::TypedQuantity(qtyText);
     if (quantity <= 0) {
         Refuse("委托数量不能小于0!", m_qty);
         return;

@@ -458,7 +458,7 @@ std::string CJyFuturesOrderTicket::ResolvePrice(const std::string& price, bool b
 
 bool CJyFuturesOrderTicket::CheckQuantity(int& quantity)
 {
-    quantity = CParamTab::LeadingInt(Trim(Text(m_qty)));
+    quantity = TypedQuantity(Text(m_qty));
     if (quantity > 0)
         return true;
     Refuse("委托数量不能小于0!", &m_qty);
@@ -569,6 +569,12 @@ void CJyFuturesOrderTicket::OnCondition()
 }
 
 // ---- controls ------------------------------------------------------------------
+
+int CJyFuturesOrderTicket::TypedQuantity(const std::string& text)
+{
+    int lots = 0;
+    return ReadWhole(text, lots) ? lots : 0;
+}
 
 std::string CJyFuturesOrderTicket::StepIntegerText(const std::string& text, int delta)
 {

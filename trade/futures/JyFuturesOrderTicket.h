@@ -87,6 +87,10 @@ public:
     // The integer spins: the first 13 characters of the text as an integer,
     // one up (negative delta) or, while above 1, one down, else "0".
     static std::string StepIntegerText(const std::string& text, int delta);
+    // The lots a quantity field holds: its whole text as a whole number ("5"
+    // or "5.0"), 0 for anything else ("5abc", "1e3", "2.5"), which the send
+    // refuses.
+    static int TypedQuantity(const std::string& text);
 
 protected:
     // The picker reported a choice; `follow` asks the chart to follow.
