@@ -5,6 +5,7 @@
 #include "engine/TradeLoginRequest.h"
 #include "engine/XMLFile.h"
 #include "tests/support/Pump.h"
+#include "trade/futures/HalvaneCache.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,20 @@
 namespace {
 using EType = CTradeAccount::EType;
 using ECashType = CTradeAccount::ECashType;
+
+// The plug-in keeps an account's cache, with all it has heard, until the
+// process ends; the sample accounts are logged in to test after test, each
+// time on a server of its own. The account's cache goes with the test.
+void ReleaseCache(const CTradeAccount& account)
+{
+    futures::CHalvaneCache::CCacheList& list = futures::CHalvaneCache::GetCacheList();
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&](const futures::CHalvaneCache* cache) { return cache->Account() == account; });
+    if (found == list.end())
+        return;
+    delete *found;
+    list.erase(found);
+}
 } // namespace
 
 void FuturesServerFixture::SetUp()
@@ -49,6 +64,9 @@ void FuturesServerFixture::TearDown()
 {
     CTradeComm::GetInstance()->Delete();
     CTradeComm::GetInstance()->SetCurAccount(CTradeAccount());
+    // The test's windows are gone by now.
+    ReleaseCache(futuresAccount);
+    ReleaseCache(cfdAccount);
     for (const std::string& error : server.Errors()) {
         bool expected = std::any_of(m_expectedErrors.begin(), m_expectedErrors.end(),
                                     [&](const std::string& e) { return error.find(e) != std::string::npos; });
