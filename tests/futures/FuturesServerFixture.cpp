@@ -4,6 +4,7 @@
 #include "engine/TradeComm.h"
 #include "engine/TradeLoginRequest.h"
 #include "engine/XMLFile.h"
+#include "tests/peers/FuturesBook.h"
 #include "tests/support/Pump.h"
 #include "trade/futures/HalvaneCache.h"
 
@@ -33,11 +34,19 @@ void FuturesServerFixture::SetUp()
 {
     // The account stores live for the whole process: each test its own ids.
     static int run = 0;
-    ++run;
-    futuresId = "F\"\\" + peers::TestTradeServer::kNameWithTrail5C + std::to_string(run);
+    m_run = ++run;
+    futuresId = "F\"\\" + peers::TestTradeServer::kNameWithTrail5C + std::to_string(m_run);
     Configure();
     futuresAccount = CTradeAccount(EType(6), ECashType(1), futuresId);
-    cfdAccount = CTradeAccount(EType(4), ECashType(1), "X" + std::to_string(run));
+    cfdAccount = CTradeAccount(EType(4), ECashType(1), "X" + std::to_string(m_run));
+    // Nothing an earlier test heard or kept is there for this test's accounts.
+    for (const CTradeAccount& account : {futuresAccount, cfdAccount}) {
+        std::vector<futures::TPushItem> kept;
+        futures::CHalvaneCache::QueueStoredPushes(account, true, kept);
+        ASSERT_TRUE(kept.empty()) << account.m_id << ": pushes of an earlier test";
+        ASSERT_EQ(futures::CHalvaneCache::Find(futures::CHalvaneCache::GetCacheList(), account), nullptr)
+            << account.m_id << ": the cache of an earlier test";
+    }
 
     scope.Loop().SetAutoAdvance(false);
     ASSERT_TRUE(server.Start());
@@ -73,6 +82,19 @@ void FuturesServerFixture::TearDown()
         EXPECT_TRUE(expected) << error;
     }
     server.Stop();
+}
+
+void FuturesServerFixture::AddSampleAccounts(peers::FuturesBook& book, const std::string& sampleId)
+{
+    for (peers::FuturesBook::AccountSetup setup : peers::FuturesBook::SampleAccounts()) {
+        const bool chosen = setup.id == sampleId;
+        setup.id += "-" + std::to_string(m_run);
+        if (chosen) {
+            futuresId = setup.id;
+            password = setup.password;
+        }
+        book.AddAccount(setup);
+    }
 }
 
 bool FuturesServerFixture::RunUntil(const std::function<bool()>& done, int realMs)
