@@ -15,9 +15,8 @@ namespace {
 using EType = CTradeAccount::EType;
 using ECashType = CTradeAccount::ECashType;
 
-// The plug-in keeps an account's cache, with all it has heard, until the
-// process ends; the sample accounts are logged in to test after test, each
-// time on a server of its own. The account's cache goes with the test.
+// The plug-in keeps an account's cache, with all it has heard and its log
+// file, until the process ends; a test's accounts' caches go with the test.
 void ReleaseCache(const CTradeAccount& account)
 {
     futures::CHalvaneCache::CCacheList& list = futures::CHalvaneCache::GetCacheList();
