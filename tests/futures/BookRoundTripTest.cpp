@@ -59,11 +59,8 @@ protected:
                                                                            peers::PeerQuote& q) {
             return quotes.ReadQuote(c.market, c.Code(), q);
         });
-        for (const peers::FuturesBook::AccountSetup& a : peers::FuturesBook::SampleAccounts())
-            book->AddAccount(a);
+        AddSampleAccounts(*book, "F80001");
         server.AddBook(std::move(book));
-        futuresId = "F80001";
-        password = "futures1";
     }
 
     // Commits the request for the futures account; its errno.

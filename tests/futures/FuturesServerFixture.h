@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace peers {
+class FuturesBook;
+}
+
 // A window that commits trade requests and notes each answer.
 class AnswerRecorder : public CRequestDelegate {
 public:
@@ -38,6 +42,10 @@ protected:
     // Called before the server starts: may add books and change the futures
     // account's id and password.
     virtual void Configure() {}
+    // For Configure: the book's sample accounts ("F80001"/"futures1",
+    // "F80002"/"futures2"), each under an id of this test's own ("F80002-7"),
+    // and the futures account the one of `sampleId`.
+    void AddSampleAccounts(peers::FuturesBook& book, const std::string& sampleId);
 
     // Runs the trade tick and the sockets until done() or a real deadline.
     bool RunUntil(const std::function<bool()>& done, int realMs = 5000);
@@ -58,4 +66,7 @@ protected:
     CTradeAccount futuresAccount;
     CTradeAccount cfdAccount;
     AnswerRecorder window;
+
+private:
+    int m_run = 0;
 };

@@ -32,11 +32,8 @@ protected:
             contracts, [this](const peers::FuturesContract& c, peers::PeerQuote& q) {
                 return quotes.ReadQuote(c.market, c.Code(), q);
             });
-        for (const peers::FuturesBook::AccountSetup& a : peers::FuturesBook::SampleAccounts())
-            book->AddAccount(a);
+        AddSampleAccounts(*book, "F80002");
         server.AddBook(std::move(book));
-        futuresId = "F80002";
-        password = "futures2";
     }
     void SetUp() override
     {

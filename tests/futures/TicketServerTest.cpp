@@ -6,6 +6,7 @@
 #include "engine/Stock.h"
 #include "engine/StockImpl.h"
 #include "engine/StockRecords.h"
+#include "platform/core/WinApi.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/futures/FuturesServerFixture.h"
 #include "tests/peers/FuturesBook.h"
@@ -56,11 +57,8 @@ protected:
                                                                            peers::PeerQuote& q) {
             return quotes.ReadQuote(c.market, c.Code(), q);
         });
-        for (const peers::FuturesBook::AccountSetup& a : peers::FuturesBook::SampleAccounts())
-            book->AddAccount(a);
+        AddSampleAccounts(*book, "F80002");
         server.AddBook(std::move(book));
-        futuresId = "F80002";
-        password = "futures2";
     }
 
     // The contract in the local quote store, with the test quote server's
@@ -113,6 +111,8 @@ TEST_F(TicketServerTest, QuickBuyCrossingTheQuoteIsFilledAndItsPushesReachTheCac
 
     PushListener listener;
     listener.cache = CHalvaneCache::GetCache(CHalvaneCache::GetCacheList(), futuresAccount, &listener);
+    // The cache tick on this test's loop.
+    SetTimer(nullptr, CHalvaneCache::kTimerId, CHalvaneCache::kTickMs, &CHalvaneCache::CacheTimerProc);
     auto* subscribe = new CPushInsertRequest;
     subscribe->m_account = futuresAccount;
     ASSERT_TRUE(Commit(subscribe));
@@ -149,12 +149,13 @@ TEST_F(TicketServerTest, QuickBuyCrossingTheQuoteIsFilledAndItsPushesReachTheCac
     EXPECT_NE(CTestHooks::MessageBoxes().back().text.find(contract->Price(ask)), std::string::npos)
         << CTestHooks::MessageBoxes().back().text;
 
-    ASSERT_TRUE(RunUntil([&] {
-        listener.cache->OnTimer();
-        return !listener.cache->Orders().empty() && !listener.cache->Matches().empty();
-    }));
+    // The order's push and its deal's may be applied on separate ticks.
+    const int heard = CHalvaneCache::eOrders | CHalvaneCache::eMatches;
+    ASSERT_TRUE(RunUntil([&] { return (listener.notified & heard) == heard; })) << listener.notified;
+    ASSERT_EQ(listener.cache->Orders().size(), 1u);
+    ASSERT_EQ(listener.cache->Matches().size(), 1u);
     EXPECT_FALSE(listener.cache->Orders().front().ContractNo.empty());
-    EXPECT_NE(listener.notified & CHalvaneCache::eMatches, 0);
+    EXPECT_EQ(listener.cache->Matches().front().OrderId, listener.cache->Orders().front().OrderId);
     ticket.DestroyWindow();
     frame.DestroyWindow();
 }

@@ -37,11 +37,8 @@ protected:
         auto book = std::make_unique<peers::FuturesBook>(
             peers::FuturesContracts::Sample(20261217),
             [](const peers::FuturesContract&, peers::PeerQuote&) { return false; });
-        for (const peers::FuturesBook::AccountSetup& setup : peers::FuturesBook::SampleAccounts())
-            book->AddAccount(setup);
+        AddSampleAccounts(*book, "F80001");
         server.AddBook(std::move(book));
-        futuresId = "F80001";
-        password = "futures1";
     }
     void SetUp() override
     {
