@@ -97,6 +97,13 @@ protected:
     // A new page object for the id and its template, or null when the id
     // builds no page.
     virtual std::unique_ptr<CTradeView> MakePage(int id, UINT& dialog) const = 0;
+    // A page class built from its own template (`Page::IDD`).
+    template <class Page>
+    static std::unique_ptr<CTradeView> PageOf(UINT& dialog)
+    {
+        dialog = Page::IDD;
+        return std::make_unique<Page>();
+    }
     // The page a route names (the route of "账号", "切换菜单" and the trade
     // area's page commands); 0 for none. May change the command on its way.
     virtual int PageOfRoute(CCommand& command) const = 0;

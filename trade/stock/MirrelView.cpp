@@ -136,36 +136,16 @@ std::unique_ptr<CTradeView> CMirrelView::MakePage(int id, UINT& dialog) const
     case ePageLog:
         dialog = IDD_LOG;
         return std::make_unique<futures::CJyFuturesLogWnd>(kLogPage);
-    case ePageBuy:
-        dialog = CJyStockBuyWnd::IDD;
-        return std::make_unique<CJyStockBuyWnd>();
-    case ePageSell:
-        dialog = CJyStockSellWnd::IDD;
-        return std::make_unique<CJyStockSellWnd>();
-    case ePageCashHold:
-        dialog = CJyStockQueryCashHoldWnd::IDD;
-        return std::make_unique<CJyStockQueryCashHoldWnd>();
-    case ePageCancel:
-        dialog = CJyStockCancelWnd::IDD;
-        return std::make_unique<CJyStockCancelWnd>();
-    case ePageCash:
-        dialog = CJyStockQueryCashWnd::IDD;
-        return std::make_unique<CJyStockQueryCashWnd>();
-    case ePageDeals:
-        dialog = CJyStockQueryDealWnd::IDD;
-        return std::make_unique<CJyStockQueryDealWnd>();
-    case ePageOrders:
-        dialog = CJyStockQueryOrderWnd::IDD;
-        return std::make_unique<CJyStockQueryOrderWnd>();
-    case ePageHisDeals:
-        dialog = CJyStockQueryHisDealWnd::IDD;
-        return std::make_unique<CJyStockQueryHisDealWnd>();
-    case ePageHisOrders:
-        dialog = CJyStockQueryHisOrderWnd::IDD;
-        return std::make_unique<CJyStockQueryHisOrderWnd>();
-    case ePageSettlement:
-        dialog = CJyStockSettleWnd::IDD;
-        return std::make_unique<CJyStockSettleWnd>();
+    case ePageBuy: return PageOf<CJyStockBuyWnd>(dialog);
+    case ePageSell: return PageOf<CJyStockSellWnd>(dialog);
+    case ePageCashHold: return PageOf<CJyStockQueryCashHoldWnd>(dialog);
+    case ePageCancel: return PageOf<CJyStockCancelWnd>(dialog);
+    case ePageCash: return PageOf<CJyStockQueryCashWnd>(dialog);
+    case ePageDeals: return PageOf<CJyStockQueryDealWnd>(dialog);
+    case ePageOrders: return PageOf<CJyStockQueryOrderWnd>(dialog);
+    case ePageHisDeals: return PageOf<CJyStockQueryHisDealWnd>(dialog);
+    case ePageHisOrders: return PageOf<CJyStockQueryHisOrderWnd>(dialog);
+    case ePageSettlement: return PageOf<CJyStockSettleWnd>(dialog);
     default:
         // The order entry pages come with their own work.
         return nullptr;
