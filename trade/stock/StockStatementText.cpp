@@ -4,6 +4,8 @@
 #include "outside/brennic/JyDict.h"
 #include "platform/core/Str.h"
 #include "trade/common/GbkPad.h"
+#include "trade/futures/QueryText.h"
+#include "trade/futures/StatementText.h"
 
 namespace mirrel {
 
@@ -17,15 +19,9 @@ double Amount(const std::string& text)
     return DecimalOr(text, 0);
 }
 
-// Bytes of the dashed separator, without its line feed.
-constexpr int kSeparatorWidth = 162;
-// Box-drawing characters under the statement's title.
-constexpr int kTitleRuleWidth = 67;
-const char* const kTitleRuleChar = "─";
 // Bytes a funds label and its padding take together.
 constexpr int kLabelWidth = 17;
 const char* const kCountLine = "共 %4d 条|\n";
-const char* const kDaily = "0";
 
 // The funds rows: label, decimals, value of a currency's record.
 struct TFundsItem {
@@ -68,37 +64,14 @@ const TStockSettMoneyRecord* RecordOf(const std::vector<TStockSettMoneyRecord>& 
 
 std::string CStockStatementText::SeparatorLine()
 {
-    std::string line;
-    line.reserve(kSeparatorWidth + 1);
-    for (int i = 0; i < kSeparatorWidth; ++i)
-        line += (i % 2 == 0) ? '-' : ' ';
-    line += '\n';
-    return line;
+    return futures::CQueryText::SeparatorLine();
 }
 
 std::string CStockStatementText::Head(const std::string& accountId, const std::string& clientName,
                                       const std::string& date, const std::string& type)
 {
-    std::string text = "逐笔与盯市结算单的区别：\n\n";
-    text += "1. 盯市结算时，每日收盘后按结算价计算持仓盈亏并计入当日结存，次日的持仓盈亏按前一日的结算价计算；"
-            "逐笔结算时持仓盈亏不计入当日结存，次日持仓盈亏仍按开仓价计算；\n";
-    text += "2. 盯市结算时，当日结存就是账户权益；逐笔结算时当日结存加上持仓盈亏才是账户权益；\n";
-    text += "3. 盯市结算时，平仓和持仓盈亏都按前一日结算价计算；逐笔结算时，平仓和持仓盈亏都按开仓价计算。\n\n";
-    text += "两种结算方式只是记账方式不同，账户权益不受影响。\n\n\n";
-    text += "交易结算单（逐笔）\n";
-    for (int i = 0; i < kTitleRuleWidth; ++i)
-        text += kTitleRuleChar;
-    text += '\n';
-    if (type == kDaily) {
-        text += Format("客户号: %-28s客户名称: %s\n", accountId, clientName);
-        text += Format("日  期: %s(日结)\n\n", date);
-    } else {
-        text += Format("客 户 号: %-28s客户名称: %s\n", accountId, clientName);
-        text += Format("日  期: %s(月结)\n\n", date);
-    }
-    text += "资金状况\n";
-    text += SeparatorLine();
-    return text;
+    // The futures statement's head, word for word.
+    return futures::CStatementText::Head(accountId, clientName, date, type);
 }
 
 std::string CStockStatementText::Funds(const std::vector<TStockSettMoneyRecord>& rows, bool daily)
