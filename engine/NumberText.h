@@ -40,6 +40,13 @@ inline INT64 WholeOr(const std::string& text, INT64 fallback)
     ReadWhole(text, value);
     return value;
 }
+// The same within int: a number beyond it holds none here.
+inline int IntOr(const std::string& text, int fallback)
+{
+    int value = fallback;
+    ReadWhole(text, value);
+    return value;
+}
 inline double DecimalOr(const std::string& text, double fallback)
 {
     double value = fallback;

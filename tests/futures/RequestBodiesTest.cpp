@@ -214,6 +214,17 @@ TEST_F(RequestBodiesTest, EveryCommandSendsItsExactBody)
          "SettPosition", ",\"date\":\"\",\"type\":\"\""},
         {"new price condition", false, [] { return Condition("", ""); }, "CondInsert",
          std::string(kCondTail) + "\"cond1\":1,\"cond2\":1,\"cond3\":\"3850\"," + kStops},
+        // A distance beyond the whole numbers the server reads is none too.
+        {"distances out of range", false,
+         [] {
+             auto* r = Condition("", "");
+             r->stop_price = "3000000000";
+             r->profit_price = "-3000000000";
+             return r;
+         },
+         "CondInsert",
+         std::string(kCondTail) + "\"cond1\":1,\"cond2\":1,\"cond3\":\"3850\"," +
+             "\"order_mode\":\"0\",\"stop_loss\":{\"stop_price\":0,\"profit_price\":0,\"float_price\":0}"},
         {"new time condition", false, [] { return Condition("", "09:30:00"); }, "CondInsert",
          std::string(kCondTail) + "\"cond_time\":\"09:30:00\"," + kStops},
         {"amended time condition", false, [] { return Condition("C7", "09:30:00"); }, "CondAmend",

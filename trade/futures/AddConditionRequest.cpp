@@ -42,9 +42,9 @@ void CAddConditionRequest::OnRequest()
     body.Text("order_mode", order_mode);
     CJsonBody distances;
     // A distance that is no whole number is none: 0.
-    distances.Number("stop_price", int(WholeOr(stop_price, 0)))
-        .Number("profit_price", int(WholeOr(profit_price, 0)))
-        .Number("float_price", int(WholeOr(float_price, 0)));
+    distances.Number("stop_price", IntOr(stop_price, 0))
+        .Number("profit_price", IntOr(profit_price, 0))
+        .Number("float_price", IntOr(float_price, 0));
     body.Object("stop_loss", distances);
     if (!Send(amend ? "CondAmend" : "CondInsert", body))
         return;

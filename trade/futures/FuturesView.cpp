@@ -1,7 +1,6 @@
 #include "trade/futures/FuturesView.h"
 
 #include "engine/Command.h"
-#include "engine/TradeStatusRequest.h"
 #include "platform/core/VirtualKeys.h"
 #include "trade/common/GuardLock.h"
 #include "trade/futures/JyFuturesLogWnd.h"
@@ -29,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace futures {
 

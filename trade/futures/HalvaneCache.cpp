@@ -131,9 +131,7 @@ void CHalvaneCache::CacheTimerProc(HWND window, UINT message, UINT_PTR id, DWORD
 
 int CHalvaneCache::Whole(const std::string& text)
 {
-    int value = 0;
-    ReadWhole(text, value);
-    return value;
+    return IntOr(text, 0);
 }
 
 double CHalvaneCache::Decimal(const std::string& text)

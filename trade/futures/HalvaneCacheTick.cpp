@@ -328,10 +328,10 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push, bool stale)
 int CHalvaneCache::ApplyAddCond(const CJsonNode& push, bool stale)
 {
     const std::string id = push.Text("CondId");
-    auto found = std::find_if(m_conditions.begin(), m_conditions.end(),
-                              [&](const TCondRecord& cond) { return cond.Id == id; });
     if (stale && Answered('C', id))
         return 0;
+    auto found = std::find_if(m_conditions.begin(), m_conditions.end(),
+                              [&](const TCondRecord& cond) { return cond.Id == id; });
     TCondRecord added;
     TCondRecord& row = found != m_conditions.end() ? *found : added;
     row.Id = id;
@@ -369,10 +369,10 @@ int CHalvaneCache::ApplyAddLoss(const CJsonNode& push, bool stale)
     static const char kChanged[] = "3";
     const std::string id = push.Text("LossId");
     const std::string trigger = push.Text("Trigger");
-    auto found = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
-                              [&](const TCondRecord& loss) { return loss.Id == id; });
     if (stale && Answered('L', id))
         return 0;
+    auto found = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
+                              [&](const TCondRecord& loss) { return loss.Id == id; });
     // A push for an order listed already changes that row rather than
     // adding a second one.
     TCondRecord added;

@@ -10,7 +10,6 @@
 #include "trade/futures/EntrustRequest.h"
 #include "trade/futures/JyFuturesOrderTicket.h"
 #include "trade/futures/OrderTicketTemplates.h"
-#include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
 #include "trade/futures/StockNowRequest.h"
 #include "trade/futures/ContractListInfoRequest.h"

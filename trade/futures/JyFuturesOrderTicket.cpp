@@ -572,8 +572,7 @@ void CJyFuturesOrderTicket::OnCondition()
 
 int CJyFuturesOrderTicket::TypedQuantity(const std::string& text)
 {
-    int lots = 0;
-    return ReadWhole(text, lots) ? lots : 0;
+    return IntOr(text, 0);
 }
 
 std::string CJyFuturesOrderTicket::StepIntegerText(const std::string& text, int delta)

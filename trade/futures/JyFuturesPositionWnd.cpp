@@ -2,6 +2,7 @@
 
 #include "engine/Command.h"
 #include "engine/Market.h"
+#include "engine/NumberText.h"
 #include "engine/StockNowRequestEx.h"
 #include "engine/Style.h"
 #include "outside/brennic/JyDict.h"
@@ -212,7 +213,7 @@ std::string CJyFuturesPositionWnd::StopCellText(const std::vector<TCondRecord>& 
     for (const TCondRecord& r : stops) {
         const std::string& price = profit ? r.ProfitPrice : r.StopPrice;
         if (r.Code == code && r.Direct == direct && IsActiveStopLoss(r)
-            && CHalvaneCache::Decimal(price) > kNoStopPrice)
+            && DecimalOr(price, 0) > kNoStopPrice)
             return Format("%s/%s/%s", price, r.OrderVol, PriceTypeText(profit ? r.OrderType2 : r.OrderType1, profit));
     }
     return std::string();
@@ -356,7 +357,7 @@ void CJyFuturesPositionWnd::UpdateRow(size_t row, float price)
     const TPriceRecord& p = m_prices[row];
     const int decimals = int(p.stock.GetPrecision());
     const std::string last = Fixed(price, decimals);
-    const double q = CHalvaneCache::Decimal(last);
+    const double q = DecimalOr(last, 0);
     const bool isLong = p.direct == "B";
     double spread = 0;
     double profit = 0;
@@ -364,11 +365,11 @@ void CJyFuturesPositionWnd::UpdateRow(size_t row, float price)
     if (m_flavour.lists.unitSpread) {
         spread = isLong ? q - p.average : p.average - q;
         spreadText = Fixed(Unsigned0(spread), decimals);
-        profit = CHalvaneCache::Decimal(spreadText) * p.volume * p.multiplier;
+        profit = DecimalOr(spreadText, 0) * p.volume * p.multiplier;
     } else {
         spread = isLong ? p.volume * q - p.amount : p.amount - p.volume * q;
         spreadText = Fixed(Unsigned0(spread), decimals);
-        profit = CHalvaneCache::Decimal(spreadText) * p.multiplier;
+        profit = DecimalOr(spreadText, 0) * p.multiplier;
     }
     profit = Unsigned0(profit);
     const int item = int(row);
@@ -390,8 +391,7 @@ void CJyFuturesPositionWnd::OnResponse(CRequest* request)
     auto* order = dynamic_cast<CEntrustRequest*>(request);
     if (!order || order->m_name != CEntrustRequest::kName)
         return;
-    // -1: the answer comes inside the commit of the order in flight.
-    if (m_inFlight == 0 || (m_inFlight != -1 && request->GetID() != m_inFlight))
+    if (m_inFlight == 0 || request->GetID() != m_inFlight)
         return;
     m_inFlight = 0;
     if (order->m_errno != 0)
@@ -458,7 +458,7 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
     EnableActions(FALSE);
     if (action == eCloseAll) {
         for (int row = 0; row < int(m_prices.size()); ++row) {
-            const int available = CHalvaneCache::Whole(CellText(row, eAvailable));
+            const int available = IntOr(CellText(row, eAvailable), 0);
             if (available <= 0)
                 continue;
             if (auto order = BuildOrder(row, rule.offset, available))
@@ -472,7 +472,7 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
             if (!*alive)
                 return;
         } else {
-            const int quantity = CHalvaneCache::Whole(CellText(row, eAvailable)) * rule.num / rule.den;
+            const int quantity = IntOr(CellText(row, eAvailable), 0) * rule.num / rule.den;
             if (quantity <= 0) {
                 PopMessage(rule.shortCaption, rule.shortText, MB_ICONEXCLAMATION);
                 EnableActions(!m_inFlight && m_queue.empty());
@@ -503,17 +503,14 @@ void CJyFuturesPositionWnd::NextOrder()
     }
     std::unique_ptr<CEntrustRequest> order = std::move(m_queue.front());
     m_queue.pop_front();
-    // The answer may come inside the commit: the id is known only after it,
-    // so the order counts as in flight from before.
-    m_inFlight = -1;
-    const int id = CommitRequest(order.release());
-    if (m_inFlight == -1)
-        m_inFlight = id;
+    // Known before the commit: the answer may come inside it.
+    m_inFlight = order->GetID();
+    CommitRequest(order.release());
 }
 
 bool CJyFuturesPositionWnd::HasClosable(int row)
 {
-    if (CHalvaneCache::Whole(CellText(row, eAvailable)) > 0)
+    if (IntOr(CellText(row, eAvailable), 0) > 0)
         return true;
     PopMessage(kCloseCaption, kShortCloseText, MB_ICONEXCLAMATION);
     return false;
@@ -524,7 +521,7 @@ void CJyFuturesPositionWnd::CloseAtMarket(int row)
     // What was available may have gone while the user was asked.
     if (!HasClosable(row))
         return;
-    auto order = BuildOrder(row, "C", CHalvaneCache::Whole(CellText(row, eAvailable)));
+    auto order = BuildOrder(row, "C", IntOr(CellText(row, eAvailable), 0));
     if (!order) {
         MessageBox(kNoPrice);
         return;

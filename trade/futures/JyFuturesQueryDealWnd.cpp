@@ -1,6 +1,7 @@
 #include "trade/futures/JyFuturesQueryDealWnd.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
 #include "platform/core/Str.h"
 #include "platform/qt/ControlMessages.h"
@@ -143,8 +144,8 @@ std::vector<TMatchRecord> CJyFuturesQueryDealWnd::Summarise(const std::vector<TM
     std::vector<TSums> sums;
     std::unordered_map<std::string, size_t> groups;
     for (const TMatchRecord& deal : deals) {
-        const double price = CHalvaneCache::Decimal(deal.MatchPrice);
-        const long long volume = CHalvaneCache::Whole(deal.MatchVol);
+        const double price = DecimalOr(deal.MatchPrice, 0);
+        const long long volume = IntOr(deal.MatchVol, 0);
         auto [found, added] = groups.emplace(GroupKey(deal, view), rows.size());
         if (added) {
             rows.push_back(deal);

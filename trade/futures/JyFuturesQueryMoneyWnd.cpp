@@ -1,5 +1,6 @@
 #include "trade/futures/JyFuturesQueryMoneyWnd.h"
 
+#include "engine/NumberText.h"
 #include "platform/core/Str.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/DataExchange.h"
@@ -25,7 +26,7 @@ struct TFundsItem {
 };
 
 const TFundsItem kFundsItems[] = {
-    {"汇率", 9, [](const TMoneyRecord& r) { return CHalvaneCache::Decimal(r.TradeRate); }},
+    {"汇率", 9, [](const TMoneyRecord& r) { return DecimalOr(r.TradeRate, 0); }},
     {"当前权益", 2, [](const TMoneyRecord& r) { return r.Equity; }},
     {"上日权益", 2, [](const TMoneyRecord& r) { return r.PreEquity; }},
     {"可用资金", 2, [](const TMoneyRecord& r) { return r.Available; }},

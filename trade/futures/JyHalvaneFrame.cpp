@@ -109,9 +109,7 @@ void CJyHalvaneFrame::To(CWnd* target, CCommand* command)
 
 int CJyHalvaneFrame::Flags(const CCommand* command)
 {
-    int flags = 0; // none for an empty value
-    ReadWhole(command->m_value.GetText(), flags);
-    return flags;
+    return IntOr(command->m_value.GetText(), 0); // none for an empty value
 }
 
 int CJyHalvaneFrame::OnCommandEx(void* sender, CCommand* command)

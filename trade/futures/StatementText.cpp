@@ -3,7 +3,6 @@
 #include "engine/NumberText.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Str.h"
-#include "trade/futures/HalvaneCache.h"
 #include "trade/futures/QueryText.h"
 
 #include <map>
@@ -17,7 +16,7 @@ using core::str::Format;
 // The statement's figures, as the cache reads an answer's.
 double Figure(const std::string& text)
 {
-    return CHalvaneCache::Decimal(text);
+    return DecimalOr(text, 0);
 }
 
 // Box-drawing characters under the statement's title.
@@ -218,9 +217,9 @@ std::string CStatementText::Positions(const std::vector<TSettPosRecord>& rows, c
         s.profit += Figure(r.profit);
         s.deposit += Figure(r.deposit);
         if (r.side == form.buyCode)
-            AddToSide(s.buyQty, s.buyPrice, CHalvaneCache::Whole(r.qty), Figure(r.openPrice));
+            AddToSide(s.buyQty, s.buyPrice, IntOr(r.qty, 0), Figure(r.openPrice));
         else
-            AddToSide(s.sellQty, s.sellPrice, CHalvaneCache::Whole(r.qty), Figure(r.openPrice));
+            AddToSide(s.sellQty, s.sellPrice, IntOr(r.qty, 0), Figure(r.openPrice));
     }
     text += Format(kCountLine, int(rows.size()));
     text += separator;

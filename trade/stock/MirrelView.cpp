@@ -1,7 +1,6 @@
 #include "trade/stock/MirrelView.h"
 
 #include "engine/Command.h"
-#include "engine/TradeStatusRequest.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DialogTemplates.h"
@@ -30,7 +29,6 @@
 #include "trade/stock/StockCache.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace mirrel {
 

@@ -1,6 +1,7 @@
 #include "trade/futures/condition/JyFuturesConditionWnd.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "engine/Style.h"
 #include "platform/core/Str.h"
 #include "platform/qt/DataExchange.h"
@@ -145,7 +146,7 @@ std::string CJyFuturesConditionWnd::CellText(int row, int column) const
     case 3:
         return Format("%s%s %s手", r.Direct == "B" ? "买" : "卖", r.Offset == "O" ? "开" : "平", r.OrderVol);
     case 4:
-        if (CHalvaneCache::Decimal(r.StopPrice) > kNoSpread || CHalvaneCache::Decimal(r.ProfitPrice) > kNoSpread)
+        if (DecimalOr(r.StopPrice, 0) > kNoSpread || DecimalOr(r.ProfitPrice, 0) > kNoSpread)
             return Format("%s / %s / %s", r.StopPrice, r.FloatPrice, r.ProfitPrice);
         return std::string();
     case 7:

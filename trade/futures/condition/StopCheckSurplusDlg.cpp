@@ -44,11 +44,11 @@ constexpr LRESULT kSpinWithoutEdit = 1;
 // text that holds no number is none (0).
 int Lots(const std::string& text)
 {
-    return CHalvaneCache::Whole(text);
+    return IntOr(text, 0);
 }
 double Price(const std::string& text)
 {
-    return CHalvaneCache::Decimal(text);
+    return DecimalOr(text, 0);
 }
 
 bool HasPrice(const std::string& text)
