@@ -110,6 +110,28 @@ TEST(ListExportPath, SuffixRule)
     }
 }
 
+// The list may fill again while the save-as dialog is open (the account
+// cache's tick runs in its loop): the file holds the rows shown when it is
+// written, none blank and none missing.
+TEST_F(ListExportTest, RowsShownWhenTheFileIsWrittenGoInIt)
+{
+    page.Show({kRows[0]});
+    CTestHooks::QueueSaveFileAnswer(folder.File("grown"), [&] { page.Show(kRows); });
+    EXPECT_EQ(CListExport::Run(&page, page.list, kDefaultName), EResult::Written);
+    auto sheets = ReadXlsBack(folder, folder.File("grown.xls"));
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].rows.size(), kRows.size() + 1);
+    for (size_t r = 0; r < kRows.size(); ++r)
+        EXPECT_EQ(sheets[0].rows[r + 1], Utf8(kRows[r]));
+
+    CTestHooks::QueueSaveFileAnswer(folder.File("shrunk"), [&] { page.Show({kRows[1]}); });
+    EXPECT_EQ(CListExport::Run(&page, page.list, kDefaultName), EResult::Written);
+    sheets = ReadXlsBack(folder, folder.File("shrunk.xls"));
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].rows.size(), 2u);
+    EXPECT_EQ(sheets[0].rows[1], Utf8(kRows[1]));
+}
+
 TEST_F(ListExportTest, TheFileReadBackIsTheListAsShown)
 {
     page.Show(kRows);

@@ -91,10 +91,10 @@ bool CListExport::WriteXls(const std::string& path, const TTable& table)
     return excel.Commit();
 }
 
-CListExport::EResult CListExport::Run(CWnd* owner, const TTable& table, const char* defaultName,
+CListExport::EResult CListExport::Run(CWnd* owner, const std::function<TTable()>& take, const char* defaultName,
                                       const char* failedText)
 {
-    if (table.rows <= 0) {
+    if (take().rows <= 0) {
         AfxMessageBox(kEmptyText, MB_OK);
         return EResult::Empty;
     }
@@ -116,7 +116,7 @@ CListExport::EResult CListExport::Run(CWnd* owner, const TTable& table, const ch
     bool written = false;
     {
         CWaitCursorScope wait;
-        written = WriteXls(path, table);
+        written = WriteXls(path, take());
     }
     if (!written && failedText) {
         MessageBox(OwnerOf(owner), failedText, kErrorCaption, MB_OK | MB_ICONERROR);

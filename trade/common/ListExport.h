@@ -37,10 +37,13 @@ public:
     // The whole flow, message boxes owned by `owner` (may be null). A page
     // may name its own text for a failed write (shown as it is); otherwise
     // the box names the file.
-    static EResult Run(CWnd* owner, const TTable& table, const char* defaultName, const char* failedText = nullptr);
+    // The table is taken twice: for the empty check before the dialog and
+    // for the file after it, as the list may fill again while it is open.
+    static EResult Run(CWnd* owner, const std::function<TTable()>& take, const char* defaultName,
+                       const char* failedText = nullptr);
     static EResult Run(CWnd* owner, const CListCtrl& list, const char* defaultName, const char* failedText = nullptr)
     {
-        return Run(owner, FromList(list), defaultName, failedText);
+        return Run(owner, [&list] { return FromList(list); }, defaultName, failedText);
     }
 
     // The path to write for the chosen path and its file name: ".xls"
