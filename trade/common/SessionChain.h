@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trade/common/GuardLock.h"
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -60,6 +62,13 @@ public:
     // Starts a new run at the first step; the old run's kept pushes go.
     void Start();
     bool IsRunning() const { return m_waitId != 0; }
+    // What 刷新 does: a new run unless one goes on, which brings everything
+    // a new one would.
+    void Refresh()
+    {
+        if (!IsRunning())
+            Start();
+    }
     // An answer the view heard; true when it was the one the run waited for.
     bool OnAnswer(const CTradeRequest& answer);
     // A push the view heard.
@@ -81,15 +90,19 @@ public:
 
     // How a run ends in an account cache: the answers the account stored,
     // then the kept pushes in the order heard, then one notice with
-    // `allChanges` to the cache's owner.
+    // `allChanges` to the cache's owner. A rebuild asked for while one runs
+    // (from that notice) does nothing.
     template <class Cache>
-    static void Rebuild(Cache& cache, const std::vector<TPush>& pushes, int allChanges)
+    void Rebuild(Cache* cache, const std::vector<TPush>& pushes, int allChanges)
     {
-        cache.Reload();
+        if (m_rebuilding || !cache)
+            return;
+        CGuardLock lock(m_rebuilding);
+        cache->Reload();
         for (const TPush& push : pushes)
-            cache.QueuePush(push.kind, push.json, push.stale);
-        if (cache.TakeChanged())
-            if (auto* owner = cache.Owner())
+            cache->QueuePush(push.kind, push.json, push.stale);
+        if (cache->TakeChanged())
+            if (auto* owner = cache->Owner())
                 owner->OnNotify(allChanges);
     }
 
@@ -103,6 +116,7 @@ private:
     int m_waitId = 0; // the query waited for; 0: no run goes on
     int m_runs = 0;
     std::vector<TPush> m_kept;
+    int m_rebuilding = 0;
 };
 
 } // namespace tradecommon

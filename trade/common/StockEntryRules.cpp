@@ -3,6 +3,7 @@
 #include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
 #include "outside/brennic/PriceEdit.h"
+#include "trade/common/ListCells.h"
 #include "trade/common/StockWireText.h"
 
 #include <climits>
@@ -212,8 +213,7 @@ CStockEntryRules::TShownMaximum CStockEntryRules::ShownMaximum(INT64 maximum, co
     if (!ReadWhole(unitText, unit) || unit <= 0)
         return {unitText, maximum};
     INT64 shown = RoundToUnits(maximum, unit);
-    if (!AddWhole(shown, takenBack))
-        shown = takenBack < 0 ? INT64_MIN : INT64_MAX;
+    AddQuantity(shown, takenBack);
     return {FormatWhole(shown), shown};
 }
 

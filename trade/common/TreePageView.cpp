@@ -165,7 +165,7 @@ void CTreePageView::SwitchTo(const int& id, const std::string& text, CCommand* c
         if (created && page->GetSafeHwnd()) {
             CRect client;
             GetClientRect(&client);
-            page->MoveWindow(m_treeWidth + 1, 1, client.Width() - m_treeWidth - 1, client.Height() - 1, TRUE);
+            page->MoveWindow(kTreeWidth + 1, 1, client.Width() - kTreeWidth - 1, client.Height() - 1, TRUE);
             page->ShowWindow(SW_SHOW);
             // A page may ask something of the user as it starts.
             const std::shared_ptr<const bool> alive = AliveToken();
@@ -430,9 +430,9 @@ void CTreePageView::OnSize(UINT type, int cx, int cy)
     CTradeView::OnSize(type, cx, cy);
     if (!m_tree.GetSafeHwnd())
         return;
-    m_tree.MoveWindow(0, 1, m_treeWidth, cy - 1, TRUE);
+    m_tree.MoveWindow(0, 1, kTreeWidth, cy - 1, TRUE);
     if (m_page && m_page->GetSafeHwnd())
-        m_page->MoveWindow(m_treeWidth, 1, cx - m_treeWidth, cy - 1, TRUE);
+        m_page->MoveWindow(kTreeWidth, 1, cx - kTreeWidth, cy - 1, TRUE);
 }
 
 void CTreePageView::OnPaint()

@@ -144,7 +144,6 @@ protected:
     const TForm m_form;
     const std::vector<TTreeItem> m_menu;
     CTreeCtrlEx m_tree;
-    int m_treeWidth = kTreeWidth;
     int m_refreshBusy = 1;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "engine/Command.h"
 #include "platform/core/VirtualKeys.h"
-#include "trade/common/GuardLock.h"
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyHalvaneDealWnd.h"
 #include "trade/futures/JyHalvaneOrderWnd.h"
@@ -268,9 +267,7 @@ void CFuturesView::StartUp()
 
 void CFuturesView::Refresh()
 {
-    // A run that goes on brings everything a new one would.
-    if (!m_chain.IsRunning())
-        m_chain.Start();
+    m_chain.Refresh();
 }
 
 CTradeRequest* CFuturesView::MakeChainStep(int step)
@@ -349,10 +346,7 @@ void CFuturesView::RefreshCache()
 
 void CFuturesView::RebuildFromChain(const std::vector<tradecommon::CSessionChain::TPush>& pushes)
 {
-    if (m_refreshGuard || !m_cache)
-        return;
-    tradecommon::CGuardLock lock(m_refreshGuard);
-    tradecommon::CSessionChain::Rebuild(*m_cache, pushes, kAllChanges);
+    m_chain.Rebuild(m_cache, pushes, kAllChanges);
 }
 
 std::string CFuturesView::FormatBanner(const std::string& client, const std::vector<TMoneyRecord>& money)

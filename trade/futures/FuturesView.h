@@ -107,7 +107,6 @@ private:
     static PageMaker& ListPageMaker();
 
     const TFlavour& m_flavour;
-    int m_refreshGuard = 0;
     int m_showHold = 1;
     CHalvaneCache* m_cache = nullptr; // the account's; lives until the process ends
     tradecommon::CSessionChain m_chain;

@@ -4,7 +4,6 @@
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/ControlStyles.h"
 #include "platform/qt/DialogTemplates.h"
-#include "trade/common/GuardLock.h"
 #include "trade/futures/JyFuturesLogWnd.h"
 #include "trade/futures/JyFuturesPasswordWnd.h"
 #include "trade/futures/PushInsertRequest.h"
@@ -181,9 +180,7 @@ void CMirrelView::StartUp()
 
 void CMirrelView::Refresh()
 {
-    // A run that goes on brings everything a new one would.
-    if (!m_chain.IsRunning())
-        m_chain.Start();
+    m_chain.Refresh();
 }
 
 CTradeRequest* CMirrelView::MakeChainStep(int step)
@@ -229,17 +226,9 @@ void CMirrelView::OnResponseEx(const int& kind, char* text, int length)
     m_chain.HearPush(m_cache, kind, text, length);
 }
 
-void CMirrelView::RefreshCache()
-{
-    RebuildFromChain({});
-}
-
 void CMirrelView::RebuildFromChain(const std::vector<tradecommon::CSessionChain::TPush>& pushes)
 {
-    if (m_refreshGuard || !m_cache)
-        return;
-    tradecommon::CGuardLock lock(m_refreshGuard);
-    tradecommon::CSessionChain::Rebuild(*m_cache, pushes, kAllChanges);
+    m_chain.Rebuild(m_cache, pushes, kAllChanges);
 }
 
 std::string CMirrelView::FormatBanner(const std::string& client, const std::vector<TStockMoneyRecord>& money)

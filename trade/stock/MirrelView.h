@@ -28,7 +28,6 @@ class MIRREL_EXPORT CMirrelView : public tradecommon::CTreePageView,
                                   private tradecommon::CSessionChain::CHost {
     DECLARE_DYNCREATE(CMirrelView)
 public:
-    static constexpr UINT WM_RELOGIN = WM_TRADE_RELOGIN;
 
     enum : UINT {
         IDD = 2000,
@@ -70,7 +69,6 @@ public:
     void OnResponse(CRequest* request) override;
     void OnResponseEx(const int& kind, char* text, int length) override;
 
-    void RefreshCache();
     void RefreshMoney() override;
     using CTreePageView::OnNotify;
     void OnNotify(int& flags) override;
@@ -95,7 +93,6 @@ private:
     void ChainStepFailed(int step) override;
     void Commit(CTradeRequest* request);
 
-    int m_refreshGuard = 0;
     CStockCache* m_cache = nullptr; // the account's; lives until the process ends
     tradecommon::CSessionChain m_chain;
 };

@@ -344,14 +344,16 @@ int CStockCache::ApplyOrder(const CJsonNode& push, bool stale)
         order.errorText.clear();
         m_orderIndex.emplace(order.orderNo, m_orders.size());
         m_orders.push_back(order);
+        // The holdings answered after a stale one hold it already.
+        if (stale || order.side != wire::stock_side::kSell)
+            return eOrders;
         // A sell holds what it still has to sell while it works, and the
         // shares it filled whose deals have not come yet: each deal takes
         // its shares off the frozen ones when it comes.
         int held = order.osQty > 0 ? std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0) : 0;
         tradecommon::AddQuantity(
             held, std::max(tradecommon::QuantityDifference(order.matchQty, DealtOf(order.orderNo)), 0));
-        // The holdings answered after a stale one hold it already.
-        if (!stale && order.side == wire::stock_side::kSell && held > 0 && Freeze(order.code, held, 1)) {
+        if (held > 0 && Freeze(order.code, held, 1)) {
             m_holdsDirty = true;
             return eOrders | eHolds;
         }
