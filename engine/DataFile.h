@@ -29,8 +29,9 @@ public:
     // Creates or truncates the file and writes the header (unless id is -1)
     // and the data. False for null data or when the file cannot be written.
     // The files are copies of what the server sends: the writer does not
-    // wait for the disk, as a file a crash cut short is told by its header
-    // or its length and fetched again.
+    // wait for the disk and replaces the old file by removing it first, as a
+    // file a crash cut short or left missing is told by its header or its
+    // length and fetched again.
     static bool WriteDataFile(const void* data, int id, const std::string& path, size_t length);
     // A file of `length` zero bytes and no header (the live reports of a
     // market no push has reached yet), written as WriteDataFile writes.

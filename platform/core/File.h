@@ -48,10 +48,12 @@ BOOL AppendFile(std::string_view path, std::string_view data);
 // How far a replacing write goes before it returns. Durable: the data, then
 // the new name, reach the disk first, so a power cut leaves the old file or
 // the new one (files a person made: settings, watch lists, schemes). Cache:
-// the rename alone; readers still see the old or the new contents, but a
-// power cut may leave the name empty or short. Only files whose reader tells
-// a short one from a whole one and fetches it again (copies of what a server
-// sends) are written so; the caller does not wait for the disk.
+// the old file is removed and the new one renamed in its place, with no
+// wait for the disk; a reader may find no file under the name for that
+// moment, a failed rename leaves none, and a power cut may leave the name
+// missing, empty or short. Only files whose reader takes a missing or short
+// one for none and fetches it again (copies of what a server sends) are
+// written so.
 enum class WriteSync { Durable, Cache };
 
 // One run of a file being written: `size` bytes from `data`, or `size` zero
@@ -62,9 +64,10 @@ struct FilePiece {
 };
 
 // Writes a temporary file in the same folder and renames it over the path, so
-// that a reader sees the old or the new contents, never a part. When anything
-// fails the original is left as it was and the temporary file is removed. A
-// read-only target is refused. The file keeps the original's permissions.
+// that a reader sees the old or the new contents, never a part (Cache: or no
+// file, as above). When anything fails before the rename the original is
+// left as it was; the temporary file is removed in any case. A read-only
+// target is refused. The file keeps the original's permissions.
 BOOL WriteFileAtomic(std::string_view path, std::string_view data, WriteSync sync = WriteSync::Durable);
 // The same with the file made of pieces, in order (a header and its data
 // without first joining them).
