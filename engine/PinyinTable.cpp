@@ -16,13 +16,12 @@ BOOL CPinyinTable::Load(const std::string& path)
 
 void CPinyinTable::LoadFromBytes(std::string bytes)
 {
-    m_bytes = std::move(bytes);
-    m_count = m_bytes.size() / kRecordSize;
+    m_count = bytes.size() / kRecordSize;
     m_initials.assign(kKeyCount, '\0');
     // The first record of a key is the one a look-up finds in a table of
     // distinct keys.
     for (size_t i = 0; i < m_count; ++i) {
-        const char* record = m_bytes.data() + i * kRecordSize;
+        const char* record = bytes.data() + i * kRecordSize;
         char& initial = m_initials[ReadLE<uint16_t>(record)];
         if (initial == '\0')
             initial = record[2];
@@ -31,31 +30,9 @@ void CPinyinTable::LoadFromBytes(std::string bytes)
 
 void CPinyinTable::Release()
 {
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
     m_count = 0;
     m_initials.clear();
     m_initials.shrink_to_fit();
-}
-
-std::string_view CPinyinTable::Find(uint16_t key) const
-{
-    size_t lo = 0;
-    size_t hi = m_count;
-    while (lo < hi) {
-        size_t mid = lo + (hi - lo) / 2;
-        const char* record = m_bytes.data() + mid * kRecordSize;
-        uint16_t at = ReadLE<uint16_t>(record);
-        if (at == key) {
-            const char* pinyin = record + 2;
-            return std::string_view(pinyin, strnlen(pinyin, kPinyinSize));
-        }
-        if (at < key)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return {};
 }
 
 void CPinyinTable::Initials(std::string_view name, char* out, size_t n) const

@@ -29,14 +29,10 @@ public:
     // scan stops at a broken double-byte character.
     void Initials(std::string_view name, char* out, size_t n) const;
 
-    // The pinyin of a key, or an empty view when the table lacks it.
-    std::string_view Find(uint16_t key) const;
-
 private:
     // Every key of a 16-bit character has a slot.
     static constexpr size_t kKeyCount = 0x10000;
 
-    std::string m_bytes;
     size_t m_count = 0;
     // The first letter of each key's pinyin (0: none), so that the initials
     // of a market's names take one look-up per character.
