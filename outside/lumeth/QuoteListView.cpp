@@ -96,11 +96,6 @@ bool CategoryStocks(const std::string& category, std::vector<CStock>& stocks)
 
 IMPLEMENT_DYNCREATE(CQuoteListView, CQuoteView)
 
-const std::vector<STKFIELD_TYPE>& CQuoteListView::Columns()
-{
-    return CQuoteColumns::AllFields();
-}
-
 int CQuoteListView::OnCommandEx(void* sender, CCommand* command)
 {
     if (!command)
@@ -188,6 +183,10 @@ void CQuoteListView::Refill()
     const std::vector<CStock> before = m_stocks;
     const int selected = m_selected;
     Fill();
+    // The ranking keeps its values: the list takes its ranked order now,
+    // and the new answers move what changed.
+    if (m_ranking.IsOn())
+        m_stocks = m_ranking.Order(m_stocks);
     AskRanking();
     if (m_stocks == before)
         return;

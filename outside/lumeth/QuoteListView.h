@@ -21,8 +21,6 @@ class CQuoteListView : public CQuoteView {
     DECLARE_DYNCREATE(CQuoteListView)
 public:
     static constexpr const char* kViewName = "行情报价";
-    // The columns, by field number.
-    static const std::vector<STKFIELD_TYPE>& Columns();
     // How often a ranking is asked for again while the list is shown.
     static constexpr UINT kRankRefreshMs = 5000;
 

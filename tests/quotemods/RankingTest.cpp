@@ -1,3 +1,4 @@
+#include "engine/AlterRequest.h"
 #include "engine/BlockStore.h"
 #include "engine/Command.h"
 #include "engine/Style.h"
@@ -102,6 +103,23 @@ TEST_F(RankingTest, RankingCategoryOrdersAMarketByTheServersNowFields)
     EXPECT_EQ(fields, (std::vector<int>{5, 1}));
     // The set the quote area gets is the ranked one.
     EXPECT_EQ(host.set, list->GetStocks());
+}
+
+// A market initialised again fills the list again: a ranked list stays in
+// its ranked order from the first moment, and the quote area is not handed
+// the market's order in between.
+TEST_F(RankingTest, ARankedListFilledAgainKeepsItsOrder)
+{
+    ASSERT_NE(Create("排名.涨幅.深圳证券交易所"), nullptr);
+    ASSERT_TRUE(Pump([&] { return !list->IsRanking(); }));
+    const std::vector<std::string> ranked = Codes();
+    ASSERT_EQ(ranked, Expected(1, true, RiseRate));
+    const size_t published = host.received.size();
+    CAlterRequest notice("市场初始化");
+    list->OnReply(&notice);
+    EXPECT_EQ(Codes(), ranked);
+    EXPECT_EQ(host.set, list->GetStocks());
+    EXPECT_EQ(host.received.size(), published);
 }
 
 TEST_F(RankingTest, ABlockOfMarketClassesIsAskedForAsTheBlock)
