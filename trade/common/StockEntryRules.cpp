@@ -200,9 +200,7 @@ std::string CStockEntryRules::QuickQuantityText(const std::string& maxText, cons
     INT64 unit = 0;
     if (parts <= 1 || !ReadWhole(unitText, unit) || unit <= 0)
         return maxText;
-    INT64 maximum = 0;
-    if (!ReadWhole(maxText, maximum))
-        maximum = 0; // no maximum shown: nothing to share out
+    const INT64 maximum = WholeOr(maxText, 0); // no maximum shown: nothing to share out
     return FormatWhole(unit * (maximum / unit / parts));
 }
 

@@ -130,10 +130,7 @@ void CStockEntryWnd::SetText(UINT id, const std::string& text)
 
 double CStockEntryWnd::ValueOf(UINT id) const
 {
-    double value = 0;
-    if (!ReadDecimal(Text(id), value))
-        value = 0; // an empty field, or one that holds no number
-    return value;
+    return DecimalOr(Text(id), 0); // 0: an empty field, or one that holds no number
 }
 
 bool CStockEntryWnd::PriceEnabled() const
@@ -365,10 +362,10 @@ void CStockEntryWnd::OnQuote(const CCommand& command)
     if (m_quoteFilled || m_stock.GetCode().empty() || command.m_value.GetText() != m_stock.GetCode())
         return;
     m_quoteFilled = 1;
+    // 0: a price the panel does not know.
     std::vector<double> prices(kQuotePrices, 0.0);
     for (size_t i = 0; i < kQuotePrices && i < command.m_params.size(); ++i)
-        if (!ReadDecimal(command.m_params[i], prices[i]))
-            prices[i] = 0; // a price the panel does not know
+        prices[i] = DecimalOr(command.m_params[i], 0);
     const std::string unit = command.m_params.size() > kQuoteUnit ? command.m_params[kQuoteUnit] : std::string();
     if (!FillFromQuote(prices, unit))
         m_quoteFilled = 0;
@@ -421,11 +418,9 @@ void CStockEntryWnd::OnDeltaposPriceSpin(int delta)
 
 void CStockEntryWnd::OnDeltaposQtySpin(int delta)
 {
-    INT64 unit = 0, quantity = 0;
-    if (!ReadWhole(Text(m_ids.unit), unit))
-        unit = 0; // no unit known: the spin steps by nothing
-    if (!ReadWhole(Text(m_ids.qty), quantity))
-        quantity = 0;
+    // No unit known: the spin steps by nothing.
+    const INT64 unit = WholeOr(Text(m_ids.unit), 0);
+    const INT64 quantity = WholeOr(Text(m_ids.qty), 0);
     SetText(m_ids.qty, std::to_string(Rules::SpinQuantity(quantity, unit, delta < 0)));
     SetCtrlFocus(m_qty);
 }

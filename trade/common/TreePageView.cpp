@@ -197,9 +197,19 @@ int CTreePageView::SwitchItemCommand(CCommand* command)
     const int id = PageOfRoute(*command);
     if (!id)
         return 0;
-    if (HTREEITEM item = FindItem(m_tree, m_tree.GetRootItem(), id))
-        SwitchTo(id, m_tree.GetItemText(item), command);
+    SwitchToItem(id, command);
     return 1;
+}
+
+bool CTreePageView::SwitchToItem(int id, CCommand* command)
+{
+    if (!id || !m_tree.GetSafeHwnd())
+        return false;
+    HTREEITEM item = FindItem(m_tree, m_tree.GetRootItem(), id);
+    if (!item)
+        return false;
+    SwitchTo(id, m_tree.GetItemText(item), command);
+    return true;
 }
 
 int CTreePageView::JumpPage(CCommand& command) const
@@ -307,10 +317,7 @@ int CTreePageView::OnPageCommand(void* sender, CCommand* command)
     if (own >= 0)
         return own;
     if (name == kJumpMenuCommand) {
-        const int id = JumpPage(*command);
-        if (id && m_tree.GetSafeHwnd())
-            if (HTREEITEM item = FindItem(m_tree, m_tree.GetRootItem(), id))
-                SwitchTo(id, m_tree.GetItemText(item), command);
+        SwitchToItem(JumpPage(*command), command);
         return 1;
     }
     if (name == kUnlockCommand)

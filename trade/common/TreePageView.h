@@ -76,6 +76,9 @@ public:
     void SwitchTo(const int& id, const std::string& text, CCommand* command);
     // Switches to the page the command's route names; 0 when it names none.
     int SwitchItemCommand(CCommand* command);
+    // Switches to the page of the menu's item `id`, handing it `command`;
+    // false when the menu has no such item.
+    bool SwitchToItem(int id, CCommand* command);
     void FillTreeFun();
     void HighlightItem(const int& id);
     // Depth first from `start`: the row whose data is the id, or null.

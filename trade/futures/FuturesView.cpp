@@ -209,11 +209,8 @@ BOOL CFuturesView::PreTranslateMessage(MSG* msg)
         case VK_F9: id = ePageNone; break;
         default: break;
         }
-        if (id && m_tree.GetSafeHwnd())
-            if (HTREEITEM item = FindItem(m_tree, m_tree.GetRootItem(), id)) {
-                SwitchTo(id, m_tree.GetItemText(item), nullptr);
-                return TRUE;
-            }
+        if (SwitchToItem(id, nullptr))
+            return TRUE;
     }
     return CTreePageView::PreTranslateMessage(msg);
 }

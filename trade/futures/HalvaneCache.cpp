@@ -434,13 +434,12 @@ void CHalvaneCache::MergeHolds()
             continue;
         }
         THoldRecord& merged = m_holds[it->second];
-        // Weighed in double; the volumes sum within int.
-        const double g = merged.TradeVol, h = raw.TradeVol, sum = g + h;
         // With no volume left there is nothing to average: the row keeps its
         // price and margin.
-        if (sum > 0) {
-            merged.TradePrice = (g * merged.TradePrice + h * raw.TradePrice) / sum;
-            merged.Deposit = (g * merged.Deposit + h * raw.Deposit) / sum;
+        if (double(merged.TradeVol) + double(raw.TradeVol) > 0) {
+            using tradecommon::WeightedPrice;
+            merged.TradePrice = WeightedPrice(merged.TradePrice, merged.TradeVol, raw.TradePrice, raw.TradeVol);
+            merged.Deposit = WeightedPrice(merged.Deposit, merged.TradeVol, raw.Deposit, raw.TradeVol);
         }
         tradecommon::AddQuantity(merged.TradeVol, raw.TradeVol);
         merged.Amount += raw.Amount;

@@ -131,9 +131,7 @@ int CJyStockOrderWnd::OnOwnCommand(void* sender, CCommand* command)
 {
     const std::string& word = command->m_name;
     if (word == kSellableCommand) {
-        INT64 sellable = 0;
-        if (!ReadWhole(command->m_value.GetText(), sellable))
-            sellable = 0; // the holdings list knows none
+        const INT64 sellable = WholeOr(command->m_value.GetText(), 0); // 0: the holdings list knows none
         ShowMaximum(m_stock, Rules::kSell, 0, sellable);
         SetCtrlFocus(m_qty);
         return CTradeView::OnCommandEx(sender, command);

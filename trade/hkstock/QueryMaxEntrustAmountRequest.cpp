@@ -27,8 +27,7 @@ void CQueryMaxEntrustAmountRequest::OnRequest()
 
 void CQueryMaxEntrustAmountRequest::OnAccepted(const CJsonNode& body)
 {
-    INT64 maximum = 0;
-    m_maxQty = ReadWhole(body.Text("max_num"), maximum) ? maximum : 0;
+    m_maxQty = WholeOr(body.Text("max_num"), 0);
 }
 
 } // namespace sablon
