@@ -6,7 +6,6 @@
 #include "platform/qt/DC.h"
 
 #include <algorithm>
-#include <cstdio>
 
 using QuoteRequest::CDetailRequest;
 
@@ -25,14 +24,6 @@ constexpr int kPadding = 4;
 // The columns' right edges, in percent of the width (time is left-aligned).
 constexpr int kPriceEdge = 62;
 constexpr int kVolumeEdge = 90;
-
-std::string ClockText(const CTimeEx& time)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.GetHour() % 100, time.GetMinute() % 100,
-                  time.GetSecond() % 100);
-    return text;
-}
 
 }
 
@@ -73,7 +64,7 @@ std::vector<CDetailPanel::TRow> CDetailPanel::GetRows(size_t count) const
         const double price = d.m_values[CDetailRequest::kPrice];
         const bool bought = traded(CDetailRequest::kActiveBuy) >= traded(CDetailRequest::kActiveSell);
         TRow row;
-        row.time = ClockText(d.m_time);
+        row.time = d.m_time.FormatHHMMSS(':');
         row.price = CChartPainter::Price(price, precision);
         row.priceColour = CChartPainter::ChangeColour(price, reference > 0 ? reference : price);
         row.volume = CChartPainter::Lots(traded(CDetailRequest::kVolume), GetStock().GetHand());

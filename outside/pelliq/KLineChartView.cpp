@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 using QuoteRequest::CKLineRequest;
@@ -276,14 +275,9 @@ std::vector<CChartPainter::TReadout> CKLineChartView::GetReadout() const
 
 std::string CKLineChartView::DateText(const CTimeEx& time) const
 {
-    char text[32];
     if (m_period >= CKLinePeriodList::kDay)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", time.GetYear() % 10000, time.GetMonth() % 100,
-                      time.GetDay() % 100);
-    else
-        std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d", time.GetMonth() % 100, time.GetDay() % 100,
-                      time.GetHour() % 100, time.GetMinute() % 100);
-    return text;
+        return time.FormatYYYYMMDD('-');
+    return time.FormatMMDD('-') + " " + time.FormatHHMM(':');
 }
 
 void CKLineChartView::OnSize(UINT type, int cx, int cy)

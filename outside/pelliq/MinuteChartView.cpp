@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 using QuoteRequest::CMinuteRequest;
 using QuoteRequest::TMinuteData;
@@ -41,13 +40,6 @@ const char* const kPercentSample = "-10.00%";
 // vanish into the frame: the plain text colour and the volume colour.
 const char* const kDefaultGroup = "默认";
 const char* const kDefaultTextItem = "文本";
-
-std::string HourMinute(const CTimeEx& time)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", time.GetHour() % 100, time.GetMinute() % 100);
-    return text;
-}
 
 }
 
@@ -142,18 +134,18 @@ std::vector<CMinuteChartView::TAxisLabel> CMinuteChartView::GetAxisLabels() cons
         const int length = period.Minutes();
         if (length <= 0)
             continue;
-        TAxisLabel start{slot, HourMinute(period.m_begin), previous != nullptr};
+        TAxisLabel start{slot, period.m_begin.FormatHHMM(':'), previous != nullptr};
         // A break: where the period before ended, and where this one begins.
         if (previous && !(previous->m_end == period.m_begin))
-            start.text = HourMinute(previous->m_end) + "/" + start.text;
+            start.text = previous->m_end.FormatHHMM(':') + "/" + start.text;
         labels.push_back(start);
         for (int mark = kMinutesPerMark; mark < length; mark += kMinutesPerMark)
-            labels.push_back({slot + mark, HourMinute(GetStock().GetTimeByOffset(slot + mark)), false});
+            labels.push_back({slot + mark, GetStock().GetTimeByOffset(slot + mark).FormatHHMM(':'), false});
         slot += length;
         previous = &period;
     }
     if (previous)
-        labels.push_back({slot, HourMinute(previous->m_end), false});
+        labels.push_back({slot, previous->m_end.FormatHHMM(':'), false});
     return labels;
 }
 
@@ -219,7 +211,7 @@ std::vector<CChartPainter::TReadout> CMinuteChartView::GetReadout() const
     const int precision = CChartPainter::Precision(GetStock());
     const COLORREF flat = CChartPainter::ChangeColour(0, 0);
     return {
-        {"时间", HourMinute(p.time), flat},
+        {"时间", p.time.FormatHHMM(':'), flat},
         {"价格", CChartPainter::Price(p.price, precision), CChartPainter::ChangeColour(p.price, m_reference)},
         {"均价", p.average > 0 ? CChartPainter::Price(p.average, precision) : std::string("-"),
          CChartPainter::ChangeColour(p.average, m_reference)},
