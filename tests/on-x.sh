@@ -43,16 +43,27 @@ if [ -z "$display" ]; then
     exit 1
 fi
 export DISPLAY=":$display"
+# The server takes connections a moment after it names its display.
+for _ in $(seq "$ready_tenths"); do
+    xprop -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
 
 if [ -n "$wm" ]; then
     "$wm" >"$work/wm.log" 2>&1 &
     wm_pid=$!
     # A window manager announces itself on the root window once it manages
-    # the screen; the program starts after that, or not at all.
+    # the screen; the program starts after that, or not at all. On a busy
+    # machine the first connection to a server just started may be refused:
+    # a manager that gave up is started again until the time is over.
     announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
     for _ in $(seq "$ready_tenths"); do
         announced && break
-        kill -0 "$wm_pid" 2>/dev/null || break
+        if ! kill -0 "$wm_pid" 2>/dev/null; then
+            wait "$wm_pid" 2>/dev/null || true
+            "$wm" >>"$work/wm.log" 2>&1 &
+            wm_pid=$!
+        fi
         sleep 0.1
     done
     if ! announced; then
