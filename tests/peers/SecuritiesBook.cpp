@@ -367,13 +367,7 @@ std::string SecuritiesBook::MoneyBody(const Account& a) const
     };
     for (const Currency& c : a.currencies) {
         double value = 0, profit = 0;
-        for (const Holding& h : a.holdings)
-            if (h.security->currency == c.code) {
-                const double last = LastPrice(*h.security);
-                const double price = last > 0 ? last : h.avgPrice;
-                value += price * h.qty;
-                profit += (price - h.avgPrice) * h.qty;
-            }
+        HoldingsValue(a, c, value, profit);
         const double equity = c.balance + value;
         const double available = c.balance - c.frozen;
         rows.push_back(row(c.code, Num(c.rate, "%g"), equity, available, c.frozen, c.closeProfit, profit, c.fees,
@@ -448,8 +442,24 @@ std::string SecuritiesBook::HoldRow(const Holding& h) const
         .Text();
 }
 
-std::string SecuritiesBook::MoneyPush(const Currency& c) const
+void SecuritiesBook::HoldingsValue(const Account& a, const Currency& c, double& value, double& profit) const
 {
+    value = 0;
+    profit = 0;
+    for (const Holding& h : a.holdings)
+        if (h.security->currency == c.code) {
+            const double last = LastPrice(*h.security);
+            const double price = last > 0 ? last : h.avgPrice;
+            value += price * h.qty;
+            profit += (price - h.avgPrice) * h.qty;
+        }
+}
+
+std::string SecuritiesBook::MoneyPush(const Account& a, const Currency& c) const
+{
+    // The figures the funds answer gives for the currency.
+    double value = 0, profit = 0;
+    HoldingsValue(a, c, value, profit);
     return PeerJsonWriter()
         .Str("Rate", Num(c.rate, "%g"))
         .Str("CurrencyNo", c.code)
@@ -462,10 +472,10 @@ std::string SecuritiesBook::MoneyPush(const Currency& c) const
         .Str("InitEquity", Num(c.initial))
         .Str("CloseProfit", Num(c.closeProfit))
         .Str("FrozenBalance", Num(c.frozen))
-        .Str("PositionProfit", "0.00")
+        .Str("PositionProfit", Num(profit))
         .Str("FrozenDeposits", "0.00")
         .Str("CurBalance", Num(c.balance))
-        .Str("CurEquity", Num(c.balance))
+        .Str("CurEquity", Num(c.balance + value))
         .Str("CurAvailable", Num(c.balance - c.frozen))
         .Str("InitBalance", Num(c.initial))
         .Text();
@@ -588,7 +598,7 @@ void SecuritiesBook::Insert(Account& a, Args& in, Reply& out)
     } else if (side == stock_side::kBuy) {
         booked.frozenCash = price * qty;
         cash->frozen += booked.frozenCash;
-        out.pushes.push_back({1, MoneyPush(*cash)});
+        out.pushes.push_back({1, MoneyPush(a, *cash)});
     } else {
         holding->frozen += qty;
     }
@@ -635,7 +645,7 @@ void SecuritiesBook::Fill(Account& a, Order& o, double price, std::vector<Push>&
             a.holdings.erase(a.holdings.begin() + (holding - a.holdings.data()));
     }
     if (cash)
-        pushes.push_back({1, MoneyPush(*cash)});
+        pushes.push_back({1, MoneyPush(a, *cash)});
 }
 
 void SecuritiesBook::Delete(Account& a, Args& in, Reply& out)
@@ -665,7 +675,7 @@ void SecuritiesBook::Delete(Account& a, Args& in, Reply& out)
     }
     out.pushes.push_back({2, OrderRow(o)});
     if (cash)
-        out.pushes.push_back({1, MoneyPush(*cash)});
+        out.pushes.push_back({1, MoneyPush(a, *cash)});
     out.answer = Success(PeerJsonWriter().Str("order_id", id).Text());
 }
 

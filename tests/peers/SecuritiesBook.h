@@ -135,7 +135,10 @@ private:
     std::string OrderRow(const Order& o) const;
     std::string DealRow(const Deal& d) const;
     std::string HoldRow(const Holding& h) const;
-    std::string MoneyPush(const Currency& c) const;
+    // The market value and the unrealised profit of the account's holdings
+    // in the currency, at the quote server's last prices.
+    void HoldingsValue(const Account& a, const Currency& c, double& value, double& profit) const;
+    std::string MoneyPush(const Account& a, const Currency& c) const;
     static std::string Price(const Security& s, double price);
     // The clock's local time in strftime's `format`, `daysBack` days ago.
     std::string LocalText(const char* format, int daysBack = 0) const;

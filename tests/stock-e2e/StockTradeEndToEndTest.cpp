@@ -167,6 +167,13 @@ TEST_F(StockTradeEndToEndTest, BuyCancelAndHoldingsAgainstTheTestServers)
     EXPECT_EQ(orders.GetItemText(Row(orders, kOrderNo, crossed), kOrderCode), "00700");
     ASSERT_TRUE(RunUntil([&] { return !parent.titles.empty(); }));
     EXPECT_NE(parent.titles.back().find("您的购买力"), std::string::npos);
+    // The funds push of the fill values the holdings as the funds answer
+    // does: 1,000 of the 1,100 shares of 00700 were bought at 350.
+    const auto& money = view->GetCache()->Money();
+    const auto hkd = std::find_if(money.begin(), money.end(), [](const auto& r) { return r.CurrencyNo == "HKD"; });
+    ASSERT_NE(hkd, money.end());
+    EXPECT_GT(hkd->PositionProfit, 10000.0);
+    EXPECT_GT(hkd->Equity, hkd->Available);
 
     // A resting buy, cancelled from the cancel page.
     const std::string resting = OrderIdOf(Buy(*buy, "385.000", 200));

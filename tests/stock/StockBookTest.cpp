@@ -1,3 +1,4 @@
+#include "engine/NumberText.h"
 #include "engine/JsonAnswer.h"
 #include "tests/stock/StockServerFixture.h"
 #include "trade/futures/ChangePwdRequest.h"
@@ -68,6 +69,13 @@ TEST_F(StockBookTest, ACrossingBuyFillsAtOnceAndARestingOneWaitsUntilDeleted)
     EXPECT_EQ(first["OrderNo"].Text(), crossing->answer_order_id);
     EXPECT_EQ(update["OSQty"].Text(), "0");
     EXPECT_EQ(update["MatchPrice"].Text(), "388.400");
+    // The funds push values the holdings as the funds answer does, at the
+    // last price 388.2: 1,000 shares bought at 350 and 100 at 388.4.
+    CJsonAnswer funds;
+    ASSERT_TRUE(funds.Parse(window.pushes[3].second));
+    EXPECT_EQ(funds["CurrencyNo"].Text(), "HKD");
+    EXPECT_NEAR(DecimalOr(funds["PositionProfit"].Text(), 0), 38180.0, 0.05); // the quote is a float
+    EXPECT_NEAR(DecimalOr(funds["CurEquity"].Text(), 0) - DecimalOr(funds["CurBalance"].Text(), 0), 427020.0, 0.05);
     crossing->Release();
 
     window.pushes.clear();
