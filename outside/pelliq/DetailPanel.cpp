@@ -92,23 +92,14 @@ size_t CDetailPanel::GetVisibleRows() const
 
 int CDetailPanel::PreferredWidth()
 {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CFont* font = CChartPainter::Font();
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const int width = int(dc.GetTextExtent(kRowSample).cx) + 4 * CStyle::_DpiAdj(kPadding);
-    if (old)
-        dc.SelectObject(old);
-    return width;
+    return int(CChartPainter::TextExtent(kRowSample).cx) + 4 * CStyle::_DpiAdj(kPadding);
 }
 
 void CDetailPanel::OnDraw(CDC& dc)
 {
     CRect client;
     GetClientRect(&client);
-    if (CFont* font = CChartPainter::Font())
-        dc.SelectObject(font);
-    dc.SetBkMode(TRANSPARENT);
+    CChartPainter::Begin(dc);
     CChartPainter::Frame(dc, client);
     const int line = LineHeight();
     const int padding = CStyle::_DpiAdj(kPadding);

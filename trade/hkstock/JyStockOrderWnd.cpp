@@ -3,6 +3,7 @@
 #include "engine/Command.h"
 #include "engine/NumberText.h"
 #include "outside/brennic/JYMsgBox.h"
+#include "platform/core/Gbk.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/DialogTemplate.h"
 #include "trade/common/StockEntryRules.h"
@@ -44,19 +45,6 @@ const tradecommon::TEntryIds kIds = {W::IDC_MARKET, W::IDC_CODE,
 // status.
 constexpr tradecommon::TEntryLayout kLayout = {
     .top = 0, .quickTop = 116, .sendTop = 134, .hintTop = 160, .hintHeight = 14, .currencyWidth = 18};
-
-std::vector<std::string> SplitFields(const std::string& value)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = value.find(';', start);
-        fields.push_back(value.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return fields;
-        start = end + 1;
-    }
-}
 
 } // namespace
 
@@ -144,7 +132,7 @@ int CJyStockOrderWnd::OnOwnCommand(void* sender, CCommand* command)
 bool CJyStockOrderWnd::ParseOrder(const std::string& value, TLoadedOrder& order)
 {
     // A ';' inside a server's field would shift the others: no load then.
-    const std::vector<std::string> fields = SplitFields(value);
+    const std::vector<std::string> fields = core::gbk::Split(value, ';');
     if (fields.size() != kOrderFields || Rules::SideOfText(fields[1]) < 0)
         return false;
     TLoadedOrder read;
