@@ -352,7 +352,7 @@ void CQuoteListView::AskRanking()
     CancelRanking();
     if (!m_ranking.IsOn() || m_stocks.empty())
         return;
-    const std::vector<QuoteRequest::CNowFieldRequest*> requests = m_ranking.NewRequests(m_category, m_stocks);
+    const std::vector<QuoteRequest::CNowFieldRequest*> requests = m_ranking.NewRequests(m_stocks);
     // An answer may come inside its commit: every id is known before.
     for (QuoteRequest::CNowFieldRequest* request : requests)
         m_rankIds.push_back(request->GetID());
