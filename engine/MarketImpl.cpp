@@ -155,19 +155,19 @@ void CMarketImpl::BindEntries()
     }
 }
 
-void CMarketImpl::WriteReports() const
+bool CMarketImpl::WriteReports() const
 {
     // An empty market still gets its (empty) Report.dat.
     static const char kNothing = 0;
-    CDataFile::WriteDataFile(m_reports.empty() ? &kNothing : static_cast<const void*>(m_reports.data()), CDataFile::kNoHeader, FilePath(kReportFile),
-        m_reports.size() * sizeof(TLiveReport));
+    return CDataFile::WriteDataFile(m_reports.empty() ? &kNothing : static_cast<const void*>(m_reports.data()),
+        CDataFile::kNoHeader, FilePath(kReportFile), m_reports.size() * sizeof(TLiveReport));
 }
 
-void CMarketImpl::WriteZeroReports() const
+bool CMarketImpl::WriteZeroReports() const
 {
     // The reports no push has reached yet are zeros: the file needs no copy
     // of them.
-    CDataFile::WriteZeroFile(FilePath(kReportFile), m_reports.size() * sizeof(TLiveReport));
+    return CDataFile::WriteZeroFile(FilePath(kReportFile), m_reports.size() * sizeof(TLiveReport));
 }
 
 bool CMarketImpl::Load()
@@ -282,8 +282,7 @@ bool CMarketImpl::Initialise(const char* answer, size_t length, const CPinyinTab
 
     BindEntries();
     m_complete = true;
-    WriteZeroReports();
-    SaveRecords();
+    WriteFiles(EReports::Zero);
 
     PublishChange();
     return true;
@@ -306,12 +305,22 @@ void CMarketImpl::ResetPushNumbers()
 
 void CMarketImpl::Save() const
 {
-    SaveRecords();
-    WriteReports();
+    WriteFiles(EReports::Live);
 }
 
-void CMarketImpl::SaveRecords() const
+void CMarketImpl::WriteFiles(EReports reports) const
 {
+    // Market.Dat is the record that the files beside it are one set: it
+    // goes before the others are written and comes back only once they all
+    // were. A write that fails, or a crash on the way, leaves the market
+    // without it, and a market without it is fetched again at the next
+    // start rather than loaded with securities of another initialisation.
+    CDataFile::DeleteUnlessReadOnly(FilePath(kMarketFile));
+    const bool stocks = m_statics.empty()
+        || CDataFile::WriteDataFile(m_statics.data(), CDataFile::kMarketFileId, FilePath(kStockFile),
+            m_statics.size() * sizeof(TStaticRecord));
+    if (!stocks || !(reports == EReports::Zero ? WriteZeroReports() : WriteReports()))
+        return;
     if (m_tradeDate != 0) {
         TMarketFileRecord record {};
         record.version2 = m_version2;
@@ -330,10 +339,6 @@ void CMarketImpl::SaveRecords() const
         CopyField(record.indexCode, sizeof record.indexCode, m_indexCode);
         record.stockCount = uint16_t(m_entries.size());
         CDataFile::WriteDataFile(&record, CDataFile::kMarketFileId, FilePath(kMarketFile), sizeof record);
-    }
-    if (!m_statics.empty()) {
-        CDataFile::WriteDataFile(m_statics.data(), CDataFile::kMarketFileId, FilePath(kStockFile),
-            m_statics.size() * sizeof(TStaticRecord));
     }
 }
 

@@ -94,10 +94,12 @@ private:
     void CreateFolders() const;
     void SetPeriods(std::vector<TTradePeriod> periods);
     void BindEntries();
-    void WriteReports() const;
-    void WriteZeroReports() const;
-    // Market.Dat and Stock.Dat.
-    void SaveRecords() const;
+    bool WriteReports() const;
+    bool WriteZeroReports() const;
+    // The live reports as they stand, or zeros (a market just initialised).
+    enum class EReports { Live, Zero };
+    // Stock.Dat and Report.dat, then Market.Dat when both were written.
+    void WriteFiles(EReports reports) const;
     void PublishChange() const;
     std::string FilePath(const char* name) const { return m_dir + "/" + name; }
 };

@@ -21,6 +21,10 @@ namespace {
 
 const char* const kSetContents = "设置列表内容";
 const char* const kChoose = "选择";
+// The stock picker's 选择: the one that lends the list its securities. The
+// quote area hands every command its current set, so a list that comes
+// with any other 选择 is only what the list showed last.
+const char* const kPickedCategory = "条件选股";
 const char* const kSpiritPick = "键盘精灵切换品种";
 const char* const kSetStock = "设置品种";
 const char* const kDontChoose = "不选择";
@@ -110,10 +114,11 @@ int CQuoteListView::OnCommandEx(void* sender, CCommand* command)
         return 1;
     }
     if (command->m_name == kChoose) {
-        if (command->m_stockList && !command->m_stockList->empty())
-            SetList(command->m_value.GetText(), *command->m_stockList);
+        const std::string category = command->m_value.GetText();
+        if (category == kPickedCategory && command->m_stockList && !command->m_stockList->empty())
+            SetList(category, *command->m_stockList);
         else
-            SetCategory(command->m_value.GetText());
+            SetCategory(category);
         return 1;
     }
     if (command->m_name == kSpiritPick || command->m_name == kSetStock) {
@@ -347,7 +352,7 @@ void CQuoteListView::AskRanking()
     CancelRanking();
     if (!m_ranking.IsOn() || m_stocks.empty())
         return;
-    const std::vector<QuoteRequest::CNowFieldRequest*> requests = m_ranking.NewRequests(m_category, m_stocks);
+    const std::vector<QuoteRequest::CNowFieldRequest*> requests = m_ranking.NewRequests(m_stocks);
     // An answer may come inside its commit: every id is known before.
     for (QuoteRequest::CNowFieldRequest* request : requests)
         m_rankIds.push_back(request->GetID());

@@ -37,8 +37,8 @@ public:
     // category asked for stays the list's: every market initialisation
     // works its contents out again.
     void SetCategory(const std::string& category);
-    // A list of securities of its own under a name (选择 with a security
-    // list, as the stock picker sends it).
+    // A list of securities of its own under a name (the stock picker's
+    // 选择 条件选股 with the securities it picked).
     void SetList(const std::string& name, const std::vector<CStock>& stocks);
     // Ranks the category by the field (0: the category's own order).
     void RankBy(STKFIELD_TYPE field, bool descending);

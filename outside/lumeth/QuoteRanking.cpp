@@ -1,6 +1,5 @@
 #include "outside/lumeth/QuoteRanking.h"
 
-#include "engine/Block.h"
 #include "engine/NowFieldRequest.h"
 
 #include <algorithm>
@@ -55,8 +54,7 @@ void CQuoteRanking::Clear()
     m_waiting = 0;
 }
 
-std::vector<CNowFieldRequest*> CQuoteRanking::NewRequests(const std::string& category,
-                                                          const std::vector<CStock>& stocks)
+std::vector<CNowFieldRequest*> CQuoteRanking::NewRequests(const std::vector<CStock>& stocks)
 {
     std::vector<CNowFieldRequest*> requests;
     m_waiting = 0;
@@ -65,17 +63,12 @@ std::vector<CNowFieldRequest*> CQuoteRanking::NewRequests(const std::string& cat
     std::vector<int> fields = {CStock::ConvertNowField(m_field)};
     if (m_field == kRiseRate || m_field == kRise)
         fields.push_back(NOWFIELD_PREVCLOSE);
-    // A block of market classes is asked for as such; its answer comes in
-    // the block's order.
-    CBlock block(category);
-    std::vector<TMarket_Type> types;
-    const bool byBlock = block.IsAvailable() && block.GetMarketType(types);
+    // Always as the securities, also for a block of market classes: the
+    // answer to a block is kept in its securities' own figures (their
+    // previous settlement), and a ranking changes none of them.
     for (int field : fields) {
         auto* request = new CNowFieldRequest(ENOWFIELD(field));
-        if (byBlock)
-            request->m_block = block;
-        else
-            request->m_stocks = stocks;
+        request->m_stocks = stocks;
         requests.push_back(request);
     }
     m_waiting = requests.size();
@@ -84,14 +77,17 @@ std::vector<CNowFieldRequest*> CQuoteRanking::NewRequests(const std::string& cat
 
 bool CQuoteRanking::Take(const CNowFieldRequest& answer)
 {
-    std::vector<CStock> asked = answer.m_stocks;
-    if (asked.empty())
-        answer.m_block.GetStockList(asked, 0);
-    std::map<CStock, float>& values = m_values[answer.m_field];
-    values.clear();
-    for (size_t i = 0; i < asked.size() && i < answer.m_values.size(); ++i)
-        if (answer.m_values[i].m_present)
-            values[asked[i]] = std::bit_cast<float>(answer.m_values[i].m_value);
+    // Values pair with the securities asked by position: an answer with
+    // another count would put them on the wrong ones, and the field keeps
+    // what it had.
+    const std::vector<CStock>& asked = answer.m_stocks;
+    if (asked.size() == answer.m_values.size()) {
+        std::map<CStock, float>& values = m_values[answer.m_field];
+        values.clear();
+        for (size_t i = 0; i < asked.size(); ++i)
+            if (answer.m_values[i].m_present)
+                values[asked[i]] = std::bit_cast<float>(answer.m_values[i].m_value);
+    }
     if (m_waiting > 0)
         --m_waiting;
     return m_waiting == 0;

@@ -11,8 +11,7 @@ class CNowFieldRequest;
 }
 
 // A ranking of the quote list's securities by one quote field, from the
-// quote server's now-field answers (over a block of market classes as that
-// block, over any other category as its securities): the field's own
+// quote server's now-field answers for those securities: the field's own
 // now-field, and the previous close where the field is a change against
 // it. Highest first or lowest first; securities without a value go last, in
 // their order.
@@ -35,8 +34,8 @@ public:
 
     // New requests for the category's securities (the answers of earlier
     // ones are dropped); empty when off or when there is nothing to ask for.
-    std::vector<QuoteRequest::CNowFieldRequest*> NewRequests(const std::string& category,
-                                                             const std::vector<CStock>& stocks);
+    // The values stay with the ranking: no security's figures change.
+    std::vector<QuoteRequest::CNowFieldRequest*> NewRequests(const std::vector<CStock>& stocks);
     // Takes an answer's values; true once every request has its answer.
     bool Take(const QuoteRequest::CNowFieldRequest& answer);
     // The securities in ranking order.

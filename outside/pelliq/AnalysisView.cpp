@@ -4,6 +4,7 @@
 #include "outside/pelliq/DetailPanel.h"
 #include "outside/pelliq/KLineChartView.h"
 #include "outside/pelliq/MinuteChartView.h"
+#include "outside/pelliq/StockPane.h"
 #include "platform/core/Rect.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WindowStyles.h"
@@ -27,12 +28,28 @@ int CAnalysisView::OnCreate(CREATESTRUCT* cs)
 {
     if (CQuoteView::OnCreate(cs) == -1)
         return -1;
-    m_minute = new CMinuteChartView;
-    m_klines = new CKLineChartView;
-    m_detail = new CDetailPanel;
-    for (CQuoteView* child : std::initializer_list<CQuoteView*>{m_minute, m_klines, m_detail})
-        child->Create(WS_CHILD, this);
+    // A pane whose window could not be made has deleted itself: the page
+    // goes on without it.
+    m_minute = MakePane<CMinuteChartView>();
+    m_klines = MakePane<CKLineChartView>();
+    m_detail = MakePane<CDetailPanel>();
     return 0;
+}
+
+template <class TPane>
+TPane* CAnalysisView::MakePane()
+{
+    auto* pane = new TPane;
+    return pane->Create(WS_CHILD, this) ? pane : nullptr;
+}
+
+std::vector<CStockPane*> CAnalysisView::Panes() const
+{
+    std::vector<CStockPane*> panes;
+    for (CStockPane* pane : std::initializer_list<CStockPane*>{m_minute, m_klines, m_detail})
+        if (pane)
+            panes.push_back(pane);
+    return panes;
 }
 
 int CAnalysisView::OnCommandEx(void* sender, CCommand* command)
@@ -53,16 +70,11 @@ int CAnalysisView::OnCommandEx(void* sender, CCommand* command)
 void CAnalysisView::SetStock(const CStock& stock)
 {
     m_stock = stock;
-    if (!m_minute)
-        return;
-    m_minute->SetStock(stock);
-    m_klines->SetStock(stock);
-    m_detail->SetStock(stock);
-    if (!IsWindowVisible()) {
-        // Nothing runs for a hidden page.
-        m_minute->StopData();
-        m_klines->StopData();
-        m_detail->StopData();
+    const bool hidden = !GetSafeHwnd() || !IsWindowVisible();
+    for (CStockPane* pane : Panes()) {
+        pane->SetStock(stock);
+        if (hidden)
+            pane->StopData();   // nothing runs for a hidden page
     }
 }
 
@@ -73,7 +85,8 @@ CQuoteView* CAnalysisView::CurrentChart() const
 
 void CAnalysisView::ShowKLine(bool show)
 {
-    if (show == m_kline)
+    // The page keeps the chart it has when the other could not be made.
+    if (show == m_kline || !(show ? static_cast<CQuoteView*>(m_klines) : static_cast<CQuoteView*>(m_minute)))
         return;
     m_kline = show;
     Arrange();
@@ -89,24 +102,25 @@ void CAnalysisView::ShowDetail(bool show)
 
 void CAnalysisView::RequestData()
 {
-    if (!m_minute)
-        return;
-    CurrentChart()->RequestData();
-    if (m_detailShown)
+    if (CQuoteView* chart = CurrentChart())
+        chart->RequestData();
+    if (m_detailShown && m_detail)
         m_detail->RequestData();
 }
 
 void CAnalysisView::Arrange()
 {
-    if (!m_minute || !GetSafeHwnd())
+    if (!GetSafeHwnd())
         return;
     CRect client;
     GetClientRect(&client);
     const int width = std::min(CDetailPanel::PreferredWidth(), client.Width() / kDetailMostShare);
-    const bool detail = m_detailShown && client.Width() - width >= kChartLeastFactor * width;
+    const bool detail = m_detailShown && m_detail && client.Width() - width >= kChartLeastFactor * width;
     const int chartRight = detail ? client.right - width : client.right;
     const bool visible = IsWindowVisible();
     for (CQuoteView* chart : std::initializer_list<CQuoteView*>{m_minute, m_klines}) {
+        if (!chart)
+            continue;
         const bool current = chart == CurrentChart();
         chart->MoveWindow(client.left, client.top, chartRight - client.left, client.Height());
         if (current && visible && !chart->IsWindowVisible())
@@ -114,6 +128,8 @@ void CAnalysisView::Arrange()
         else if ((!current || !visible) && chart->IsWindowVisible())
             chart->ShowWindow(SW_HIDE);
     }
+    if (!m_detail)
+        return;
     m_detail->MoveWindow(chartRight, client.top, client.right - chartRight, client.Height());
     if (detail && visible && !m_detail->IsWindowVisible())
         m_detail->ShowWindow(SW_SHOW);
@@ -137,8 +153,8 @@ void CAnalysisView::OnShowWindow(BOOL show, UINT status)
 void CAnalysisView::OnSetFocus(CWnd* oldWnd)
 {
     CQuoteView::OnSetFocus(oldWnd);
-    if (m_minute)
-        CurrentChart()->SetFocus();
+    if (CQuoteView* chart = CurrentChart())
+        chart->SetFocus();
 }
 
 void CAnalysisView::OnKeyDown(UINT key, UINT repeat, UINT flags)
@@ -156,7 +172,7 @@ void CAnalysisView::OnKeyDown(UINT key, UINT repeat, UINT flags)
     }
     // A key sent to the page goes to its chart first; one the chart leaves
     // climbs on from here.
-    CQuoteView* chart = m_minute ? CurrentChart() : nullptr;
+    CQuoteView* chart = CurrentChart();
     if (chart && !chart->IsKeyDownProced()) {
         chart->SendMessage(WM_KEYDOWN, key, LPARAM((flags << 16) | (repeat & 0xFFFF)));
         return;

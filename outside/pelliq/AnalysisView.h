@@ -3,16 +3,20 @@
 #include "engine/QuoteView.h"
 #include "engine/Stock.h"
 
+#include <vector>
+
 class CMinuteChartView;
 class CKLineChartView;
 class CDetailPanel;
+class CStockPane;
 
 // The analysis page (分析): the minute chart or the K-line chart of one
 // security, with the day's trades in a panel beside it. F5 or Enter switch
 // between the two charts, F1 shows or hides the trades. Every command that
 // carries a security moves all three to it; 分时图 also brings the minute
 // chart back. Commands the page has no use for go back to the sender
-// unanswered (0), or climb when they have a route.
+// unanswered (0), or climb when they have a route. A pane whose window could
+// not be made is missing (null), and the page works with the others.
 class CAnalysisView : public CQuoteView {
     DECLARE_DYNCREATE(CAnalysisView)
 public:
@@ -40,6 +44,11 @@ protected:
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
 
 private:
+    template <class TPane>
+    TPane* MakePane();
+    // The panes that were made.
+    std::vector<CStockPane*> Panes() const;
+    // The chart shown; null when it could not be made.
     CQuoteView* CurrentChart() const;
     void Arrange();
 

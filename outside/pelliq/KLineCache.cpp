@@ -42,10 +42,13 @@ bool CKLineCache::Keeps(int period)
 bool CKLineCache::Store(const CStock& stock, int period, const std::vector<CKLine>& bars)
 {
     CMarketImpl* market = stock.GetMarketImpl();
-    if (!Keeps(period) || !market || !stock.GetImpl())
+    const CStockImpl* entry = stock.GetImpl();
+    if (!Keeps(period) || !market || !entry)
         return false;
+    // Named as the reader names it: by the security's own code, which a
+    // key may spell in another case.
     const std::string folder = market->GetPeriodDir(period);
-    const std::string path = CMarketImpl::GetStockFile(folder, stock.GetCode().c_str(), ".dat");
+    const std::string path = CMarketImpl::GetStockFile(folder, entry->m_code, ".dat");
     if (path.empty())
         return false;
     std::string bytes(bars.size() * kRecordSize, '\0');

@@ -133,7 +133,7 @@ void CKLineChartView::OnReply(CRequest* request)
         return;
     if (TakeSideAnswer(request)) {
         if (auto* power = dynamic_cast<CPowerRequest*>(request))
-            m_exRights = power->m_list;
+            m_exRights = UsableExRights(power->m_list);
     } else if (request == GetHeld()) {
         // The cached bars come unanswered; the first answered notice after
         // them is the server's series, kept for the next time.
@@ -151,15 +151,28 @@ void CKLineChartView::OnReply(CRequest* request)
     Redraw();
 }
 
-void CKLineChartView::Adjust(std::vector<TBar>& bars) const
+std::vector<CCQRecordEx> CKLineChartView::UsableExRights(const std::vector<CCQRecordEx>& answer)
 {
     std::vector<CCQRecordEx> events;
-    for (const CCQRecordEx& e : m_exRights)
+    for (const CCQRecordEx& e : answer)
         if (e.m_flag >= kEarliestDate && e.m_flag <= kLatestDate && (e.IsSPLIT() || e.IsDIVIDEND()))
             events.push_back(e);
     // Oldest first: a bar before two days takes the first, then the second.
-    std::sort(events.begin(), events.end(), [](const CCQRecordEx& a, const CCQRecordEx& b) { return a.m_flag < b.m_flag; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const CCQRecordEx& a, const CCQRecordEx& b) { return a.m_flag < b.m_flag; });
+    if (events.size() > kMaxExRights)
+        events.erase(events.begin(), events.end() - std::ptrdiff_t(kMaxExRights));
+    return events;
+}
+
+void CKLineChartView::Adjust(const std::vector<CCQRecordEx>& events, std::vector<TBar>& bars)
+{
+    if (bars.empty())
+        return;
+    const LONG newest = bars.back().time.GetDatelong();
     for (const CCQRecordEx& e : events) {
+        if (e.m_flag > newest)
+            break;
         const double split = e.IsSPLIT() && e.GetSPLIT() > 0 ? e.GetSPLIT() : 1.0;
         const double cash = e.IsDIVIDEND() ? e.DIVIDEND() : 0.0;
         for (TBar& bar : bars) {
@@ -182,7 +195,7 @@ void CKLineChartView::Prepare()
         }
     }
     const std::vector<TBar> raw = m_bars;
-    Adjust(m_bars);
+    Adjust(m_exRights, m_bars);
     m_adjusted = false;
     for (size_t i = 0; i < m_bars.size() && !m_adjusted; ++i)
         m_adjusted = m_bars[i].close != raw[i].close;

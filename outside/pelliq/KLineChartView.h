@@ -36,9 +36,22 @@ public:
         CRect volumeHeader, scale;
     };
 
+    // The most ex-rights days the chart applies: more than a century of
+    // yearly dividends, while a longer answer would be applied again on
+    // every push.
+    static constexpr size_t kMaxExRights = 128;
+
     CKLineChartView();
 
     void OnReply(CRequest* request) override;
+
+    // The events of an ex-rights answer the chart applies: dated, with a
+    // split or a dividend, oldest first, the newest kMaxExRights of them.
+    static std::vector<CCQRecordEx> UsableExRights(const std::vector<CCQRecordEx>& answer);
+    // Adjusts bars (oldest first) for usable events: each event the bars
+    // before its day, unless its day is after the newest bar (an event
+    // announced for later changes nothing yet).
+    static void Adjust(const std::vector<CCQRecordEx>& events, std::vector<TBar>& bars);
 
     // A period of the K-line period list; others are refused.
     bool SetPeriod(int period);
@@ -96,7 +109,6 @@ protected:
 
 private:
     void Prepare();
-    void Adjust(std::vector<TBar>& bars) const;
     void KeepInView();
     int XOf(int index) const;
     void DrawCandles(CDC& dc);

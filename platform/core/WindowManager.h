@@ -54,6 +54,7 @@ public:
     static WindowManager& Instance();
 
     void SetBackendFactory(WindowBackendFactory factory) { m_factory = std::move(factory); }
+    const WindowBackendFactory& GetBackendFactory() const { return m_factory; }
 
     WindowRecord* Find(HWND hwnd);
     CWnd* FromHandle(HWND hwnd);

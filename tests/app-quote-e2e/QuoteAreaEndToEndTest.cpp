@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "app/QuoteMainView.h"
 
+#include "engine/Market.h"
 #include "outside/lumeth/QuoteListView.h"
 #include "outside/ostrand/HotKeyDialog.h"
 #include "outside/ostrand/OneDialog.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,58 @@ TEST_F(QuoteAreaEndToEnd, TypeACodeOpenTheIndexChartAndGoBack)
     EXPECT_TRUE(list->IsWindowVisible());
     EXPECT_FALSE(chart->IsWindowVisible());
     EXPECT_EQ(list->GetStocks()[size_t(list->GetSelected())].GetCode(), "600036");
+}
+
+std::vector<std::string> Keys(const std::vector<CStock>& stocks)
+{
+    std::vector<std::string> keys;
+    for (const CStock& stock : stocks)
+        keys.push_back(stock.ToString());
+    return keys;
+}
+
+std::vector<std::string> MarketKeys(int market)
+{
+    std::vector<CStock> stocks;
+    CMarket(char(market)).GetStockList(stocks);
+    return Keys(stocks);
+}
+
+// The quote area hands its current set to every command it routes: once a
+// market was shown, F6 and the menu's 自选 still bring the watch list, and
+// a market chosen after them shows its own securities.
+TEST_F(QuoteAreaEndToEnd, WatchListAndMarketsTakeTurnsInTheOrderATraderUsesThem)
+{
+    const WatchListScope watch({CStock(1, "000002"), CStock(0, "600036")});
+    auto shown = [&] {
+        auto* list = dynamic_cast<CQuoteListView*>(Area()->GetCurrentWindow());
+        return list ? Keys(list->GetStocks()) : std::vector<std::string>{"no list in front"};
+    };
+    auto choose = [&](const char* category, const char* route) {
+        CCommand command("选择", CCmdVal(category), route);
+        CCommand::SendTo(frame.get(), nullptr, &command);
+    };
+
+    choose("上海证券交易所", "行情.行情报价");
+    EXPECT_EQ(shown(), MarketKeys(0));
+    Area()->OnKeyDown(VK_F6, 1, 0);
+    EXPECT_EQ(shown(), Keys(watch.Stocks()));
+    choose("深圳证券交易所", "行情.行情报价");
+    EXPECT_EQ(shown(), MarketKeys(1));
+    // The title bar's 自选, twice: the first use makes the page.
+    for (int use = 1; use <= 2; ++use) {
+        choose("自选.默认自选", "行情.自选");
+        EXPECT_EQ(shown(), Keys(watch.Stocks())) << "use " << use;
+        choose("上海商品", "行情.行情报价");
+        EXPECT_EQ(shown(), MarketKeys(65)) << "use " << use;
+    }
+
+    // The stock picker still lends the list what it picked.
+    std::vector<CStock> picked = {CStock(0, "601318"), CStock(65, "CU2602")};
+    CCommand pick("选择", CCmdVal("条件选股"), "行情.行情报价");
+    pick.m_stockList = &picked;
+    CCommand::SendTo(frame.get(), nullptr, &pick);
+    EXPECT_EQ(shown(), Keys(picked));
 }
 
 }

@@ -5,6 +5,7 @@
 #include "engine/Command.h"
 #include "engine/EmbeddedResources.h"
 #include "engine/System.h"
+#include "outside/lumeth/QuoteListView.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/app-screens/ScreenChecks.h"
@@ -43,6 +44,27 @@ int Colours(const QImage& image)
     return int(seen.size());
 }
 
+// The rows of the quote list that carry text in a picture of the frame:
+// pixels other than the list's empty background below the rows, inside
+// each row's lines and frame (and the frame's border, which the picture
+// may hold).
+int RowsWithText(const QImage& image, CQuoteListView* list, CWnd* frame)
+{
+    constexpr int kEdge = 3;
+    const CRect at = screens::RectIn(list, frame);
+    const int height = list->GetColumns().RowHeight();
+    const QRgb empty = image.pixel(at.left + at.Width() / 2, at.bottom - kEdge);
+    int rows = 0;
+    for (int top = at.top + height; top + height <= at.bottom; top += height) {
+        int marks = 0;
+        for (int y = top + kEdge; y < top + height - kEdge; ++y)
+            for (int x = at.left + kEdge; x < at.right - kEdge; ++x)
+                marks += image.pixel(x, y) != empty;
+        rows += marks > 0;
+    }
+    return rows;
+}
+
 TEST(MainFrameScreen, QuoteListOverTheTradeArea)
 {
     ASSERT_TRUE(QuoteModsEnvironment::Get().Start());
@@ -78,6 +100,24 @@ TEST(MainFrameScreen, QuoteListOverTheTradeArea)
         EXPECT_TRUE(screens::Inside(client, screens::RectIn(part, frame.get()))) << part->GetClassName();
     }
     EXPECT_EQ(ClippedLabels(frame.get()), std::vector<std::string>());
+
+    // F6 after the market: the watch list's two rows, not the market's.
+    const WatchListScope watch({CStock(0, "600036"), CStock(1, "000002")});
+    frame->GetQuoteView()->OnKeyDown(VK_F6, 1, 0);
+    Pump([] { return false; }, 300);
+    auto* quotes = dynamic_cast<CQuoteListView*>(frame->GetQuoteView()->GetCurrentWindow());
+    ASSERT_NE(quotes, nullptr);
+    EXPECT_EQ(quotes->GetCategory(), "自选.默认自选");
+    auto keys = [](const std::vector<CStock>& stocks) {
+        std::vector<std::string> keys;
+        for (const CStock& stock : stocks)
+            keys.push_back(stock.ToString());
+        return keys;
+    };
+    EXPECT_EQ(keys(quotes->GetStocks()), keys(watch.Stocks()));
+    const std::string watchList = FrameScreenFile("main-frame-watch-list.png");
+    ASSERT_TRUE(CTestHooks::Grab(frame.get(), watchList));
+    EXPECT_EQ(RowsWithText(QImage(QString::fromStdString(watchList)), quotes, frame.get()), 2);
 
     // F3: the index chart in the quote area.
     frame->GetQuoteView()->OnKeyDown(VK_F3, 1, 0);

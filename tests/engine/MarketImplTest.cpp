@@ -10,6 +10,55 @@
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/ByteReader.h"
 
+#include <dlfcn.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace {
+
+// While a test watches, called after every rename and unlink of this test
+// program: the folder is then as a crash right after that call leaves it.
+std::function<void()>* g_afterFileChange = nullptr;
+
+void AfterFileChange()
+{
+    if (!g_afterFileChange)
+        return;
+    const int saved = errno;
+    std::function<void()>* watch = g_afterFileChange;
+    g_afterFileChange = nullptr;   // the watcher's own file work is not watched
+    (*watch)();
+    g_afterFileChange = watch;
+    errno = saved;
+}
+
+} // namespace
+
+// Stand in for the C library's rename and unlink in this test program: each
+// passes the call on, then tells the watching test.
+extern "C" int rename(const char* from, const char* to)
+{
+    using Rename = int (*)(const char*, const char*);
+    static const Rename next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    const int result = next(from, to);
+    AfterFileChange();
+    return result;
+}
+
+extern "C" int unlink(const char* path)
+{
+    using Unlink = int (*)(const char*);
+    static const Unlink next = reinterpret_cast<Unlink>(dlsym(RTLD_NEXT, "unlink"));
+    const int result = next(path);
+    AfterFileChange();
+    return result;
+}
+
 namespace {
 
 constexpr size_t kHeader = 16;
@@ -65,7 +114,21 @@ public:
 
 } // namespace
 
-class MarketImplTest : public MarketFixture { };
+class MarketImplTest : public MarketFixture {
+protected:
+    // Market 0 initialised again: a new version, three other securities.
+    static MarketInitAnswer NextInitialisation()
+    {
+        MarketInitAnswer answer = ThreeStocks(0);
+        answer.version2 = 2;
+        answer.stocks = {
+            {"600519", "贵州茅台", 0x0200, 2, 0, 100, 0, 0},
+            {"601318", "中国平安", 0x0200, 2, 0, 100, 0, 0},
+            {"601398", "工商银行", 0x0200, 2, 0, 100, 0, 0},
+        };
+        return answer;
+    }
+};
 
 TEST_F(MarketImplTest, InitialisingANewMarketBuildsItsFolderAndFiles)
 {
@@ -296,4 +359,102 @@ TEST_F(MarketImplTest, ServerCodesFillingTheirFieldStayTerminated)
     ASSERT_NE(entry, nullptr);
     EXPECT_STREQ(entry->m_code, "ABCDEFGHIJ");
     EXPECT_EQ(CStock(char(9), "abcdefghij").GetName(), "长代码");
+}
+
+namespace {
+
+std::vector<std::string> Codes(const CMarketImpl& market)
+{
+    std::vector<std::string> codes;
+    for (const CStockImpl& entry : market.m_entries)
+        codes.push_back(entry.m_code);
+    return codes;
+}
+
+// Writes fail beyond this many bytes a file while it lives (a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &m_signal);
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        rlimit limit = m_limit;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        sigaction(SIGXFSZ, &m_signal, nullptr);
+    }
+
+private:
+    struct sigaction m_signal = {};
+    rlimit m_limit = {};
+};
+
+} // namespace
+
+TEST_F(MarketImplTest, AMarketWhoseFilesCouldNotAllBeWrittenIsFetchedAgain)
+{
+    Init(ThreeStocks(0));
+    int32_t version = 0;
+    {
+        // Room for Market.Dat, none for Stock.Dat or Report.dat, from the
+        // new initialisation through the shut-down (nothing is reported in
+        // between: the test's output may go to a file).
+        FileSizeLimit full(kHeader + kMarketRecord);
+        Init(NextInitialisation());
+        version = Store().FindMarket(0)->m_version2;
+        Store().Release();
+    }
+    EXPECT_EQ(version, 2);
+    // No market 0 at the next start: the market list asks for it again.
+    Store().LoadMarkets();
+    EXPECT_EQ(Store().FindMarket(0), nullptr);
+}
+
+TEST_F(MarketImplTest, ACrashWhileAMarketIsWrittenLeavesNoMixOfTwoInitialisations)
+{
+    Init(ThreeStocks(0));
+    const std::string dir = MarketDir(0);
+    const char* const files[] = {"Market.Dat", "Stock.Dat", "Report.dat"};
+    using TState = std::map<std::string, std::optional<std::string>>;
+    auto take = [&] {
+        TState state;
+        for (const char* file : files) {
+            std::string bytes;
+            state[file] = core::file::ReadFile(dir + "/" + file, bytes) ? std::optional(bytes) : std::nullopt;
+        }
+        return state;
+    };
+    std::vector<TState> states = {take()};
+    std::function<void()> watch = [&] { states.push_back(take()); };
+    g_afterFileChange = &watch;
+    Init(NextInitialisation());
+    g_afterFileChange = nullptr;
+    ASSERT_GE(states.size(), 4u) << "the file calls were not watched";
+
+    // Each state a crash may leave, at the next start: no market (fetched
+    // again), or one whose record and securities come from one answer.
+    const std::string after = m_folder.File("after") + "/";
+    const std::vector<std::string> first = {"000001", "600000", "600036"};
+    const std::vector<std::string> second = {"600519", "601318", "601398"};
+    for (size_t i = 0; i < states.size(); ++i) {
+        core::file::CreateFolderChain(after + "00");
+        for (const auto& [file, bytes] : states[i]) {
+            core::file::DeleteFile(after + "00/" + file);
+            if (bytes)
+                Spit(after + "00/" + file, *bytes);
+        }
+        CMarketImpl market(0, after);
+        if (market.Load()) {
+            EXPECT_EQ(Codes(market), market.m_version2 == 2 ? second : first) << "after call " << i;
+        }
+    }
+    CMarketImpl last(0, after);
+    ASSERT_TRUE(last.Load());
+    EXPECT_EQ(last.m_version2, 2);
 }

@@ -1,14 +1,19 @@
+#include "engine/CQRecordEx.h"
 #include "engine/Command.h"
+#include "engine/KLine.h"
 #include "engine/KLinePeriodList.h"
 #include "engine/Style.h"
 #include "engine/ViewFactory.h"
 #include "outside/pelliq/AnalysisView.h"
 #include "outside/pelliq/DetailPanel.h"
+#include "outside/pelliq/KLineCache.h"
 #include "outside/pelliq/KLineChartView.h"
 #include "outside/pelliq/MinuteChartView.h"
 #include "outside/pelliq/MultiChartView.h"
 #include "outside/pelliq/StockPane.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/core/WinApi.h"
+#include "platform/core/WindowManager.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/quotemods/PictureCheck.h"
 #include "tests/quotemods/QuoteModsEnvironment.h"
@@ -260,6 +265,95 @@ TEST_F(AnalysisTest, DayBarsAreCachedForTheNextChart)
     again->RequestData();
     EXPECT_EQ(again->GetBars().size(), count);
     again->DestroyWindow();
+}
+
+TEST_F(AnalysisTest, BarsCachedUnderAKeyInAnotherCaseAreTheOnesReadBack)
+{
+    auto days = [](size_t count) {
+        std::vector<CKLine> bars(count);
+        for (size_t i = 0; i < count; ++i) {
+            bars[i].m_time = CTimeEx(LONG(20260105 + i), 0);
+            bars[i].m_open = bars[i].m_high = bars[i].m_low = bars[i].m_close = 480.0f + float(i);
+            bars[i].m_volume = 1000;
+            bars[i].m_amount = bars[i].m_volume * bars[i].m_close;
+        }
+        return bars;
+    };
+    ASSERT_TRUE(CKLineCache::Store(CStock(65, "AU2606"), kDay, days(2)));
+    // The key as a trader may type it: the database binds it all the same.
+    ASSERT_TRUE(CKLineCache::Store(CStock(65, "au2606"), kDay, days(3)));
+
+    auto* chart = new CKLineChartView;
+    ASSERT_TRUE(chart->Create(WS_CHILD, &host));
+    chart->SetStock(CStock(65, "AU2606"));
+    chart->RequestData();
+    EXPECT_EQ(chart->GetBars().size(), 3u);
+    chart->DestroyWindow();
+    CKLineCache::Store(CStock(65, "AU2606"), kDay, {});   // no made-up days for the next charts
+}
+
+TEST_F(AnalysisTest, ExRightsDaysAdjustOnlyTheBarsBeforeThemUpToTheNewestBar)
+{
+    // Five days closing at 10, then dividends of 1 on the days given.
+    auto adjusted = [](std::vector<int32_t> days) {
+        std::vector<CKLineChartView::TBar> bars;
+        for (int32_t date = 20260105; date <= 20260109; ++date)
+            bars.push_back({CTimeEx(LONG(date), 0), 10, 10, 10, 10, 100, 1000});
+        std::vector<CCQRecordEx> answer;
+        for (int32_t day : days) {
+            CCQRecordEx event;
+            event.m_flag = day;
+            event.m_dividend = CCQRecordEx::kDividendScale;
+            answer.push_back(event);
+        }
+        CKLineChartView::Adjust(CKLineChartView::UsableExRights(answer), bars);
+        std::vector<double> closes;
+        for (const auto& bar : bars)
+            closes.push_back(bar.close);
+        return closes;
+    };
+    EXPECT_EQ(adjusted({20260107}), (std::vector<double>{9, 9, 10, 10, 10}));
+    EXPECT_EQ(adjusted({20260109}), (std::vector<double>{9, 9, 9, 9, 10}));
+    // Announced for a day after the newest bar: nothing yet.
+    EXPECT_EQ(adjusted({20260112}), (std::vector<double>{10, 10, 10, 10, 10}));
+    EXPECT_EQ(adjusted({20260107, 20260112}), (std::vector<double>{9, 9, 10, 10, 10}));
+
+    // However long the answer, the newest days only are applied.
+    const std::vector<int32_t> many(CKLineChartView::kMaxExRights + 5, 20260106);
+    EXPECT_EQ(adjusted(many).front(), 10.0 - double(CKLineChartView::kMaxExRights));
+}
+
+// A pane whose window cannot be made has deleted itself, as any object
+// whose creation fails: the page goes on with the others.
+TEST_F(AnalysisTest, APageWhoseKLineChartCouldNotBeMadeShowsTheRest)
+{
+    core::WindowManager& windows = core::WindowManager::Instance();
+    const core::WindowBackendFactory native = windows.GetBackendFactory();
+    windows.SetBackendFactory([&](CWnd& wnd, const CREATESTRUCT& cs) -> std::unique_ptr<core::WindowBackend> {
+        if (dynamic_cast<CKLineChartView*>(&wnd)) {
+            ::SendMessage(wnd.GetSafeHwnd(), WM_NCDESTROY, 0, 0);   // its window goes, and the object with it
+            return nullptr;
+        }
+        return native ? native(wnd, cs) : nullptr;
+    });
+    CAnalysisView* opened = Open(0, "600000");
+    windows.SetBackendFactory(native);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(page->GetKLineChart(), nullptr);
+
+    Key(page, VK_F5);   // no K-line to switch to
+    EXPECT_FALSE(page->IsKLineShown());
+    CCommand other("分时图", CCmdVal(), "分析");
+    other.m_stock = CStock(0, "600036");
+    EXPECT_EQ(CCommand::SendTo(page, &host, &other), 1);
+    CMinuteChartView* minutes = page->GetMinuteChart();
+    ASSERT_NE(minutes, nullptr);
+    EXPECT_EQ(minutes->GetStock().GetCode(), "600036");
+    EXPECT_TRUE(Pump([&] {
+        return minutes->GetPoints().size() >= kMorningMinutes && page->GetDetailPanel()->GetTradeCount() > 0;
+    }));
+    page->MoveWindow(0, 0, 700, 400);
+    EXPECT_TRUE(minutes->IsWindowVisible());
 }
 
 TEST_F(AnalysisTest, TradesPanelListsTheDayNewestFirstAndFollowsPushes)

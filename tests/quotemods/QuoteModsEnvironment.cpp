@@ -1,6 +1,8 @@
 #include "tests/quotemods/QuoteModsEnvironment.h"
 
 #include "engine/AlterRequest.h"
+#include "engine/Block.h"
+#include "engine/BlockStore.h"
 #include "engine/Engine.h"
 #include "engine/QuoteComm.h"
 #include "engine/QuoteStore.h"
@@ -131,6 +133,17 @@ LRESULT HostFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         command->m_value = windowState;
     }
     return 1;
+}
+
+WatchListScope::WatchListScope(std::vector<CStock> stocks)
+    : m_stocks(std::move(stocks))
+{
+    CBlock(CBlockStore::kDefaultWatchList).SetStockList(m_stocks);
+}
+
+WatchListScope::~WatchListScope()
+{
+    CBlock(CBlockStore::kDefaultWatchList).ClearStock();
 }
 
 NoticeCounter::NoticeCounter(const std::string& topic)

@@ -72,6 +72,18 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// The default watch list holds these securities while the scope lives, and
+// is empty again after (a new program folder's).
+class WatchListScope {
+public:
+    explicit WatchListScope(std::vector<CStock> stocks);
+    ~WatchListScope();
+    const std::vector<CStock>& Stocks() const { return m_stocks; }
+
+private:
+    std::vector<CStock> m_stocks;
+};
+
 // Counts the publications of one notice topic and keeps the last security.
 class NoticeCounter : public CRequestDelegate {
 public:

@@ -1,9 +1,11 @@
 #include "engine/AlterRequest.h"
 #include "engine/BlockStore.h"
 #include "engine/Command.h"
+#include "engine/NowFieldRequest.h"
 #include "engine/Style.h"
 #include "engine/ViewFactory.h"
 #include "outside/lumeth/QuoteListView.h"
+#include "outside/lumeth/QuoteRanking.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/TestHooks.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <fstream>
 #include <map>
 
@@ -122,7 +125,10 @@ TEST_F(RankingTest, ARankedListFilledAgainKeepsItsOrder)
     EXPECT_EQ(host.received.size(), published);
 }
 
-TEST_F(RankingTest, ABlockOfMarketClassesIsAskedForAsTheBlock)
+// The quote server's answer to a block of market classes would be kept in
+// the contracts' previous settlement, the reference of their change: the
+// ranking asks for the block's securities instead.
+TEST_F(RankingTest, ABlockOfMarketClassesRanksWithoutChangingItsContractsFigures)
 {
     // A block of the futures market's contracts, as the market file lists one.
     const std::string path = QuoteModsEnvironment::Get().Home().File("data/Market.xml");
@@ -130,18 +136,63 @@ TEST_F(RankingTest, ABlockOfMarketClassesIsAskedForAsTheBlock)
                                              "    <上期 MarketClass=\"65-0X0600\" ClassType=\"0X0600\"/>\n</Market>\n";
     CBlockStore::GetInstance().ReadMarketFile();
     peers::TestQuoteServer& server = QuoteModsEnvironment::Get().Peer();
-    const size_t asked = server.RequestsOf(peers::quote::kNowFieldBlock).size();
-    ASSERT_NE(Create("排名.总金额.上期"), nullptr);
+    peers::PeerQuote quote;
+    ASSERT_TRUE(server.ReadQuote(65, "CU2602", quote));
+    const CStock copper(65, "CU2602");
+    ASSERT_NE(Create("上期"), nullptr);
     ASSERT_EQ(list->GetStocks().size(), 3u);
+    ASSERT_TRUE(Pump([&] { return copper.PreSettlePrice() == quote.prevSettle; }));
+    const float rise = copper.RiseMargin();
+
+    const size_t byBlock = server.RequestsOf(peers::quote::kNowFieldBlock).size();
+    const size_t byList = server.RequestsOf(peers::quote::kNowFieldList).size();
+    list->RankBy(CStock::GetFieldType("总金额"), true);
     ASSERT_TRUE(Pump([&] { return !list->IsRanking(); }));
     EXPECT_EQ(Codes(), Expected(65, true, [](const peers::PeerQuote& q) { return double(q.amount); }));
-    const auto requests = server.RequestsOf(peers::quote::kNowFieldBlock);
-    ASSERT_EQ(requests.size(), asked + 1);
+    EXPECT_EQ(copper.PreSettlePrice(), quote.prevSettle);
+    EXPECT_EQ(copper.RiseMargin(), rise);
+    EXPECT_EQ(server.RequestsOf(peers::quote::kNowFieldBlock).size(), byBlock);
+    // The newest question (an earlier list's may still have been on its way).
+    const auto requests = server.RequestsOf(peers::quote::kNowFieldList);
+    ASSERT_GT(requests.size(), byList);
     const ByteReader packet(requests.back().body);
     EXPECT_EQ(packet.U8(3), 7);       // the amount
-    EXPECT_EQ(packet.U16(4), 1);      // one market class: 65, futures
-    EXPECT_EQ(packet.U8(6), 65);
-    EXPECT_EQ(packet.U16(7), 0x0600);
+    EXPECT_EQ(packet.U16(4), 3);      // of the block's three contracts
+}
+
+// Values pair with the securities asked by their position: an answer of
+// another count leaves the ranking as the last whole answer made it.
+TEST_F(RankingTest, AnAnswerOfAnotherCountIsIgnored)
+{
+    const std::vector<CStock> stocks = {CStock(0, "600000"), CStock(0, "600036"), CStock(0, "600519")};
+    auto answer = [&](std::vector<uint32_t> values) {
+        QuoteRequest::CNowFieldRequest request(NOWFIELD_AMOUNT);
+        request.m_stocks = stocks;
+        for (uint32_t value : values)
+            request.m_values.push_back({1, std::bit_cast<uint32_t>(float(value))});
+        return request;
+    };
+    CQuoteRanking ranking;
+    ranking.Set(CStock::GetFieldType("总金额"), true);
+    auto ask = [&] {
+        for (QuoteRequest::CNowFieldRequest* request : ranking.NewRequests(stocks))
+            request->Release();
+    };
+    ask();
+    auto order = [&] {
+        std::vector<std::string> codes;
+        for (const CStock& stock : ranking.Order(stocks))
+            codes.push_back(stock.GetCode());
+        return codes;
+    };
+    ASSERT_TRUE(ranking.Take(answer({1, 3, 2})));
+    const std::vector<std::string> ranked = {"600036", "600519", "600000"};
+    EXPECT_EQ(order(), ranked);
+    for (const std::vector<uint32_t>& other : {std::vector<uint32_t>{9, 8}, std::vector<uint32_t>{9, 8, 7, 6}}) {
+        ask();
+        ranking.Take(answer(other));
+        EXPECT_EQ(order(), ranked) << other.size();
+    }
 }
 
 TEST_F(RankingTest, HeadingClicksRankHighestFirstThenLowestFirstThenTheMarketsOrder)
