@@ -240,13 +240,12 @@ TEST_F(HkOrderEntry, KeysSendStepThePriceAndMoveBetweenFields)
     CTestHooks::TypeKey(VK_LEFT);
     CTestHooks::TypeKey(VK_LEFT);
     EXPECT_EQ(Text(W::IDC_PRICE), "400.000");
-    // Down moves on to the next field, Up back; Enter moves on too.
-    CTestHooks::TypeKey(VK_DOWN);
-    EXPECT_EQ(Focused(), Item(W::IDC_STEP));
-    CTestHooks::TypeKey(VK_UP);
-    EXPECT_EQ(Focused(), &entry->Price());
-    CTestHooks::TypeKey(VK_RETURN);
-    EXPECT_EQ(Focused(), Item(W::IDC_STEP));
+    // Down, Up and Enter each move on to the next field, as Tab does.
+    for (UINT key : {VK_DOWN, VK_UP, VK_RETURN}) {
+        entry->Price().SetFocus();
+        CTestHooks::TypeKey(key);
+        EXPECT_EQ(Focused(), Item(W::IDC_STEP)) << key;
+    }
     // The code box keeps its keys for its list.
     Item(W::IDC_CODE)->SetFocus();
     CWnd* code = Focused();

@@ -667,8 +667,10 @@ BOOL CStockEntryWnd::PreTranslateMessage(MSG* msg)
         m_price.AddData(key == VK_RIGHT ? 1 : 0);
         return TRUE;
     }
-    // Enter on a button clicks it, elsewhere it moves on like Tab; Down
-    // moves on, Up back.
+    // In the entry both arrows move on to the next field, as Tab does.
+    if (key == VK_UP || key == VK_DOWN)
+        msg->wParam = VK_TAB;
+    // Enter on a button clicks it, elsewhere it moves on like Tab.
     return CTradeView::PreTranslateMessage(msg);
 }
 
