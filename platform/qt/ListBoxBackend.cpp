@@ -17,7 +17,10 @@ ListBoxBackend::ListBoxBackend(HWND hwnd, const CREATESTRUCT& cs) : ControlBacke
     m_list = new QListWidget(ParentWidgetFor(cs.hwndParent));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     AdoptControl(m_list, cs);
-    QObject::connect(m_list, &QListWidget::currentRowChanged, [this](int) {
+    // Told once the item is selected, not when it becomes current: a click
+    // makes the item current before it selects it, and the parent reads the
+    // choice (LB_GETCURSEL) while it handles the notice.
+    QObject::connect(m_list, &QListWidget::itemSelectionChanged, [this] {
         if (!m_quiet && (m_listStyle & LBS_NOTIFY))
             Command(LBN_SELCHANGE);
     });

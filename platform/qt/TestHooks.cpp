@@ -365,6 +365,19 @@ void CTestHooks::DoubleClickCell(CWnd* list, int row, int column)
     ClickCell(list, row, column, true);
 }
 
+void CTestHooks::PickItem(CWnd* listBox, int index)
+{
+    CatchUp();
+    auto* view = dynamic_cast<QAbstractItemView*>(WidgetOf(listBox));
+    if (!view || !view->model() || !view->isEnabled())
+        return;
+    const QModelIndex item = view->model()->index(index, 0);
+    if (!item.isValid())
+        return;
+    view->scrollTo(item);
+    SendClick(view->viewport(), view->visualRect(item).center(), false);
+}
+
 void CTestHooks::TickRow(CWnd* list, int row, bool ticked)
 {
     QTableView* view = TableOf(list);

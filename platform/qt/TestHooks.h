@@ -79,6 +79,8 @@ public:
     // A click on a list view cell (selects the row, NM_CLICK to the parent).
     static void PickCell(CWnd* list, int row, int column = 0);
     static void DoubleClickCell(CWnd* list, int row, int column = 0);
+    // A click on an item of a list box.
+    static void PickItem(CWnd* listBox, int index);
     // Ticks or clears a row's check box as a click on it does.
     static void TickRow(CWnd* list, int row, bool ticked);
     // A click on a column heading.

@@ -184,9 +184,9 @@ TEST_F(BdOrderWndTest, PriceModesAndTheMarketRule)
         {"CL2001", kCme, "CL01", CJyFuturesOrderTicket::eLast, false, "2", "3515.000"},
         {"CL2001", kCme, "CL01", CJyFuturesOrderTicket::eOverPrice, true, "2", "OverPriced"},
         {"CL2001", kCme, "CL01", CJyFuturesOrderTicket::eMarket, true, "1", "市价"},
-        // The index contracts' limit 400 away, with the contract's decimals.
-        {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, true, "2", "3915"},
-        {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, false, "2", "3115"},
+        // The index contracts: a limit 400 away, with one decimal.
+        {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, true, "2", "3915.0"},
+        {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, false, "2", "3115.0"},
     };
     for (const Case& c : cases) {
         auto ticket = Make();
@@ -411,7 +411,7 @@ TEST_F(BdOrderWndTest, CfdBodyCodesAndPriceDifference)
     Press(*ticket, IDC_TICKET_SELL);
     ASSERT_TRUE(Order());
     EXPECT_EQ(Order()->order_type, "1");
-    EXPECT_EQ(Order()->order_price, "19600");
+    EXPECT_EQ(Order()->order_price, "19600.0");
 }
 
 TEST_F(BdOrderWndTest, ConditionOpensTheEditorInTheFuturesBuildOnlyAndJumpsAfterASave)

@@ -144,6 +144,49 @@ TEST_F(OrderTermDlgTest, PriceConditionsAreCheckedAgainstTheQuoteBeforeAnythingI
         EXPECT_NE(body.find(part), std::string::npos) << part << " in " << body;
 }
 
+TEST_F(OrderTermDlgTest, DistancesThatAreNoWholeNumberAreRefusedNamingTheirField)
+{
+    const struct {
+        UINT edit;
+        const char* box;
+    } fields[] = {{IDC_TERM_STOP, "止损价差必须是整数"},
+                  {IDC_TERM_FLOAT, "浮动价差必须是整数"},
+                  {IDC_TERM_PROFIT, "止盈价差必须是整数"}};
+    COrderTermDlg dialog;
+    NewOrder(dialog);
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ASSERT_TRUE(WaitForContract(d));
+        ClickOn(d, IDC_TERM_ADVANCED);
+        SetTextOf(d, IDC_TERM_PRICE_EDIT, "3850");
+        SetTextOf(d, IDC_TERM_QTY, "1");
+        for (const auto& field : fields) {
+            for (const char* typed : {"5.5", "5abc", "2147483648", "1e3"}) {
+                SCOPED_TRACE(std::string(field.box) + " " + typed);
+                for (const UINT edit : {IDC_TERM_STOP, IDC_TERM_FLOAT, IDC_TERM_PROFIT})
+                    SetTextOf(d, edit, edit == field.edit ? typed : "3");
+                const size_t before = CTestHooks::MessageBoxes().size();
+                ClickOn(d, IDOK);
+                ASSERT_EQ(CTestHooks::MessageBoxes().size(), before + 1);
+                EXPECT_EQ(LastBox(), field.box);
+                EXPECT_EQ(CWnd::GetFocus(), Item(d, field.edit));
+            }
+        }
+        EXPECT_TRUE(Sent("CondInsert").empty());
+
+        // A closing order sends no distances: what its hidden edits hold
+        // stops nothing.
+        ClickOn(d, IDC_TERM_CLOSE);
+        const size_t answers = COrderLog::Answers().size();
+        ClickOn(d, IDOK);
+        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() > answers; }));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    const auto sent = Sent("CondInsert");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].body.find("\"stop_price\":0,\"profit_price\":0,\"float_price\":0"), std::string::npos)
+        << sent[0].body;
+}
+
 TEST_F(OrderTermDlgTest, TimeConditionsForTodayMustLieAheadAndClosingOrdersSendNoDistances)
 {
     // A default price outside the list leaves the price text empty.

@@ -78,10 +78,7 @@ TEST_F(ParamFixture, ParamScreens)
                                                            "\"loss1\":\"10\",\"loss2\":\"20\",\"loss3\":\"5\"}]}"));
                 // The group of three commodities, one row chosen.
                 if (i >= 2) {
-                    CWnd* groups = CTestHooks::FindControl(page, i == 2 ? IDC_AUTO_GROUPS : IDC_OVER_GROUPS);
-                    groups->SendMessage(LB_SETCURSEL, 1);
-                    page->SendMessage(WM_COMMAND, MAKEWPARAM(i == 2 ? IDC_AUTO_GROUPS : IDC_OVER_GROUPS, LBN_SELCHANGE),
-                                      LPARAM(groups->GetSafeHwnd()));
+                    CTestHooks::PickItem(CTestHooks::FindControl(page, i == 2 ? IDC_AUTO_GROUPS : IDC_OVER_GROUPS), 1);
                     CTestHooks::PickCell(CTestHooks::FindControl(page, i == 2 ? IDC_AUTO_LIST : IDC_OVER_LIST), 0);
                 }
                 const std::string path = dir + "param-" + flavour->moduleName + "-" + std::to_string(i) + ".png";

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace futures;
 
 namespace {
@@ -397,9 +399,7 @@ TEST_F(ParamFixture, AutoStopLossShowsABuyAndASellRowPerCommodity)
                                                     "MHI|小恒指|买|0|0|0", "MHI|小恒指|卖|0|0|0"}));
 
     // A group of three commodities: six rows and two spacers.
-    CWnd* groups = CTestHooks::FindControl(w, IDC_AUTO_GROUPS);
-    groups->SendMessage(LB_SETCURSEL, 1);
-    tab->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_AUTO_GROUPS, LBN_SELCHANGE), LPARAM(groups->GetSafeHwnd()));
+    CTestHooks::PickItem(CTestHooks::FindControl(w, IDC_AUTO_GROUPS), 1);
     const std::vector<std::string> energy = Rows(list);
     ASSERT_EQ(energy.size(), 8u);
     EXPECT_EQ(energy[0], "CL|美原油|买|0|0|0");
@@ -523,4 +523,57 @@ TEST_F(ParamFixture, OverpriceTakesNoStaleAnswerForItsChangeOrItsCommit)
     EXPECT_TRUE(tab->IsCommitAnswered());
     EXPECT_FALSE(tab->IsCommitSucceeded());
     EXPECT_TRUE(tab->IsClean());
+}
+
+TEST_F(ParamFixture, AClickOnACommodityGroupShowsItsCommodities)
+{
+    // The group's first commodity in each tab's list: the rows after the
+    // load answer (港交所 chosen), then after a click on CME能源 and on
+    // CME金属 in the group list.
+    struct Tab {
+        const char* name;
+        UINT groups;
+        UINT list;
+        std::function<std::unique_ptr<CWnd>()> make;
+        std::function<void()> answer;
+    };
+    const Tab tabs[] = {
+        {"自动止损止盈", IDC_AUTO_GROUPS, IDC_AUTO_LIST,
+         [&] {
+             auto tab = MakeTab<CJyFuturesAutoStopLossWnd>();
+             tab->StartUp();
+             return std::unique_ptr<CWnd>(std::move(tab));
+         },
+         [&] { server.Answer(server.Find<CAutoStopLossSetRequest>("0"), FakeFuturesServer::Ok("{\"list\":[]}")); }},
+        {"超价参数", IDC_OVER_GROUPS, IDC_OVER_LIST,
+         [&] {
+             auto tab = MakeTab<CJyFuturesOverpricedWnd>();
+             tab->StartUp();
+             return std::unique_ptr<CWnd>(std::move(tab));
+         },
+         [&] { server.Answer(server.Find<COverpricedSetRequest>("0"), FakeFuturesServer::Ok("{\"list\":[]}")); }},
+    };
+    BuildMarket();
+    for (const Tab& t : tabs) {
+        SCOPED_TRACE(t.name);
+        std::unique_ptr<CWnd> tab = t.make();
+        t.answer();
+        CWnd* list = CTestHooks::FindControl(tab.get(), t.list);
+        CWnd* groups = CTestHooks::FindControl(tab.get(), t.groups);
+        std::vector<std::string> codes;
+        const auto firstCodes = [&] {
+            std::vector<std::string> shown;
+            for (const std::string& row : Rows(list))
+                if (row.rfind("|", 0) != 0 && (shown.empty() || shown.back() != row.substr(0, row.find('|'))))
+                    shown.push_back(row.substr(0, row.find('|')));
+            return shown;
+        };
+        EXPECT_EQ(firstCodes(), (std::vector<std::string>{"HSI", "MHI"}));
+        CTestHooks::PickItem(groups, 1);
+        EXPECT_EQ(static_cast<CListBox*>(groups)->GetCurSel(), 1);
+        EXPECT_EQ(firstCodes(), (std::vector<std::string>{"CL", "NG", "QM"}));
+        CTestHooks::PickItem(groups, 2);
+        EXPECT_EQ(firstCodes(), (std::vector<std::string>{"GC"}));
+        tab->DestroyWindow();
+    }
 }

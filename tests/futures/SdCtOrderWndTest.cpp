@@ -205,11 +205,16 @@ TEST_F(SdOrderWndTest, ClickTicketChecksItsPriceAndAlwaysConfirms)
     EXPECT_FALSE(Enabled(*ticket, IDC_CLICK_CONDITION));
     Choose(*ticket, "CL2001");
     Set(*ticket, IDC_TICKET_PICKER, "  CL2001 ");
-    Set(*ticket, IDC_TICKET_PRICE, "0.001");
-    Press(*ticket, IDC_CLICK_ORDER);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"请输入有效价格！"});
-    EXPECT_TRUE(Focused(Item(*ticket, IDC_TICKET_PRICE)));
-    EXPECT_FALSE(Order());
+    // A pasted price is its whole text, never its leading digits.
+    for (const char* pasted : {"0.001", "12abc", "1e3", "", "-5"}) {
+        CTestHooks::Reset();
+        Set(*ticket, IDC_TICKET_PRICE, pasted);
+        Press(*ticket, IDC_CLICK_ORDER);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"请输入有效价格！"}) << pasted;
+        EXPECT_TRUE(Focused(Item(*ticket, IDC_TICKET_PRICE))) << pasted;
+        EXPECT_TRUE(CTestHooks::ModalDialogs().empty()) << pasted;
+        EXPECT_FALSE(Order()) << pasted;
+    }
 
     // The quantity is its whole text, never its leading digits.
     Set(*ticket, IDC_TICKET_PRICE, "0.002");

@@ -240,13 +240,12 @@ TEST_F(HkOrderEntry, KeysSendStepThePriceAndMoveBetweenFields)
     CTestHooks::TypeKey(VK_LEFT);
     CTestHooks::TypeKey(VK_LEFT);
     EXPECT_EQ(Text(W::IDC_PRICE), "400.000");
-    // Down moves on to the next field, Up back; Enter moves on too.
-    CTestHooks::TypeKey(VK_DOWN);
-    EXPECT_EQ(Focused(), Item(W::IDC_STEP));
-    CTestHooks::TypeKey(VK_UP);
-    EXPECT_EQ(Focused(), &entry->Price());
-    CTestHooks::TypeKey(VK_RETURN);
-    EXPECT_EQ(Focused(), Item(W::IDC_STEP));
+    // Down, Up and Enter each move on to the next field, as Tab does.
+    for (UINT key : {VK_DOWN, VK_UP, VK_RETURN}) {
+        entry->Price().SetFocus();
+        CTestHooks::TypeKey(key);
+        EXPECT_EQ(Focused(), Item(W::IDC_STEP)) << key;
+    }
     // The code box keeps its keys for its list.
     Item(W::IDC_CODE)->SetFocus();
     CWnd* code = Focused();
@@ -423,9 +422,57 @@ TEST_F(HkOrderEntry, TheMaximumIsShownInWholeUnits)
         Click(button);
         EXPECT_EQ(Text(W::IDC_QTY), qty) << button;
     }
-    // The holdings list's sellable quantity, in whole units.
-    EXPECT_EQ(ToEntry("刷新可卖数量", "1250"), 0);
-    EXPECT_EQ(Text(W::IDC_MAX), "1000");
+}
+
+TEST_F(HkOrderEntry, TheHoldingsListsSellableQuantityIsTheSecuritysItNames)
+{
+    // Told after the entry moved on from that security: the entry's box
+    // and the send check keep the shown security's maximum.
+    Ready(W::eSell);
+    EXPECT_EQ(ToEntry("刷新可卖数量", "300", CStock('H', "00005")), 0);
+    EXPECT_EQ(Text(W::IDC_MAX), "10000");
+    Set(W::IDC_QTY, "2000");
+    CTestHooks::Reset();
+    CTestHooks::QueueModalAnswer(IDCANCEL);
+    Click(W::IDC_SEND);
+    EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+    EXPECT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+    // The shown security's own, in whole units; the send holds to it.
+    EXPECT_EQ(ToEntry("刷新可卖数量", "1250", kTencent), 0);
+    EXPECT_EQ(Text(W::IDC_MAX), "1200");
+    CTestHooks::Reset();
+    CTestHooks::QueueMessageBoxAnswer(IDNO);
+    Click(W::IDC_SEND);
+    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "卖出数量超过最大可卖数量，委托可能不成功。");
+}
+
+TEST_F(HkOrderEntry, AHongKongPriceIsTestedAgainstTheTickOfThePriceSent)
+{
+    // The quote at 499.800 left the step box at 0.200; from 500 on the
+    // exchange's step is 0.500.
+    Ready(W::eBuy);
+    live.Price('H', "00700", 499.8f, 499.6f, 500.0f);
+    Set(W::IDC_STEP, "0.200");
+    const struct {
+        const char* price;
+        bool onTick;
+    } cases[] = {{"500.400", false}, {"500.500", true}, {"500.000", true}, {"499.800", true}, {"499.700", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        Set(W::IDC_PRICE, c.price);
+        CTestHooks::Reset();
+        CTestHooks::QueueModalAnswer(IDCANCEL);
+        Click(W::IDC_SEND);
+        if (c.onTick) {
+            EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+            EXPECT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+        } else {
+            ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+            EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "当前价格不满足最小价差！");
+            EXPECT_TRUE(CTestHooks::ModalDialogs().empty());
+        }
+    }
 }
 
 TEST_F(HkOrderEntry, QuotesFillThePriceOncePerPick)
@@ -487,13 +534,20 @@ TEST_F(HkOrderEntry, OrdersLoadOnlyFromSixSoundFields)
     EXPECT_EQ(Text(W::IDC_MAX_LABEL), "可卖数量");
     EXPECT_EQ(Text(W::IDC_QTY_LABEL), "卖出数量");
     EXPECT_EQ(CStock(entry->GetCurrentStock()).GetCode(), "00700");
+    // Anything else, an order type of none of the five among it, loads
+    // nothing: the loaded order keeps its own type, and the status line
+    // says why.
     for (const char* bad : {"H2;证券买入;限价盘;400.2;1000", "H2;证券买入;限价盘;400.2;1000;600;x",
                             "H2;证券买入;限;价盘;400.2;1000;600", "H2;证券买入;限价盘;abc;1000;600",
-                            "H2;证券买入;限价盘;400.2;1e3;600", "H2;证券买入;限价盘;400.2;1000;"}) {
+                            "H2;证券买入;限价盘;400.2;1e3;600", "H2;证券买入;限价盘;400.2;1000;",
+                            "H2;证券买入;碎股盘;400.2;1000;600", "H2;证券买入;;400.2;1000;600"}) {
         SCOPED_TRACE(bad);
+        Set(W::IDC_STATUS, "");
         EXPECT_EQ(ToEntry("双击委托", bad, kTencent), 1);
         EXPECT_EQ(entry->Loaded().id, "H1");
         EXPECT_EQ(Text(W::IDC_SEND), "卖出");
+        EXPECT_EQ(entry->OrderTypes().GetCurSel(), 0);
+        EXPECT_EQ(Text(W::IDC_STATUS), "无法识别该委托，不能改单！");
     }
     // 竞价盘: the price and its spin are disabled until 清空.
     ToEntry("双击委托", "H5;证券买入;竞价盘;0;100;100", kTencent);

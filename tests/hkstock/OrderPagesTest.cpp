@@ -71,6 +71,9 @@ TEST_F(HkOrderPages, EachPageRoutesEachWordToItsChild)
             CJyStockOrderPage* page = Open(route);
             ASSERT_NE(page, nullptr);
             W& entry = page->Entry();
+            // The sellable quantity is told for the security the entry shows.
+            if (c.word == std::string("刷新可卖数量"))
+                entry.Picker().SetCurSelStock(kTencent);
             CTestHooks::SetText(CTestHooks::FindControl(&entry, W::IDC_UNIT), "100");
             parent->commands.clear();
             // The lists that a word reached re-read: their last query changes.
@@ -191,6 +194,39 @@ TEST_F(HkOrderPages, AnAcceptedChangeRefreshesTheOrdersAndStaysInChangeMode)
     EXPECT_EQ(entry.Loaded().id, id);
     ASSERT_TRUE(RunUntil([&] { return !CTestHooks::MessageBoxes().empty(); }));
     EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "委托结果");
+}
+
+TEST_F(HkOrderPages, ALimitOrderLoadedAfterAnAuctionOrderKeepsItsPrice)
+{
+    // 00005 besides 00700; both priced, so that the panel's subscription
+    // answers inside the pick, as the quote server does.
+    const CStock hsbc('H', "00005");
+    HkQuotes::AddMarket('H', "港股", {{"00005", "汇丰控股", 0x0200, 3, 0, 400, 0, 0},
+                                     {"00700", "腾讯控股", 0x0200, 3, 0, 100, 0, 0}});
+    live.Price('H', "00700", 400.0f, 399.8f, 400.2f);
+    live.Price('H', "00005", 62.5f, 62.45f, 62.55f);
+    auto* page = dynamic_cast<CJyStockChgOrderWnd*>(Open("改单"));
+    ASSERT_NE(page, nullptr);
+    W& entry = page->Entry();
+    const auto load = [&](const std::string& value, const CStock& stock) {
+        CCommand command("双击委托", CCmdVal(value), "");
+        command.m_stock = stock;
+        CCommand::SendTo(page, &page->OrdersList(), &command);
+    };
+    load("H1;证券买入;竞价盘;0;300;300", kTencent);
+    EXPECT_EQ(entry.Text(W::IDC_PRICE), "");
+    EXPECT_FALSE(entry.Price().IsWindowEnabled());
+
+    load("H2;证券卖出;限价盘;62.550;400;400", hsbc);
+    EXPECT_TRUE(entry.Price().IsWindowEnabled());
+    EXPECT_EQ(entry.Text(W::IDC_PRICE), "62.550");
+    EXPECT_EQ(entry.Text(W::IDC_QTY), "400");
+    CTestHooks::Reset();
+    CTestHooks::QueueMessageBoxAnswer(IDYES); // the maximum may not be known yet
+    CTestHooks::QueueModalAnswer(IDCANCEL);
+    CTestHooks::Click(CTestHooks::FindControl(&entry, W::IDC_SEND));
+    EXPECT_EQ(entry.Text(W::IDC_STATUS), "");
+    EXPECT_EQ(CTestHooks::ModalDialogs().size(), 1u);
 }
 
 TEST_F(HkOrderPages, UnlockFromAnOrderPageAnswersOneOnlyForTheTradingPassword)

@@ -67,6 +67,8 @@ class Form : public CDialog {
 public:
     Form() : CDialog(kForm) {}
     std::vector<std::pair<UINT, WORD>> commands;
+    // What the list box reads as chosen while each of its LBN_SELCHANGE is handled.
+    std::vector<int> chosen;
 
     bool Notified(UINT id, WORD code) const
     {
@@ -80,6 +82,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        if (LOWORD(wParam) == kAccounts && HIWORD(wParam) == LBN_SELCHANGE)
+            chosen.push_back(static_cast<CListBox*>(GetDlgItem(kAccounts))->GetCurSel());
         return CDialog::OnCommand(wParam, lParam);
     }
     void OnOK() override {}
@@ -201,6 +205,22 @@ TEST_F(ControlBackendTest, ListBoxAnnouncesTheUsersChoiceOnly)
     std::string text;
     list->GetText(1, text);
     EXPECT_EQ(text, "股票账户");
+}
+
+// The parent that hears of a choice reads the item chosen, by the mouse as
+// by the keys.
+TEST_F(ControlBackendTest, ListBoxHasTheChoiceMadeWhenItTellsOfIt)
+{
+    auto* list = static_cast<CListBox*>(form.GetDlgItem(kAccounts));
+    for (const char* account : {"期货账户", "股票账户", "港股账户"})
+        list->AddString(account);
+    list->SetCurSel(0);
+    CTestHooks::PickItem(list, 2);
+    EXPECT_EQ(list->GetCurSel(), 2);
+    CTestHooks::PickItem(list, 1);
+    list->SetFocus();
+    CTestHooks::TypeKey(VK_UP);
+    EXPECT_EQ(form.chosen, (std::vector<int>{2, 1, 0}));
 }
 
 TEST_F(ControlBackendTest, DatePickerKeepsTheDateItIsGiven)

@@ -435,13 +435,11 @@ TEST_F(StockOrderEntryTest, ArrowsStepThePriceAndMoveBetweenFieldsEnterClicksBut
     CTestHooks::TypeKey(VK_LEFT);
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "388.200");
     EXPECT_EQ(CWnd::GetFocus(), price);
-    // Down and Enter move on, Up back.
-    for (UINT key : {VK_DOWN, VK_RETURN}) {
+    // Down, Up and Enter each move on to the next field, as Tab does.
+    for (UINT key : {VK_DOWN, VK_UP, VK_RETURN}) {
         price->SetFocus();
         CTestHooks::TypeKey(key);
         EXPECT_EQ(CWnd::GetFocus(), Item(CJyStockOrderWnd::IDC_STEP)) << key;
-        CTestHooks::TypeKey(VK_UP);
-        EXPECT_EQ(CWnd::GetFocus(), price) << key;
     }
     // The code box keeps its keys for its list.
     Item(CJyStockOrderWnd::IDC_CODE)->SetFocus();

@@ -135,11 +135,16 @@ int CStockEntryRules::TradeTypeCode(int orderTypeIndex, int side)
     return -1;
 }
 
+double CStockEntryRules::PriceStep(double price)
+{
+    return CJyDict::GetPriceUnit(price, 0);
+}
+
 std::string CStockEntryRules::PriceStepText(double price)
 {
     if (!(price >= kLeastSteppedPrice))
         return {};
-    return Format("%.3f", CJyDict::GetPriceUnit(price, 0));
+    return Format("%.3f", PriceStep(price));
 }
 
 bool CStockEntryRules::IsPriceReasonable(int side, double price, double step, double ask, double bid)

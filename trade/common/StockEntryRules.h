@@ -57,8 +57,11 @@ public:
     // for "证券卖出", -1 for any other text.
     static int SideOfText(const std::string& sideText);
 
-    // The price step the entry shows for a price: Hong Kong's step downwards
-    // from it, as "%.3f"; "" below 0.001 (the step stays as it is).
+    // Hong Kong's step for a price: the step downwards from it (a price on
+    // a band's edge is on both bands' steps).
+    static double PriceStep(double price);
+    // The price step the entry shows for a price: PriceStep as "%.3f"; ""
+    // below 0.001 (the step stays as it is).
     static std::string PriceStepText(double price);
     // Price plausibility: a buy above the ask + 9 steps or below the bid −
     // 24 steps fails; a sell above the ask + 24 steps or below the bid − 9

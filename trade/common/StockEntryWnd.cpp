@@ -502,7 +502,12 @@ int CStockEntryWnd::IsPriceReasonable() const
 
 int CStockEntryWnd::IsPriceOnTick() const
 {
-    return Rules::IsPriceOnTick(ValueOf(m_ids.price), ValueOf(m_ids.step)) ? 1 : 0;
+    const double price = ValueOf(m_ids.price);
+    // A Hong Kong price is on the exchange's step for that price, not on
+    // the step the box shows for the last quote: across a band's edge the
+    // two differ.
+    const double step = m_code.GetSelectedMarket() == 'H' ? Rules::PriceStep(price) : ValueOf(m_ids.step);
+    return Rules::IsPriceOnTick(price, step) ? 1 : 0;
 }
 
 bool CStockEntryWnd::MaySend(const CStock&)
@@ -667,8 +672,10 @@ BOOL CStockEntryWnd::PreTranslateMessage(MSG* msg)
         m_price.AddData(key == VK_RIGHT ? 1 : 0);
         return TRUE;
     }
-    // Enter on a button clicks it, elsewhere it moves on like Tab; Down
-    // moves on, Up back.
+    // In the entry both arrows move on to the next field, as Tab does.
+    if (key == VK_UP || key == VK_DOWN)
+        msg->wParam = VK_TAB;
+    // Enter on a button clicks it, elsewhere it moves on like Tab.
     return CTradeView::PreTranslateMessage(msg);
 }
 

@@ -1,6 +1,7 @@
 #include "trade/futures/JyFuturesCtOrderWnd.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
 #include "trade/futures/ViewDialogs.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
@@ -196,8 +197,11 @@ void CJyFuturesCtOrderWnd::SendOrder()
 {
     UpdateData(TRUE);
     const bool buy = m_buy.GetCheck() == BST_CHECKED;
+    // The price goes out as typed: only a text that is a price, never its
+    // leading digits ("12abc") or an exponent ("1e3").
     const std::string priceText = Trim(Text(m_price));
-    if (m_price.GetValue() <= kMinPrice) {
+    double price = 0;
+    if (!ReadDecimal(priceText, price) || price <= kMinPrice) {
         Refuse("请输入有效价格！", m_price);
         return;
     }

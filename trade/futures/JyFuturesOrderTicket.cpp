@@ -20,7 +20,6 @@
 #include "trade/futures/QueryMaxQtyRequest.h"
 #include "trade/common/ResourceScope.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -47,8 +46,6 @@ const char* const kLimitMarketCodes[] = {"HSI", "MHI", "CN"};
 
 // A price below this is no price.
 constexpr double kNoPrice = 1e-6;
-// More decimals than any contract's precision.
-constexpr int kMostDecimals = 10;
 // The spins read at most this much of an edit.
 constexpr size_t kSpinChars = 13;
 // The contract code's year: two characters four from its end.
@@ -502,10 +499,8 @@ bool CJyFuturesOrderTicket::FillPrice(CEntrustRequest& request, const std::strin
         Refuse("获取当前合约最新价失败");
         return false;
     }
-    // With the contract's decimals, as the position window's close orders.
-    const int decimals = std::clamp(int(m_instrument.GetPrecision()), 0, kMostDecimals);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, buy ? last + kMarketDistance : last - kMarketDistance);
+    std::snprintf(buffer, sizeof buffer, "%.1lf", buy ? last + kMarketDistance : last - kMarketDistance);
     request.order_price = buffer;
     return true;
 }

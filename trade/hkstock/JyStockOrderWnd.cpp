@@ -28,6 +28,8 @@ const char* const kOrderCommand = "双击委托";
 const char* const kRefreshCommand = "刷新通知";
 // A change keeps the security of the order it changes.
 const char* const kOtherSecurityText = "证券代码与所改委托不符，请重新双击委托！";
+// A "双击委托" whose fields do not make an order of the five types.
+const char* const kUnloadableText = "无法识别该委托，不能改单！";
 // Change mode: the buy labels, the send button 改单 in orange.
 constexpr COLORREF kChangeColour = 2130932;
 constexpr tradecommon::TEntryFace kChangeFace = {tradecommon::kBuyFace.priceLabel, tradecommon::kBuyFace.maxLabel,
@@ -120,7 +122,9 @@ int CJyStockOrderWnd::OnOwnCommand(void* sender, CCommand* command)
     const std::string& word = command->m_name;
     if (word == kSellableCommand) {
         const INT64 sellable = WholeOr(command->m_value.GetText(), 0); // 0: the holdings list knows none
-        ShowMaximum(m_stock, Rules::kSell, 0, sellable);
+        // The holdings list tells of the security it was asked about, which
+        // the entry may have left since: the maximum is that security's.
+        ShowMaximum(command->m_stock, Rules::kSell, 0, sellable);
         SetCtrlFocus(m_qty);
         return CTradeView::OnCommandEx(sender, command);
     }
@@ -133,7 +137,7 @@ bool CJyStockOrderWnd::ParseOrder(const std::string& value, TLoadedOrder& order)
 {
     // A ';' inside a server's field would shift the others: no load then.
     const std::vector<std::string> fields = core::gbk::Split(value, ';');
-    if (fields.size() != kOrderFields || Rules::SideOfText(fields[1]) < 0)
+    if (fields.size() != kOrderFields || Rules::SideOfText(fields[1]) < 0 || Rules::OrderTypeIndex(fields[2]) < 0)
         return false;
     TLoadedOrder read;
     if (!ReadDecimal(fields[3], read.price) || read.price < 0 || !ReadWhole(fields[4], read.qty, 0, INT64_MAX)
@@ -149,14 +153,32 @@ bool CJyStockOrderWnd::ParseOrder(const std::string& value, TLoadedOrder& order)
 int CJyStockOrderWnd::OnLoadOrder(const CCommand& command)
 {
     TLoadedOrder order;
-    if (!ParseOrder(command.m_value.GetText(), order))
+    if (!ParseOrder(command.m_value.GetText(), order)) {
+        // Loaded with the previous order's type or side, the change would
+        // carry them: the previous order stays loaded.
+        SetText(IDC_STATUS, kUnloadableText);
         return 1;
+    }
     order.stock = command.m_stock;
     m_loaded = order;
     // The order's side first: a quote that answers inside the pick below
     // already asks the maximum of that side. The entry stays in change mode.
     ShowFace(Side() == Rules::kBuy ? tradecommon::kBuyFace : tradecommon::kSellFace);
     SelectMarket(Rules::HoldMarketIndex(command.m_stock.m_market));
+    // The order's type and its price box before the pick too: that quote
+    // fills the price only into a box that takes it. 竞价盘 carries no
+    // price; any other order's price can be changed, also after a 竞价盘
+    // was loaded before it.
+    const int type = Rules::OrderTypeIndex(m_loaded.type);
+    if (m_orderType.GetSafeHwnd())
+        m_orderType.SetCurSel(type);
+    const BOOL priced = type != Rules::kAuctionOrder;
+    if (!priced)
+        SetText(IDC_PRICE, "");
+    if (m_price.GetSafeHwnd())
+        m_price.EnableWindow(priced);
+    if (CWnd* spin = GetSafeHwnd() ? GetDlgItem(IDC_PRICE_SPIN) : nullptr)
+        spin->EnableWindow(priced);
     const TStockKey& now = m_stock;
     const TStockKey& next = command.m_stock;
     const bool same = m_stock.IsAvailable() && now == next && m_code.GetSelectedStockCode() == m_stock.GetCode();
@@ -165,19 +187,6 @@ int CJyStockOrderWnd::OnLoadOrder(const CCommand& command)
     // still takes this order's price and quantity from the next quote.
     if (same)
         OnStockSelected(0);
-    if (m_orderType.GetSafeHwnd()) {
-        const int type = Rules::OrderTypeIndex(m_loaded.type);
-        if (type >= 0)
-            m_orderType.SetCurSel(type);
-        // 竞价盘 carries no price; any other order's price can be changed,
-        // also after a 竞价盘 was loaded before it.
-        const BOOL priced = m_orderType.GetCurSel() != Rules::kAuctionOrder;
-        if (!priced)
-            SetText(IDC_PRICE, "");
-        m_price.EnableWindow(priced);
-        if (CWnd* spin = GetDlgItem(IDC_PRICE_SPIN))
-            spin->EnableWindow(priced);
-    }
     ShowInChart();
     return 1;
 }

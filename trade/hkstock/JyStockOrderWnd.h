@@ -51,8 +51,8 @@ public:
     void SetChangeMode();
     void QuerySellableQty();
     // Splits a "双击委托" value: exactly six fields, a side of 证券买入 or
-    // 证券卖出, the price a number and the quantities whole numbers, none
-    // below 0; false leaves `order` as it was.
+    // 证券卖出, a type of the five, the price a number and the quantities
+    // whole numbers, none below 0; false leaves `order` as it was.
     static bool ParseOrder(const std::string& value, TLoadedOrder& order);
 
     int m_mode = eBuy;

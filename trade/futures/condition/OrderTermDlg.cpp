@@ -15,6 +15,7 @@
 #include "trade/futures/ViewDialogs.h"
 
 #include <ctime>
+#include <utility>
 
 namespace futures {
 
@@ -38,6 +39,10 @@ constexpr int kOpeningNotesGap = 62;
 constexpr int kButtonsGap = 18;
 // The longest price text the spin writes.
 constexpr size_t kMaxPriceText = 13;
+
+// The distance edits of an opening order, by their labels.
+const std::pair<UINT, const char*> kDistances[] = {
+    {IDC_TERM_STOP, "止损价差"}, {IDC_TERM_FLOAT, "浮动价差"}, {IDC_TERM_PROFIT, "止盈价差"}};
 
 const char* const kNotes = "1、条件单不保证成交在触发价\n2、“条件单”在云端运行，关闭，断开软件后仍然有效";
 
@@ -400,6 +405,20 @@ void COrderTermDlg::OnOK()
         if (CViewDialogs::Box(*this, "委托数量不能小于0!"))
             GotoDlgCtrl(GetDlgItem(IDC_TERM_QTY));
         return;
+    }
+    // An opening order's distances go out as whole ticks; one that is no
+    // whole number would go out as none, an order without the protection
+    // the trader typed. An empty distance is none.
+    if (Checked(IDC_TERM_OPEN)) {
+        for (const auto& [id, name] : kDistances) {
+            const std::string text = GetDlgItemText(int(id));
+            int ticks = 0;
+            if (text.find_first_not_of(" \t") != std::string::npos && !ReadWhole(text, ticks)) {
+                if (CViewDialogs::Box(*this, Format("%s必须是整数", name).c_str()))
+                    GotoDlgCtrl(GetDlgItem(int(id)));
+                return;
+            }
+        }
     }
 
     auto request = std::make_unique<CAddConditionRequest>();
