@@ -384,7 +384,10 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
         if (auto* answer = dynamic_cast<CEntrustRequest*>(request))
             OnOrderAnswer(*answer);
     } else if (auto* maxQty = dynamic_cast<CQueryMaxQtyRequest*>(request)) {
-        OnMaxQty(*maxQty);
+        // Asked at every change of contract: an answer about a contract the
+        // ticket has left since is not this one's.
+        if (maxQty->code == ContractQueryCode())
+            OnMaxQty(*maxQty);
     }
 }
 
