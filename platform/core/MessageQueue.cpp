@@ -15,6 +15,17 @@ namespace core {
 namespace {
 // Captured when the library loads, on the thread that loads it.
 const std::thread::id g_uiThread = std::this_thread::get_id();
+
+// The last of the non-client mouse messages (the X buttons' double click).
+constexpr UINT kNcMouseLast = 0x00AD;
+
+// What the user's mouse and keys become.
+bool IsInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= kNcMouseLast);
+}
 }
 
 bool MessageQueue::IsUiThread()
@@ -163,6 +174,8 @@ bool MessageQueue::DispatchOne()
         return true;  // the timer was killed or restarted meanwhile
     if (e.msg.hwnd && !WindowManager::Instance().IsWindow(e.msg.hwnd))
         return true;  // its window is gone
+    if (e.msg.hwnd && IsInput(e.msg.message) && !WindowManager::Instance().TakesInput(e.msg.hwnd))
+        return true;  // queued before a modal loop disabled its window
     if (PreTranslate(e.msg))
         return true;
     Dispatch(e.msg);

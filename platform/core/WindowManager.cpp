@@ -531,6 +531,17 @@ bool WindowManager::EnableWindow(HWND hwnd, bool enable)
     return wasDisabled;
 }
 
+bool WindowManager::TakesInput(HWND hwnd)
+{
+    WindowRecord* r = Find(hwnd);
+    if (!r)
+        return false;
+    for (; r; r = r->IsChild() ? Find(r->parent) : nullptr)
+        if (r->style & WS_DISABLED)
+            return false;
+    return true;
+}
+
 void WindowManager::SetStyle(HWND hwnd, DWORD style, DWORD exStyle)
 {
     WindowRecord* r = Find(hwnd);

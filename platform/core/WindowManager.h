@@ -94,6 +94,11 @@ public:
     bool ShowWindow(HWND hwnd, int command);
     bool IsWindowVisible(HWND hwnd);  // it and every parent visible
     bool EnableWindow(HWND hwnd, bool enable);
+    // Whether the user's mouse and keys may reach the window: it lives and
+    // neither it nor a window it sits in is disabled (as a modal loop
+    // disables its owner). Input for a window that takes none is dropped,
+    // also input that was already queued when the window was disabled.
+    bool TakesInput(HWND hwnd);
     void SetStyle(HWND hwnd, DWORD style, DWORD exStyle);
     void SetText(HWND hwnd, const std::string& text);
     std::string GetText(HWND hwnd);

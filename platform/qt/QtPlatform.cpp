@@ -2,6 +2,7 @@
 
 #include "platform/qt/ControlBackend.h"
 #include "platform/qt/DC.h"
+#include "platform/qt/InputGate.h"
 #include "platform/qt/KeyFilter.h"
 #include "platform/qt/Menu.h"
 #include "platform/qt/QtEventLoop.h"
@@ -83,6 +84,9 @@ void CQtPlatform::Install()
     core::WindowManager::Instance().SetBackendFactory(MakeBackend);
     core::SetHandleMappers(&CDC::FromHandle, &CMenu::FromHandle);
     QApplication::instance()->installEventFilter(new qtbridge::KeyFilter(QApplication::instance()));
+    // Qt asks the filter installed last first: the gate drops what a
+    // disabled window must not get before the key filter makes messages.
+    QApplication::instance()->installEventFilter(new qtbridge::InputGate(QApplication::instance()));
     LoadQtTranslation();
     TakeScreen();
 }

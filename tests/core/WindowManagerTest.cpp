@@ -1,6 +1,7 @@
 #include "platform/core/WindowManager.h"
 
 #include "platform/core/KeyboardState.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/WinApi.h"
 #include "platform/core/Wnd.h"
 #include "tests/support/VirtualLoopScope.h"
@@ -344,4 +345,64 @@ TEST_F(WindowManagerTest, SystemMetricsFollowTheScreenAndItsWorkArea)
     EXPECT_EQ(rc.Width(), GetSystemMetrics(SM_CXMAXIMIZED));
     top.ShowWindow(SW_RESTORE);
     windows.SetScreen(screen, work);
+}
+
+TEST_F(WindowManagerTest, InputQueuedForAWindowInADisabledOneIsDropped)
+{
+    // A field of the child that notes the messages dispatched to it.
+    class Field : public CWnd {
+    public:
+        std::vector<UINT> got;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            got.push_back(message);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    Field field;
+    ASSERT_TRUE(field.Create(nullptr, "field", WS_VISIBLE, CRect(0, 0, 50, 20), &child, 2));
+    field.got.clear();
+    constexpr UINT kOwn = WM_USER + 1;
+    const std::vector<UINT> input = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_KEYDOWN,
+                                     WM_CHAR,        WM_MOUSEWHEEL, WM_NCLBUTTONDOWN};
+    auto postAll = [&] {
+        for (UINT message : input)
+            field.PostMessage(message, 0, 0);
+        field.PostMessage(kOwn, 0, 0);
+    };
+    core::WindowManager& wm = core::WindowManager::Instance();
+
+    // The user's clicks and keys wait in the queue when a modal loop
+    // disables the top window: they never reach the field; its own
+    // messages still do.
+    postAll();
+    top.EnableWindow(FALSE);
+    EXPECT_FALSE(wm.TakesInput(field));
+    EXPECT_FALSE(wm.TakesInput(top));
+    core::MessageQueue::Instance().DispatchPending();
+    EXPECT_EQ(field.got, std::vector<UINT>{kOwn});
+
+    // Once the loop is over the field takes input again.
+    top.EnableWindow(TRUE);
+    EXPECT_TRUE(wm.TakesInput(field));
+    field.got.clear();
+    postAll();
+    core::MessageQueue::Instance().DispatchPending();
+    std::vector<UINT> all = input;
+    all.push_back(kOwn);
+    EXPECT_EQ(field.got, all);
+
+    // A disabled window takes none itself, a window of its own (not inside
+    // it) still does.
+    field.EnableWindow(FALSE);
+    EXPECT_FALSE(wm.TakesInput(field));
+    EXPECT_TRUE(wm.TakesInput(child));
+    Probe owned;
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, "owned", WS_POPUP, CRect(0, 0, 10, 10), &top, 0));
+    top.EnableWindow(FALSE);
+    EXPECT_TRUE(wm.TakesInput(owned));
+    top.EnableWindow(TRUE);
+    EXPECT_FALSE(wm.TakesInput(nullptr));
 }

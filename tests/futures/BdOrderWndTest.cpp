@@ -126,24 +126,55 @@ TEST_F(BdOrderWndTest, WarningCancelledSendsNothingAndFocusesThePrice)
     EXPECT_TRUE(Focused(Item(*ticket, IDC_TICKET_PRICE)));
 }
 
-TEST_F(BdOrderWndTest, WithoutATickThePercentCheckStands)
+TEST_F(BdOrderWndTest, WithoutATickACheckStillRunsWhenEitherIsOn)
 {
-    NoConfirm();
-    auto ticket = Make();
-    Choose(*ticket, "CL2001");
-    Quote(kCme, "CL01", 3500, 3499, 3501, 0);
-    TypePrice(*ticket, "3000");
-    CTestHooks::QueueMessageBoxAnswer(IDCANCEL);
-    Press(*ticket, IDC_TICKET_BUY);
-    ASSERT_EQ(BoxTexts(), std::vector<std::string>{"下单价格偏离市价 1%,是否继续下单？"});
-    EXPECT_FALSE(Order());
-
-    // Within the percent: no question.
-    CTestHooks::Reset();
-    TypePrice(*ticket, "3490");
-    Press(*ticket, IDC_TICKET_BUY);
-    EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
-    ASSERT_TRUE(Order());
+    struct Case {
+        bool point, percent;
+        int precision; // what the contract's record says; -1: as listed (3)
+        const char* price;
+        const char* box; // the question; empty for none
+    };
+    const char* const kPoints = "下单价格偏离市价 50 个点位,是否继续下单？";
+    const char* const kPercent = "下单价格偏离市价 1%,是否继续下单？";
+    const Case cases[] = {
+        // The percent check stands in when it is on.
+        {true, true, -1, "3000", kPercent},
+        {true, true, -1, "3490", ""},
+        // Alone, the point check counts steps of the last decimal (0.001).
+        {true, false, -1, "3000", kPoints},
+        {true, false, -1, "3499.96", ""},
+        // A precision no contract has: the percent threshold judges.
+        {true, false, 200, "3000", kPercent},
+        {true, false, 200, "3490", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + (c.percent ? " with percent" : " points alone"));
+        CTestHooks::Reset();
+        CTradeConfig config;
+        config.twiceConfirm = false;
+        config.pointConfirm = c.point;
+        config.percentConfirm = c.percent;
+        config.Save();
+        auto ticket = Make();
+        Choose(*ticket, "CL2001");
+        Quote(kCme, "CL01", 3500, 3499, 3501, 0);
+        TStaticRecord* record = CStock(kCme, "CL01").GetImpl()->m_static;
+        const int32_t listed = record->precision;
+        if (c.precision >= 0)
+            record->precision = c.precision;
+        TypePrice(*ticket, c.price);
+        CTestHooks::QueueMessageBoxAnswer(IDCANCEL);
+        Press(*ticket, IDC_TICKET_BUY);
+        record->precision = listed;
+        if (*c.box) {
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+            EXPECT_FALSE(Order());
+        } else {
+            EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+            ASSERT_TRUE(Order());
+            server.Answer(Order(), FakeFuturesServer::Ok());
+        }
+    }
 }
 
 TEST_F(BdOrderWndTest, QuoteAnsweredInsideTheSubscriptionReachesTheButtons)

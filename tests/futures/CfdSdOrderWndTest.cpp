@@ -221,7 +221,7 @@ TEST_F(CfdSdOrderWndTest, EachNewInstrumentBringsItsQuoteAndItsOwnQuantities)
     Pick(*ticket, 1);
     EXPECT_EQ(ticket->GetButtonPrice(true), "20000.0");
     EXPECT_EQ(Asked(), std::vector<std::string>{"HSI06"});
-    MaxQty(*ticket, 2, 0);
+    MaxQty(*ticket, "HSI06", 2, 0);
     Press(*ticket, IDC_TICKET_BUY);
     ASSERT_TRUE(Order());
     EXPECT_EQ(Order()->order_offset, "C");
@@ -239,6 +239,13 @@ TEST_F(CfdSdOrderWndTest, EachNewInstrumentBringsItsQuoteAndItsOwnQuantities)
     EXPECT_EQ(Get(*ticket, IDC_TICKET_BUY_QTY), "");
     EXPECT_EQ(ticket->GetButtonPrice(true), "13000.0");
     EXPECT_EQ(Asked(), (std::vector<std::string>{"HSI06", "CN07"}));
+    // HSI06's answer, asked before the change, comes after it: it is not
+    // CN07's, so a buy of CN07 still opens.
+    CTestHooks::SetText(Item(*ticket, IDC_TICKET_QTY), "3");
+    MaxQty(*ticket, "HSI06", 2, 0);
+    EXPECT_EQ(ticket->GetBuyClosable(), 0);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_BUY_QTY), "");
+    EXPECT_EQ(ticket->GetButtonCaption(true), "买入");
     Press(*ticket, IDC_TICKET_BUY);
     ASSERT_TRUE(Order());
     EXPECT_EQ(Order()->commodity_no, "CN07");

@@ -16,6 +16,7 @@
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/support/MarketInitAnswer.h"
 #include "trade/futures/AddStopProfitRequest.h"
+#include "trade/futures/EntrustRequest.h"
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/JyHalvaneDealWnd.h"
 #include "trade/futures/JyHalvaneWnd.h"
@@ -329,6 +330,69 @@ TEST_F(FuturesTradeEndToEnd, PartialFillAndTriggeredStopFollowThroughPositionsOr
 
     // Three parts of the buy and the stop's close.
     ExpectDealsAndNoRefusal(4);
+}
+
+// A double-click close asks first; while the question is open the position
+// above the one asked about is closed, and the rows move up. 确定 closes the
+// position asked about, not the one that came to stand in its row.
+TEST_F(FuturesTradeEndToEnd, DoubleClickCloseSendsThePositionAskedAboutAfterTheRowsMoved)
+{
+    ASSERT_TRUE(PrepareCrude());
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
+    CJyFuturesPositionWnd& positions = TradePage()->Positions();
+    auto order = [&](const char* contract, const char* side, const char* offset, int lots) {
+        auto* request = new CEntrustRequest(TFlavour::Futures());
+        request->m_account = futuresAccount;
+        request->action = 0;
+        request->contract_no = contract;
+        request->order_mode = "0";
+        request->order_type = TFlavour::Futures().marketOrderType;
+        request->order_price = "市价";
+        request->order_side = side;
+        request->order_offset = offset;
+        request->order_qty = lots;
+        ASSERT_TRUE(Commit(request));
+        ASSERT_EQ(window.answers.back().errNo, 0) << window.answers.back().message;
+    };
+    auto rows = [&] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < positions.List().GetItemCount(); ++row)
+            shown.push_back(positions.List().GetItemText(row, CJyFuturesPositionWnd::eCode) + " " +
+                            positions.List().GetItemText(row, CJyFuturesPositionWnd::eSide) + " " +
+                            positions.List().GetItemText(row, CJyFuturesPositionWnd::eAvailable));
+        return shown;
+    };
+    order("NG01", "B", "O", 2);
+    order("CL01", "S", "O", 1);
+    order("GC01", "B", "O", 3);
+    ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemCount() == 3; }));
+    ASSERT_EQ(rows(), (std::vector<std::string>{"NG2701 买 2", "CL2701 卖 1", "GC2701 买 3"}));
+
+    // Asked about CL; meanwhile NG is closed and GC moves into CL's row.
+    positions.Select(1);
+    const size_t received = ReceivedCount();
+    CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
+        order("NG01", "S", "C", 2);
+        ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemCount() == 2; }));
+        ASSERT_EQ(rows(), (std::vector<std::string>{"CL2701 卖 1", "GC2701 买 3"}));
+    });
+    CTestHooks::DoubleClickCell(&positions.List(), 1, 0);
+    ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "要对 CL2701 的空头持仓,进行市价全平？");
+    ASSERT_TRUE(RunUntil([&] { return positions.List().GetItemCount() == 1; }));
+    EXPECT_EQ(rows(), std::vector<std::string>{"GC2701 买 3"});
+    // Two orders went out after the question: NG's close, then CL's.
+    const auto sent = server.ReceivedOf(peers::TestTradeServer::Kind::Request);
+    std::vector<std::string> inserts;
+    for (size_t i = received; i < sent.size(); ++i)
+        if (sent[i].raw.find("OrderInsert") != std::string::npos)
+            inserts.push_back(sent[i].raw);
+    ASSERT_EQ(inserts.size(), 2u);
+    for (const char* part : {"\"contract_no\":\"CL01\"", "\"order_side\":\"B\"", "\"order_offset\":\"C\""})
+        EXPECT_NE(inserts[1].find(part), std::string::npos) << inserts[1];
+    EXPECT_NE(inserts[1].find("\"order_qty\":1"), std::string::npos) << inserts[1];
+    ExpectDealsAndNoRefusal(5);
 }
 
 // The link drops while a box or dialog of the view is open, and whatever

@@ -97,6 +97,10 @@ TEST_F(OrderWndTest, QuickShownUnderTheFirstTabAndTheSecondSwapsThemAndLengthens
 TEST_F(OrderWndTest, MaxQtyRunsForTheTicketsAndItsAnswerReachesBoth)
 {
     auto wnd = Make();
+    // Each ticket takes an answer about the contract it shows.
+    AnswerContracts();
+    for (CWnd* ticket : {static_cast<CWnd*>(&wnd->Quick()), static_cast<CWnd*>(&wnd->Standard())})
+        static_cast<CFutureComboEx*>(Control(ticket, IDC_TICKET_PICKER))->SetFutureCode("CL2001");
     EXPECT_EQ(Send(*wnd, "查询最大可开", "CL2001"), 1);
     auto* query = Pending<CQueryMaxQtyRequest>();
     ASSERT_TRUE(query);
@@ -188,13 +192,16 @@ TEST_F(OrderWndTest, CfdBuildHasOneTabAndServesOnlyTheQuickTicket)
     EXPECT_TRUE(wnd->Quick().IsWindowVisible());
     EXPECT_FALSE(wnd->Standard().IsWindowVisible());
     AnswerContracts();
-    Send(*wnd, "查询最大可开", "CL2001");
+    // The quick ticket follows a double-clicked position and asks for its
+    // quantities; the answer reaches it alone.
+    Send(*wnd, "双击持仓", "", {"CL2006", "买", "3"});
+    EXPECT_EQ(Text(wnd->Quick(), IDC_TICKET_QTY), "3");
+    EXPECT_EQ(Text(wnd->Standard(), IDC_TICKET_QTY), "1");
+    ASSERT_TRUE(Pending<CQueryMaxQtyRequest>());
+    EXPECT_EQ(Pending<CQueryMaxQtyRequest>()->code, "CL2006");
     server.Answer(Pending<CQueryMaxQtyRequest>(),
                   FakeFuturesServer::Ok("{\"open_buy_qty\":7,\"open_sell_qty\":6,\"buy_qty\":2,\"sell_qty\":0}"));
     EXPECT_EQ(Text(wnd->Quick(), IDC_TICKET_BUY_QTY), "可开<=7  可平 2");
     EXPECT_EQ(Text(wnd->Standard(), IDC_TICKET_BUY_QTY), "");
     EXPECT_EQ(Text(wnd->Standard(), IDC_TICKET_PICKER), "");
-    Send(*wnd, "双击持仓", "", {"CL2006", "买", "3"});
-    EXPECT_EQ(Text(wnd->Quick(), IDC_TICKET_QTY), "3");
-    EXPECT_EQ(Text(wnd->Standard(), IDC_TICKET_QTY), "1");
 }

@@ -7,7 +7,9 @@
 #include "platform/core/Gbk.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XlsReadBack.h"
+#include "trade/futures/FuturesView.h"
 #include "trade/futures/JyFuturesPositionWnd.h"
+#include "trade/futures/condition/JyHalvaneConditionWnd.h"
 
 #include <sys/stat.h>
 
@@ -233,6 +235,85 @@ TEST_F(PositionWndTest, DoubleClickWithNothingAvailableSendsNothingAndSaysWhy)
         EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "平仓提示");
         EXPECT_TRUE(Orders().empty());
     }
+}
+
+// The box's loop runs cache ticks, and a tick fills the rows again: what is
+// closed after 确定 is the position asked about, found by contract and side.
+TEST_F(PositionWndTest, DoubleClickClosesThePositionAskedAboutWhateverTheRowsBecomeMeanwhile)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> meanwhile; // the positions after the tick
+        Lines sent;                         // side, quantity, contract of the order; empty: none
+        Lines told;                         // what the window says after the box
+    };
+    // Asked about row 1: CL, short, 1 lot.
+    const std::vector<std::string> asked = {Hold("NG", "2701", "S", 2, "50"), Hold("CL", "2701", "S", 1, "60")};
+    const Case cases[] = {
+        {"another position stands in its row",
+         {Hold("CL", "2701", "S", 1, "60"), Hold("GC", "2701", "B", 3, "2400")}, {"B", "1", "CL01"}, {}},
+        {"it grew, part of it held by an order",
+         {Hold("NG", "2701", "S", 2, "50"), Hold("GC", "2701", "B", 3, "2400"), Hold("CL", "2701", "S", 4, "60", 1)},
+         {"B", "3", "CL01"}, {}},
+        {"it was closed", {Hold("NG", "2701", "S", 2, "50"), Hold("CL", "2701", "B", 3, "60")}, {},
+         {"该持仓已不存在，未发出平仓委托"}},
+        {"all of it held by an order", {Hold("GC", "2701", "B", 3, "2400"), Hold("CL", "2701", "S", 1, "60", 1)}, {},
+         {"可平数量不足"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestHooks::Reset();
+        Fill(asked);
+        auto w = Open();
+        w->Select(1);
+        CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
+            Fill(c.meanwhile);
+            Refresh(*w);
+        });
+        CTestHooks::DoubleClickCell(&w->List(), 1, 0);
+        Flush();
+        Lines told = BoxTexts();
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.front(), "要对 CL2701 的空头持仓,进行市价全平？");
+        told.erase(told.begin());
+        EXPECT_EQ(told, c.told);
+        const auto orders = Orders();
+        if (c.sent.empty()) {
+            EXPECT_TRUE(orders.empty());
+        } else {
+            ASSERT_EQ(orders.size(), 1u);
+            EXPECT_EQ((Lines {orders[0]->order_side, std::to_string(orders[0]->order_qty), orders[0]->contract_no}),
+                      c.sent);
+            server.Answer(orders[0], FakeFuturesServer::Ok());
+        }
+        w->DestroyWindow();
+        w.reset();
+    }
+}
+
+// The first click on a stop cell runs the stop-loss dialog; the rest of the
+// double click comes while it is open, and the list behind it takes none of
+// it: no second dialog, no question to close, no order.
+TEST_F(PositionWndTest, ADoubleClickOnAStopCellOpensTheStopDialogAndNothingElse)
+{
+    CJyHalvaneConditionWnd::Install();
+    Fill({Hold("NG", "2701", "B", 2, "50")});
+    auto w = Open();
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog&) {
+        CTestHooks::DoubleClickCell(&w->List(), 0, Window::eStopCell);
+        Flush();
+    });
+    CTestHooks::PickCell(&w->List(), 0, Window::eStopCell);
+    Flush();
+    ASSERT_EQ(CTestHooks::ModalDialogs().size(), 1u);
+    EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
+    EXPECT_TRUE(Orders().empty());
+
+    // Once it is closed the list takes clicks again.
+    CTestHooks::QueueMessageBoxAnswer(IDCANCEL);
+    CTestHooks::DoubleClickCell(&w->List(), 0, 0);
+    EXPECT_EQ(BoxTexts(), Lines {"要对 NG2701 的多头持仓,进行市价全平？"});
+    CFuturesView::SetPageMaker(nullptr);
 }
 
 TEST_F(PositionWndTest, SelectionFollowsThePositionAcrossARefreshThatReordersRows)

@@ -73,7 +73,7 @@ TEST_F(SdOrderWndTest, AutomaticClosesWhatItCanAsOneOrderAndShowsTheSplit)
     Press(*ticket, IDC_TICKET_AUTO);
     EXPECT_FALSE(Enabled(*ticket, IDC_TICKET_OPEN));
     EXPECT_FALSE(Enabled(*ticket, IDC_TICKET_CLOSE));
-    MaxQty(*ticket, 2, 0);
+    MaxQty(*ticket, "CL2001", 2, 0);
     Set(*ticket, IDC_TICKET_QTY, "5");
     EXPECT_EQ(ticket->GetButtonCaption(true), "平2反3");
     EXPECT_EQ(ticket->GetButtonCaption(false), "卖出");
@@ -88,7 +88,7 @@ TEST_F(SdOrderWndTest, AutomaticClosesWhatItCanAsOneOrderAndShowsTheSplit)
     Press(*ticket, IDC_TICKET_SELL);
     EXPECT_EQ(Order()->order_offset, "O");
     server.Answer(Order(), FakeFuturesServer::Ok());
-    MaxQty(*ticket, 0, 0);
+    MaxQty(*ticket, "CL2001", 0, 0);
     Press(*ticket, IDC_TICKET_BUY);
     EXPECT_EQ(Order()->order_offset, "O");
 }
@@ -149,7 +149,7 @@ TEST_F(SdOrderWndTest, DoubleClickedPositionAsksForItsQuantitiesOnce)
     Press(*ticket, IDC_TICKET_AUTO);
     Choose(*ticket, "CL2006");
     ASSERT_EQ(sink.Count("查询最大可开"), 1u); // the first quote asks
-    MaxQty(*ticket, 0, 2);
+    MaxQty(*ticket, "CL2006", 0, 2);
     // The chosen contract's position: its lots start again from 0 and are asked for.
     CCommand command("双击持仓", CCmdVal(std::string()), "");
     command.m_params = {"CL2006", "卖", "2"};
@@ -163,6 +163,39 @@ TEST_F(SdOrderWndTest, DoubleClickedPositionAsksForItsQuantitiesOnce)
     CCommand::SendTo(ticket.get(), &sink, &command);
     EXPECT_EQ(Get(*ticket, IDC_TICKET_PICKER), "CL2001");
     EXPECT_EQ(sink.Count("查询最大可开"), 3u);
+}
+
+TEST_F(SdOrderWndTest, AnswerForTheContractLeftIsNotTakenForTheOneChosen)
+{
+    Quote(kCme, "CL01", 3500, 3499, 3501);
+    Quote(kCme, "CL06", 3600, 3599, 3601);
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    Press(*ticket, IDC_TICKET_AUTO);
+    Choose(*ticket, "CL2001");
+    MaxQty(*ticket, "CL2001", 2, 0);
+    Set(*ticket, IDC_TICKET_QTY, "3");
+    EXPECT_EQ(ticket->GetButtonCaption(true), "平2反1");
+
+    // A quick change to CL2006: CL2001's lots go with it, and CL2001's
+    // answer to a later question, arriving now, is not CL2006's.
+    Choose(*ticket, "CL2006");
+    Set(*ticket, IDC_TICKET_QTY, "3");
+    EXPECT_EQ(ticket->GetBuyClosable(), 0);
+    MaxQty(*ticket, "CL2001", 2, 0);
+    EXPECT_EQ(ticket->GetBuyClosable(), 0);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_BUY_QTY), "");
+    EXPECT_EQ(ticket->GetButtonCaption(true), "买入");
+    Press(*ticket, IDC_TICKET_BUY);
+    ASSERT_TRUE(Order());
+    EXPECT_EQ(Order()->contract_no, "CL06");
+    EXPECT_EQ(Order()->order_offset, "O");
+    server.Answer(Order(), FakeFuturesServer::Ok());
+
+    // CL2006's own answer counts.
+    Set(*ticket, IDC_TICKET_QTY, "3");
+    MaxQty(*ticket, "CL2006", 1, 0);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_BUY_QTY), "可开<=9  可平 1");
+    EXPECT_EQ(ticket->GetButtonCaption(true), "平1反2");
 }
 
 TEST_F(SdOrderWndTest, IndexMarketOrderBeforeAnyQuoteIsRefused)

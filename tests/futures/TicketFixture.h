@@ -185,11 +185,12 @@ protected:
         ticket.OnResponse(request);
         request->Release();
     }
-    // Hands a ticket the openable quantities: 9 each side, and these lots to
-    // close by a buy and by a sell.
-    static void MaxQty(CTradeView& ticket, int buy, int sell)
+    // Hands a ticket the answer to a question about `code`'s openable
+    // quantities: 9 each side, and these lots to close by a buy and by a sell.
+    static void MaxQty(CTradeView& ticket, const std::string& code, int buy, int sell)
     {
         futures::CQueryMaxQtyRequest answer;
+        answer.code = code;
         std::string text = FakeFuturesServer::Ok("{\"open_buy_qty\":9,\"open_sell_qty\":9,\"buy_qty\":" +
                                                  std::to_string(buy) + ",\"sell_qty\":" + std::to_string(sell) + "}");
         answer.AddRef();

@@ -4,6 +4,7 @@
 #include "platform/qt/Dialog.h"
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/Edit.h"
+#include "platform/qt/ListCtrl.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/TestHooks.h"
 #include "platform/qt/DC.h"
@@ -15,10 +16,15 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 
@@ -40,6 +46,7 @@ enum : UINT {
     kPagePassword = 12302,
     kPageFutures = 12303,
     kPageStocks = 12304,
+    kList = 12400,
 };
 
 // An order ticket as the plug-ins define one.
@@ -125,6 +132,53 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kName, name); }
+};
+
+// A window holding a list; notes the clicks, double clicks and keys that
+// reach it or the list.
+class ListOwner : public CWnd {
+public:
+    ListOwner()
+    {
+        CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0);
+        list.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE, RECT{0, 0, 300, 200}, this, kList);
+        list.InsertColumn(0, "合约", LVCFMT_LEFT, 80);
+        list.InsertItem(0, "CL2001");
+    }
+    // Queues what the window system would for a double click on the row and
+    // a press of Enter, to be handled when the loop next turns.
+    void QueueDoubleClickAndEnter()
+    {
+        auto* view = qobject_cast<QTableView*>(qtbridge::WidgetBackend::Of(list.GetSafeHwnd())->Widget());
+        const QPointF at = view->visualRect(view->model()->index(0, 0)).center();
+        const QPointF global = view->viewport()->mapToGlobal(at);
+        const QEvent::Type clicks[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                       QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
+        for (QEvent::Type type : clicks) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QCoreApplication::postEvent(view->viewport(),
+                                        new QMouseEvent(type, at, global, Qt::LeftButton, held, Qt::NoModifier));
+        }
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
+    }
+    std::vector<std::string> got;
+    CListCtrl list;
+
+protected:
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
+    {
+        const UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
+        if (code == NM_CLICK || code == NM_DBLCLK)
+            got.push_back(code == NM_CLICK ? "click" : "double click");
+        *result = 0;
+        return TRUE;
+    }
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN)
+            got.push_back("key");
+        return CWnd::PreTranslateMessage(msg);
+    }
 };
 
 class DialogTest : public testing::Test {
@@ -349,6 +403,44 @@ TEST_F(DialogTest, AModalDialogOverItsDisabledOwnerTakesClicks)
     EXPECT_TRUE(ownerDisabled);
     EXPECT_EQ(unlock.name, "李四");
     EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST_F(DialogTest, InputForTheWindowsBehindADialogOrBoxIsDroppedAlsoWhenQueuedBefore)
+{
+    ListOwner owner;
+    owner.list.SetFocus();
+    // A dialog over the owner: the second click of a double click and a key
+    // were queued before its loop started, and are handled in it.
+    Unlock unlock(&owner);
+    std::vector<std::string> during;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog&) {
+        owner.QueueDoubleClickAndEnter();
+        CTestHooks::Pump();
+        during = owner.got;
+    });
+    EXPECT_EQ(unlock.DoModal(), IDCANCEL);
+    CTestHooks::Pump();
+    EXPECT_TRUE(during.empty());
+    EXPECT_TRUE(owner.got.empty());
+
+    // A box of Qt's own over it.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("box"), QStringLiteral("go on?"),
+                    QMessageBox::Ok | QMessageBox::Cancel,
+                    qtbridge::WidgetBackend::Of(owner.GetSafeHwnd())->Widget()->window());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    owner.QueueDoubleClickAndEnter();
+    CTestHooks::Pump();
+    box.close();
+    CTestHooks::Pump();
+    EXPECT_TRUE(owner.got.empty());
+
+    // Without a loop the same input arrives.
+    owner.list.SetFocus();
+    owner.QueueDoubleClickAndEnter();
+    CTestHooks::Pump();
+    for (const char* arrived : {"click", "double click", "key"})
+        EXPECT_NE(std::find(owner.got.begin(), owner.got.end(), arrived), owner.got.end()) << arrived;
 }
 
 TEST_F(DialogTest, MessageBoxesAnswerThroughTheHookAndAreRecorded)

@@ -20,6 +20,8 @@
 #include "trade/futures/QueryMaxQtyRequest.h"
 #include "trade/common/ResourceScope.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -381,7 +383,10 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
         if (auto* answer = dynamic_cast<CEntrustRequest*>(request))
             OnOrderAnswer(*answer);
     } else if (auto* maxQty = dynamic_cast<CQueryMaxQtyRequest*>(request)) {
-        OnMaxQty(*maxQty);
+        // Asked at every change of contract: an answer about a contract the
+        // ticket has left since is not this one's.
+        if (maxQty->code == ContractQueryCode())
+            OnMaxQty(*maxQty);
     }
 }
 
@@ -420,15 +425,25 @@ bool CJyFuturesOrderTicket::CheckPrice(std::string& price)
     const double last = m_instrument.NewPrice();
     const double distance = last - typed;
     std::string question;
-    const double tick = m_instrument.GetMindiff();
     const bool inTicks = m_flavour.orderTickets.deviationInTicks;
-    // No tick, no count of ticks: the percent check stands in for the point check.
+    double tick = m_instrument.GetMindiff();
+    // Without a tick the percent check stands in for the point check when
+    // it is on; else the point check counts steps of the contract's last
+    // decimal, and without a usable precision the percent threshold judges.
+    bool percent = m_settings.percentConfirm;
+    if (m_settings.pointConfirm && inTicks && !(tick > 0) && !percent) {
+        const LONG precision = m_instrument.GetPrecision();
+        if (precision >= 0 && precision <= kMostDecimals)
+            tick = std::pow(10.0, -double(precision));
+        else
+            percent = true;
+    }
     if (m_settings.pointConfirm && (!inTicks || tick > 0)) {
         const double limit = DecimalOr(m_settings.pointValue, 0);
         const float steps = inTicks ? float(distance / tick) : float(distance);
         if (steps < -limit || steps > limit)
             question = "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
-    } else if (m_settings.percentConfirm) {
+    } else if (percent) {
         const double limit = DecimalOr(m_settings.percentValue, 0);
         if (distance >= last * limit / 100)
             question = "下单价格偏离市价 " + m_settings.percentValue + "%,是否继续下单？";

@@ -50,6 +50,7 @@ const char* const kNoPrice = "获取当前合约最新价失败";
 const char* const kSelectFirst = "请先选中合约再操作";
 const char* const kDoubleClickAsk = "要对 %s 的%s持仓,进行市价全平？";
 const char* const kCloseCaption = "平仓提示";
+const char* const kPositionGone = "该持仓已不存在，未发出平仓委托";
 const char* const kShortCloseText = "可平数量不足";
 const char* const kReverseCaption = "反手提示";
 const char* const kShortReverseText = "可用数量不足，反手失败";
@@ -250,6 +251,16 @@ std::string CJyFuturesPositionWnd::RowKey(int row) const
     return h.CommodityNo + h.ContractNo + "|" + h.Direct;
 }
 
+int CJyFuturesPositionWnd::RowOfKey(const std::string& key) const
+{
+    if (key.empty())
+        return -1;
+    for (size_t i = 0; i < m_holds.size(); ++i)
+        if (RowKey(int(i)) == key)
+            return int(i);
+    return -1;
+}
+
 void CJyFuturesPositionWnd::Refresh()
 {
     CHalvaneCache* cache = CHalvaneCache::Find(CHalvaneCache::GetCacheList(), m_account);
@@ -262,12 +273,8 @@ void CJyFuturesPositionWnd::Refresh()
     // Rows first, so the subscription's first answer, which comes straight
     // from the commit, finds the rows it updates.
     Rebuild();
-    if (!selectedKey.empty())
-        for (size_t i = 0; i < m_holds.size(); ++i)
-            if (RowKey(int(i)) == selectedKey) {
-                Select(int(i));
-                break;
-            }
+    if (const int row = RowOfKey(selectedKey); row >= 0)
+        Select(row);
     Subscribe();
 }
 
@@ -538,11 +545,19 @@ void CJyFuturesPositionWnd::OnRowDoubleClick()
     if (row < 0 || row >= int(m_prices.size()) || !HasClosable(row))
         return;
     const std::string side = CellText(row, eSide) == "买" ? "多头" : "空头";
+    // The box's loop runs cache ticks, which fill the rows again: the
+    // position asked about is found again by its contract and side.
+    const std::string key = RowKey(row);
     const std::shared_ptr<const bool> alive = AliveToken();
     const int answer = MessageBox(Format(kDoubleClickAsk, CellText(row, eCode), side).c_str(), kCloseCaption, MB_OKCANCEL);
     if (!*alive || answer != IDOK)
         return;
-    CloseAtMarket(row);
+    const int now = RowOfKey(key);
+    if (now < 0) {
+        PopMessage(kCloseCaption, kPositionGone, MB_ICONEXCLAMATION);
+        return;
+    }
+    CloseAtMarket(now);
 }
 
 void CJyFuturesPositionWnd::OnRowClick(int row, int column)

@@ -111,7 +111,10 @@ private:
     void OnRowClick(int row, int column);
     void OnRowDoubleClick();
     std::string CellText(int row, int column) const;
+    // A row's position as contract and side; empty for no row.
     std::string RowKey(int row) const;
+    // The row that now shows the position, or -1.
+    int RowOfKey(const std::string& key) const;
 
     const TFlavour& m_flavour;
     CMFCButtonEx m_actions[eActionCount];

@@ -181,6 +181,15 @@ void CJyFuturesSdOrderWnd::OnContractCleared()
     UpdateCaptions();
 }
 
+void CJyFuturesSdOrderWnd::ClearEntriesOnChoice()
+{
+    // The lots shown were the previous contract's: none until this one's
+    // answer, so "自动" never closes by them.
+    SetItemText(IDC_TICKET_BUY_QTY, "");
+    SetItemText(IDC_TICKET_SELL_QTY, "");
+    OnContractCleared();
+}
+
 BOOL CJyFuturesSdOrderWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = COrderTicketTemplates::FuturesId(m_flavour, LOWORD(wParam));

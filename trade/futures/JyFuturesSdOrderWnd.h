@@ -32,6 +32,7 @@ protected:
     void OnQuoteSideChange(const CStock& stock) override;
     void OnOrderDone() override;
     void OnContractCleared() override;
+    void ClearEntriesOnChoice() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // The buttons' captions from the quantity and the closable quantities.
