@@ -54,6 +54,14 @@ bool CSessionChain::OnAnswer(const CTradeRequest& answer)
     return true;
 }
 
+CPushPlace CSessionChain::PlaceNow() const
+{
+    unsigned after = CPushPlace::eNone;
+    for (int step = m_step; step < m_steps; ++step)
+        after |= m_host.RecordsOfStep(step);
+    return CPushPlace(after);
+}
+
 void CSessionChain::OnPush(int kind, const std::string& json)
 {
     if (!IsRunning())
@@ -62,8 +70,7 @@ void CSessionChain::OnPush(int kind, const std::string& json)
         Start();
         return;
     }
-    // Stale while the answer of its records is still to come.
-    m_kept.push_back(TPush {kind, json, m_host.ChainStepOfPush(kind) >= m_step});
+    m_kept.push_back(TPush {kind, json, PlaceNow()});
 }
 
 } // namespace tradecommon

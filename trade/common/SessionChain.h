@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trade/common/GuardLock.h"
+#include "trade/common/PushPlace.h"
 
 #include <cstddef>
 #include <cstring>
@@ -19,12 +20,10 @@ namespace tradecommon {
 // answer may come inside the commit): an answer to anything else, an older
 // run's included, changes nothing, so a new run simply takes over.
 //
-// Pushes heard while a run goes on are kept for its rebuild, each marked by
-// what was answered when it came. A push heard before the answer that loads
-// its kind of record is in that answer already: it is stale, and may add
-// what the answer lacks but never overwrite what the answer loaded. A push
-// heard after that answer is newer and applies as usual. While no run goes
-// on nothing is kept (the next run's answers hold it all); a run that keeps
+// Pushes heard while a run goes on are kept for its rebuild, each with its
+// place among the run's answers (CPushPlace): the kinds of record answered
+// after it, whose answers hold its effects already. While no run goes on
+// nothing is kept (the next run's answers hold it all); a run that keeps
 // more than kMaxKept pushes starts again, its answers then holding them.
 class CSessionChain {
 public:
@@ -32,7 +31,7 @@ public:
     struct TPush {
         int kind = 0;
         std::string json;
-        bool stale = false;
+        CPushPlace place;
     };
 
     // What the view gives its chain.
@@ -41,9 +40,8 @@ public:
         // The query of the step (0 first) with the view's account, or null
         // when the chain has no such step.
         virtual CTradeRequest* MakeChainStep(int step) = 0;
-        // The step whose answer holds the records a push of this kind
-        // changes; -1 for a kind no answer holds.
-        virtual int ChainStepOfPush(int kind) const = 0;
+        // The kinds of record the step's answer loads (CPushPlace::ERecords).
+        virtual unsigned RecordsOfStep(int step) const = 0;
         // Every step was answered: rebuild the cache from the stored
         // answers, then apply the kept pushes in the order heard.
         virtual void RebuildFromChain(const std::vector<TPush>& pushes) = 0;
@@ -100,7 +98,7 @@ public:
         CGuardLock lock(m_rebuilding);
         cache->Reload();
         for (const TPush& push : pushes)
-            cache->QueuePush(push.kind, push.json, push.stale);
+            cache->QueuePush(push.kind, push.json, push.place);
         if (cache->TakeChanged())
             if (auto* owner = cache->Owner())
                 owner->OnNotify(allChanges);
@@ -108,6 +106,9 @@ public:
 
 private:
     void CommitStep();
+    // Where a push heard now stands: every step from the one waited for on
+    // is answered after it.
+    CPushPlace PlaceNow() const;
 
     CRequestDelegate& m_delegate;
     CHost& m_host;
