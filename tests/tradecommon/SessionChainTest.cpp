@@ -1,10 +1,12 @@
 // The session chain: one query at a time under a run number, answers that
 // may come inside the commit, pushes kept with their place among the
-// answers, nothing kept after a failure, and a bound on what a run keeps.
+// answers, nothing kept after a failure, a bound on what a run keeps, and a
+// bound on how long a query is waited for.
 
 #include "engine/RequestDelegate.h"
 #include "engine/RequestProcessor.h"
 #include "engine/TradeRequest.h"
+#include "tests/support/VirtualLoopScope.h"
 #include "trade/common/SessionChain.h"
 
 #include <gtest/gtest.h>
@@ -88,16 +90,22 @@ public:
         }
         events.push_back(line);
     }
-
+    void CancelRequest(int id) override
+    {
+        cancelled.push_back(id);
+        CRequestDelegate::CancelRequest(id);
+    }
     void ChainStepFailed(int step) override { events.push_back("failed at " + std::to_string(step)); }
     void OnResponse(CRequest* request) override { chain.OnAnswer(*static_cast<CTradeRequest*>(request)); }
 
     CSessionChain chain;
     std::vector<std::string> events;
+    std::vector<int> cancelled;
 };
 
 class SessionChainTest : public ::testing::Test {
 protected:
+    VirtualLoopScope scope;
     Desk desk;
     View view;
 };
@@ -181,3 +189,38 @@ TEST_F(SessionChainTest, AFailedStepEndsTheRunAndNothingIsKeptUntilTheNext)
     EXPECT_TRUE(view.chain.IsRunning());
 }
 
+TEST_F(SessionChainTest, AQueryUnansweredForTooLongGivesTheRunUpAndARefreshStartsAnother)
+{
+    view.chain.Start();
+    desk.Answer(0);
+    view.chain.OnPush(2, "kept");
+    const int stuck = desk.held.front()->GetID();
+    // A refresh while the query may still be answered starts nothing.
+    scope.Advance(CSessionChain::kStepWaitMs - 1);
+    view.chain.Refresh();
+    EXPECT_EQ(view.chain.RunCount(), 1);
+    EXPECT_TRUE(view.chain.IsRunning());
+    EXPECT_TRUE(view.cancelled.empty());
+
+    // Past the wait the run is over, its query cancelled and its pushes let
+    // go; nothing is kept until the next run.
+    scope.Advance(1);
+    EXPECT_FALSE(view.chain.IsRunning());
+    view.chain.OnPush(2, "dropped");
+    EXPECT_EQ(view.chain.KeptCount(), 0u);
+    EXPECT_EQ(view.cancelled, (std::vector<int> {stuck}));
+    view.chain.Refresh();
+    EXPECT_EQ(view.chain.RunCount(), 2);
+    EXPECT_TRUE(view.chain.IsRunning());
+
+    // The old run's answer, should it still come, moves nothing; the new run
+    // goes on with its own.
+    const size_t committed = desk.names.size();
+    desk.Answer(0);
+    EXPECT_EQ(desk.names.size(), committed);
+    desk.Answer(0);
+    desk.Answer(0);
+    desk.Answer(0);
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild"}));
+    EXPECT_EQ(view.cancelled.size(), 1u);
+}

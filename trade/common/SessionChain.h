@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Types.h"
 #include "trade/common/GuardLock.h"
 #include "trade/common/PushPlace.h"
 
@@ -18,7 +19,9 @@ namespace tradecommon {
 // was answered without an error, then the rebuild. A run is known by the id
 // of the query it waits for, learnt before the query is committed (its
 // answer may come inside the commit): an answer to anything else, an older
-// run's included, changes nothing, so a new run simply takes over.
+// run's included, changes nothing, so a new run simply takes over. A query
+// waits at most kStepWaitMs: past that the run is given up (its query is
+// cancelled, its answer changes nothing) and the next refresh starts anew.
 //
 // Pushes heard while a run goes on are kept for its rebuild, each with its
 // place among the run's answers (CPushPlace): the kinds of record answered
@@ -54,12 +57,16 @@ public:
 
     // Room for the pushes of a run that waits long for its answers.
     static constexpr size_t kMaxKept = 4096;
+    // How long a step waits for its answer, as long as a cancel-all waits
+    // for its cancels: a server that lost the query will not answer it.
+    static constexpr DWORD kStepWaitMs = 15000;
 
     CSessionChain(CRequestDelegate& delegate, CHost& host, int steps);
 
     // Starts a new run at the first step; the old run's kept pushes go.
     void Start();
-    bool IsRunning() const { return m_waitId != 0; }
+    // A query is waited for, and not longer than kStepWaitMs.
+    bool IsRunning() const;
     // What 刷新 does: a new run unless one goes on, which brings everything
     // a new one would.
     void Refresh()
@@ -106,6 +113,8 @@ public:
 
 private:
     void CommitStep();
+    // Ends a run whose query waited too long; true when it did.
+    bool GiveUpOverdue();
     // Where a push heard now stands: every step from the one waited for on
     // is answered after it.
     CPushPlace PlaceNow() const;
@@ -115,6 +124,7 @@ private:
     const int m_steps;
     int m_step = 0;   // the step waited for: also how many were answered
     int m_waitId = 0; // the query waited for; 0: no run goes on
+    DWORD m_waitSince = 0; // when it was committed
     int m_runs = 0;
     std::vector<TPush> m_kept;
     int m_rebuilding = 0;
