@@ -192,7 +192,9 @@ const TRow kRows[] = {
          b.deals["M9"] = Deal("M9", "B", "O", 2, "O9");
          b.held = 5;
      },
-     {{2, Order("O9", "B", "O", 2, "3", 0)}, {3, Deal("M9", "B", "O", 2, "O9")}, {2, Order("O9", "B", "O", 2, "B", 2)}}},
+     {{2, Order("O9", "B", "O", 2, "3", 0)},
+      {3, Deal("M9", "B", "O", 2, "O9")},
+      {2, Order("O9", "B", "O", 2, "B", 2)}}},
     {"funds", false, {}, [](TBook& b) { b.available = "900.00"; }, {{1, MoneyPush("900.00")}}},
     {"condition fired", true, {}, [](TBook& b) { b.conditions["C1"] = Condition("C1", "1"); },
      {{7, Object({Text("CondId", "C1"), Text("Trigger", "1"), Text("TriggerTime", "09:40:00")})}}},
@@ -273,7 +275,7 @@ protected:
     void RunTable(const TFlavour& flavour, const CTradeAccount& account, std::vector<std::string> words)
     {
         const bool refreshes = flavour.view.parentCommands;
-        CPlacedPushes placed(server, std::move(words),
+        CPlacedPushes placed(server, account.m_id, std::move(words),
                              {[&] {
                                   if (!refreshes) {
                                       view.reset();

@@ -249,7 +249,10 @@ TEST_F(StockTradeEndToEndTest, OrdersHeardBetweenTheRefreshAnswersCountOnce)
     // What the trader sends from the sell page and from the cancel page,
     // and the answers.
     struct Desk : CRequestDelegate {
-        void OnResponse(CRequest* request) override { answers.push_back(static_cast<CTradeRequest*>(request)->m_errno); }
+        void OnResponse(CRequest* request) override
+        {
+            answers.push_back(static_cast<CTradeRequest*>(request)->m_errno);
+        }
         std::vector<int> answers;
     } desk, cancels;
     auto sell = [&](int qty) {

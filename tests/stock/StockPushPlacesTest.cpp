@@ -234,7 +234,7 @@ protected:
 
 TEST_F(StockPushPlacesTest, StockCacheCountsEveryPushOnceWhereverItFallsInARun)
 {
-    CPlacedPushes placed(server, {"Money", "Order", "Match", "Hold"},
+    CPlacedPushes placed(server, account.m_id, {"Money", "Order", "Match", "Hold"},
                          {[&] {
                               CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
                               view->OnCommandEx(&parent, &refresh);

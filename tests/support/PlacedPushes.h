@@ -31,9 +31,10 @@ public:
         std::function<bool()> applied; // the account cache's queue is empty
     };
 
-    // `words`: the command words of the chain's queries.
-    CPlacedPushes(peers::TestTradeServer& server, std::vector<std::string> words, THooks hooks)
-        : m_server(server), m_words(std::move(words)), m_hooks(std::move(hooks))
+    // `words`: the command words of the chain's queries; the pushes go to
+    // the connections of `account`.
+    CPlacedPushes(peers::TestTradeServer& server, std::string account, std::vector<std::string> words, THooks hooks)
+        : m_server(server), m_account(std::move(account)), m_words(std::move(words)), m_hooks(std::move(hooks))
     {
     }
     size_t Steps() const { return m_words.size(); }
@@ -84,7 +85,7 @@ private:
     void Change(const Answers& after, const Pushes& pushes)
     {
         for (const auto& [kind, json] : pushes)
-            m_server.SendPush(kind, json);
+            m_server.SendPush(kind, json, m_account);
         SetAnswers(after);
     }
     bool Settle()
@@ -97,6 +98,7 @@ private:
     }
 
     peers::TestTradeServer& m_server;
+    std::string m_account;
     std::vector<std::string> m_words;
     THooks m_hooks;
 };
