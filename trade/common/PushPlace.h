@@ -41,9 +41,6 @@ public:
     {
         return !loadedByAnswer || !AnsweredAfter(records);
     }
-    unsigned Records() const { return m_answeredAfter; }
-
-    bool operator==(const CPushPlace& other) const = default;
 
 private:
     unsigned m_answeredAfter = eNone;
