@@ -15,6 +15,9 @@
 #include "tests/peers/FuturesContracts.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/support/MarketInitAnswer.h"
+#include "tests/peers/PeerJson.h"
+#include "tests/support/AccountQueryRequest.h"
+#include "trade/futures/AddConditionRequest.h"
 #include "trade/futures/AddStopProfitRequest.h"
 #include "trade/futures/EntrustRequest.h"
 #include "trade/futures/HalvaneCache.h"
@@ -33,6 +36,7 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <map>
 
 using namespace futures;
 
@@ -393,6 +397,140 @@ TEST_F(FuturesTradeEndToEnd, DoubleClickCloseSendsThePositionAskedAboutAfterTheR
         EXPECT_NE(inserts[1].find(part), std::string::npos) << inserts[1];
     EXPECT_NE(inserts[1].find("\"order_qty\":1"), std::string::npos) << inserts[1];
     ExpectDealsAndNoRefusal(5);
+}
+
+// 刷新 while the trader works: a close order placed and an older one
+// cancelled between the orders answer and the positions answer, a condition
+// firing while the positions answer is slow and another between the
+// conditions answer and the stop-loss answer. Once the run is over the
+// positions' 持仓/可用 and the conditions' states are the book's own.
+TEST_F(FuturesTradeEndToEnd, PushesHeardBetweenTheRefreshAnswersCountOnce)
+{
+    const peers::FuturesContract* contract = PrepareCrude();
+    ASSERT_TRUE(contract);
+    MoveQuote(*contract, 69.99f, 70.01f, 10);
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning() && !LastBanner().empty(); }));
+    CJyFuturesPositionWnd& positions = TradePage()->Positions();
+
+    auto order = [&](const char* side, const char* offset, int lots, const std::string& limit) {
+        auto* o = new CEntrustRequest(TFlavour::Futures());
+        o->m_account = futuresAccount;
+        o->action = 0;
+        o->contract_no = contract->Code();
+        o->order_mode = "0";
+        o->order_type = limit.empty() ? "1" : "2";
+        o->order_price = limit.empty() ? "0" : limit;
+        o->order_side = side;
+        o->order_offset = offset;
+        o->order_qty = lots;
+        return o;
+    };
+    auto condition = [&](const char* price) {
+        auto* c = new CAddConditionRequest(TFlavour::Futures().family);
+        c->m_account = futuresAccount;
+        c->contract_no = contract->Code();
+        c->order_side = "B";
+        c->order_offset = "O";
+        c->order_price = "0";
+        c->order_qty = "1";
+        c->cond1 = "1"; // the last price
+        c->cond2 = "1"; // at or above
+        c->cond3 = price;
+        c->order_mode = "0";
+        return c;
+    };
+    // Three lots held, one of them by a resting close order; two waiting
+    // conditions above the market.
+    ASSERT_TRUE(Commit(order("B", "O", 3, "")));
+    const std::string far = contract->Price(bid * 2);
+    ASSERT_TRUE(Commit(order("S", "C", 1, far)));
+    ASSERT_TRUE(Commit(condition("70.50")));
+    ASSERT_TRUE(Commit(condition("71.00")));
+    ASSERT_TRUE(RunUntil([&] {
+        std::vector<TCondRecord> conditions;
+        view->GetCache()->GetConditionList(conditions);
+        return conditions.size() == 2 && positions.List().GetItemCount() == 1
+            && positions.List().GetItemText(0, 4) == "2";
+    }));
+    ASSERT_TRUE(LastOrder());
+    const std::string resting = LastOrder()->OrderId;
+
+    // 刷新, the orders answer slow: the trader's new close order and cancel
+    // go out behind it, before the positions query.
+    server.HoldBack("Order");
+    server.HoldBack("Hold");
+    server.HoldBack("Loss");
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    CCommand::SendTo(view.get(), &parent, &refresh);
+    ASSERT_TRUE(RunUntil([&] { return server.HeldBackCount() == 1; }));
+    // The order from a ticket, the cancel from the orders list.
+    const size_t answered = window.answers.size();
+    window.CommitRequest(order("S", "C", 2, far));
+    AnswerRecorder ordersList;
+    auto* cancel = new CEntrustRequest(TFlavour::Futures());
+    cancel->m_account = futuresAccount;
+    cancel->action = 1;
+    cancel->order_id = resting;
+    ordersList.CommitRequest(cancel);
+    ASSERT_TRUE(server.ReleaseHeldBack());
+    ASSERT_TRUE(RunUntil([&] {
+        return window.answers.size() == answered + 1 && ordersList.answers.size() == 1
+            && server.HeldBackCount() == 1;
+    }));
+    EXPECT_EQ(window.answers.back().errNo, 0) << window.answers.back().message;
+    EXPECT_EQ(ordersList.answers.back().errNo, 0) << ordersList.answers.back().message;
+
+    // The positions answer slow: the first condition fires and buys a lot.
+    MoveQuote(*contract, 70.59f, 70.61f, 10);
+    server.Tick();
+    ASSERT_TRUE(server.ReleaseHeldBack());
+    // The conditions are answered, the stop-loss orders slow: the second
+    // condition fires.
+    ASSERT_TRUE(RunUntil([&] { return server.HeldBackCount() == 1; }));
+    MoveQuote(*contract, 71.09f, 71.11f, 10);
+    server.Tick();
+    ASSERT_TRUE(server.ReleaseHeldBack());
+    for (const char* word : {"Order", "Hold", "Loss"})
+        server.HoldBack(word, false);
+    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
+
+    // The book's own figures.
+    auto rows = [&](const char* word) {
+        auto* query = new AccountQueryRequest(futuresAccount, word);
+        query->AddRef();
+        EXPECT_TRUE(Commit(query));
+        peers::PeerJson answer;
+        EXPECT_TRUE(peers::PeerJson::Parse(query->m_text, answer)) << query->m_text;
+        query->Release();
+        const peers::PeerJson* body = answer.Find("body");
+        const peers::PeerJson* list = body ? body->Find("list") : nullptr;
+        return list ? list->items : std::vector<peers::PeerJson>();
+    };
+    int held = 0, frozen = 0;
+    for (const peers::PeerJson& row : rows("Hold"))
+        if (row.Str("Direct") == "B") {
+            held += std::stoi(row.Str("TradeVol"));
+            frozen += std::stoi(row.Str("FrozenVol"));
+        }
+    EXPECT_EQ(held, 5);
+    EXPECT_EQ(frozen, 2);
+    std::map<std::string, std::string> states;
+    for (const peers::PeerJson& row : rows("Cond"))
+        states[row.Str("CondId")] = row.Str("CondState");
+    ASSERT_EQ(states.size(), 2u);
+
+    ASSERT_TRUE(RunUntil([&] {
+        return view->GetCache()->Queue().empty() && positions.List().GetItemCount() == 1
+            && positions.List().GetItemText(0, 3) == std::to_string(held);
+    }));
+    EXPECT_EQ(positions.List().GetItemText(0, 4), std::to_string(held - frozen));
+    std::vector<TCondRecord> conditions;
+    view->GetCache()->GetConditionList(conditions);
+    std::map<std::string, std::string> shown;
+    for (const TCondRecord& row : conditions)
+        shown[row.Id] = row.State;
+    EXPECT_EQ(shown, states);
 }
 
 // The link drops while a box or dialog of the view is open, and whatever

@@ -263,6 +263,46 @@ TEST_F(FuturesViewSessionTest, NothingIsKeptForARebuildOnceTheChainHasStopped)
     EXPECT_EQ(v.GetChain().KeptCount(), 0u);
 }
 
+TEST_F(FuturesViewSessionTest, ARunWhoseQueryGoesUnansweredIsGivenUpAndTheRefreshButtonRebuilds)
+{
+    auto holding = [](const char* lots) {
+        return ListAnswer(std::string(R"({"CommodityNo":"CL","ContractNo":"1906","Direct":"B","Name":"美原油",)")
+                          + R"("TradePrice":"60.4","Deposit":"1000","TradeVol":")" + lots + R"(","FrozenVol":"0"})");
+    };
+    // The server leaves the positions query of the first run unanswered.
+    server.HoldBack("Hold");
+    CFuturesView& v = Start(TFlavour::Futures());
+    ASSERT_TRUE(RunUntil([&] { return server.HeldBackCount() == 1; }));
+    const size_t asked = Words().size();
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    // While its answer may still come, 刷新 starts nothing.
+    CCommand::SendTo(&v, &parent, &refresh);
+    EXPECT_EQ(Words().size(), asked);
+    EXPECT_TRUE(v.GetChain().IsRunning());
+
+    // The wait ends: the run is given up and 刷新 starts another, whose
+    // queries go out once the link moves on. The old query's answer, when it
+    // comes at last, changes nothing; the new run rebuilds the figures, and
+    // no new login is asked for.
+    ASSERT_TRUE(RunUntil([&] { return !v.GetChain().IsRunning(); }));
+    CCommand::SendTo(&v, &parent, &refresh);
+    EXPECT_TRUE(v.GetChain().IsRunning());
+    server.HoldBack("Hold", false);
+    server.SetAnswer("Hold", holding("3"));
+    ASSERT_TRUE(server.ReleaseHeldBack());
+    server.SetAnswer("Hold", holding("2"));
+    ASSERT_TRUE(RunUntil([&] { return Notices("15") == 1; }));
+    const Lines words = Words();
+    EXPECT_EQ(Lines(words.begin() + long(asked), words.end()),
+              (Lines {"ContractList", "Money", "Order", "Match", "Hold", "Cond", "Loss"}));
+    std::vector<THoldRecord> holds;
+    v.GetCache()->GetHoldList(holds);
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds[0].TradeVol, 2);
+    for (const std::string& command : parent.commands)
+        EXPECT_NE(command.rfind("重新登入账号", 0), 0u) << command;
+}
+
 TEST(FuturesViewBanner, BaseFirstThenTheOtherCurrencies)
 {
     auto row = [](const char* currency, double available, double close, double position) {

@@ -88,6 +88,38 @@ TEST_F(TradeServerTest, FlagsASecondRequestInFlightAndARequestBeforeLogin)
     ASSERT_TRUE(client.Receive(answer));
 }
 
+TEST_F(TradeServerTest, AHeldBackQueryIsAnsweredAsThingsStandWhenReleased)
+{
+    RawClient client(server.Port());
+    Ask(client, "DMR/Sub/Login\n\n" + kLoginBody);
+    server.SetAnswer("Hold", R"({"errno":"0","message":"","body":{"list":["before"]}})");
+    server.HoldBack("Hold");
+    client.Send("DMR/Sub/Hold\n\n{}");
+    std::string answer;
+    EXPECT_FALSE(client.Receive(answer, 200));
+    ASSERT_EQ(server.HeldBackCount(), 1);
+    // What happens meanwhile goes out first, and is in the answer.
+    server.SendPush(2, "{}", "8001");
+    server.SetAnswer("Hold", R"({"errno":"0","message":"","body":{"list":["after"]}})");
+    EXPECT_TRUE(server.ReleaseHeldBack());
+    ASSERT_TRUE(client.Receive(answer));
+    EXPECT_EQ(answer, std::string("Push\t\x02{}"));
+    ASSERT_TRUE(client.Receive(answer));
+    EXPECT_NE(answer.find("after"), std::string::npos) << answer;
+    EXPECT_FALSE(server.ReleaseHeldBack());
+
+    // Other words go on, and every word can be held.
+    EXPECT_NE(Ask(client, "DMR/Sub/Money\n\n{}").find("\"errno\":\"0\""), std::string::npos);
+    server.HoldBack("Hold", false);
+    server.HoldBack(TestTradeServer::kEveryWord);
+    client.Send("DMR/Sub/Order\n\n{}");
+    EXPECT_FALSE(client.Receive(answer, 200));
+    ASSERT_EQ(server.HeldBackCount(), 1);
+    EXPECT_TRUE(server.ReleaseHeldBack());
+    ASSERT_TRUE(client.Receive(answer));
+    EXPECT_TRUE(server.Errors().empty());
+}
+
 TEST_F(TradeServerTest, RefusalAndMalformedLoginAnswers)
 {
     server.AddAccount("8001", "right");

@@ -135,6 +135,42 @@ int TestTradeServer::HeldCount() const
     return int(m_held.size());
 }
 
+const char* const TestTradeServer::kEveryWord = "*";
+
+void TestTradeServer::HoldBack(const std::string& word, bool on)
+{
+    std::lock_guard lock(m_mutex);
+    if (on)
+        m_holdBackWords.insert(word);
+    else
+        m_holdBackWords.erase(word);
+}
+
+bool TestTradeServer::ReleaseHeldBack()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_heldBack.empty())
+            return false;
+        HeldBack h = m_heldBack.front();
+        m_heldBack.pop_front();
+        auto session = m_sessions.find(h.connection);
+        if (session == m_sessions.end())
+            return false;
+        std::vector<TradeBook::Push> pushes;
+        std::string text = ChooseAnswer(session->second, h.request, pushes);
+        SendAnswer(h.connection, text, 0, pushes);
+    }
+    Wake();
+    return true;
+}
+
+int TestTradeServer::HeldBackCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_heldBack.size());
+}
+
 void TestTradeServer::SetMalformedAnswers(bool on)
 {
     std::lock_guard lock(m_mutex);
@@ -289,6 +325,7 @@ void TestTradeServer::OnClosed(int connection)
     m_sessions.erase(connection);
     m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.connection == connection; }),
                  m_held.end());
+    std::erase_if(m_heldBack, [&](const HeldBack& h) { return h.connection == connection; });
 }
 
 void TestTradeServer::HandleLogin(int connection, const Received& r)
@@ -365,6 +402,10 @@ void TestTradeServer::HandleRequest(int connection, const Received& r)
     if (++session.outstanding > 1)
         RecordError("request \"" + r.path + "\" sent while another was unanswered");
     m_maxInFlight = std::max(m_maxInFlight, session.outstanding);
+    if (m_holdBackWords.count(kEveryWord) || m_holdBackWords.count(r.word)) {
+        m_heldBack.push_back({connection, r});
+        return;
+    }
 
     std::vector<TradeBook::Push> pushes;
     std::string text = ChooseAnswer(session, r, pushes);

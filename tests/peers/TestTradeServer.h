@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,14 @@ public:
     void SetHoldAnswers(bool hold);
     bool ReleaseAnswer();
     int HeldCount() const;
+    // Holding back, a slow query: while on for a command word (kEveryWord:
+    // for all), each request of it waits for ReleaseHeldBack() and is
+    // answered only then, as the knobs and the book stand at that moment, so
+    // its answer holds whatever the account did meanwhile.
+    static const char* const kEveryWord;
+    void HoldBack(const std::string& word, bool on = true);
+    bool ReleaseHeldBack();
+    int HeldBackCount() const;
     void SetMalformedAnswers(bool on);
     // The next request is answered {"errno":"<code>",...}: 801, 802 or 838.
     void AnswerNextWithLinkDrop(int code);
@@ -112,6 +121,10 @@ private:
         std::string text;
         std::vector<TradeBook::Push> pushes;
     };
+    struct HeldBack {
+        int connection = 0;
+        Received request;
+    };
 
     void HandleLogin(int connection, const Received& r);
     void HandleHeartbeat(int connection, const Received& r);
@@ -132,6 +145,8 @@ private:
     std::map<std::string, std::string> m_standing;
     std::vector<std::unique_ptr<TradeBook>> m_books;
     std::deque<Held> m_held;
+    std::set<std::string> m_holdBackWords;
+    std::deque<HeldBack> m_heldBack;
     LoginMode m_loginMode = LoginMode::Accept;
     std::string m_refusal;
     std::string m_clientName;

@@ -8,7 +8,10 @@
 #include "outside/brennic/SortListCtrl.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/TestHooks.h"
+#include "tests/peers/PeerJson.h"
 #include "tests/stock/StockQuoteFixture.h"
+#include "tests/support/AccountQueryRequest.h"
+#include "trade/stock/EntrustRequest.h"
 #include "trade/stock/JyStockBuyWnd.h"
 #include "trade/stock/JyStockCancelWnd.h"
 #include "trade/stock/JyStockSellWnd.h"
@@ -226,4 +229,112 @@ TEST_F(StockTradeEndToEndTest, BuyCancelAndHoldingsAgainstTheTestServers)
     char expected[32];
     std::snprintf(expected, sizeof expected, "%.3f", now.last);
     EXPECT_EQ(holds.GetItemText(row, CStockHoldTable::ePrice), expected);
+}
+
+// 刷新 while the trader works: a sell placed and an older one cancelled
+// between the orders answer and the holdings answer. Once the run is over
+// the holding's 持仓数量/可用数量 are the book's own.
+TEST_F(StockTradeEndToEndTest, OrdersHeardBetweenTheRefreshAnswersCountOnce)
+{
+    CMirrelView::RegisterTemplates();
+    view = std::make_unique<CMirrelView>();
+    ASSERT_TRUE(view->CreateView(&parent));
+    view->MoveWindow(0, 0, 1080, 560, TRUE);
+    view->ShowWindow(SW_SHOW);
+    CCommand login("账号", CCmdVal(), "");
+    login.m_account = account;
+    ASSERT_EQ(view->OnCommandEx(&parent, &login), 1);
+    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning() && view->GetCache(); }));
+
+    // What the trader sends from the sell page and from the cancel page,
+    // and the answers.
+    struct Desk : CRequestDelegate {
+        void OnResponse(CRequest* request) override
+        {
+            answers.push_back(static_cast<CTradeRequest*>(request)->m_errno);
+        }
+        std::vector<int> answers;
+    } desk, cancels;
+    auto sell = [&](int qty) {
+        auto* order = new CEntrustRequest;
+        order->AddRef();
+        order->m_account = account;
+        order->action = 0;
+        order->trade_type = 7; // a limit sell, far above the market: it rests
+        order->order_qty = qty;
+        order->order_price = 500;
+        order->stock = CStock('H', "00700");
+        return order;
+    };
+    CEntrustRequest* first = sell(100);
+    desk.CommitRequest(first);
+    ASSERT_TRUE(RunUntil([&] { return desk.answers.size() == 1; }));
+    ASSERT_EQ(desk.answers[0], 0);
+    const std::string resting = first->answer_order_id;
+    first->Release();
+    ASSERT_FALSE(resting.empty());
+    auto frozen = [&] {
+        for (const TStockHoldRecord& hold : view->GetCache()->MergedHolds())
+            if (hold.code == "00700")
+                return hold.QtyOnHold;
+        return -1;
+    };
+    ASSERT_TRUE(RunUntil([&] { return frozen() == 100; }));
+
+    // 刷新, the orders answer slow: the new sell and the cancel go out behind
+    // it, before the holdings query.
+    server.HoldBack("Order");
+    server.HoldBack("Hold");
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    view->OnCommandEx(&parent, &refresh);
+    ASSERT_TRUE(RunUntil([&] { return server.HeldBackCount() == 1; }));
+    CEntrustRequest* second = sell(200);
+    desk.CommitRequest(second);
+    second->Release();
+    CEntrustRequest* cancel = sell(100);
+    cancel->action = 1;
+    cancel->order_id = resting;
+    cancels.CommitRequest(cancel);
+    cancel->Release();
+    ASSERT_TRUE(server.ReleaseHeldBack());
+    ASSERT_TRUE(RunUntil([&] {
+        return desk.answers.size() == 2 && cancels.answers.size() == 1 && server.HeldBackCount() == 1;
+    }));
+    EXPECT_EQ(desk.answers, (std::vector<int> {0, 0}));
+    EXPECT_EQ(cancels.answers, (std::vector<int> {0}));
+    ASSERT_TRUE(server.ReleaseHeldBack());
+    server.HoldBack("Order", false);
+    server.HoldBack("Hold", false);
+    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
+
+    // The book's own figures, and the sell page's holdings list.
+    struct Ask : CRequestDelegate {
+        void OnResponse(CRequest*) override { answered = true; }
+        bool answered = false;
+    } ask;
+    auto* query = new AccountQueryRequest(account, "Hold");
+    query->AddRef();
+    ask.CommitRequest(query);
+    ASSERT_TRUE(RunUntil([&] { return ask.answered; }));
+    peers::PeerJson answer;
+    ASSERT_TRUE(peers::PeerJson::Parse(query->m_text, answer)) << query->m_text;
+    query->Release();
+    int held = -1, onHold = -1;
+    const peers::PeerJson* body = answer.Find("body");
+    const peers::PeerJson* list = body ? body->Find("list") : nullptr;
+    for (const peers::PeerJson& row : list ? list->items : std::vector<peers::PeerJson>())
+        if (row.Str("StockCode") == "00700") {
+            held = std::stoi(row.Str("Qty"));
+            onHold = std::stoi(row.Str("QtyOnHold"));
+        }
+    EXPECT_EQ(onHold, 200);
+    ASSERT_TRUE(RunUntil([&] { return view->GetCache()->Queue().empty(); }));
+    Switch(CMirrelView::ePageSell);
+    auto* page = dynamic_cast<CJyStockSellWnd*>(view->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    CSortListCtrl& holds = page->GetHolds().GetList();
+    ASSERT_TRUE(RunUntil([&] { return Row(holds, CStockHoldTable::eCode, "00700") >= 0; }));
+    const int row = Row(holds, CStockHoldTable::eCode, "00700");
+    EXPECT_EQ(holds.GetItemText(row, CStockHoldTable::eQty), std::to_string(held));
+    EXPECT_EQ(holds.GetItemText(row, CStockHoldTable::eAvailable), std::to_string(held - onHold));
 }

@@ -237,7 +237,7 @@ TEST_F(StockCacheTest, HoldingsMergeByCodeAcrossMarkets)
     EXPECT_EQ(cache->Deals()[0].matchId, "5");
 }
 
-TEST_F(StockCacheTest, DealsWhoseMatchIdsPassAnIntAreKeptApart)
+TEST_F(StockCacheTest, DealsAreToldApartByTheirIdsAndEveryDealWithoutOneCounts)
 {
     ASSERT_TRUE(cache->ParseHolds(List(Hold("00700", 1100, 0))));
     // Ids compare as the server's texts: "5" and "05" are two deals, and a
@@ -249,6 +249,11 @@ TEST_F(StockCacheTest, DealsWhoseMatchIdsPassAnIntAreKeptApart)
     EXPECT_EQ(cache->MergedHolds()[0].Qty, 1302);
     ASSERT_EQ(cache->Deals().size(), 4u);
     EXPECT_EQ(cache->Deals()[1].matchId, "9000000002");
+    // A deal without an id is never taken for another one.
+    EXPECT_EQ(Apply({{3, Deal("", "Buy", 10)}}), 4 | 8);
+    EXPECT_EQ(Apply({{3, Deal("", "Sell", 2)}, {3, Deal("", "Buy", 10)}}), 4 | 8);
+    EXPECT_EQ(cache->MergedHolds()[0].Qty, 1320);
+    EXPECT_EQ(cache->Deals().size(), 7u);
 }
 
 TEST_F(StockCacheTest, UnreadableAnswersLeaveTheListsAsTheyWere)

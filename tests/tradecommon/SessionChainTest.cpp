@@ -1,10 +1,12 @@
 // The session chain: one query at a time under a run number, answers that
-// may come inside the commit, pushes kept with what was answered when they
-// came, nothing kept after a failure, and a bound on what a run keeps.
+// may come inside the commit, pushes kept with their place among the
+// answers, nothing kept after a failure, a bound on what a run keeps, and a
+// bound on how long a query is waited for.
 
 #include "engine/RequestDelegate.h"
 #include "engine/RequestProcessor.h"
 #include "engine/TradeRequest.h"
+#include "tests/support/VirtualLoopScope.h"
 #include "trade/common/SessionChain.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +63,7 @@ public:
     int answerInsideCommit = -1; // the errno given at once; -1: held
 };
 
-// A view's side: three steps; pushes of kind k load at step k - 1.
+// A view's side: three steps, step k loading records of bit k.
 class View : public CRequestDelegate, public CSessionChain::CHost {
 public:
     View() : chain(*this, *this, 3) {}
@@ -74,23 +76,36 @@ public:
         request->m_name = "step" + std::to_string(step);
         return request;
     }
-    int ChainStepOfPush(int kind) const override { return kind - 1; }
+    unsigned RecordsOfStep(int step) const override { return 1u << step; }
     void RebuildFromChain(const std::vector<CSessionChain::TPush>& pushes) override
     {
+        // Each push with the steps answered after it.
         std::string line = "rebuild";
-        for (const CSessionChain::TPush& push : pushes)
-            line += " " + push.json + (push.stale ? "(stale)" : "");
+        for (const CSessionChain::TPush& push : pushes) {
+            line += " " + push.json + "[";
+            for (int step = 0; step < 3; ++step)
+                if (push.place.AnsweredAfter(tradecommon::CPushPlace::ERecords(1u << step)))
+                    line += std::to_string(step);
+            line += "]";
+        }
         events.push_back(line);
+    }
+    void CancelRequest(int id) override
+    {
+        cancelled.push_back(id);
+        CRequestDelegate::CancelRequest(id);
     }
     void ChainStepFailed(int step) override { events.push_back("failed at " + std::to_string(step)); }
     void OnResponse(CRequest* request) override { chain.OnAnswer(*static_cast<CTradeRequest*>(request)); }
 
     CSessionChain chain;
     std::vector<std::string> events;
+    std::vector<int> cancelled;
 };
 
 class SessionChainTest : public ::testing::Test {
 protected:
+    VirtualLoopScope scope;
     Desk desk;
     View view;
 };
@@ -132,23 +147,20 @@ TEST_F(SessionChainTest, ANewRunTakesOverAndTheOldRunsAnswersChangeNothing)
     EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild"}));
 }
 
-TEST_F(SessionChainTest, PushesAreStaleUntilTheAnswerOfTheirRecordsCame)
+TEST_F(SessionChainTest, EachPushKeepsTheStepsAnsweredAfterIt)
 {
     view.chain.OnPush(1, "before");
     view.chain.Start();
-    view.chain.OnPush(1, "a1");
-    view.chain.OnPush(3, "c1");
+    view.chain.OnPush(1, "a");
+    view.chain.OnPush(7, "b");
     desk.Answer(0);
-    view.chain.OnPush(1, "a2");
-    view.chain.OnPush(2, "b2");
+    view.chain.OnPush(2, "c");
     desk.Answer(0);
-    view.chain.OnPush(2, "b3");
-    view.chain.OnPush(3, "c3");
-    view.chain.OnPush(9, "other");
+    view.chain.OnPush(3, "d");
     desk.Answer(0);
-    // Nothing was kept before the run; the rest in the order heard.
-    EXPECT_EQ(view.events, (std::vector<std::string> {
-                               "rebuild a1(stale) c1(stale) a2 b2(stale) b3 c3(stale) other(stale)"}));
+    // Nothing was kept before the run; the rest in the order heard, whatever
+    // their kind.
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild a[012] b[012] c[12] d[2]"}));
     view.chain.OnPush(1, "after");
     EXPECT_EQ(view.chain.KeptCount(), 0u);
 }
@@ -175,4 +187,40 @@ TEST_F(SessionChainTest, AFailedStepEndsTheRunAndNothingIsKeptUntilTheNext)
     EXPECT_EQ(view.chain.RunCount(), 3);
     EXPECT_EQ(view.chain.KeptCount(), 0u);
     EXPECT_TRUE(view.chain.IsRunning());
+}
+
+TEST_F(SessionChainTest, AQueryUnansweredForTooLongGivesTheRunUpAndARefreshStartsAnother)
+{
+    view.chain.Start();
+    desk.Answer(0);
+    view.chain.OnPush(2, "kept");
+    const int stuck = desk.held.front()->GetID();
+    // A refresh while the query may still be answered starts nothing.
+    scope.Advance(CSessionChain::kStepWaitMs - 1);
+    view.chain.Refresh();
+    EXPECT_EQ(view.chain.RunCount(), 1);
+    EXPECT_TRUE(view.chain.IsRunning());
+    EXPECT_TRUE(view.cancelled.empty());
+
+    // Past the wait the run is over, its query cancelled and its pushes let
+    // go; nothing is kept until the next run.
+    scope.Advance(1);
+    EXPECT_FALSE(view.chain.IsRunning());
+    view.chain.OnPush(2, "dropped");
+    EXPECT_EQ(view.chain.KeptCount(), 0u);
+    EXPECT_EQ(view.cancelled, (std::vector<int> {stuck}));
+    view.chain.Refresh();
+    EXPECT_EQ(view.chain.RunCount(), 2);
+    EXPECT_TRUE(view.chain.IsRunning());
+
+    // The old run's answer, should it still come, moves nothing; the new run
+    // goes on with its own.
+    const size_t committed = desk.names.size();
+    desk.Answer(0);
+    EXPECT_EQ(desk.names.size(), committed);
+    desk.Answer(0);
+    desk.Answer(0);
+    desk.Answer(0);
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild"}));
+    EXPECT_EQ(view.cancelled.size(), 1u);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/core/Types.h"
 #include "trade/common/GuardLock.h"
+#include "trade/common/PushPlace.h"
 
 #include <cstddef>
 #include <cstring>
@@ -17,14 +19,14 @@ namespace tradecommon {
 // was answered without an error, then the rebuild. A run is known by the id
 // of the query it waits for, learnt before the query is committed (its
 // answer may come inside the commit): an answer to anything else, an older
-// run's included, changes nothing, so a new run simply takes over.
+// run's included, changes nothing, so a new run simply takes over. A query
+// waits at most kStepWaitMs: past that the run is given up (its query is
+// cancelled, its answer changes nothing) and the next refresh starts anew.
 //
-// Pushes heard while a run goes on are kept for its rebuild, each marked by
-// what was answered when it came. A push heard before the answer that loads
-// its kind of record is in that answer already: it is stale, and may add
-// what the answer lacks but never overwrite what the answer loaded. A push
-// heard after that answer is newer and applies as usual. While no run goes
-// on nothing is kept (the next run's answers hold it all); a run that keeps
+// Pushes heard while a run goes on are kept for its rebuild, each with its
+// place among the run's answers (CPushPlace): the kinds of record answered
+// after it, whose answers hold its effects already. While no run goes on
+// nothing is kept (the next run's answers hold it all); a run that keeps
 // more than kMaxKept pushes starts again, its answers then holding them.
 class CSessionChain {
 public:
@@ -32,7 +34,7 @@ public:
     struct TPush {
         int kind = 0;
         std::string json;
-        bool stale = false;
+        CPushPlace place;
     };
 
     // What the view gives its chain.
@@ -41,9 +43,8 @@ public:
         // The query of the step (0 first) with the view's account, or null
         // when the chain has no such step.
         virtual CTradeRequest* MakeChainStep(int step) = 0;
-        // The step whose answer holds the records a push of this kind
-        // changes; -1 for a kind no answer holds.
-        virtual int ChainStepOfPush(int kind) const = 0;
+        // The kinds of record the step's answer loads (CPushPlace::ERecords).
+        virtual unsigned RecordsOfStep(int step) const = 0;
         // Every step was answered: rebuild the cache from the stored
         // answers, then apply the kept pushes in the order heard.
         virtual void RebuildFromChain(const std::vector<TPush>& pushes) = 0;
@@ -56,12 +57,16 @@ public:
 
     // Room for the pushes of a run that waits long for its answers.
     static constexpr size_t kMaxKept = 4096;
+    // How long a step waits for its answer, as long as a cancel-all waits
+    // for its cancels: a server that lost the query will not answer it.
+    static constexpr DWORD kStepWaitMs = 15000;
 
     CSessionChain(CRequestDelegate& delegate, CHost& host, int steps);
 
     // Starts a new run at the first step; the old run's kept pushes go.
     void Start();
-    bool IsRunning() const { return m_waitId != 0; }
+    // A query is waited for, and not longer than kStepWaitMs.
+    bool IsRunning() const;
     // What 刷新 does: a new run unless one goes on, which brings everything
     // a new one would.
     void Refresh()
@@ -100,7 +105,7 @@ public:
         CGuardLock lock(m_rebuilding);
         cache->Reload();
         for (const TPush& push : pushes)
-            cache->QueuePush(push.kind, push.json, push.stale);
+            cache->QueuePush(push.kind, push.json, push.place);
         if (cache->TakeChanged())
             if (auto* owner = cache->Owner())
                 owner->OnNotify(allChanges);
@@ -108,12 +113,18 @@ public:
 
 private:
     void CommitStep();
+    // Ends a run whose query waited too long; true when it did.
+    bool GiveUpOverdue();
+    // Where a push heard now stands: every step from the one waited for on
+    // is answered after it.
+    CPushPlace PlaceNow() const;
 
     CRequestDelegate& m_delegate;
     CHost& m_host;
     const int m_steps;
     int m_step = 0;   // the step waited for: also how many were answered
     int m_waitId = 0; // the query waited for; 0: no run goes on
+    DWORD m_waitSince = 0; // when it was committed
     int m_runs = 0;
     std::vector<TPush> m_kept;
     int m_rebuilding = 0;

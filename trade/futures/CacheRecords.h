@@ -5,6 +5,8 @@
 // cache computes with them. Members are named after the answer keys they
 // are read from.
 
+#include "trade/common/PushPlace.h"
+
 #include <string>
 
 namespace futures {
@@ -122,14 +124,14 @@ inline bool IsActiveStopLoss(const TCondRecord& stop)
 }
 
 // One queued push: its kind (Engine's push numbering), a text that stays
-// empty, and the push's JSON. A stale push was heard before the answer the
-// cache was last rebuilt from: it may add records that answer lacks, never
-// overwrite what it loaded.
+// empty, the push's JSON, and its place among the answers the cache was
+// last rebuilt from (tradecommon::CPushPlace): each of its effects leaves
+// the records of an answer given after it as that answer loaded them.
 struct TPushItem {
     int kind = 0;
     std::string text;
     std::string json;
-    bool stale = false;
+    tradecommon::CPushPlace place;
 };
 
 } // namespace futures

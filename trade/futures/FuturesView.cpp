@@ -285,20 +285,18 @@ CTradeRequest* CFuturesView::MakeChainStep(int step)
     return request;
 }
 
-int CFuturesView::ChainStepOfPush(int kind) const
+unsigned CFuturesView::RecordsOfStep(int step) const
 {
-    const bool conditions = m_flavour.conditionOrders && m_flavour.stopLossOrders;
-    switch (kind) {
-    case CHalvaneCache::ePushMoney: return eMoney;
-    case CHalvaneCache::ePushOrder: return eOrders;
-    // A deal moves the positions, answered after the deals.
-    case CHalvaneCache::ePushMatch: return eHolds;
-    case CHalvaneCache::ePushAddCond: return conditions ? eConditions : -1;
-    // A state change may be a conditional or a stop-loss order's: the later
-    // answer, so that none is taken for newer than it is.
-    case CHalvaneCache::ePushCondState:
-    case CHalvaneCache::ePushAddLoss: return conditions ? eStopLosses : -1;
-    default: return -1;
+    using Place = tradecommon::CPushPlace;
+    switch (step) {
+    case eContracts: return Place::eContracts;
+    case eMoney: return Place::eFunds;
+    case eOrders: return Place::eOrders;
+    case eMatches: return Place::eDeals;
+    case eHolds: return Place::eHolds;
+    case eConditions: return Place::eConditions;
+    case eStopLosses: return Place::eStopLosses;
+    default: return Place::eNone;
     }
 }
 

@@ -95,7 +95,7 @@ protected:
 private:
     // The chain's steps, as the session chain asks for them.
     CTradeRequest* MakeChainStep(int step) override;
-    int ChainStepOfPush(int kind) const override;
+    unsigned RecordsOfStep(int step) const override;
     void RebuildFromChain(const std::vector<tradecommon::CSessionChain::TPush>& pushes) override;
     void ChainStepFailed(int step) override;
 

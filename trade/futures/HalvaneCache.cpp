@@ -208,7 +208,8 @@ void CHalvaneCache::QueueStoredPushes(const CTradeAccount& account, bool conditi
         texts.clear();
         account.GetFData(stored.key, texts);
         for (std::string& text : texts)
-            queue.push_back(TPushItem {stored.kind, std::string(), std::move(text), true});
+            queue.push_back(
+                TPushItem {stored.kind, std::string(), std::move(text), tradecommon::CPushPlace::BeforeTheAnswers()});
     }
 }
 
@@ -217,9 +218,9 @@ bool CHalvaneCache::Answered(char list, const std::string& id) const
     return m_answeredConds.count(list + id) > 0;
 }
 
-void CHalvaneCache::QueuePush(int kind, const std::string& json, bool stale)
+void CHalvaneCache::QueuePush(int kind, const std::string& json, tradecommon::CPushPlace place)
 {
-    m_queue.push_back(TPushItem {kind, std::string(), json, stale});
+    m_queue.push_back(TPushItem {kind, std::string(), json, place});
 }
 
 // ---------------------------------------------------------------------------

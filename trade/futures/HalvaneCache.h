@@ -110,7 +110,7 @@ public:
     // orders and their state changes, each kind in arrival order.
     static void QueueStoredPushes(const CTradeAccount& account, bool conditions, std::vector<TPushItem>& queue);
     // Hands each queued push that is a JSON object to apply(kind, push,
-    // stale), in order, on one parse tree; the others are dropped.
+    // place), in order, on one parse tree; the others are dropped.
     template <class Apply>
     static void ForEachPush(const std::vector<TPushItem>& items, Apply apply);
 
@@ -133,11 +133,12 @@ public:
     // answers the account keeps, then the pushes the account keeps queued
     // again (funds, orders, deals, new conditional and stop-loss orders, then
     // their state changes), the flavour's kinds only. Those were kept before
-    // the answers came: they are queued stale.
+    // the answers came: they are queued as heard before all of them.
     void Reload();
 
-    // Queues a push for the next tick.
-    void QueuePush(int kind, const std::string& json, bool stale = false);
+    // Queues a push for the next tick, heard at `place` among the answers of
+    // the last Reload (by default after all of them).
+    void QueuePush(int kind, const std::string& json, tradecommon::CPushPlace place = {});
     // Applies and empties the queue and tells the owner, once, what changed;
     // nothing when the queue is empty.
     void OnTimer();
@@ -164,14 +165,16 @@ public:
 private:
     CHalvaneCache(CCacheOwner* owner, const CTradeAccount& account, const TFlavour& flavour);
 
-    // The push appliers; each returns the change bits it sets. A stale push
-    // (TPushItem) changes no record the answers loaded.
-    int ApplyMoney(const CJsonNode& push, bool stale);
-    int ApplyOrder(const CJsonNode& push, bool stale);
-    int ApplyMatch(const CJsonNode& push, bool stale);
-    int ApplyCondState(const CJsonNode& push, bool stale);
-    int ApplyAddCond(const CJsonNode& push, bool stale);
-    int ApplyAddLoss(const CJsonNode& push, bool stale);
+    // The push appliers; each returns the change bits it sets. Each effect
+    // of a push leaves the records of an answer given after it as loaded
+    // (tradecommon::CPushPlace::MayChange).
+    using CPushPlace = tradecommon::CPushPlace;
+    int ApplyMoney(const CJsonNode& push, CPushPlace place);
+    int ApplyOrder(const CJsonNode& push, CPushPlace place);
+    int ApplyMatch(const CJsonNode& push, CPushPlace place);
+    int ApplyCondState(const CJsonNode& push, CPushPlace place);
+    int ApplyAddCond(const CJsonNode& push, CPushPlace place);
+    int ApplyAddLoss(const CJsonNode& push, CPushPlace place);
 
     // The contract code of a conditional or stop-loss push.
     std::string PushCode(const CJsonNode& push) const;
@@ -213,9 +216,9 @@ private:
     bool m_holdsIndexed = false;
     // The tick changed raw positions: merge them once at its end.
     bool m_holdsDirty = false;
-    // What the last Reload took from the answers, which stale pushes leave
-    // as it is: the first orders, and conditional ("C") and stop-loss ("L")
-    // orders by id.
+    // What the last Reload took from the answers, which pushes heard before
+    // those answers leave as it is: the first orders, and conditional ("C")
+    // and stop-loss ("L") orders by id.
     size_t m_answeredOrders = 0;
     std::unordered_set<std::string> m_answeredConds;
     bool Answered(char list, const std::string& id) const;
@@ -237,7 +240,7 @@ void CHalvaneCache::ForEachPush(const std::vector<TPushItem>& items, Apply apply
             continue;
         const CJsonNode push = answer.Root();
         if (push.IsObject())
-            apply(item.kind, push, item.stale);
+            apply(item.kind, push, item.place);
     }
 }
 

@@ -51,14 +51,14 @@ void CHalvaneCache::OnTimer()
 
     m_inTick = true;
     int flags = 0;
-    ForEachPush(items, [&](int kind, const CJsonNode& push, bool stale) {
+    ForEachPush(items, [&](int kind, const CJsonNode& push, CPushPlace place) {
         switch (kind) {
-        case ePushMoney: flags |= ApplyMoney(push, stale); break;
-        case ePushOrder: flags |= ApplyOrder(push, stale); break;
-        case ePushMatch: flags |= ApplyMatch(push, stale); break;
-        case ePushCondState: flags |= ApplyCondState(push, stale); break;
-        case ePushAddCond: flags |= ApplyAddCond(push, stale); break;
-        case ePushAddLoss: flags |= ApplyAddLoss(push, stale); break;
+        case ePushMoney: flags |= ApplyMoney(push, place); break;
+        case ePushOrder: flags |= ApplyOrder(push, place); break;
+        case ePushMatch: flags |= ApplyMatch(push, place); break;
+        case ePushCondState: flags |= ApplyCondState(push, place); break;
+        case ePushAddCond: flags |= ApplyAddCond(push, place); break;
+        case ePushAddLoss: flags |= ApplyAddLoss(push, place); break;
         default: break; // kinds the cache does not keep
         }
     });
@@ -85,10 +85,10 @@ void CHalvaneCache::IndexLists()
     m_indexed = true;
 }
 
-int CHalvaneCache::ApplyMoney(const CJsonNode& push, bool stale)
+int CHalvaneCache::ApplyMoney(const CJsonNode& push, CPushPlace place)
 {
     // A funds push overwrites its currency's row whole.
-    if (stale)
+    if (!place.MayChange(CPushPlace::eFunds))
         return 0;
     TMoneyRecord* updated = nullptr;
     const int flags = ApplyMoneyPush(push, m_money, updated);
@@ -141,12 +141,17 @@ bool CHalvaneCache::Freeze(const TOrderRecord& order, int volume, int sign)
     return changed;
 }
 
-int CHalvaneCache::ApplyOrder(const CJsonNode& push, bool stale)
+int CHalvaneCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
 {
+    // The order row is the orders answer's and the lots a close order holds
+    // the positions answer's: each effect is left to its answer when that
+    // came after the push. An order the orders answer loaded after the push
+    // is left whole: the positions, answered later still, hold its lots.
+    const bool mayFreeze = place.MayChange(CPushPlace::eHolds);
     const std::string id = push.Text("OrderId");
     auto found = m_orderIndex.find(id);
     if (found != m_orderIndex.end()) {
-        if (stale && found->second < m_answeredOrders)
+        if (!place.MayChange(CPushPlace::eOrders, found->second < m_answeredOrders))
             return 0;
         TOrderRecord& row = m_orders[found->second];
         // An order's state only moves forward: stored pushes replayed onto
@@ -162,9 +167,8 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, bool stale)
         if (matched.Exists())
             row.MatchVol = matched.Text();
         row.ErrorText = push.Text("ErrorText");
-        // A close order that ends gives back what it holds and did not fill
-        // (the positions answered after a stale push hold what it gave).
-        if (row.Offset == "C" && IsFinal(row.OrderState) && !stale) {
+        // A close order that ends gives back what it holds and did not fill.
+        if (row.Offset == "C" && IsFinal(row.OrderState) && mayFreeze) {
             const int unfilled = std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), Whole(row.MatchVol)));
             if (unfilled > 0 && Freeze(row, unfilled, -1))
                 flags |= eHolds;
@@ -192,9 +196,8 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, bool stale)
     row.Name = push.Text("Name");
     int flags = eOrders;
     if (row.Offset == "C") {
-        // An order that is over when first heard of holds nothing; the
-        // positions answered after a stale one hold what it froze.
-        if (!IsFinal(row.OrderState) && !stale)
+        // An order that is over when first heard of holds nothing.
+        if (!IsFinal(row.OrderState) && mayFreeze)
             Freeze(row, Whole(row.OrderVol), 1);
         flags |= eHolds;
     }
@@ -204,7 +207,7 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, bool stale)
     return flags;
 }
 
-int CHalvaneCache::ApplyMatch(const CJsonNode& push, bool stale)
+int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
 {
     TMatchRecord deal;
     deal.CommodityNo = push.Text("CommodityNo");
@@ -215,8 +218,11 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, bool stale)
         deal.SystemNo = push.Text("SystemNo");
     deal.MatchNo = push.Text("MatchNo");
     // A deal listed already (a stored push replayed onto the deal answer)
-    // has moved the positions already.
-    if (!deal.MatchNo.empty() && m_matchNumbers.count(deal.MatchNo))
+    // has moved the positions already. One without a number cannot be
+    // looked up: it is in the deals answer when that came after it.
+    const bool listed = deal.MatchNo.empty() ? !place.MayChange(CPushPlace::eDeals)
+                                             : m_matchNumbers.count(deal.MatchNo) > 0;
+    if (listed)
         return 0;
     deal.MatchPrice = push.Text("MatchPrice");
     deal.MatchVol = push.Text("MatchVol");
@@ -229,8 +235,8 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, bool stale)
     deal.Decimal = Places(push.Text("Decimal"));
     int vol = Whole(deal.MatchVol);
 
-    // The positions answered after a stale deal hold it already.
-    const bool movesPositions = !stale;
+    // Positions answered after the deal hold it already.
+    const bool movesPositions = place.MayChange(CPushPlace::eHolds);
     if (movesPositions && deal.Offset == "O") {
         THoldRecord hold;
         hold.CommodityNo = deal.CommodityNo;
@@ -288,14 +294,14 @@ std::string CHalvaneCache::PushCode(const CJsonNode& push) const
     return push.Text("Contract");
 }
 
-int CHalvaneCache::ApplyCondState(const CJsonNode& push, bool stale)
+int CHalvaneCache::ApplyCondState(const CJsonNode& push, CPushPlace place)
 {
     // The state code that deletes a conditional or stop-loss order.
     static const char kDeleted[] = "2";
     if (push["CondId"].Exists()) {
         const std::string id = push.Text("CondId");
-        // A state push overwrites a loaded order's state.
-        if (stale && Answered('C', id))
+        // A conditional order's: the conditions answer's record.
+        if (!place.MayChange(CPushPlace::eConditions, Answered('C', id)))
             return 0;
         auto row = std::find_if(m_conditions.begin(), m_conditions.end(),
                                 [&](const TCondRecord& cond) { return cond.Id == id; });
@@ -310,7 +316,7 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push, bool stale)
         return eConditions;
     }
     const std::string id = push.Text("LossId");
-    if (stale && Answered('L', id))
+    if (!place.MayChange(CPushPlace::eStopLosses, Answered('L', id)))
         return 0;
     auto row = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
                             [&](const TCondRecord& loss) { return loss.Id == id; });
@@ -325,10 +331,10 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push, bool stale)
     return eHolds;
 }
 
-int CHalvaneCache::ApplyAddCond(const CJsonNode& push, bool stale)
+int CHalvaneCache::ApplyAddCond(const CJsonNode& push, CPushPlace place)
 {
     const std::string id = push.Text("CondId");
-    if (stale && Answered('C', id))
+    if (!place.MayChange(CPushPlace::eConditions, Answered('C', id)))
         return 0;
     auto found = std::find_if(m_conditions.begin(), m_conditions.end(),
                               [&](const TCondRecord& cond) { return cond.Id == id; });
@@ -363,13 +369,13 @@ int CHalvaneCache::ApplyAddCond(const CJsonNode& push, bool stale)
     return eOrders | eConditions;
 }
 
-int CHalvaneCache::ApplyAddLoss(const CJsonNode& push, bool stale)
+int CHalvaneCache::ApplyAddLoss(const CJsonNode& push, CPushPlace place)
 {
     // The trigger code of a changed stop-loss order, which keeps its state.
     static const char kChanged[] = "3";
     const std::string id = push.Text("LossId");
     const std::string trigger = push.Text("Trigger");
-    if (stale && Answered('L', id))
+    if (!place.MayChange(CPushPlace::eStopLosses, Answered('L', id)))
         return 0;
     auto found = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
                               [&](const TCondRecord& loss) { return loss.Id == id; });

@@ -198,14 +198,15 @@ CTradeRequest* CMirrelView::MakeChainStep(int step)
     return request;
 }
 
-int CMirrelView::ChainStepOfPush(int kind) const
+unsigned CMirrelView::RecordsOfStep(int step) const
 {
-    switch (kind) {
-    case CStockCache::ePushMoney: return eMoney;
-    case CStockCache::ePushOrder: return eOrders;
-    // A deal moves the holdings, answered after the deals.
-    case CStockCache::ePushMatch: return eHolds;
-    default: return -1;
+    using Place = tradecommon::CPushPlace;
+    switch (step) {
+    case eMoney: return Place::eFunds;
+    case eOrders: return Place::eOrders;
+    case eMatches: return Place::eDeals;
+    case eHolds: return Place::eHolds;
+    default: return Place::eNone;
     }
 }
 

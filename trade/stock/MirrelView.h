@@ -88,7 +88,7 @@ protected:
 
 private:
     CTradeRequest* MakeChainStep(int step) override;
-    int ChainStepOfPush(int kind) const override;
+    unsigned RecordsOfStep(int step) const override;
     void RebuildFromChain(const std::vector<tradecommon::CSessionChain::TPush>& pushes) override;
     void ChainStepFailed(int step) override;
     void Commit(CTradeRequest* request);

@@ -270,14 +270,14 @@ void CStockCache::Reload()
     ParseMatches(m_account.GetData("stock_match"));
     ParseHolds(m_account.GetData("stock_hold"));
     // All six kinds, as the futures cache keeps them; the tick drops 7-9.
-    // They were kept before the answers came: they are queued stale.
+    // They were kept before the answers came, and are queued so.
     m_answeredOrders = m_orders.size();
     CHalvaneCache::QueueStoredPushes(m_account, true, m_queue);
 }
 
-void CStockCache::QueuePush(int kind, const std::string& json, bool stale)
+void CStockCache::QueuePush(int kind, const std::string& json, tradecommon::CPushPlace place)
 {
-    m_queue.push_back(TStockPushEntry {kind, std::string(), json, stale});
+    m_queue.push_back(TStockPushEntry {kind, std::string(), json, place});
 }
 
 // ---------------------------------------------------------------------------
@@ -293,7 +293,8 @@ void CStockCache::IndexLists()
         m_orderIndex.emplace(m_orders[i].orderNo, i);
     m_matchIds.clear();
     for (const TStockDealRecord& deal : m_deals)
-        m_matchIds.insert(deal.matchId);
+        if (!deal.matchId.empty())
+            m_matchIds.insert(deal.matchId);
     m_indexed = true;
 }
 
@@ -306,11 +307,11 @@ int CStockCache::OnTimer()
     queue.swap(m_queue);
     IndexLists();
     int flags = 0;
-    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push, bool stale) {
+    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push, CPushPlace place) {
         switch (kind) {
-        case ePushMoney: flags |= ApplyMoney(push, stale); break;
-        case ePushOrder: flags |= ApplyOrder(push, stale); break;
-        case ePushMatch: flags |= ApplyMatch(push, stale); break;
+        case ePushMoney: flags |= ApplyMoney(push, place); break;
+        case ePushOrder: flags |= ApplyOrder(push, place); break;
+        case ePushMatch: flags |= ApplyMatch(push, place); break;
         default: break; // kinds the cache does not keep
         }
     });
@@ -321,21 +322,26 @@ int CStockCache::OnTimer()
     return int(queue.size());
 }
 
-int CStockCache::ApplyMoney(const CJsonNode& push, bool stale)
+int CStockCache::ApplyMoney(const CJsonNode& push, CPushPlace place)
 {
     // A funds push overwrites its currency's row whole.
-    if (stale)
+    if (!place.MayChange(CPushPlace::eFunds))
         return 0;
     TStockMoneyRecord* updated = nullptr;
     return CHalvaneCache::ApplyMoneyPush(push, m_money, updated) != 0 ? eMoney : 0;
 }
 
-int CStockCache::ApplyOrder(const CJsonNode& push, bool stale)
+int CStockCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
 {
+    // The order row is the orders answer's and the shares a sell holds the
+    // holdings answer's: each effect is left to its answer when that came
+    // after the push. An order the orders answer loaded after the push is
+    // left whole: the holdings, answered later still, hold its shares.
+    const bool mayFreeze = place.MayChange(CPushPlace::eHolds);
     const std::string number = push.Text("OrderNo");
     const int streamId = Int(push, "StreamId");
     auto known = m_orderIndex.find(number);
-    if (stale && known != m_orderIndex.end() && known->second < m_answeredOrders)
+    if (known != m_orderIndex.end() && !place.MayChange(CPushPlace::eOrders, known->second < m_answeredOrders))
         return 0;
     if (streamId == 0 && known == m_orderIndex.end()) {
         // A new order.
@@ -344,8 +350,7 @@ int CStockCache::ApplyOrder(const CJsonNode& push, bool stale)
         order.errorText.clear();
         m_orderIndex.emplace(order.orderNo, m_orders.size());
         m_orders.push_back(order);
-        // The holdings answered after a stale one hold it already.
-        if (stale || order.side != wire::stock_side::kSell)
+        if (!mayFreeze || order.side != wire::stock_side::kSell)
             return eOrders;
         // A sell holds what it still has to sell while it works, and the
         // shares it filled whose deals have not come yet: each deal takes
@@ -373,7 +378,7 @@ int CStockCache::ApplyOrder(const CJsonNode& push, bool stale)
     order.status = push.Text("OrderStatus");
     order.matchPrice = Number(push, "MatchPrice");
     order.errorText = push.Text("ErrorText");
-    if (!stale && order.osQty <= 0 && order.side == wire::stock_side::kSell
+    if (mayFreeze && order.osQty <= 0 && order.side == wire::stock_side::kSell
         && Freeze(order.code, std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0), -1)) {
         m_holdsDirty = true;
         return eOrders | eHolds;
@@ -409,13 +414,18 @@ int CStockCache::DealtOf(const std::string& orderNo) const
     return dealt;
 }
 
-int CStockCache::ApplyMatch(const CJsonNode& push, bool stale)
+int CStockCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
 {
     TStockDealRecord deal = ReadDeal(push);
-    // A deal already listed is in the holdings too, and so is a stale one.
-    if (!m_matchIds.insert(deal.matchId).second)
+    // A deal listed already (by the deals answer or an earlier push) is in
+    // the holdings too. One without an id cannot be looked up: it is in the
+    // deals answer when that came after it, and counts otherwise.
+    const bool listed = deal.matchId.empty() ? !place.MayChange(CPushPlace::eDeals)
+                                             : !m_matchIds.insert(deal.matchId).second;
+    if (listed)
         return eMatches;
-    if (stale) {
+    // Holdings answered after the deal hold it already.
+    if (!place.MayChange(CPushPlace::eHolds)) {
         m_deals.push_back(std::move(deal));
         return eMatches;
     }

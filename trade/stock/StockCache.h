@@ -32,7 +32,8 @@ namespace mirrel {
 // only.
 //
 // Replays change nothing: a deal whose match id (the server's text) is
-// listed is skipped whole, a new-order push for a listed order number counts
+// listed is skipped whole (a deal without an id is never taken for another),
+// a new-order push for a listed order number counts
 // as its update, and an update neither lowers the matched quantity nor
 // touches an order that has ended (outstanding quantity 0 or less). A sell
 // freezes at most each holding's free quantity: what it still has to sell
@@ -104,11 +105,13 @@ public:
 
     // The view's rebuild: Reset, the loaders with the answers the account
     // keeps ("stock_money" ...), then the pushes the account keeps queued
-    // again, stale (funds, orders, deals, then kinds 8, 9 and 7).
+    // again as heard before those answers (funds, orders, deals, then kinds
+    // 8, 9 and 7).
     void Reload();
 
-    // Queues a push for the next tick.
-    void QueuePush(int kind, const std::string& json, bool stale = false);
+    // Queues a push for the next tick, heard at `place` among the answers of
+    // the last Reload (by default after all of them).
+    void QueuePush(int kind, const std::string& json, tradecommon::CPushPlace place = {});
     // Applies and empties the queue and tells the owner, once, what changed
     // (also 0); returns how many entries there were, 0 doing nothing.
     int OnTimer();
@@ -133,12 +136,13 @@ private:
 
     CStockCache(futures::CCacheOwner* owner, const CTradeAccount& account);
 
-    // The push appliers; each returns the change bits it sets.
-    // Each returns the change bits it sets; a stale push (TPushItem)
-    // changes no record the answers loaded.
-    int ApplyMoney(const CJsonNode& push, bool stale);
-    int ApplyOrder(const CJsonNode& push, bool stale);
-    int ApplyMatch(const CJsonNode& push, bool stale);
+    // The push appliers; each returns the change bits it sets. Each effect
+    // of a push leaves the records of an answer given after it as loaded
+    // (tradecommon::CPushPlace::MayChange).
+    using CPushPlace = tradecommon::CPushPlace;
+    int ApplyMoney(const CJsonNode& push, CPushPlace place);
+    int ApplyOrder(const CJsonNode& push, CPushPlace place);
+    int ApplyMatch(const CJsonNode& push, CPushPlace place);
     // Freezes (sign 1) up to `qty` of the code's free quantity, or releases
     // (sign -1) up to `qty` of its frozen quantity, holding by holding. True
     // when a holding of the code was found.
@@ -161,10 +165,10 @@ private:
     std::unordered_map<std::string, size_t> m_orderIndex;
     std::unordered_set<std::string> m_matchIds;
     bool m_indexed = false;
-    // The tick changed raw holdings: merge them once at its end.
-    // The orders the last Reload took from the answer, which stale pushes
-    // leave as they are.
+    // The orders the last Reload took from the answer, which pushes heard
+    // before that answer leave as they are.
     size_t m_answeredOrders = 0;
+    // The tick changed raw holdings: merge them once at its end.
     bool m_holdsDirty = false;
 };
 

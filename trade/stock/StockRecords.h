@@ -15,9 +15,8 @@ namespace mirrel {
 using TStockMoneyRecord = futures::TMoneyRecord;
 
 // One queued push: kind (1 funds, 2 order, 3 deal, 7-9 others), a text that
-// stays empty, and the push's JSON; the futures cache's queue entry. A stale
-// push was heard before the answer the cache was last rebuilt from: it may
-// add records that answer lacks, never overwrite what it loaded.
+// stays empty, the push's JSON and its place among the answers the cache was
+// last rebuilt from; the futures cache's queue entry.
 using TStockPushEntry = futures::TPushItem;
 
 struct TStockOrderRecord {

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "tests/peers/TestTradeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Runs of a trade view's chain of standing queries against the test trade
+// server, with pushes heard at a chosen place among the run's answers: the
+// server holds the chain's queries back and answers each when released, so
+// the answers given before the place are those of the account before the
+// change, and those after it hold the change, as a real server's would.
+class CPlacedPushes {
+public:
+    using Answers = std::map<std::string, std::string>; // by command word
+    using Pushes = std::vector<std::pair<uint8_t, std::string>>;
+
+    struct THooks {
+        std::function<void()> refresh;                                 // starts a run
+        std::function<bool()> running;                                // its chain waits
+        std::function<bool(const std::function<bool()>&)> runUntil;   // the fixture's pump
+        // Asks the account's server something and waits for the answer:
+        // every push sent before it has been heard then.
+        std::function<bool()> probe;
+        std::function<bool()> applied; // the account cache's queue is empty
+    };
+
+    // `words`: the command words of the chain's queries; the pushes go to
+    // the connections of `account`.
+    CPlacedPushes(peers::TestTradeServer& server, std::string account, std::vector<std::string> words, THooks hooks)
+        : m_server(server), m_account(std::move(account)), m_words(std::move(words)), m_hooks(std::move(hooks))
+    {
+    }
+    size_t Steps() const { return m_words.size(); }
+
+    void SetAnswers(const Answers& answers)
+    {
+        for (const auto& [word, text] : answers)
+            m_server.SetAnswer(word, text);
+    }
+
+    // A run whose first `answered` answers are `before`'s, then `pushes`,
+    // then `after`'s answers; `answered` equal to Steps() hears the pushes
+    // after the run. True once the run and the pushes were applied.
+    bool Run(size_t answered, const Answers& before, const Answers& after, const Pushes& pushes)
+    {
+        SetAnswers(before);
+        for (const std::string& word : m_words)
+            m_server.HoldBack(word);
+        m_hooks.refresh();
+        bool held = true;
+        for (size_t step = 0; step < Steps() && held; ++step) {
+            held = m_hooks.runUntil([&] { return m_server.HeldBackCount() == 1; });
+            EXPECT_TRUE(held) << "no query " << step << " to answer";
+            if (step == answered)
+                Change(after, pushes);
+            m_server.ReleaseHeldBack();
+        }
+        for (const std::string& word : m_words)
+            m_server.HoldBack(word, false);
+        const bool done = held && m_hooks.runUntil([&] { return !m_hooks.running(); });
+        EXPECT_TRUE(done) << "the run did not end";
+        if (answered >= Steps())
+            Change(after, pushes);
+        return done && Settle();
+    }
+
+    // A run started once the change was made, nothing heard during it.
+    bool CleanRun(const Answers& after)
+    {
+        SetAnswers(after);
+        m_hooks.refresh();
+        const bool done = m_hooks.runUntil([&] { return !m_hooks.running(); });
+        EXPECT_TRUE(done) << "the clean run did not end";
+        return done && Settle();
+    }
+
+private:
+    void Change(const Answers& after, const Pushes& pushes)
+    {
+        for (const auto& [kind, json] : pushes)
+            m_server.SendPush(kind, json, m_account);
+        SetAnswers(after);
+    }
+    bool Settle()
+    {
+        const bool heard = m_hooks.probe();
+        EXPECT_TRUE(heard) << "the probe was not answered";
+        const bool applied = heard && m_hooks.runUntil(m_hooks.applied);
+        EXPECT_TRUE(applied) << "the cache still holds pushes";
+        return applied;
+    }
+
+    peers::TestTradeServer& m_server;
+    std::string m_account;
+    std::vector<std::string> m_words;
+    THooks m_hooks;
+};
