@@ -20,7 +20,6 @@
 #include "trade/futures/QueryMaxQtyRequest.h"
 #include "trade/common/ResourceScope.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -48,6 +47,8 @@ const char* const kLimitMarketCodes[] = {"HSI", "MHI", "CN"};
 
 // A price below this is no price.
 constexpr double kNoPrice = 1e-6;
+// More decimals than any contract's precision.
+constexpr int kMostDecimals = 10;
 // The spins read at most this much of an edit.
 constexpr size_t kSpinChars = 13;
 // The contract code's year: two characters four from its end.
