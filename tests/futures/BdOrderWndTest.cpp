@@ -258,6 +258,7 @@ TEST_F(BdOrderWndTest, RefusedEntriesFocusTheFieldToMend)
         const char* price;
         const char* message;
         UINT focus;
+        const char* profit = "";
     };
     const Case cases[] = {
         {"CL2001", "0", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
@@ -267,6 +268,11 @@ TEST_F(BdOrderWndTest, RefusedEntriesFocusTheFieldToMend)
         {"CL2001", "1e3", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
         {"CL2001", "2.5", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
         {"CL2001", "1", "", "5", "", "未设置止损价差!", IDC_TICKET_FLOAT},
+        // A spread goes out as the whole number confirmed, never its leading digits.
+        {"CL2001", "1", "5.5", "", "", "止损价差必须是整数", IDC_TICKET_STOP},
+        {"CL2001", "1", "3", "5abc", "", "浮动止损必须是整数", IDC_TICKET_FLOAT},
+        {"CL2001", "1", "3000000000", "", "", "止损价差必须是整数", IDC_TICKET_STOP},
+        {"CL2001", "1", "", "", "", "止盈价差必须是整数", IDC_TICKET_PROFIT, "1e3"},
         {"", "1", "", "", "", "请输入有效合约代码！", IDC_TICKET_PICKER},
         {"CL2001", "1", "", "", "abc", "请输入有效价格！", IDC_TICKET_PRICE},
         {"CL2001", "1", "", "", "-3", "请输入有效价格！", IDC_TICKET_PRICE},
@@ -284,6 +290,7 @@ TEST_F(BdOrderWndTest, RefusedEntriesFocusTheFieldToMend)
         Set(*ticket, IDC_TICKET_QTY, c.qty);
         Set(*ticket, IDC_TICKET_STOP, c.stop);
         Set(*ticket, IDC_TICKET_FLOAT, c.floating);
+        Set(*ticket, IDC_TICKET_PROFIT, c.profit);
         if (*c.price)
             TypePrice(*ticket, c.price);
         Press(*ticket, IDC_TICKET_BUY);

@@ -1,16 +1,20 @@
 #include "trade/futures/JyFuturesBdOrderWnd.h"
 
 #include "engine/Command.h"
+#include "engine/NumberText.h"
+#include "platform/core/Str.h"
 #include "platform/qt/DataExchange.h"
 #include "trade/futures/EntrustRequest.h"
 #include "trade/futures/OrderTicketTemplates.h"
-#include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 namespace futures {
+
+using core::str::Format;
 
 namespace {
 
@@ -36,13 +40,18 @@ std::string Trimmed(CEdit& edit)
     return begin == std::string::npos ? std::string() : text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
-// A spread's value; 0 empties its edit.
-int Spread(CEdit& edit)
+// A spread's value in whole ticks, none (0) when its edit is empty; 0
+// empties its edit. False when the text is no whole number: "5.5" or "5abc"
+// would otherwise go out as another spread than the one confirmed.
+bool ReadSpread(CEdit& edit, int& value)
 {
-    const int value = CParamTab::LeadingInt(Trimmed(edit));
+    const std::string text = Trimmed(edit);
+    value = 0;
+    if (!text.empty() && !ReadWhole(text, value))
+        return false;
     if (value == 0)
         edit.SetWindowText("");
-    return value;
+    return true;
 }
 
 } // namespace
@@ -124,9 +133,16 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
     int quantity = 0;
     if (!CheckQuantity(quantity))
         return;
-    const int stop = Spread(m_stop);
-    const int floating = Spread(m_float);
-    const int profit = Spread(m_profit);
+    int stop = 0;
+    int floating = 0;
+    int profit = 0;
+    for (auto [edit, value, name] : {std::tuple(&m_stop, &stop, "止损价差"), std::tuple(&m_float, &floating, "浮动止损"),
+                                     std::tuple(&m_profit, &profit, "止盈价差")}) {
+        if (!ReadSpread(*edit, *value)) {
+            Refuse(Format("%s必须是整数", name).c_str(), edit);
+            return;
+        }
+    }
     if (floating > 0 && stop <= 0) {
         Refuse("未设置止损价差!", &m_float);
         return;
