@@ -373,6 +373,24 @@ TEST_F(BdOrderWndTest, SuccessShowsTheResultRefreshesAndAsksForQuantitiesASecond
     EXPECT_EQ(CTestHooks::MessageBoxes()[1].text, "资金不足");
 }
 
+// The openable lots shown are the contract's on the ticket: another
+// contract's, whether shown before the change or answered after it, never.
+TEST_F(BdOrderWndTest, OpenableLotsShownAreTheChosenContractsOnly)
+{
+    auto ticket = Make();
+    Choose(*ticket, "CL2001");
+    MaxQty(*ticket, "CL2001", 0, 0);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_BUY_QTY), "可开<=9");
+
+    Choose(*ticket, "CL2006");
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_BUY_QTY), "");
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_SELL_QTY), "");
+    MaxQty(*ticket, "CL2001", 0, 0);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_BUY_QTY), "");
+    MaxQty(*ticket, "CL2006", 0, 0);
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_SELL_QTY), "可开<=9");
+}
+
 TEST_F(BdOrderWndTest, OneQuoteSubscriptionPerTicketAndQuotesMoveTheButtons)
 {
     auto ticket = Make();

@@ -310,6 +310,10 @@ void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
     const std::string exchange = CFuturesTables::GetExchangeByCommodity(code);
     m_instrument.SetCode(CMarket::GetMarketID(exchange.c_str()), code);
     m_qty.SetWindowText("1");
+    // The lots shown were the previous contract's: none until this one's
+    // answer comes.
+    SetItemText(IDC_TICKET_BUY_QTY, "");
+    SetItemText(IDC_TICKET_SELL_QTY, "");
     ClearEntriesOnChoice();
     if (follow)
         SendChartFollow();

@@ -183,10 +183,8 @@ void CJyFuturesSdOrderWnd::OnContractCleared()
 
 void CJyFuturesSdOrderWnd::ClearEntriesOnChoice()
 {
-    // The lots shown were the previous contract's: none until this one's
+    // The closable lots were the previous contract's: none until this one's
     // answer, so "自动" never closes by them.
-    SetItemText(IDC_TICKET_BUY_QTY, "");
-    SetItemText(IDC_TICKET_SELL_QTY, "");
     OnContractCleared();
 }
 
