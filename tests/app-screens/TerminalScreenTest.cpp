@@ -295,6 +295,11 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
         EXPECT_TRUE(Inside(titleClient, CRect(title->FindItem(id)->m_rect))) << "caption button " << id;
     // The banner ends before the account box instead of under it.
     EXPECT_LE(toolbar->TitleRect().right, RectIn(toolbar->GetDlgItem(CTradeToolbar::kAccounts), toolbar).left);
+    // It shows whole, or as many of its parts as fit, none cut mid-word.
+    const std::string banner = toolbar->GetTitle();
+    const std::string shownBanner = toolbar->ShownTitle();
+    EXPECT_EQ(banner.rfind(shownBanner, 0), 0u) << shownBanner;
+    EXPECT_TRUE(shownBanner == banner || banner.compare(shownBanner.size(), 2, "  ") == 0) << shownBanner;
 
     // Floating and docking the trade area.
     for (const char* move : {"浮动", "停靠"}) {
