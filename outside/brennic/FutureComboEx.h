@@ -20,7 +20,7 @@ public:
     void SetRangeForFutures();
     // The contracts to offer, in the order given; nothing is chosen.
     void InitCodeList(const std::vector<tagCommodityInfo>& codes);
-    // Chooses the contract of that code (nothing when it is not listed) and
+    // Chooses the contract of that code (none when it is not listed) and
     // tells the parent with WPARAM 0.
     void SetFutureCode(const std::string& code);
 
@@ -30,6 +30,8 @@ public:
     // The chosen contract's quote code: the commodity and the contract's
     // last two characters ("CL06"); empty when none is chosen.
     std::string GetSelectedStockCode() const;
+    // Whether the contract of that code is offered (case aside).
+    bool IsListed(const std::string& code) const { return FindCode(code) >= 0; }
 
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

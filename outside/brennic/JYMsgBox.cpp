@@ -2,13 +2,17 @@
 
 #include "outside/brennic/Brennic.h"
 
+#include "platform/qt/ClientDC.h"
 #include "platform/qt/DC.h"
 #include "platform/qt/DialogTemplates.h"
+#include "platform/qt/Font.h"
 
 #include <algorithm>
 
 namespace {
-// The template's room for lines; the box is fitted to its lines at start.
+// The template's room for lines; the box is fitted to its lines at start,
+// by the line height of the font they are really drawn in (a desktop's
+// stand-in for 宋体 may have taller lines than the template's units).
 constexpr int kLineUnits = 8; // dialog units per line of 宋体 9
 constexpr int kRoomLines = 10;
 // The box is never smaller than this many lines.
@@ -54,6 +58,20 @@ INT_PTR CJYMsgBox::DoModal()
     return result;
 }
 
+int CJYMsgBox::LineHeight(CWnd* lines)
+{
+    int height = Template().MapDialogRect(RECT{0, 0, 0, kLineUnits}).bottom;
+    CFont* font = CFont::FromHandle(lines->GetFont());
+    if (!font || !font->GetSafeHandle())
+        return height;
+    CClientDC dc(lines);
+    dc.SelectObject(font);
+    TEXTMETRIC metrics {};
+    if (dc.GetTextMetrics(&metrics))
+        height = std::max<int>(height, metrics.tmHeight + metrics.tmExternalLeading);
+    return height;
+}
+
 BOOL CJYMsgBox::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -65,7 +83,7 @@ BOOL CJYMsgBox::OnInitDialog()
     RECT area;
     lines->GetWindowRect(&area);
     ScreenToClient(&area);
-    const int lineHeight = Template().MapDialogRect(RECT{0, 0, 0, kLineUnits}).bottom;
+    const int lineHeight = LineHeight(lines);
     const int shown = std::max<int>(int(m_lines.size()), kMinLines);
     const int delta = shown * lineHeight - (area.bottom - area.top);
     lines->MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top + delta);

@@ -38,6 +38,9 @@ protected:
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 
 private:
+    // The height of one line of the lines control's text, in pixels.
+    static int LineHeight(CWnd* lines);
+
     std::vector<std::string> m_lines;
     int m_side = 0;
     int m_password = 0;

@@ -54,6 +54,10 @@ constexpr int kGap = 2;
 // The drop-down's list hangs below the bar.
 constexpr int kDroppedHeight = 200;
 constexpr int kTitleIndent = 6;
+// The banners part their pieces (greeting, funds, profits) with runs of
+// blanks; a title with no run is parted at single blanks.
+const char* const kPartGap = "  ";
+const char* const kWordGap = " ";
 
 }
 
@@ -200,13 +204,36 @@ CRect CTradeToolbar::TitleRect() const
     return text;
 }
 
+std::string CTradeToolbar::ShownTitle()
+{
+    const int room = TitleRect().Width();
+    CFont* font = CStyle::GetFont(kToolbarGroup, kTextItem);
+    auto fits = [&](const std::string& text) { return GetFontSize(font, text).cx <= room; };
+    if (m_title.empty() || fits(m_title))
+        return m_title;
+    // Blanks are never a GBK trail byte: a byte search finds them.
+    const std::string gap = m_title.find(kPartGap) != std::string::npos ? kPartGap : kWordGap;
+    std::vector<size_t> ends;
+    for (size_t at = m_title.find(gap); at != std::string::npos;) {
+        if (at > 0)
+            ends.push_back(at);
+        at = m_title.find_first_not_of(' ', at);
+        at = at == std::string::npos ? at : m_title.find(gap, at);
+    }
+    for (auto end = ends.rbegin(); end != ends.rend(); ++end)
+        if (fits(m_title.substr(0, *end)))
+            return m_title.substr(0, *end);
+    // Not even the first part: it ends in "…" where the room ends.
+    return ends.empty() ? m_title : m_title.substr(0, ends.front());
+}
+
 void CTradeToolbar::OnDraw(CDC& dc)
 {
     CRect client;
     GetClientRect(&client);
     CRect text = TitleRect();
     dc.SetTextColor(CStyle::GetColor(kToolbarGroup, kTextItem));
-    dc.DrawText(m_title, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    dc.DrawText(ShownTitle(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     CPen pen(PS_SOLID, 1, CStyle::GetColor(kToolbarGroup, kLineItem));
     CPen* old = dc.SelectObject(&pen);
     dc.MoveTo(client.left, client.bottom - 1);

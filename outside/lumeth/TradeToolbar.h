@@ -39,9 +39,12 @@ public:
     void OnDraw(CDC& dc) override;
 
     const std::string& GetTitle() const { return m_title; }
-    // Where the title is drawn: from the left edge to the account box, so
-    // a long banner ends in "…" there instead of running under the box.
+    // Where the title is drawn: from the left edge to the account box.
     CRect TitleRect() const;
+    // The title as drawn there: whole when it fits, else as many of its
+    // leading parts as fit (a part is never cut); only a first part that
+    // alone is too long ends in "…".
+    std::string ShownTitle();
     const std::vector<CTradeAccount>& GetAccounts() const { return m_accounts; }
     // Refills the drop-down from the logged-in accounts.
     void RefreshAccounts();

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QScreen>
 
@@ -29,6 +30,29 @@ constexpr int kFallbackScreenWidth = 1920;
 constexpr int kFallbackScreenHeight = 1080;
 // Cell height of the font a fresh context draws with ("System").
 constexpr int kSystemFontHeight = 16;
+
+// The distance from the top of one line of text to the next as Qt lays
+// lines out: a little more than the font's cell (a pixel here and there),
+// and more where Chinese characters come from a taller fallback face. A
+// line of Latin and Chinese characters is measured once and twice, once
+// per font.
+int LinePitch(const QFont& font)
+{
+    static QHash<QString, int> pitches;
+    const QString key = font.key();
+    auto known = pitches.constFind(key);
+    if (known != pitches.constEnd())
+        return *known;
+    static const QString line = QStringLiteral("Xg") + QChar(0x4E2D);
+    constexpr int kUnbounded = 1 << 20;
+    const QRect room(0, 0, kUnbounded, kUnbounded);
+    const QFontMetrics metrics(font);
+    const int one = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, line).height();
+    const int two = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, line + QLatin1Char('\n') + line).height();
+    const int pitch = std::max(metrics.height(), two - one);
+    pitches.insert(key, pitch);
+    return pitch;
+}
 
 QColor ToQColor(COLORREF c)
 {
@@ -591,9 +615,11 @@ int CDC::DrawText(const char* text, int length, RECT* rect, UINT format)
     int measureWidth = (format & DT_WORDBREAK) ? std::max(1, area.width()) : kUnbounded;
     QRect bounds = metrics.boundingRect(QRect(0, 0, measureWidth, kUnbounded),
                                         Qt::AlignLeft | Qt::AlignTop | measureFlags, str);
-    // Lines are as high as the font's cell, as the original counts them.
-    int lineCount = std::max(1, (bounds.height() + metrics.lineSpacing() / 2) / std::max(1, metrics.lineSpacing()));
-    int textHeight = str.isEmpty() ? 0 : lineCount * metrics.height();
+    // Lines follow each other at the pitch they are drawn at; the last one
+    // is as high as the font's cell.
+    const int pitch = (format & DT_SINGLELINE) ? metrics.height() : LinePitch(font);
+    int lineCount = std::max(1, (bounds.height() - metrics.height() + pitch / 2) / pitch + 1);
+    int textHeight = str.isEmpty() ? 0 : (lineCount - 1) * pitch + metrics.height();
     int textWidth = str.isEmpty() ? 0 : bounds.width();
 
     if (format & DT_CALCRECT) {
@@ -660,7 +686,9 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
     tm->tmAscent = metrics.ascent();
     tm->tmDescent = metrics.descent();
     tm->tmInternalLeading = std::max(0, metrics.height() - font.pixelSize());
-    tm->tmExternalLeading = std::max(0, metrics.leading());
+    // What lies between the cells of two lines as they are drawn: a line's
+    // real height is tmHeight + tmExternalLeading.
+    tm->tmExternalLeading = LinePitch(font) - metrics.height();
     tm->tmAveCharWidth = metrics.averageCharWidth();
     tm->tmMaxCharWidth = metrics.maxWidth();
     return TRUE;

@@ -118,7 +118,8 @@ struct LOGFONT {
 };
 using LOGFONTA = LOGFONT;
 
-// The metrics GetTextMetrics reports (the ones the system reads).
+// The metrics GetTextMetrics reports (the ones the system reads). Lines of
+// text are drawn tmHeight + tmExternalLeading apart.
 struct TEXTMETRIC {
     LONG tmHeight = 0;
     LONG tmAscent = 0;

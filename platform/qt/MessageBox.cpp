@@ -1,5 +1,6 @@
 #include "platform/qt/MessageBox.h"
 
+#include "platform/qt/CaptionedMessageBox.h"
 #include "platform/qt/GbkText.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/TestHooks.h"
@@ -70,9 +71,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
 
     qtbridge::WidgetBackend* backend = owner ? qtbridge::WidgetBackend::Of(owner) : nullptr;
     QWidget* parent = backend && backend->Widget() ? backend->Widget()->window() : nullptr;
-    QPointer<QMessageBox> box =
-        new QMessageBox(IconOf(type), GbkText::ToQString(shownCaption), GbkText::ToQString(shownText),
-                        QMessageBox::NoButton, parent);
+    QPointer<QMessageBox> box = new qtbridge::CaptionedMessageBox(IconOf(type), GbkText::ToQString(shownCaption),
+                                                                   GbkText::ToQString(shownText), parent);
     std::vector<ButtonDef> buttons = ButtonsOf(type);
     std::vector<QAbstractButton*> made;
     for (const ButtonDef& def : buttons) {

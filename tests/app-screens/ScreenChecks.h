@@ -51,6 +51,10 @@ inline CWnd* Descendant(CWnd* root, const std::function<bool(CWnd*)>& match)
 // 止损开仓) of their container, and the toggle bar's button beside them.
 constexpr int kTicketTabs = 12110;
 constexpr const char* kToggleShown = "<";
+// A futures ticket's contract picker and its buy and sell buttons.
+constexpr int kTicketPicker = 12019;
+constexpr UINT kTicketBuy = 12049;
+constexpr UINT kTicketSell = 12048;
 
 // On the trade page of a futures `view`: the ticket container, the ticket
 // under its first tab and the "<" toggle are visible with a size, inside

@@ -7,6 +7,7 @@
 #include "app/TitleView.h"
 #include "app/TradeMainView.h"
 #include "engine/Command.h"
+#include "engine/Market.h"
 #include "engine/QuoteComm.h"
 #include "engine/ServerSetting.h"
 #include "engine/Stock.h"
@@ -266,6 +267,7 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     };
     ticketsShown("after the first login");
 
+
     // The frame is laid out for the window it really is: the bars inside
     // it, the caption buttons on the title bar.
     const QImage whole = Grab(frame, "terminal.png");
@@ -293,6 +295,11 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
         EXPECT_TRUE(Inside(titleClient, CRect(title->FindItem(id)->m_rect))) << "caption button " << id;
     // The banner ends before the account box instead of under it.
     EXPECT_LE(toolbar->TitleRect().right, RectIn(toolbar->GetDlgItem(CTradeToolbar::kAccounts), toolbar).left);
+    // It shows whole, or as many of its parts as fit, none cut mid-word.
+    const std::string banner = toolbar->GetTitle();
+    const std::string shownBanner = toolbar->ShownTitle();
+    EXPECT_EQ(banner.rfind(shownBanner, 0), 0u) << shownBanner;
+    EXPECT_TRUE(shownBanner == banner || banner.compare(shownBanner.size(), 2, "  ") == 0) << shownBanner;
 
     // Floating and docking the trade area.
     for (const char* move : {"浮动", "停靠"}) {
@@ -353,6 +360,66 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     EXPECT_GT(Inked(tradeImage, QRect(0, 0, tradeImage.width(), CTradeToolbar::kHeight)), 50) << "the toolbar";
     EXPECT_GT(Inked(tradeImage, QRect(0, CTradeToolbar::kHeight, tradeImage.width(),
                                       tradeImage.height() - CTradeToolbar::kHeight)), 500) << "the account view";
+
+    // The quick ticket keeps its contract and prices while F12 hides and
+    // shows the trade area, and whatever the trader clicks in the quote list
+    // meanwhile: here the contract's own row among its market's.
+    CWnd* picker = Descendant(tradeArea->GetCurrentView(), [](CWnd* w) {
+        return w->GetDlgCtrlID() == kTicketPicker && ::IsWindowVisible(w->GetSafeHwnd());
+    });
+    ASSERT_NE(picker, nullptr);
+    CWnd* ticket = picker->GetParent();
+    ASSERT_TRUE(Run([&] { return picker->SendMessage(CB_GETCOUNT) > 0; }));
+    int hsi = -1;
+    for (int i = 0; hsi < 0 && i < int(picker->SendMessage(CB_GETCOUNT)); ++i) {
+        std::string item(size_t(picker->SendMessage(CB_GETLBTEXTLEN, WPARAM(i))), '\0');
+        picker->SendMessage(CB_GETLBTEXT, WPARAM(i), LPARAM(item.data()));
+        if (item.rfind("HSI", 0) == 0)
+            hsi = i;
+    }
+    ASSERT_GE(hsi, 0);
+    CTestHooks::ChooseItem(picker, hsi);
+    const std::string contract = CTestHooks::GetText(picker);
+    ASSERT_EQ(contract.size(), 7u) << contract;
+    // A button reads its side and, below, its price.
+    auto price = [&](UINT id) {
+        const std::string text = CTestHooks::GetText(ticket->GetDlgItem(int(id)));
+        const size_t line = text.find('\n');
+        return line == std::string::npos ? std::string() : text.substr(line + 1);
+    };
+    auto ticketPriced = [&] { return std::atof(price(kTicketBuy).c_str()) > 0 && std::atof(price(kTicketSell).c_str()) > 0; };
+    ASSERT_TRUE(Run(ticketPriced)) << price(kTicketBuy);
+    // F12 in the quote area, which shows the contract's chart: the trade
+    // area goes; Esc back to the list, the contract's market, a click on
+    // its row; F12 again.
+    quoteArea->GetCurrentWindow()->SetFocus();
+    CTestHooks::TypeKey(VK_F12);
+    ASSERT_TRUE(Run([&] { return !tradeArea->IsWindowVisible(); }));
+    CTestHooks::TypeKey(VK_ESCAPE);
+    auto* list = dynamic_cast<CQuoteListView*>(quoteArea->GetCurrentWindow());
+    ASSERT_NE(list, nullptr);
+    CCommand market("选择", CCmdVal(std::string("港交所期货")), "");
+    list->SendMessage(WM_VIEW_COMMAND, WPARAM(quoteArea), LPARAM(&market));
+    const std::string quoteCode = contract.substr(0, 3) + contract.substr(5);
+    const std::vector<CStock>& rows = list->GetStocks();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const CStock& s) { return s.GetCode() == quoteCode; });
+    ASSERT_NE(row, rows.end()) << quoteCode;
+    CRect listRect;
+    list->GetClientRect(&listRect);
+    int y = 0;
+    while (y < listRect.bottom && list->RowAt(CPoint(1, y)) != int(row - rows.begin()))
+        ++y;
+    ASSERT_LT(y, listRect.bottom);
+    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, y));
+    list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(1, y));
+    list->SetFocus();
+    CTestHooks::TypeKey(VK_F12);
+    ASSERT_TRUE(Run([&] { return tradeArea->IsWindowVisible(); }));
+    Run([&] { return false; }, 300);
+    Grab(tradeArea, "terminal-ticket-after-f12.png");
+    EXPECT_EQ(CTestHooks::GetText(picker), contract);
+    EXPECT_TRUE(ticketPriced()) << price(kTicketBuy) << " / " << price(kTicketSell);
+    EXPECT_EQ(ClippedLabels(ticket), std::vector<std::string>());
 
     // 系统/退出 closes the frame; shut-down then runs to its end.
     CCommand quit("退出", CCmdVal(), "系统");

@@ -6,6 +6,7 @@
 
 #include "platform/core/File.h"
 #include "platform/qt/TestHooks.h"
+#include "tests/support/LabelFit.h"
 
 #include <gtest/gtest.h>
 
@@ -84,5 +85,34 @@ TEST(JYMsgBox, ScreenGrabOfBothSides)
         box.DoModal();
         EXPECT_TRUE(core::file::Exists(path));
     }
+    CTestHooks::Reset();
+}
+
+// The stop-loss ticket's confirmation has seven lines: the last one shows
+// whole, above the question, in whatever font the desktop gives 宋体.
+TEST(JYMsgBox, ScreenGrabOfTheSevenLineConfirmation)
+{
+    const std::string folder = ScreensFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "ORVEL_SCREENS_DIR not set";
+    CJYMsgBox box;
+    box.SetDirect(CJYMsgBox::kBuy);
+    for (const char* line : {"合 约 代 码：CL2607", "买       卖：买入", "开       仓：1", "委 托 价 格：71.23",
+                             "止 损 价 差：3", "浮 动 止 损：2", "止 盈 价 差：5", "\r\n"})
+        box.AddLine(line);
+    const std::string path = folder + "/msgbox-stop-loss.png";
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& dialog) {
+        EXPECT_TRUE(CTestHooks::Grab(&dialog, path));
+        EXPECT_EQ(ClippedLabels(&dialog), std::vector<std::string>());
+        CRect lines, question;
+        dialog.GetDlgItem(CJYMsgBox::IDC_LINES)->GetWindowRect(&lines);
+        dialog.GetDlgItem(CJYMsgBox::IDC_QUESTION)->GetWindowRect(&question);
+        EXPECT_LE(lines.bottom, question.top);
+        CRect client;
+        dialog.GetClientRect(&client);
+        dialog.ClientToScreen(&client);
+        EXPECT_LE(question.bottom, client.bottom);
+    });
+    box.DoModal();
     CTestHooks::Reset();
 }

@@ -4,6 +4,7 @@
 
 #include "tests/futures/TicketFixture.h"
 
+#include "engine/AlterRequest.h"
 #include "engine/AlterRequestProcessor.h"
 #include "outside/brennic/JYMsgBox.h"
 #include "platform/core/VirtualKeys.h"
@@ -140,6 +141,39 @@ TEST_F(SdOrderWndTest, QuoteAnsweredInsideTheSubscriptionReachesTheButtons)
     Choose(*ticket, "CL2001");
     EXPECT_EQ(ticket->GetButtonPrice(true), "3500.000");
     EXPECT_EQ(sink.Count("查询最大可开"), 1u);
+}
+
+// A click or a key on a futures contract in a quote view: the ticket takes
+// the contract when the account trades it, its year read from the quote's
+// year-month as the quote server sends it (201906) or as a bare year (19);
+// any other contract leaves the ticket's contract and prices as they are.
+TEST_F(SdOrderWndTest, QuoteSideContractIsTakenOnlyWhenTheAccountTradesIt)
+{
+    constexpr int kHk = 100; // 港交所期货
+    auto ticket = Make<CJyFuturesSdOrderWnd>();
+    Quote(kHk, "HSI06", 25000, 24999, 25001, 1, 201906);
+    Choose(*ticket, "HSI1906");
+    ASSERT_EQ(ticket->GetButtonPrice(true), "25000");
+    struct Case {
+        int market;
+        const char* code;
+        int yearMonth;
+        const char* contract; // the ticket's afterwards
+        const char* price;    // its buy price
+    } const cases[] = {
+        {kHk, "HSI06", 201906, "HSI1906", "25000"}, // its own contract
+        {kCme, "CL01", 202101, "HSI1906", "25000"}, // CL2101: not the account's
+        {kCme, "CL06", 202006, "CL2006", "3500.000"},
+        {kHk, "MHI06", 19, "MHI1906", "20010"},
+    };
+    for (const Case& c : cases) {
+        const float last = c.market == kCme ? 3500 : std::string(c.code) == "MHI06" ? 20010 : 25000;
+        Quote(c.market, c.code, last, last - 1, last + 1, 1, c.yearMonth);
+        CStock clicked(c.market, c.code);
+        CAlterRequest::Notify("单击品种", &clicked);
+        EXPECT_EQ(Get(*ticket, IDC_TICKET_PICKER), c.contract) << c.code;
+        EXPECT_EQ(ticket->GetButtonPrice(true), c.price) << c.code;
+    }
 }
 
 TEST_F(SdOrderWndTest, DoubleClickedPositionAsksForItsQuantitiesOnce)

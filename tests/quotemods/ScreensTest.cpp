@@ -4,6 +4,7 @@
 #include "outside/formula/FormulaManagerView.h"
 #include "outside/formula/StockPickerView.h"
 #include "outside/lumeth/QuoteListView.h"
+#include "outside/lumeth/TradeToolbar.h"
 #include "outside/pelliq/AnalysisView.h"
 #include "outside/pelliq/ChartPainter.h"
 #include "outside/pelliq/DetailPanel.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -179,4 +181,47 @@ TEST_F(Screens, FourChartsAndFormulaPanes)
     picker->DestroyWindow();
 }
 
+}
+
+// The futures funds banner in the trade toolbar at the widths of common
+// screens: whole where it fits, else its leading parts that fit, each whole
+// (never "港元0.…"): the drawn text ends where the banner or one of its
+// leading parts ends, inside the room before the account box.
+TEST_F(Screens, TradeToolbarBannerAtScreenWidths)
+{
+    const std::string banner = "期货测试甲,您好!    您的可用资金 589512.50 (美元102400.00 港元589512.50 欧元0.00)"
+                               "      平仓盈亏 -1250.00 (美元-160.00 港元-1250.00 欧元0.00)"
+                               "      持仓盈亏 3400.00 (美元435.90 港元3400.00 欧元0.00)";
+    auto* toolbar = dynamic_cast<CTradeToolbar*>(CViewFactory::CreateSubView(CTradeToolbar::kViewName, &host, nullptr));
+    ASSERT_NE(toolbar, nullptr);
+    CCommand title("标题", CCmdVal(banner), "");
+    toolbar->SendMessage(WM_VIEW_COMMAND, WPARAM(&host), LPARAM(&title));
+    // Where the banner and each of its leading parts end when drawn.
+    CFont* font = CStyle::GetFont("默认", "文本");
+    std::vector<int> partEnds;
+    for (size_t at = banner.find("  "); at != std::string::npos; at = banner.find("  ", banner.find_first_not_of(' ', at)))
+        partEnds.push_back(toolbar->GetFontSize(font, banner.substr(0, at)).cx);
+    partEnds.push_back(toolbar->GetFontSize(font, banner).cx);
+    // The ink of a text's last character ends a little short of its advance.
+    constexpr int kInkSlack = 3;
+    for (int width : {1920, 1600, 1280, 1024}) {
+        SCOPED_TRACE(width);
+        toolbar->MoveWindow(0, 0, width, CTradeToolbar::kHeight);
+        toolbar->ShowWindow(SW_SHOW);
+        const CRect room = toolbar->TitleRect();
+        const QImage picture = Picture(toolbar, ("trade-toolbar-" + std::to_string(width) + ".png").c_str());
+        const QRgb background = picture.pixel(0, 1) & 0xFFFFFF;
+        int inkEnd = room.left;
+        for (int x = room.left; x < room.right; ++x)
+            for (int y = 1; y < CTradeToolbar::kHeight - 2; ++y)
+                if ((picture.pixel(x, y) & 0xFFFFFF) != background)
+                    inkEnd = x + 1;
+        const int drawn = inkEnd - room.left;
+        EXPECT_TRUE(std::any_of(partEnds.begin(), partEnds.end(),
+                                [&](int end) { return end <= room.Width() && drawn <= end && drawn >= end - kInkSlack; }))
+            << "the text's ink ends " << drawn << " px in, in a room of " << room.Width();
+        const std::string shown = toolbar->ShownTitle();
+        EXPECT_TRUE(shown.size() == banner.size() || banner.compare(shown.size(), 2, "  ") == 0) << shown;
+    }
+    toolbar->DestroyWindow();
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Gbk.h"
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/TestHooks.h"
+#include "tests/support/LabelFit.h"
 #include "trade/stock/JyStockSettleWnd.h"
 #include "trade/stock/Mirrel.h"
 #include "trade/stock/MirrelView.h"
@@ -356,4 +357,23 @@ TEST_F(StockSettleTest, ASecondQueryOrAKindChangeMidChainShowsOnlyTheNewestChain
     EXPECT_NE(page->Statement().find("(月结)"), std::string::npos);
     EXPECT_EQ(page->Statement().find("汇率"), std::string::npos);
     EXPECT_NE(page->Statement().find("期初结存"), std::string::npos);
+}
+
+// A picture of the page with a statement (label "screens"): the date hint
+// shows its three lines whole, above the buttons, as on the futures page.
+TEST_F(StockSettleTest, ScreenOfTheStatementPage)
+{
+    const char* folder = std::getenv("ORVEL_SCREENS_DIR");
+    if (!folder || !*folder)
+        GTEST_SKIP() << "pictures only for the screens label";
+    PinDay(2024, 3, 15);
+    MakePage();
+    Query("");
+    ASSERT_TRUE(RunUntil([&] { return Done(); }));
+    EXPECT_TRUE(CTestHooks::Grab(page.get(), std::string(folder) + "/stock_statement.png"));
+    EXPECT_EQ(ClippedLabels(page.get()), std::vector<std::string>());
+    RECT hint, query;
+    Control(CJyStockSettleWnd::IDC_HINT)->GetWindowRect(&hint);
+    Control(CJyStockSettleWnd::IDC_QUERY)->GetWindowRect(&query);
+    EXPECT_LE(hint.bottom, query.top);
 }

@@ -80,9 +80,12 @@ inline void CheckStatic(CWnd* control, const std::string& text, std::vector<std:
     const QFont qfont = qtbridge::FontFaces::ToQFont(font->GetLogFont());
     const QFontMetrics metrics(qfont);
     const int cell = std::max(1, metrics.height());
-    const int lines = std::max(1, (int(laid.bottom) + cell / 2) / cell);
+    TEXTMETRIC tm {};
+    dc.GetTextMetrics(&tm);
+    const int pitch = std::max(cell, int(tm.tmHeight + tm.tmExternalLeading));
+    const int lines = std::max(1, (int(laid.bottom) - cell + pitch / 2) / pitch + 1);
     const int em = qfont.pixelSize() > 0 ? qfont.pixelSize() : cell;
-    const int needH = (lines - 1) * cell + em;
+    const int needH = (lines - 1) * pitch + em;
     QString shown = qtbridge::GbkText::ToQString(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const int needW = int(laid.right) - (lines == 1 ? TrailingBlank(metrics, shown.trimmed()) : 0);

@@ -54,6 +54,10 @@ constexpr size_t kSpinChars = 13;
 // The contract code's year: two characters four from its end.
 constexpr size_t kYearFromEnd = 4;
 constexpr size_t kYearLength = 2;
+// A quote's futures year-month carries the month in its last two digits
+// (202701, 2701); a smaller value is the year alone.
+constexpr long kMonthPlace = 100;
+constexpr long kTwoDigits = 100;
 // The price buttons' text colours: buy red, sell green.
 constexpr COLORREF kBuyTextColour = RGB(188, 6, 6);
 constexpr COLORREF kSellTextColour = RGB(8, 138, 2);
@@ -352,10 +356,13 @@ void CJyFuturesOrderTicket::OnQuoteSideChange(const CStock& stock)
     std::string code = stock.GetCode();
     if (code.size() < kYearLength)
         return;
-    char year[16];
-    std::snprintf(year, sizeof year, "%02ld", long(stock.GetQHYear() % 100));
-    code = code.substr(0, code.size() - kYearLength) + year + code.substr(code.size() - kYearLength);
-    if (m_picker.GetCode() != code)
+    const long yearMonth = long(stock.GetQHYear());
+    const long year = yearMonth >= kMonthPlace ? yearMonth / kMonthPlace : yearMonth;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02ld", year % kTwoDigits);
+    code = code.substr(0, code.size() - kYearLength) + digits + code.substr(code.size() - kYearLength);
+    // A contract the account does not trade leaves the ticket as it is.
+    if (m_picker.GetCode() != code && m_picker.IsListed(code))
         m_picker.SetFutureCode(code);
 }
 

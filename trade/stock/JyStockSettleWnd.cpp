@@ -37,6 +37,10 @@ const char* const kTextFace = "宋体";
 const char* const kFace = "宋体";
 constexpr int kPoint = 9;
 constexpr UINT kLabel = 0xFFFF;
+// The date hint takes three lines ("日期格式为YYYYMMDD，如20240101。不填日期则
+// 查询当日。"), the buttons come below it (dialog units).
+constexpr int kHintHeight = 34;
+constexpr int kButtonsTop = 82;
 constexpr DWORD kTextStyle =
     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP;
 
@@ -54,9 +58,9 @@ void CJyStockSettleWnd::RegisterTemplate(HINSTANCE module)
         .Add(T::RadioButton(IDC_MONTHLY, "月结单", 54, 7, 40, 10))
         .Add(T::LText(kLabel, "查询日期：", 7, 28, 40, 8))
         .Add(T::EditText(IDC_DATE, 50, 25, 46, 15, ES_NUMBER))
-        .Add(T::LText(IDC_HINT, "", 8, 44, 90, 24))
-        .Add(T::PushButton(IDC_QUERY, "查询", 6, 72, 45, 16))
-        .Add(T::PushButton(IDC_PRINT, "打印", 54, 72, 45, 16))
+        .Add(T::LText(IDC_HINT, "", 8, 44, 90, kHintHeight))
+        .Add(T::PushButton(IDC_QUERY, "查询", 6, kButtonsTop, 45, 16))
+        .Add(T::PushButton(IDC_PRINT, "打印", 54, kButtonsTop, 45, 16))
         .Add(T::Control(IDC_TEXT, "", RICHEDIT_CLASS, kTextStyle, 104, 3, 167, 195));
     CDialogTemplates::Register(module, page);
 }
