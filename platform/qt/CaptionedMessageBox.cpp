@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -20,6 +21,11 @@ constexpr int kButtonsPerSide = 3;
 constexpr int kCaptionPadding = 8;
 // Above and below the caption's line in a title bar not yet known.
 constexpr int kBarMargin = 4;
+// No title bar is taller than this many caption lines: margins beyond it
+// are a frame the window manager has not settled yet (while it reparents a
+// window, a busy X server can report its place on the screen as the top
+// margin), and taking them would make a box wider than the screen.
+constexpr int kMostBarLines = 3;
 
 } // namespace
 
@@ -37,9 +43,14 @@ int CaptionedMessageBox::CaptionRoom() const
     int bar = metrics.height() + 2 * kBarMargin;
     if (const QWindow* window = windowHandle()) {
         const QMargins frame = window->frameMargins();
-        bar = std::max(bar, frame.top() - frame.bottom());
+        const int framed = frame.top() - frame.bottom();
+        if (framed <= kMostBarLines * metrics.height())
+            bar = std::max(bar, framed);
     }
-    return metrics.horizontalAdvance(windowTitle()) + kCaptionPadding + 2 * kButtonsPerSide * bar;
+    const int room = metrics.horizontalAdvance(windowTitle()) + kCaptionPadding + 2 * kButtonsPerSide * bar;
+    // Never wider than the screen it is on.
+    const QScreen* on = screen();
+    return on ? std::min(room, on->availableGeometry().width()) : room;
 }
 
 bool CaptionedMessageBox::event(QEvent* event)

@@ -92,13 +92,19 @@ QImage FramedBox(const char* caption, const char* text, int& barHeight)
         if (!box || box->text() != GbkText::ToQString(text))
             return;
         const QWindow* window = box->windowHandle();
-        const bool framed = window && window->isExposed() && window->frameMargins().top() > 0 && box->isActiveWindow();
+        const int bar = window ? window->frameMargins().top() : 0;
+        // Framed: the manager's margins are known and the frame stands above
+        // the box (on a busy machine the margins come before the frame's
+        // place does, and a grab then shows the box without its bar).
+        const QRect frame = box->frameGeometry();
+        const bool framed = window && window->isExposed() && bar > 0 && box->isActiveWindow()
+            && box->geometry().top() - frame.top() >= bar;
         if (framed) {
-            const QRect frame = box->frameGeometry();
             const QImage now = box->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-            if (!previous.isNull() && now == previous) {
+            // Settled: two grabs alike, with the bar drawn.
+            if (!previous.isNull() && now == previous && TitleInk(now, bar) > 0) {
                 picture = now;
-                barHeight = window->frameMargins().top();
+                barHeight = bar;
             }
             previous = now;
         }
