@@ -5,6 +5,7 @@
 #include "tests/futures/FuturesServerFixture.h"
 #include "tests/futures/ViewFixture.h"
 #include "tests/support/AccountQueryRequest.h"
+#include "tests/support/JsonTexts.h"
 #include "tests/support/PlacedPushes.h"
 
 #include "platform/core/WinApi.h"
@@ -19,20 +20,9 @@ using namespace futures;
 
 namespace {
 
-const char kOk[] = R"({"errno":"0","message":"","body":)";
-
-std::string Text(const char* key, const std::string& value)
-{
-    return std::string("\"") + key + "\":\"" + value + "\"";
-}
-
-std::string Object(std::initializer_list<std::string> members)
-{
-    std::string text = "{";
-    for (const std::string& member : members)
-        text += (text.size() > 1 ? "," : "") + member;
-    return text + "}";
-}
+using testjson::kOk;
+using testjson::Object;
+using testjson::Text;
 
 // The account on the server, as its answers list it: CL1906 only.
 struct TBook {

@@ -7,6 +7,7 @@
 #include "tests/stock/StockServerFixture.h"
 #include "tests/support/AccountQueryRequest.h"
 #include "tests/support/AreaStandIn.h"
+#include "tests/support/JsonTexts.h"
 #include "tests/support/PlacedPushes.h"
 #include "trade/futures/PlainPage.h"
 #include "trade/stock/MirrelView.h"
@@ -22,20 +23,9 @@ using namespace mirrel;
 
 namespace {
 
-const char kOk[] = R"({"errno":"0","message":"","body":)";
-
-std::string Text(const char* key, const std::string& value)
-{
-    return std::string("\"") + key + "\":\"" + value + "\"";
-}
-
-std::string Object(std::initializer_list<std::string> members)
-{
-    std::string text = "{";
-    for (const std::string& member : members)
-        text += (text.size() > 1 ? "," : "") + member;
-    return text + "}";
-}
+using testjson::kOk;
+using testjson::Object;
+using testjson::Text;
 
 std::string List(const std::map<std::string, std::string>& rows)
 {
