@@ -279,7 +279,6 @@ protected:
                               [&](const std::function<bool()>& done) { return RunUntil(done); },
                               [&] { return Commit(new AccountQueryRequest(account, "Probe")); },
                               [&] { return view->GetCache()->Queue().empty(); }});
-        const size_t steps = placed.Steps();
         placed.SetAnswers(StartingBook().Answers());
         view = MakeView(flavour, parent, &account);
         ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
@@ -292,14 +291,10 @@ protected:
                 row.before(before);
             TBook after = before;
             row.change(after);
-            ASSERT_TRUE(placed.CleanRun(after.Answers())) << row.name;
-            const std::vector<std::string> expected = Figures(*view->GetCache());
-            for (size_t answered = 0; answered <= steps; ++answered) {
-                SCOPED_TRACE(std::string(row.name) + ", heard after " + std::to_string(answered) + " of "
-                             + std::to_string(steps) + " answers");
-                ASSERT_TRUE(placed.Run(answered, before.Answers(), after.Answers(), row.pushes));
-                EXPECT_EQ(Figures(*view->GetCache()), expected);
-            }
+            placed.ExpectEveryPlace(row.name, before.Answers(), after.Answers(), row.pushes,
+                                    [&] { return Figures(*view->GetCache()); });
+            if (HasFatalFailure())
+                return;
         }
     }
 

@@ -247,13 +247,9 @@ TEST_F(StockPushPlacesTest, StockCacheCountsEveryPushOnceWhereverItFallsInARun)
             row.before(before);
         TBook after = before;
         row.change(after);
-        ASSERT_TRUE(placed.CleanRun(after.Answers())) << row.name;
-        const std::vector<std::string> expected = Figures(*view->GetCache());
-        for (size_t answered = 0; answered <= placed.Steps(); ++answered) {
-            SCOPED_TRACE(std::string(row.name) + ", heard after " + std::to_string(answered) + " of "
-                         + std::to_string(placed.Steps()) + " answers");
-            ASSERT_TRUE(placed.Run(answered, before.Answers(), after.Answers(), row.pushes));
-            EXPECT_EQ(Figures(*view->GetCache()), expected);
-        }
+        placed.ExpectEveryPlace(row.name, before.Answers(), after.Answers(), row.pushes,
+                                [&] { return Figures(*view->GetCache()); });
+        if (HasFatalFailure())
+            return;
     }
 }

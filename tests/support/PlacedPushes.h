@@ -81,6 +81,22 @@ public:
         return done && Settle();
     }
 
+    // One row of a table: whichever place among a run's answers the pushes
+    // are heard at, the figures after the run are those of a clean run
+    // started after the change.
+    void ExpectEveryPlace(const std::string& name, const Answers& before, const Answers& after, const Pushes& pushes,
+                          const std::function<std::vector<std::string>()>& figures)
+    {
+        ASSERT_TRUE(CleanRun(after)) << name;
+        const std::vector<std::string> expected = figures();
+        for (size_t answered = 0; answered <= Steps(); ++answered) {
+            SCOPED_TRACE(name + ", heard after " + std::to_string(answered) + " of " + std::to_string(Steps())
+                         + " answers");
+            ASSERT_TRUE(Run(answered, before, after, pushes));
+            EXPECT_EQ(figures(), expected);
+        }
+    }
+
 private:
     void Change(const Answers& after, const Pushes& pushes)
     {
