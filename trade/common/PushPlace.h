@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tradecommon {
 
 // Where a push was heard among the answers an account cache is rebuilt
@@ -40,6 +42,17 @@ public:
     bool MayChange(ERecords records, bool loadedByAnswer = true) const
     {
         return !loadedByAnswer || !AnsweredAfter(records);
+    }
+
+    // Whether a deal the push tells of is counted already, and moved its
+    // position then: one with a number when `listed(number)` says the number
+    // was seen (in the deals answer or an earlier push); one without, which
+    // cannot be looked up, when the deals answer came after the push and so
+    // lists it.
+    template <class Listed>
+    bool DealCounted(const std::string& number, Listed listed) const
+    {
+        return number.empty() ? AnsweredAfter(eDeals) : listed(number);
     }
 
 private:

@@ -218,11 +218,8 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
         deal.SystemNo = push.Text("SystemNo");
     deal.MatchNo = push.Text("MatchNo");
     // A deal listed already (a stored push replayed onto the deal answer)
-    // has moved the positions already. One without a number cannot be
-    // looked up: it is in the deals answer when that came after it.
-    const bool listed = deal.MatchNo.empty() ? !place.MayChange(CPushPlace::eDeals)
-                                             : m_matchNumbers.count(deal.MatchNo) > 0;
-    if (listed)
+    // has moved the positions already.
+    if (place.DealCounted(deal.MatchNo, [&](const std::string& number) { return m_matchNumbers.count(number) > 0; }))
         return 0;
     deal.MatchPrice = push.Text("MatchPrice");
     deal.MatchVol = push.Text("MatchVol");

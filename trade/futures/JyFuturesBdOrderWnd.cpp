@@ -1,20 +1,17 @@
 #include "trade/futures/JyFuturesBdOrderWnd.h"
 
 #include "engine/Command.h"
-#include "engine/NumberText.h"
-#include "platform/core/Str.h"
 #include "platform/qt/DataExchange.h"
 #include "trade/futures/EntrustRequest.h"
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
+#include "trade/futures/SpreadText.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
 
 namespace futures {
-
-using core::str::Format;
 
 namespace {
 
@@ -40,14 +37,10 @@ std::string Trimmed(CEdit& edit)
     return begin == std::string::npos ? std::string() : text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
-// A spread's value in whole ticks, none (0) when its edit is empty; 0
-// empties its edit. False when the text is no whole number: "5.5" or "5abc"
-// would otherwise go out as another spread than the one confirmed.
+// A spread's value (CSpreadText); 0 empties its edit.
 bool ReadSpread(CEdit& edit, int& value)
 {
-    const std::string text = Trimmed(edit);
-    value = 0;
-    if (!text.empty() && !ReadWhole(text, value))
+    if (!CSpreadText::Read(Trimmed(edit), value))
         return false;
     if (value == 0)
         edit.SetWindowText("");
@@ -139,7 +132,7 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
     for (auto [edit, value, name] : {std::tuple(&m_stop, &stop, "止损价差"), std::tuple(&m_float, &floating, "浮动止损"),
                                      std::tuple(&m_profit, &profit, "止盈价差")}) {
         if (!ReadSpread(*edit, *value)) {
-            Refuse(Format("%s必须是整数", name).c_str(), edit);
+            Refuse(CSpreadText::NotWhole(name).c_str(), edit);
             return;
         }
     }

@@ -418,11 +418,8 @@ int CStockCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
 {
     TStockDealRecord deal = ReadDeal(push);
     // A deal listed already (by the deals answer or an earlier push) is in
-    // the holdings too. One without an id cannot be looked up: it is in the
-    // deals answer when that came after it, and counts otherwise.
-    const bool listed = deal.matchId.empty() ? !place.MayChange(CPushPlace::eDeals)
-                                             : !m_matchIds.insert(deal.matchId).second;
-    if (listed)
+    // the holdings too; a new id is listed from now on.
+    if (place.DealCounted(deal.matchId, [&](const std::string& id) { return !m_matchIds.insert(id).second; }))
         return eMatches;
     // Holdings answered after the deal hold it already.
     if (!place.MayChange(CPushPlace::eHolds)) {

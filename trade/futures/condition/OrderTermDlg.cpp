@@ -9,6 +9,7 @@
 #include "trade/futures/AddConditionRequest.h"
 #include "trade/futures/ContractListInfoRequest.h"
 #include "trade/futures/FuturesTables.h"
+#include "trade/futures/SpreadText.h"
 #include "trade/futures/condition/CondOrderSource.h"
 #include "trade/futures/condition/CondTemplates.h"
 #include "trade/common/ResourceScope.h"
@@ -411,10 +412,9 @@ void COrderTermDlg::OnOK()
     // the trader typed. An empty distance is none.
     if (Checked(IDC_TERM_OPEN)) {
         for (const auto& [id, name] : kDistances) {
-            const std::string text = GetDlgItemText(int(id));
             int ticks = 0;
-            if (text.find_first_not_of(" \t") != std::string::npos && !ReadWhole(text, ticks)) {
-                if (CViewDialogs::Box(*this, Format("%s必须是整数", name).c_str()))
+            if (!CSpreadText::Read(GetDlgItemText(int(id)), ticks)) {
+                if (CViewDialogs::Box(*this, CSpreadText::NotWhole(name).c_str()))
                     GotoDlgCtrl(GetDlgItem(int(id)));
                 return;
             }
