@@ -66,6 +66,18 @@ protected:
         CTestHooks::Reset();
         StockQuoteFixture::TearDown();
     }
+    // The account's view, shown and logged in; its chain of queries runs.
+    void LogIn()
+    {
+        CMirrelView::RegisterTemplates();
+        view = std::make_unique<CMirrelView>();
+        ASSERT_TRUE(view->CreateView(&parent));
+        view->MoveWindow(0, 0, 1080, 560, TRUE);
+        view->ShowWindow(SW_SHOW);
+        CCommand login("账号", CCmdVal(), "");
+        login.m_account = account;
+        ASSERT_EQ(view->OnCommandEx(&parent, &login), 1);
+    }
     void Switch(int id)
     {
         HTREEITEM item = CMirrelView::FindItem(view->GetTree(), view->GetTree().GetRootItem(), id);
@@ -126,14 +138,7 @@ protected:
 TEST_F(StockTradeEndToEndTest, BuyCancelAndHoldingsAgainstTheTestServers)
 {
     CTestHooks::Reset();
-    CMirrelView::RegisterTemplates();
-    view = std::make_unique<CMirrelView>();
-    ASSERT_TRUE(view->CreateView(&parent));
-    view->MoveWindow(0, 0, 1080, 560, TRUE);
-    view->ShowWindow(SW_SHOW);
-    CCommand login("账号", CCmdVal(), "");
-    login.m_account = account;
-    ASSERT_EQ(view->OnCommandEx(&parent, &login), 1);
+    ASSERT_NO_FATAL_FAILURE(LogIn());
     ASSERT_TRUE(RunUntil([&] { return !view->IsRefreshBusy() && view->GetCache(); }));
 
     // The buy page with its lists filled from the cache.
@@ -236,14 +241,7 @@ TEST_F(StockTradeEndToEndTest, BuyCancelAndHoldingsAgainstTheTestServers)
 // the holding's 持仓数量/可用数量 are the book's own.
 TEST_F(StockTradeEndToEndTest, OrdersHeardBetweenTheRefreshAnswersCountOnce)
 {
-    CMirrelView::RegisterTemplates();
-    view = std::make_unique<CMirrelView>();
-    ASSERT_TRUE(view->CreateView(&parent));
-    view->MoveWindow(0, 0, 1080, 560, TRUE);
-    view->ShowWindow(SW_SHOW);
-    CCommand login("账号", CCmdVal(), "");
-    login.m_account = account;
-    ASSERT_EQ(view->OnCommandEx(&parent, &login), 1);
+    ASSERT_NO_FATAL_FAILURE(LogIn());
     ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning() && view->GetCache(); }));
 
     // What the trader sends from the sell page and from the cancel page,
