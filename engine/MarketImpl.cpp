@@ -12,6 +12,7 @@
 #include "engine/MarketRecords.h"
 #include "engine/PinyinTable.h"
 #include "platform/core/File.h"
+#include "platform/core/FileLock.h"
 
 namespace {
 
@@ -79,6 +80,11 @@ constexpr TPeriodFolder kPeriodFolders[] = {
 constexpr const char* kMarketFile = "Market.Dat";
 constexpr const char* kStockFile = "Stock.Dat";
 constexpr const char* kReportFile = "Report.dat";
+// Taken while the three files above are read or written: two copies of the
+// program on one program folder (a second copy may go on after the start-up
+// question) never write one market's files at once, nor read them while the
+// other writes.
+constexpr const char* kLockFile = "Market.lock";
 
 } // namespace
 
@@ -172,6 +178,11 @@ bool CMarketImpl::WriteZeroReports() const
 
 bool CMarketImpl::Load()
 {
+    // Another copy writing the files: the market is not loaded now and is
+    // fetched again, rather than read half of one write and half of another.
+    const core::file::FileLock lock(FilePath(kLockFile));
+    if (lock.Taken())
+        return false;
     std::string bytes;
     if (!CDataFile::ReadDataFile(CDataFile::kMarketFileId, FilePath(kMarketFile), bytes)
         || bytes.size() < sizeof(TMarketFileRecord))
@@ -315,6 +326,12 @@ void CMarketImpl::WriteFiles(EReports reports) const
     // were. A write that fails, or a crash on the way, leaves the market
     // without it, and a market without it is fetched again at the next
     // start rather than loaded with securities of another initialisation.
+    // A copy that finds another one writing gives its own write up: the
+    // other's files stay one set, and where they are older than this copy's
+    // market their version says so and the market is fetched again.
+    const core::file::FileLock lock(FilePath(kLockFile));
+    if (lock.Taken())
+        return;
     CDataFile::DeleteUnlessReadOnly(FilePath(kMarketFile));
     const bool stocks = m_statics.empty()
         || CDataFile::WriteDataFile(m_statics.data(), CDataFile::kMarketFileId, FilePath(kStockFile),

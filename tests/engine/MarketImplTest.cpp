@@ -6,6 +6,7 @@
 #include "engine/AlterRequestProcessor.h"
 #include "engine/PinyinTable.h"
 #include "engine/Stock.h"
+#include "platform/core/FileLock.h"
 #include "tests/engine/MarketFixture.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/ByteReader.h"
@@ -457,4 +458,87 @@ TEST_F(MarketImplTest, ACrashWhileAMarketIsWrittenLeavesNoMixOfTwoInitialisation
     CMarketImpl last(0, after);
     ASSERT_TRUE(last.Load());
     EXPECT_EQ(last.m_version2, 2);
+}
+
+TEST_F(MarketImplTest, TwoCopiesWritingOneMarketAtOnceLeaveOneInitialisationOrNone)
+{
+    // A second copy of the program on the same program folder, with market 0
+    // as it found it at its start, writes at each file step of this copy's
+    // new initialisation: it saves at its shut-down, or takes an
+    // initialisation of its own.
+    MarketInitAnswer third = NextInitialisation();
+    third.version2 = 3;
+    third.stocks = {
+        {"688001", "华兴源创", 0x0200, 2, 0, 100, 0, 0},
+        {"688002", "睿创微纳", 0x0200, 2, 0, 100, 0, 0},
+        {"688003", "天准科技", 0x0200, 2, 0, 100, 0, 0},
+    };
+    const std::string thirdBytes = third.Build();
+    const CPinyinTable pinyin;
+    const std::map<int32_t, std::vector<std::string>> codesOf = {
+        {1, {"000001", "600000", "600036"}},
+        {2, {"600519", "601318", "601398"}},
+        {3, {"688001", "688002", "688003"}},
+    };
+    const struct {
+        const char* what;
+        std::function<void(CMarketImpl&)> write;
+    } others[] = {
+        {"saves", [](CMarketImpl& other) { other.Save(); }},
+        {"initialises",
+         [&](CMarketImpl& other) { other.Initialise(thirdBytes.data(), thirdBytes.size(), pinyin); }},
+    };
+    for (const auto& other : others) {
+        size_t calls = 0;
+        for (size_t step = 1; calls >= step || step == 1; ++step) {
+            SCOPED_TRACE(std::string(other.what) + " after file call " + std::to_string(step));
+            Store().Release();
+            Init(ThreeStocks(0));
+            CMarketImpl second(0, m_dataDir);
+            ASSERT_TRUE(second.Load());
+
+            calls = 0;
+            std::function<void()> watch = [&] {
+                if (++calls == step)
+                    other.write(second);
+            };
+            g_afterFileChange = &watch;
+            Init(NextInitialisation());
+            g_afterFileChange = nullptr;
+            ASSERT_GE(calls, 4u) << "the file calls were not watched";
+
+            // The next start: no market (fetched again), or the record and
+            // securities of one answer.
+            CMarketImpl next(0, m_dataDir);
+            if (next.Load()) {
+                const auto codes = codesOf.find(next.m_version2);
+                ASSERT_NE(codes, codesOf.end()) << next.m_version2;
+                EXPECT_EQ(Codes(next), codes->second);
+            }
+        }
+    }
+}
+
+TEST_F(MarketImplTest, AMarketAnotherCopyIsWritingIsNeitherReadNorWritten)
+{
+    Init(ThreeStocks(0));
+    const std::string before = Slurp(MarketDir(0) + "/Stock.Dat");
+    {
+        // Another copy is in the middle of writing market 0.
+        const core::file::FileLock writing(MarketDir(0) + "/Market.lock");
+        ASSERT_TRUE(writing.Held());
+        CMarketImpl reader(0, m_dataDir);
+        EXPECT_FALSE(reader.Load()) << "a market read while it is written is fetched again";
+        Init(NextInitialisation());
+        EXPECT_EQ(Store().FindMarket(0)->m_version2, 2) << "the answer is still taken";
+        EXPECT_EQ(Slurp(MarketDir(0) + "/Stock.Dat"), before) << "the other copy's files are left whole";
+        Store().Release();
+        EXPECT_EQ(Slurp(MarketDir(0) + "/Stock.Dat"), before);
+    }
+    // At the next start the market loads as the files hold it, with their
+    // version, so the market list asks for the newer one again.
+    Store().LoadMarkets();
+    ASSERT_NE(Store().FindMarket(0), nullptr);
+    EXPECT_EQ(Store().FindMarket(0)->m_version2, 1);
+    EXPECT_EQ(Codes(*Store().FindMarket(0)), (std::vector<std::string>{"000001", "600000", "600036"}));
 }
