@@ -94,12 +94,22 @@ std::vector<int> CAnsweredQuote::NowFieldsOf(STKFIELD_TYPE field)
     case 5:   // settlement, any other security's previous close
         fields = {NOWFIELD_NEWPRICE, NOWFIELD_PREVCLOSE, kNowPrevSettle};
         break;
+    case 13:  // 市盈(动), 静态市盈率: the last price, the previous close
+    case 104: // before the first trade
+        fields = {NOWFIELD_NEWPRICE, NOWFIELD_PREVCLOSE};
+        break;
     case 16:  // 振幅: the day's range over the previous close
         fields = {NOWFIELD_HIGH, NOWFIELD_LOW, NOWFIELD_PREVCLOSE};
         break;
     case 18:  // 内盘, 内外比: the volume less the outer volume
     case 20:
         fields = {NOWFIELD_VOLUME, kNowActiveBuy};
+        break;
+    case 85:  // 委比, 委差: the depth's volumes, shown once traded
+    case 86:
+        fields = {NOWFIELD_NEWPRICE};
+        for (int nowField = kDepthFirst + 1; nowField <= kDepthLast; nowField += 2)
+            fields.push_back(nowField);
         break;
     default:
         fields = {CStock::ConvertNowField(field)};

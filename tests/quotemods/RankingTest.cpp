@@ -253,12 +253,16 @@ TEST_F(RankingTest, EveryRankingOrdersAsTheColumnShows)
     };
     const WatchListScope watch({CStock(0, "600000"), CStock(65, "CU2602"), CStock(0, "600036"), CStock(72, "00700"),
                                 CStock(72, "02628")});
+    // Every quote field a ranking category can name: the list's columns
+    // and the others (量比, 振幅, 内盘, 委比 ...), but an index's breadth
+    // figures, which the test server answers as none.
+    auto breadth = [](STKFIELD_TYPE field) { return (field >= 90 && field <= 105) || field == 120; };
     std::vector<STKFIELD_TYPE> fields;
-    for (STKFIELD_TYPE field : CQuoteColumns::AllFields())
-        if (CQuoteRanking::CanRank(field))
+    for (STKFIELD_TYPE field = 0; !CStock::GetFieldName(field).empty(); ++field)
+        if (CQuoteRanking::CanRank(field) && !breadth(field))
             fields.push_back(field);
-    fields.push_back(CStock::GetFieldType("量比"));
-    ASSERT_TRUE(CQuoteRanking::CanRank(fields.back()));
+    for (const char* name : {"涨幅", "涨跌", "总手", "现手", "量比", "振幅", "内盘"})
+        ASSERT_NE(std::find(fields.begin(), fields.end(), CStock::GetFieldType(name)), fields.end()) << name;
 
     for (const char* category : {"上海商品", "上海证券交易所", "港股", "自选"}) {
         ASSERT_NE(Create(category), nullptr) << category;
