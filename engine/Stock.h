@@ -188,6 +188,10 @@ public:
     int GetFieldValue(STKFIELD_TYPE field, double& value) const;
     int GetFieldStrValue(STKFIELD_TYPE field, std::string& text, COLORREF& colour) const;
     int GetFieldStrValueOnly(STKFIELD_TYPE field, std::string& text) const;
+    // The figure the column shows, as a number: the value, a volume in lots;
+    // 0 where the column shows none ("-"). 0 when the field has no value.
+    // What a list ranked by the column is ordered by.
+    int GetFieldShownValue(STKFIELD_TYPE field, double& value) const;
     // The now-field number of the quote protocol; 0 when the column has none.
     static int ConvertNowField(STKFIELD_TYPE field);
     static std::string FormatBigVal(double value);
@@ -208,6 +212,10 @@ public:
     int GetAffiliatedBlock(std::vector<CBlock>& blocks) const;
     int GetAffiliatedHangye(std::vector<CStock>& stocks) const;
 
+    // The price a change is measured against: a contract's previous
+    // settlement, any other security's previous close.
+    float ReferencePrice() const;
+
     std::string FormatPrice(float price) const;
     // 1 once after a push changed the last price, then 0 until the next change.
     int IsPriceChanged() const;
@@ -221,6 +229,5 @@ protected:
 
 private:
     int FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) const;
-    float ReferencePrice() const;
     float PriceForEarnings() const;
 };

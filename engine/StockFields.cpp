@@ -138,6 +138,13 @@ const char* SignColour(int shownSign)
     return shownSign > 0 ? kRise : (shownSign < 0 ? kFall : kEqual);
 }
 
+// Volumes the board shows in lots.
+bool InLots(int field)
+{
+    return field == 6 || field == 7 || field == 18 || field == 19 || field == 22 || In(field, 55, 64)
+        || In(field, 75, 84) || field == 86 || field == 93 || field == 94 || field == 106;
+}
+
 // A number's text has a digit other than 0.
 bool ShowsNonZero(const std::string& text)
 {
@@ -298,6 +305,19 @@ int CStock::GetFieldStrValueOnly(STKFIELD_TYPE field, std::string& text) const
     return FieldText(field, text, nullptr);
 }
 
+int CStock::GetFieldShownValue(STKFIELD_TYPE field, double& value) const
+{
+    if (!GetFieldValue(field, value))
+        return 0;
+    std::string text;
+    COLORREF colour = 0;
+    if (!FieldText(field, text, &colour))
+        value = 0;
+    else if (InLots(field))
+        value /= GetHand();
+    return 1;
+}
+
 // The text of a column, and with `colour` its colour; without it the plain
 // variant the outside modules export to files.
 int CStock::FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) const
@@ -400,8 +420,7 @@ int CStock::FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) 
         set(lastPositive, Printf("%0.02lf", value));
     else if (field == 86)
         set(lastPositive, SignedText(value / hand, 0));
-    else if (field == 6 || field == 7 || field == 18 || field == 19 || field == 22 || In(field, 55, 64)
-        || In(field, 75, 84) || field == 93 || field == 94 || field == 106)
+    else if (InLots(field))
         set(positive, Printf("%0.0lf", value / hand));
     else if (field == 14 || field == 23 || field == 24) {
         double v = value / kTenThousand;

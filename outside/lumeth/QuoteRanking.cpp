@@ -1,26 +1,15 @@
 #include "outside/lumeth/QuoteRanking.h"
 
+#include "engine/AnsweredQuote.h"
 #include "engine/NowFieldRequest.h"
 
 #include <algorithm>
-#include <bit>
 
 using QuoteRequest::CNowFieldRequest;
 
-namespace {
-
-// Fields that are a change against the previous close, and the volume
-// ratio, which orders a market as the volume over the five-day average
-// does (every security of it is as far into the day).
-constexpr STKFIELD_TYPE kRiseRate = 3;
-constexpr STKFIELD_TYPE kRise = 5;
-constexpr STKFIELD_TYPE kVolumeRatio = 15;
-
-}
-
 bool CQuoteRanking::CanRank(STKFIELD_TYPE field)
 {
-    return CStock::ConvertNowField(field) != 0;
+    return !CAnsweredQuote::NowFieldsOf(field).empty();
 }
 
 bool CQuoteRanking::Parse(const std::string& category, STKFIELD_TYPE& field, std::string& rest)
@@ -60,13 +49,10 @@ std::vector<CNowFieldRequest*> CQuoteRanking::NewRequests(const std::vector<CSto
     m_waiting = 0;
     if (!IsOn() || stocks.empty())
         return requests;
-    std::vector<int> fields = {CStock::ConvertNowField(m_field)};
-    if (m_field == kRiseRate || m_field == kRise)
-        fields.push_back(NOWFIELD_PREVCLOSE);
     // Always as the securities, also for a block of market classes: the
     // answer to a block is kept in its securities' own figures (their
     // previous settlement), and a ranking changes none of them.
-    for (int field : fields) {
+    for (int field : CAnsweredQuote::NowFieldsOf(m_field)) {
         auto* request = new CNowFieldRequest(ENOWFIELD(field));
         request->m_stocks = stocks;
         requests.push_back(request);
@@ -82,11 +68,11 @@ bool CQuoteRanking::Take(const CNowFieldRequest& answer)
     // what it had.
     const std::vector<CStock>& asked = answer.m_stocks;
     if (asked.size() == answer.m_values.size()) {
-        std::map<CStock, float>& values = m_values[answer.m_field];
+        std::map<CStock, uint32_t>& values = m_values[answer.m_field];
         values.clear();
         for (size_t i = 0; i < asked.size(); ++i)
             if (answer.m_values[i].m_present)
-                values[asked[i]] = std::bit_cast<float>(answer.m_values[i].m_value);
+                values[asked[i]] = answer.m_values[i].m_value;
     }
     if (m_waiting > 0)
         --m_waiting;
@@ -95,37 +81,30 @@ bool CQuoteRanking::Take(const CNowFieldRequest& answer)
 
 bool CQuoteRanking::RankValue(const CStock& stock, double& value) const
 {
-    auto answered = [&](int field, double& out) {
+    // The figure the column would show with the answered values: the
+    // catalogue makes it, from the security's own report where a value the
+    // figure reads was not answered. Without the column's own value the
+    // security has no place in the ranking.
+    auto answered = [&](int field, uint32_t& raw) {
         const auto values = m_values.find(field);
         if (values == m_values.end())
             return false;
         const auto it = values->second.find(stock);
         if (it == values->second.end())
             return false;
-        out = it->second;
+        raw = it->second;
         return true;
     };
-    double own = 0, previous = 0;
-    if (!answered(CStock::ConvertNowField(m_field), own))
-        return false;
-    switch (m_field) {
-    case kRiseRate:
-    case kRise:
-        if (!answered(NOWFIELD_PREVCLOSE, previous) || !(previous > 0) || !(own > 0))
+    const std::vector<int> fields = CAnsweredQuote::NowFieldsOf(m_field);
+    CAnsweredQuote quote(stock);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        uint32_t raw = 0;
+        if (answered(fields[i], raw))
+            quote.Put(fields[i], raw);
+        else if (i == 0)
             return false;
-        value = m_field == kRise ? own - previous : own / previous - 1.0;
-        return true;
-    case kVolumeRatio: {
-        const double average = stock.Get5DayVol();
-        if (!(average > 0))
-            return false;
-        value = own / average;
-        return true;
     }
-    default:
-        value = own;
-        return true;
-    }
+    return !fields.empty() && quote.ShownValue(m_field, value);
 }
 
 std::vector<CStock> CQuoteRanking::Order(const std::vector<CStock>& stocks) const

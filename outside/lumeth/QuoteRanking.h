@@ -2,6 +2,7 @@
 
 #include "engine/Stock.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,17 +12,20 @@ class CNowFieldRequest;
 }
 
 // A ranking of the quote list's securities by one quote field, from the
-// quote server's now-field answers for those securities: the field's own
-// now-field, and the previous close where the field is a change against
-// it. Highest first or lowest first; securities without a value go last, in
-// their order.
+// quote server's now-field answers for those securities: the now-fields the
+// column's figure is made of (a change: the last price and both
+// references). The order is that of the figures the column would show with
+// the answered values (CAnsweredQuote): a contract's change against its
+// previous settlement, volumes in lots, the volume ratio by the minutes
+// traded. Highest first or lowest first; securities without an answered
+// value go last, in their order.
 class CQuoteRanking {
 public:
     // "排名.<field name>.<category>": the category's securities ranked by
     // the field, highest first.
     static constexpr const char* kPrefix = "排名.";
 
-    // Whether a field can be ranked: it has a now-field number.
+    // Whether a field can be ranked: a now-field answer can give its figure.
     static bool CanRank(STKFIELD_TYPE field);
     // Reads a ranking category; false for any other text.
     static bool Parse(const std::string& category, STKFIELD_TYPE& field, std::string& rest);
@@ -47,7 +51,7 @@ public:
 private:
     STKFIELD_TYPE m_field = 0;
     bool m_descending = true;
-    // Answered values by now-field number, then security.
-    std::map<int, std::map<CStock, float>> m_values;
+    // Answered values (a float's 32 bits) by now-field number, then security.
+    std::map<int, std::map<CStock, uint32_t>> m_values;
     size_t m_waiting = 0;
 };

@@ -33,6 +33,8 @@ int CAnalysisView::OnCreate(CREATESTRUCT* cs)
     m_minute = MakePane<CMinuteChartView>();
     m_klines = MakePane<CKLineChartView>();
     m_detail = MakePane<CDetailPanel>();
+    // Without a minute chart the page opens on the K-line.
+    m_kline = !m_minute && m_klines;
     return 0;
 }
 

@@ -52,7 +52,7 @@ std::vector<CDetailPanel::TRow> CDetailPanel::GetRows(size_t count) const
     if (!request)
         return rows;
     const std::vector<CDetail>& details = request->m_details;
-    const double reference = GetStock().PrevClose();
+    const double reference = GetStock().ReferencePrice();
     const int precision = CChartPainter::Precision(GetStock());
     for (size_t n = 0; n < count && n < details.size(); ++n) {
         const size_t i = details.size() - 1 - n;

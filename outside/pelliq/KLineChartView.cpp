@@ -160,8 +160,6 @@ std::vector<CCQRecordEx> CKLineChartView::UsableExRights(const std::vector<CCQRe
     // Oldest first: a bar before two days takes the first, then the second.
     std::stable_sort(events.begin(), events.end(),
                      [](const CCQRecordEx& a, const CCQRecordEx& b) { return a.m_flag < b.m_flag; });
-    if (events.size() > kMaxExRights)
-        events.erase(events.begin(), events.end() - std::ptrdiff_t(kMaxExRights));
     return events;
 }
 
@@ -170,17 +168,26 @@ void CKLineChartView::Adjust(const std::vector<CCQRecordEx>& events, std::vector
     if (bars.empty())
         return;
     const LONG newest = bars.back().time.GetDatelong();
-    for (const CCQRecordEx& e : events) {
-        if (e.m_flag > newest)
-            break;
-        const double split = e.IsSPLIT() && e.GetSPLIT() > 0 ? e.GetSPLIT() : 1.0;
-        const double cash = e.IsDIVIDEND() ? e.DIVIDEND() : 0.0;
-        for (TBar& bar : bars) {
-            if (bar.time.GetDatelong() >= e.m_flag)
-                break;
-            for (double* price : {&bar.open, &bar.high, &bar.low, &bar.close})
-                *price = (*price - cash) * split;
+    // Every event after a bar's day applies to it, the oldest first: going
+    // back, an event passed is applied before those already in the running
+    // factor, (scale, shift) standing for price * scale + shift.
+    double scale = 1.0, shift = 0.0;
+    size_t next = events.size();   // events from here on are after the bar
+    for (size_t i = bars.size(); i-- > 0;) {
+        const LONG day = bars[i].time.GetDatelong();
+        while (next > 0 && events[next - 1].m_flag > day) {
+            const CCQRecordEx& e = events[--next];
+            if (e.m_flag > newest)
+                continue;
+            const double split = e.IsSPLIT() && e.GetSPLIT() > 0 ? e.GetSPLIT() : 1.0;
+            const double cash = e.IsDIVIDEND() ? e.DIVIDEND() : 0.0;
+            // (price - cash) * split, then the later events.
+            shift -= scale * split * cash;
+            scale *= split;
         }
+        TBar& bar = bars[i];
+        for (double* price : {&bar.open, &bar.high, &bar.low, &bar.close})
+            *price = *price * scale + shift;
     }
 }
 

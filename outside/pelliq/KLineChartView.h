@@ -36,21 +36,17 @@ public:
         CRect volumeHeader, scale;
     };
 
-    // The most ex-rights days the chart applies: more than a century of
-    // yearly dividends, while a longer answer would be applied again on
-    // every push.
-    static constexpr size_t kMaxExRights = 128;
-
     CKLineChartView();
 
     void OnReply(CRequest* request) override;
 
     // The events of an ex-rights answer the chart applies: dated, with a
-    // split or a dividend, oldest first, the newest kMaxExRights of them.
+    // split or a dividend, oldest first.
     static std::vector<CCQRecordEx> UsableExRights(const std::vector<CCQRecordEx>& answer);
     // Adjusts bars (oldest first) for usable events: each event the bars
     // before its day, unless its day is after the newest bar (an event
-    // announced for later changes nothing yet).
+    // announced for later changes nothing yet). One pass from the newest
+    // bar back, however many events.
     static void Adjust(const std::vector<CCQRecordEx>& events, std::vector<TBar>& bars);
 
     // A period of the K-line period list; others are refused.

@@ -86,7 +86,9 @@ void CMinuteChartView::Prepare()
     if (!request)
         return;
     const std::vector<TMinuteData>& minutes = request->m_minutes;
-    m_reference = GetStock().PrevClose();
+    // Measured as the header and the quote list measure: a contract against
+    // its previous settlement.
+    m_reference = GetStock().ReferencePrice();
     if (!(m_reference > 0))
         m_reference = request->m_refPrice;
     if (!(m_reference > 0) && !minutes.empty())
@@ -96,6 +98,10 @@ void CMinuteChartView::Prepare()
     double volume = 0;
     m_maxVolume = 0;
     double range = m_reference * kMinRangeShare;
+    // Every trade of the day lies between its lowest and highest price: an
+    // average outside them (an index's amount over its volume, an amount
+    // carrying a contract's multiplier) is no price of this chart.
+    const auto [lowest, highest] = TradedRange(minutes);
     for (const TMinuteData& m : minutes) {
         if (!(m.m_price > 0))
             continue;
@@ -111,6 +117,8 @@ void CMinuteChartView::Prepare()
             point.average = double(m.m_amount) / double(m.m_volume);
             if (point.average > point.price * kAverageInLotsFactor)
                 point.average /= lot;
+            if (point.average < lowest || point.average > highest)
+                point.average = 0;
         }
         range = std::max(range, std::fabs(point.price - m_reference));
         if (point.average > 0)
@@ -121,6 +129,22 @@ void CMinuteChartView::Prepare()
     m_priceScale.low = m_reference - range;
     m_priceScale.high = m_reference + range;
     KeepCross();
+}
+
+std::pair<double, double> CMinuteChartView::TradedRange(const std::vector<TMinuteData>& minutes) const
+{
+    // The report's day range where it has one, widened by the minutes'
+    // prices and by a price step either way (the average is a float).
+    const CStock& stock = GetStock();
+    double lowest = stock.MinPrice() > 0 ? stock.MinPrice() : HUGE_VAL;
+    double highest = stock.MaxPrice() > 0 ? stock.MaxPrice() : 0;
+    for (const TMinuteData& m : minutes)
+        if (m.m_price > 0) {
+            lowest = std::min(lowest, double(m.m_price));
+            highest = std::max(highest, double(m.m_price));
+        }
+    const double step = std::max(stock.GetMindiff(), std::pow(10.0, -CChartPainter::Precision(stock)));
+    return {lowest - step, highest + step};
 }
 
 std::vector<CMinuteChartView::TAxisLabel> CMinuteChartView::GetAxisLabels() const
@@ -167,7 +191,7 @@ COLORREF CMinuteChartView::VolumeColour()
 void CMinuteChartView::Layout(const RECT& area)
 {
     const int padding = CChartPainter::PanePadding();
-    const double widest = std::max(m_priceScale.high, GetStock().PrevClose() * 1.1);
+    const double widest = std::max(m_priceScale.high, GetStock().ReferencePrice() * 1.1);
     const std::string price = CChartPainter::Price(widest, CChartPainter::Precision(GetStock()));
     const int leftWidth = int(CChartPainter::TextExtent(price).cx) + 2 * padding;
     const int rightWidth = int(CChartPainter::TextExtent(kPercentSample).cx) + 2 * padding;

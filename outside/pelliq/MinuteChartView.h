@@ -4,11 +4,17 @@
 #include "outside/pelliq/ChartPane.h"
 
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace QuoteRequest {
+struct TMinuteData;
+}
 
 // The minute chart of one security: a header (code, name and the quote's
 // fields in the field catalogue's texts and colours), the day's price line
-// and average-price line over the previous close, price and percent scales,
+// and average-price line over the reference price (a contract's previous
+// settlement, else the previous close), price and percent scales,
 // the volume of each minute in a pane below, and the market's trading-time
 // axis (the breaks between its periods left out, a night session after the
 // day). A crosshair follows the mouse or the left and right keys, with a
@@ -45,7 +51,12 @@ public:
     // The minutes of the current answer; 0 before the first.
     size_t GetMinuteCount() const;
     const std::vector<TPoint>& GetPoints() const { return m_points; }
+    // The price every change is measured against: the catalogue's
+    // reference (a contract's previous settlement, else the previous close).
     double GetReference() const { return m_reference; }
+    // The price scale: the reference in the middle, the furthest minute's
+    // price (or its average) at an edge.
+    const CChartPainter::TScale& GetPriceScale() const { return m_priceScale; }
     // Slots of the axis: the trading minutes of the day plus the open.
     int GetSlotCount() const;
     std::vector<TAxisLabel> GetAxisLabels() const;
@@ -79,6 +90,8 @@ protected:
 
 private:
     void Prepare();
+    // The lowest and highest price the day's trades can have had.
+    std::pair<double, double> TradedRange(const std::vector<QuoteRequest::TMinuteData>& minutes) const;
     int XOf(int slot) const;
     void DrawPanes(CDC& dc);
     void DrawAxis(CDC& dc);

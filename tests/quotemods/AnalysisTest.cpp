@@ -4,7 +4,9 @@
 #include "engine/KLinePeriodList.h"
 #include "engine/Style.h"
 #include "engine/ViewFactory.h"
+#include "outside/lumeth/QuoteColumns.h"
 #include "outside/pelliq/AnalysisView.h"
+#include "outside/pelliq/ChartPainter.h"
 #include "outside/pelliq/DetailPanel.h"
 #include "outside/pelliq/KLineCache.h"
 #include "outside/pelliq/KLineChartView.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -75,6 +78,24 @@ protected:
         const std::string path = QuoteModsEnvironment::Get().Home().File(name);
         EXPECT_TRUE(CTestHooks::Grab(window, path));
         return QImage(QString::fromStdString(path));
+    }
+
+    // The page opened while windows of one kind of pane cannot be made.
+    template <class TPane>
+    CAnalysisView* OpenWithout(uint8_t market, const char* code)
+    {
+        core::WindowManager& windows = core::WindowManager::Instance();
+        const core::WindowBackendFactory native = windows.GetBackendFactory();
+        windows.SetBackendFactory([&](CWnd& wnd, const CREATESTRUCT& cs) -> std::unique_ptr<core::WindowBackend> {
+            if (dynamic_cast<TPane*>(&wnd)) {
+                ::SendMessage(wnd.GetSafeHwnd(), WM_NCDESTROY, 0, 0);   // its window goes, and the object with it
+                return nullptr;
+            }
+            return native ? native(wnd, cs) : nullptr;
+        });
+        CAnalysisView* opened = Open(market, code);
+        windows.SetBackendFactory(native);
+        return opened;
     }
 
     HostFrame host;
@@ -317,28 +338,52 @@ TEST_F(AnalysisTest, ExRightsDaysAdjustOnlyTheBarsBeforeThemUpToTheNewestBar)
     // Announced for a day after the newest bar: nothing yet.
     EXPECT_EQ(adjusted({20260112}), (std::vector<double>{10, 10, 10, 10, 10}));
     EXPECT_EQ(adjusted({20260107, 20260112}), (std::vector<double>{9, 9, 10, 10, 10}));
+}
 
-    // However long the answer, the newest days only are applied.
-    const std::vector<int32_t> many(CKLineChartView::kMaxExRights + 5, 20260106);
-    EXPECT_EQ(adjusted(many).front(), 10.0 - double(CKLineChartView::kMaxExRights));
+// Every bar takes every event after its day, however many there are: 146
+// days at 100, a dividend of 0.10 on each of the last 144 of them and one
+// announced for after the newest day.
+TEST_F(AnalysisTest, ExRightsAdjustTheOldestBarsForEveryLaterEvent)
+{
+    constexpr int kBars = 146;
+    constexpr int kPast = 144;
+    const CTimeEx first(LONG(20250102), 0);
+    std::vector<CKLineChartView::TBar> bars;
+    std::vector<CCQRecordEx> answer;
+    for (int i = 0; i < kBars; ++i) {
+        const CTimeEx day = first + CTimeSpan(LONG(i), 0, 0, 0);
+        bars.push_back({day, 100, 100, 100, 100, 1000, 100000});
+        if (i >= kBars - kPast) {
+            CCQRecordEx event;
+            event.m_flag = day.GetDatelong();
+            event.m_dividend = CCQRecordEx::kDividendScale / 10;
+            answer.push_back(event);
+        }
+    }
+    CCQRecordEx announced;
+    announced.m_flag = (first + CTimeSpan(LONG(kBars + 10), 0, 0, 0)).GetDatelong();
+    announced.m_dividend = CCQRecordEx::kDividendScale;
+    answer.push_back(announced);
+    std::reverse(answer.begin(), answer.end());   // the answer's order is no matter
+
+    CKLineChartView::Adjust(CKLineChartView::UsableExRights(answer), bars);
+    // By hand: 100 - 0.10 for each event after the bar's day.
+    const double tolerance = 1e-4;   // a dividend is a float
+    EXPECT_NEAR(bars[0].close, 85.60, tolerance);
+    EXPECT_NEAR(bars[0].open, 85.60, tolerance);
+    EXPECT_NEAR(bars[1].low, 85.60, tolerance);
+    EXPECT_NEAR(bars[2].high, 85.70, tolerance);
+    EXPECT_NEAR(bars[17].close, 87.20, tolerance);
+    EXPECT_NEAR(bars[kBars - 2].close, 99.90, tolerance);
+    EXPECT_EQ(bars[kBars - 1].close, 100.0);
+    EXPECT_EQ(bars[0].volume, 1000.0);
 }
 
 // A pane whose window cannot be made has deleted itself, as any object
 // whose creation fails: the page goes on with the others.
 TEST_F(AnalysisTest, APageWhoseKLineChartCouldNotBeMadeShowsTheRest)
 {
-    core::WindowManager& windows = core::WindowManager::Instance();
-    const core::WindowBackendFactory native = windows.GetBackendFactory();
-    windows.SetBackendFactory([&](CWnd& wnd, const CREATESTRUCT& cs) -> std::unique_ptr<core::WindowBackend> {
-        if (dynamic_cast<CKLineChartView*>(&wnd)) {
-            ::SendMessage(wnd.GetSafeHwnd(), WM_NCDESTROY, 0, 0);   // its window goes, and the object with it
-            return nullptr;
-        }
-        return native ? native(wnd, cs) : nullptr;
-    });
-    CAnalysisView* opened = Open(0, "600000");
-    windows.SetBackendFactory(native);
-    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(OpenWithout<CKLineChartView>(0, "600000"), nullptr);
     EXPECT_EQ(page->GetKLineChart(), nullptr);
 
     Key(page, VK_F5);   // no K-line to switch to
@@ -354,6 +399,29 @@ TEST_F(AnalysisTest, APageWhoseKLineChartCouldNotBeMadeShowsTheRest)
     }));
     page->MoveWindow(0, 0, 700, 400);
     EXPECT_TRUE(minutes->IsWindowVisible());
+}
+
+// Without a minute chart the page shows its K-line from the start, and
+// 分时图 (as the quote list sends it) moves the K-line to the security.
+TEST_F(AnalysisTest, APageWhoseMinuteChartCouldNotBeMadeShowsTheKLine)
+{
+    ASSERT_NE(OpenWithout<CMinuteChartView>(0, "600000"), nullptr);
+    EXPECT_EQ(page->GetMinuteChart(), nullptr);
+    CKLineChartView* chart = page->GetKLineChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(page->IsKLineShown());
+    EXPECT_TRUE(chart->IsWindowVisible());
+    EXPECT_TRUE(Pump([&] { return !chart->GetBars().empty(); }));
+
+    CCommand other("分时图", CCmdVal(), "分析");
+    other.m_stock = CStock(0, "600036");
+    EXPECT_EQ(CCommand::SendTo(page, &host, &other), 1);
+    EXPECT_EQ(chart->GetStock().GetCode(), "600036");
+    EXPECT_TRUE(page->IsKLineShown());
+    Key(page, VK_F5);   // no minute chart to switch to
+    EXPECT_TRUE(page->IsKLineShown());
+    EXPECT_TRUE(chart->IsWindowVisible());
+    EXPECT_TRUE(Pump([&] { return !chart->GetBars().empty(); }));
 }
 
 TEST_F(AnalysisTest, TradesPanelListsTheDayNewestFirstAndFollowsPushes)
@@ -395,6 +463,131 @@ TEST_F(AnalysisTest, TradesPanelListsTheDayNewestFirstAndFollowsPushes)
     EXPECT_FALSE(page->IsDetailShown());
     EXPECT_FALSE(panel->IsWindowVisible());
     EXPECT_EQ(panel->GetTradeCount(), 0u);
+}
+
+// The sign a colour of the chart or the list stands for: 1 rising, -1
+// falling, 0 flat, 2 neither.
+int ChartSign(COLORREF colour)
+{
+    for (int sign : {1, -1, 0})
+        if (colour == CChartPainter::ChangeColour(sign, 0))
+            return sign;
+    return 2;
+}
+
+int ListSign(COLORREF colour)
+{
+    const std::pair<const char*, int> items[] = {{"上涨", 1}, {"下跌", -1}, {"平盘", 0}};
+    for (const auto& [item, sign] : items)
+        if (colour == CStyle::GetColor("默认", item))
+            return sign;
+    return 2;
+}
+
+// A contract is measured against its previous settlement, any other
+// security against its previous close: the minute chart's crosshair, its
+// scales and colours and the trades' colours read as the quote list's 涨幅
+// and 最新 do.
+TEST_F(AnalysisTest, ChartsMeasureAgainstTheReferenceTheListUses)
+{
+    struct Case {
+        uint8_t market;
+        const char* code;
+        float prevClose, prevSettle, last;
+        float reference;
+        const char* rise;   // the list's 涨幅
+    };
+    const Case cases[] = {
+        {65, "CU2602", 72000, 72700, 72600, 72700, "-0.14%"},
+        {0, "600519", 1500, 1400, 1510, 1500, "0.67%"},
+        {0, "000001", 3200, 3300, 3184, 3200, "-0.50%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const peers::PeerQuote was = Security(c.market, c.code).quote;
+        ASSERT_NE(Open(c.market, c.code), nullptr);
+        CMinuteChartView* chart = page->GetMinuteChart();
+        CDetailPanel* panel = page->GetDetailPanel();
+        const CStock stock(c.market, c.code);
+        auto set = [&](float prevClose, float prevSettle, float last) {
+            Server().UpdateQuote(c.market, c.code, [&](peers::PeerQuote& q) {
+                q.prevClose = prevClose;
+                q.prevSettle = prevSettle;
+                q.last = last;
+                q.volume += 10;
+            });
+            Server().PushChanged();
+        };
+        const std::string lastText = CChartPainter::Price(c.last, CChartPainter::Precision(stock));
+        ASSERT_TRUE(Pump([&] {
+            set(c.prevClose, c.prevSettle, c.last);
+            return !chart->GetPoints().empty() && chart->GetPoints().back().price == c.last
+                && stock.PrevClose() == c.prevClose && panel->GetTradeCount() > 0
+                && panel->GetRows(1)[0].price == lastText;
+        }));
+        EXPECT_EQ(chart->GetReference(), c.reference);
+        COLORREF listLast = 0, listRise = 0;
+        CQuoteColumns::CellText(stock, 4, &listLast);
+        ASSERT_EQ(CQuoteColumns::CellText(stock, 3, &listRise), c.rise);
+
+        chart->SetCross(int(chart->GetPoints().size()) - 1);
+        const auto readout = chart->GetReadout();
+        ASSERT_EQ(readout.size(), 5u);
+        EXPECT_EQ(readout[3].text, c.rise);
+        EXPECT_EQ(ChartSign(readout[3].colour), ListSign(listRise));
+        EXPECT_EQ(ChartSign(readout[1].colour), ListSign(listLast));
+        EXPECT_EQ(ChartSign(panel->GetRows(1)[0].priceColour), ListSign(listLast));
+        EXPECT_NE(ListSign(listLast), 2);
+
+        set(was.prevClose, was.prevSettle, was.last);
+        ASSERT_TRUE(Pump([&] { return chart->GetReference() == (c.market == 65 ? was.prevSettle : was.prevClose); }));
+        page->DestroyWindow();
+        page = nullptr;
+    }
+}
+
+// An average that is no price of the security (an index's amount over its
+// volume, a contract's amount carrying its multiplier) leaves the price
+// scale to the prices: the line stays as tall as it was.
+TEST_F(AnalysisTest, AnAverageThatIsNoPriceLeavesThePriceScaleAlone)
+{
+    struct Case {
+        uint8_t market;
+        const char* code;
+        float amountFactor;   // the amount as this many times volume and price
+    };
+    for (const Case& c : {Case{0, "000001", 50}, Case{65, "RB2605", 10}}) {
+        SCOPED_TRACE(c.code);
+        const peers::PeerQuote was = Security(c.market, c.code).quote;
+        ASSERT_NE(Open(c.market, c.code), nullptr);
+        CMinuteChartView* chart = page->GetMinuteChart();
+        const float last = was.last + 1;
+        ASSERT_TRUE(Pump([&] {
+            Server().UpdateQuote(c.market, c.code, [&](peers::PeerQuote& q) {
+                q.last = last;
+                q.volume += 10;
+                q.amount = q.volume * last * c.amountFactor;
+            });
+            Server().PushChanged();
+            return !chart->GetPoints().empty() && chart->GetPoints().back().price == last;
+        }));
+        double furthest = chart->GetReference() * 0.002;   // the narrowest scale
+        for (const auto& point : chart->GetPoints())
+            furthest = std::max(furthest, std::fabs(point.price - chart->GetReference()));
+        const auto& scale = chart->GetPriceScale();
+        EXPECT_NEAR(scale.high - chart->GetReference(), furthest, 1e-6);
+        EXPECT_NEAR(chart->GetReference() - scale.low, furthest, 1e-6);
+        // Nor is it drawn as a price.
+        EXPECT_EQ(chart->GetPoints().back().average, 0);
+
+        Server().UpdateQuote(c.market, c.code, [&](peers::PeerQuote& q) {
+            q.last = was.last;
+            q.amount = was.amount;
+        });
+        Server().PushChanged();
+        page->DestroyWindow();
+        page = nullptr;
+    }
 }
 
 TEST_F(AnalysisTest, FourChartsEachDrawTheirMorning)

@@ -22,7 +22,38 @@
 namespace {
 
 constexpr int kPumpStepMs = 5;
-constexpr size_t kSampleMarkets = 3;
+// The test server's three sample markets and a Hong Kong market.
+constexpr size_t kSampleMarkets = 4;
+
+// Hong Kong shares, whose lot sizes differ from one stock to another.
+peers::PeerMarket HongKong(int32_t tradeDate)
+{
+    struct Stock {
+        const char* code;
+        const char* name;
+        uint16_t lot;
+        float price;
+    };
+    peers::PeerMarket market;
+    market.id = 72;
+    market.name = "港股";
+    market.tradeDate = tradeDate;
+    market.periods = {{tradeDate, 93000, tradeDate, 120000}, {tradeDate, 130000, tradeDate, 160000}};
+    for (const Stock& stock : {Stock{"02628", "中国人寿", 1000, 12.50f}, Stock{"00388", "香港交易所", 100, 310.20f},
+                               Stock{"00700", "腾讯控股", 100, 380.40f}}) {
+        peers::PeerSecurity s;
+        s.code = stock.code;
+        s.name = stock.name;
+        s.precision = 3;
+        s.lotSize = stock.lot;
+        s.fiveDayVolume = 1.0e6f;
+        peers::PeerQuote& q = s.quote;
+        q.prevClose = q.open = q.high = q.low = q.last = q.prevSettle = stock.price;
+        q.priceStep = 0.05f;
+        market.securities.push_back(s);
+    }
+    return market;
+}
 
 // Stops the modules and Engine after the last test.
 class Teardown : public ::testing::Environment {
@@ -47,6 +78,7 @@ bool QuoteModsEnvironment::Start()
     m_home = std::make_unique<ProgramHome>();
     for (const peers::PeerMarket& market : peers::TestQuoteServer::SampleMarkets(kTradeDate))
         m_peer.AddMarket(market);
+    m_peer.AddMarket(HongKong(kTradeDate));
     m_peer.RunSession(kMorningEnd);
     if (!m_peer.Start())
         return false;

@@ -4,6 +4,7 @@
 #include "engine/NowFieldRequest.h"
 #include "engine/Style.h"
 #include "engine/ViewFactory.h"
+#include "outside/lumeth/QuoteColumns.h"
 #include "outside/lumeth/QuoteListView.h"
 #include "outside/lumeth/QuoteRanking.h"
 #include "platform/core/VirtualKeys.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -95,15 +98,17 @@ TEST_F(RankingTest, RankingCategoryOrdersAMarketByTheServersNowFields)
     ASSERT_TRUE(Pump([&] { return !list->IsRanking(); }));
     EXPECT_EQ(Codes(), Expected(1, true, RiseRate));
 
-    // The change rate takes two answers: the last price and the previous close.
+    // The change rate takes three answers: the last price and the two
+    // references, the previous close and (for contracts) the previous
+    // settlement.
     const auto requests = server.RequestsOf(peers::quote::kNowFieldList);
-    ASSERT_EQ(requests.size(), asked + 2);
+    ASSERT_EQ(requests.size(), asked + 3);
     std::vector<int> fields;
     for (size_t i = asked; i < requests.size(); ++i) {
         EXPECT_EQ(ByteReader(requests[i].body).U16(4), 4) << "four securities";
         fields.push_back(ByteReader(requests[i].body).U8(3));
     }
-    EXPECT_EQ(fields, (std::vector<int>{5, 1}));
+    EXPECT_EQ(fields, (std::vector<int>{5, 1, 50}));
     // The set the quote area gets is the ranked one.
     EXPECT_EQ(host.set, list->GetStocks());
 }
@@ -192,6 +197,117 @@ TEST_F(RankingTest, AnAnswerOfAnotherCountIsIgnored)
         ask();
         ranking.Take(answer(other));
         EXPECT_EQ(order(), ranked) << other.size();
+    }
+}
+
+// The number a cell shows: its text with 万 and 亿 counted and the percent
+// sign dropped, and how far the figure behind it may be (half its last
+// digit); "-" (no figure) shows as 0.
+struct TShown {
+    double value = 0, rounding = 0;
+};
+
+TShown Shown(const std::string& text)
+{
+    if (text == "-")
+        return {};
+    char* end = nullptr;
+    TShown shown{std::strtod(text.c_str(), &end), 0.5};
+    const size_t point = text.find('.');
+    if (point != std::string::npos)
+        shown.rounding = 0.5 * std::pow(10.0, -double(size_t(end - text.c_str()) - point - 1));
+    const std::string unit(end);
+    const double scale = unit.rfind("万", 0) == 0 ? 1e4 : (unit.rfind("亿", 0) == 0 ? 1e8 : 1.0);
+    shown.value *= scale;
+    shown.rounding *= scale;
+    return shown;
+}
+
+// Every column that ranks orders the list as the figures it shows, in
+// either direction: a contract's change measured against its previous
+// settlement, volumes in lots (a lot is one contract, 100 shares, or a
+// Hong Kong stock's own), the volume ratio by the minutes each market has
+// traded.
+TEST_F(RankingTest, EveryRankingOrdersAsTheColumnShows)
+{
+    peers::TestQuoteServer& server = QuoteModsEnvironment::Get().Peer();
+    struct Quote {
+        uint8_t market;
+        const char* code;
+        float prevClose, prevSettle, last, volume, lastVolume;
+    };
+    const Quote quotes[] = {
+        {65, "AU2606", 480, 475, 480, 30000, 20},
+        {65, "CU2602", 72000, 72700, 72600, 1.0e6f, 5},
+        {65, "RB2605", 3300, 3290, 3300, 80000, 40},
+        {0, "600000", 7.52f, 7.52f, 7.60f, 1.0e6f, 10000},
+        {0, "600036", 35.20f, 35.20f, 35.10f, 1.1e6f, 300},
+        {72, "02628", 12.50f, 12.50f, 12.60f, 4.0e6f, 2000},
+        {72, "00388", 310.20f, 310.20f, 309.80f, 1.5e6f, 1500},
+        {72, "00700", 380.40f, 380.40f, 382.00f, 1.2e6f, 1000},
+    };
+    auto pushed = [](const Quote& q) {
+        const CStock stock(q.market, q.code);
+        return stock.NewPrice() == q.last && stock.Total() == q.volume && stock.Current() == q.lastVolume
+            && stock.PrevClose() == q.prevClose;
+    };
+    const WatchListScope watch({CStock(0, "600000"), CStock(65, "CU2602"), CStock(0, "600036"), CStock(72, "00700"),
+                                CStock(72, "02628")});
+    // Every quote field a ranking category can name: the list's columns
+    // and the others (量比, 振幅, 内盘, 委比 ...), but an index's breadth
+    // figures, which the test server answers as none.
+    auto breadth = [](STKFIELD_TYPE field) { return (field >= 90 && field <= 105) || field == 120; };
+    std::vector<STKFIELD_TYPE> fields;
+    for (STKFIELD_TYPE field = 0; !CStock::GetFieldName(field).empty(); ++field)
+        if (CQuoteRanking::CanRank(field) && !breadth(field))
+            fields.push_back(field);
+    for (const char* name : {"涨幅", "涨跌", "总手", "现手", "量比", "振幅", "内盘"})
+        ASSERT_NE(std::find(fields.begin(), fields.end(), CStock::GetFieldType(name)), fields.end()) << name;
+
+    for (const char* category : {"上海商品", "上海证券交易所", "港股", "自选"}) {
+        ASSERT_NE(Create(category), nullptr) << category;
+        ASSERT_EQ(list->GetCategory(), category);
+        // The rows in view are live: the figures they show are the server's.
+        ASSERT_TRUE(Pump([&] {
+            for (const Quote& q : quotes)
+                server.UpdateQuote(q.market, q.code, [&](peers::PeerQuote& p) {
+                    p.prevClose = q.prevClose;
+                    p.prevSettle = q.prevSettle;
+                    p.last = q.last;
+                    p.volume = q.volume;
+                    p.lastVolume = q.lastVolume;
+                });
+            server.PushChanged();
+            for (const CStock& stock : list->GetStocks())
+                for (const Quote& q : quotes)
+                    if (stock == CStock(q.market, q.code) && !pushed(q))
+                        return false;
+            return true;
+        })) << category;
+        for (STKFIELD_TYPE field : fields) {
+            for (bool descending : {true, false}) {
+                SCOPED_TRACE(std::string(category) + " " + CStock::GetFieldName(field) + (descending ? " v" : " ^"));
+                list->RankBy(field, descending);
+                ASSERT_TRUE(Pump([&] { return !list->IsRanking(); }));
+                std::vector<std::string> texts;
+                std::vector<TShown> figures;
+                for (const CStock& stock : list->GetStocks()) {
+                    texts.push_back(stock.GetCode() + " " + CQuoteColumns::CellText(stock, field));
+                    figures.push_back(Shown(CQuoteColumns::CellText(stock, field)));
+                }
+                // Each figure behind a row is at least (at most) the next
+                // one's, as far as their texts tell.
+                bool ordered = true;
+                for (size_t i = 1; i < figures.size(); ++i) {
+                    const double slack = figures[i - 1].rounding + figures[i].rounding + 1e-9;
+                    const double step = figures[i].value - figures[i - 1].value;
+                    ordered = ordered && (descending ? step <= slack : -step <= slack);
+                }
+                EXPECT_TRUE(ordered) << ::testing::PrintToString(texts);
+            }
+        }
+        list->DestroyWindow();
+        list = nullptr;
     }
 }
 
