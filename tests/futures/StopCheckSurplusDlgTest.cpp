@@ -225,17 +225,13 @@ TEST_F(StopCheckSurplusDlgTest, TypedTextsThatAreNoNumbersSendNothing)
         int column;
         const char* typed;
     } const cases[] = {
-        {Dlg::eQuantity, "5abc"}, {Dlg::eQuantity, "1e3"}, {Dlg::eStop, "1e3"},
-        {Dlg::eStop, "0x70"},     {Dlg::eProfit, "9e1"},   {Dlg::eProfit, "90abc"},
+        {Dlg::eStop, "1e3"}, {Dlg::eStop, "0x70"}, {Dlg::eProfit, "9e1"}, {Dlg::eProfit, "90abc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Dlg dialog;
         Open(dialog, "卖", "5");
         CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
-            // A short position: a stop above the last price, a profit below.
-            if (c.column == Dlg::eQuantity)
-                EditTo(dialog, 0, Dlg::eStop, "105");
             EditTo(dialog, 0, c.column, c.typed);
             ASSERT_EQ(dialog.List().GetItemCount(), 1);
             EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"5", "", "", "", "当日", "", ""}));
@@ -452,3 +448,45 @@ TEST_F(StopCheckSurplusCacheTest, ListedVolumesAreReadAsWholeLots)
 }
 
 } // namespace
+
+// A quantity that is no whole number of lots ("2.5", "2手") is refused
+// naming the field: the row stays as typed, to be mended, 保存 sends
+// nothing, and the listed order stays on the server as it was (it is
+// never read as 0 lots, which removed the row and deleted the order).
+TEST_F(StopCheckSurplusCacheTest, AQuantityThatIsNoWholeNumberIsRefusedAndTheListedOrderStays)
+{
+    const char* const kBadQuantity = "数量必须是整数手数，请修改后再保存";
+    Place("CL01", "B", "2", "95", "");
+    ReadStops();
+    auto lossWords = [&] {
+        size_t count = 0;
+        for (const auto& r : server.ReceivedOf(peers::TestTradeServer::Kind::Request))
+            count += r.word.rfind("Loss", 0) == 0 && r.word != "Loss" ? 1 : 0;
+        return count;
+    };
+    for (const char* typed : {"2.5", "2手", "5abc", "1e3", "-1", ""}) {
+        SCOPED_TRACE(typed);
+        CTestHooks::Reset();
+        const size_t before = lossWords();
+        Dlg dialog;
+        Open(dialog, "买", "5");
+        CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+            ASSERT_EQ(dialog.List().GetItemCount(), 2);
+            EditTo(dialog, 0, Dlg::eQuantity, typed);
+            EXPECT_EQ(LastBox(), kBadQuantity);
+            ASSERT_EQ(dialog.List().GetItemCount(), 2);
+            EXPECT_EQ(Row(dialog, 0)[0], typed);
+            EXPECT_EQ(Row(dialog, 0)[1], "95");
+            // A mode change rebuilds the rows: the refused one stays.
+            ClickOn(d, IDC_STOP_ONE);
+            EXPECT_EQ(Row(dialog, 0)[0], typed);
+            const size_t boxes = CTestHooks::MessageBoxes().size();
+            ClickOn(d, IDOK);
+            EXPECT_EQ(CTestHooks::MessageBoxes().size(), boxes + 1);
+            EXPECT_EQ(LastBox(), kBadQuantity);
+            EXPECT_TRUE(Item(d, IDOK)->IsWindowEnabled());
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(lossWords(), before);
+    }
+}
