@@ -497,21 +497,24 @@ std::string CJyFuturesOrderTicket::DeviationQuestion(double typed) const
     // Without a tick the point check counts steps of the contract's last
     // decimal, whether or not the percent check is on too (that one warns
     // only below the market); without a usable precision the percent
-    // check judges alone.
+    // threshold judges in its place.
     bool points = m_settings.pointConfirm;
+    bool percent = m_settings.percentConfirm;
     if (points && inTicks && !(tick > 0)) {
         const LONG precision = m_instrument.GetPrecision();
-        if (precision >= 0 && precision <= kMostDecimals)
+        if (precision >= 0 && precision <= kMostDecimals) {
             tick = std::pow(10.0, -double(precision));
-        else
+        } else {
             points = false;
+            percent = true;
+        }
     }
     if (points) {
         const double limit = DecimalOr(m_settings.pointValue, 0);
         const float steps = inTicks ? float(distance / tick) : float(distance);
         if (steps < -limit || steps > limit)
             return "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
-    } else if (m_settings.percentConfirm) {
+    } else if (percent) {
         const double limit = DecimalOr(m_settings.percentValue, 0);
         if (distance >= last * limit / 100)
             return "下单价格偏离市价 " + m_settings.percentValue + "%,是否继续下单？";
