@@ -64,8 +64,8 @@ const TOrderCase kOrders[] = {
 enum EDisturb : unsigned {
     eQuoteClickSameMarket = 1,   // 单击品种 of CL06
     eQuoteClickOtherMarket = 2,  // 单击品种 of MHI06
-    eSpritePick = 4,             // 键盘切换品种 of CL06
-    ePushes = 8,                 // the contract list again, new lots, every quote moved
+    eSpritePick = 4,             // 键盘切换品种 of CL06, then of HSI06
+    ePushes = 8,                 // the contract list again, new lots, a deal, every quote moved
     eTyping = 16,                // quantity and price typed, another contract chosen, the radios
 };
 
@@ -77,7 +77,7 @@ struct TDisturbance {
 const TDisturbance kDisturbances[] = {
     {"a quote click, same market", eQuoteClickSameMarket},
     {"a quote click, another market", eQuoteClickOtherMarket},
-    {"a keyboard-sprite pick", eSpritePick},
+    {"keyboard-sprite picks, both markets", eSpritePick},
     {"pushes", ePushes},
     {"typing into the ticket", eTyping},
     {"everything", eQuoteClickSameMarket | eQuoteClickOtherMarket | eSpritePick | ePushes | eTyping},
@@ -186,8 +186,11 @@ protected:
             CAlterRequest::Notify("单击品种", &crudeJune);
         if (what & eQuoteClickOtherMarket)
             CAlterRequest::Notify("单击品种", &miniIndex);
-        if (what & eSpritePick)
+        if (what & eSpritePick) {
+            CStock index(kHongKong, "HSI06");
             CAlterRequest::Notify("键盘切换品种", &crudeJune);
+            CAlterRequest::Notify("键盘切换品种", &index);
+        }
         if (what & ePushes) {
             QuoteAll(150);
             if (c.path != eClick && c.path != eCfdQuick)
