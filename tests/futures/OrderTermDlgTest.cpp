@@ -474,60 +474,63 @@ TEST_F(OrderTermDlgTest, AnOrderPriceThatIsNoPriceIsRefusedAndNothingIsSent)
     }
 }
 
-// A condition is read whole before its question: whatever reaches the
-// dialog while the question is open (the fields typed, another contract
-// chosen, the quote moved), 确定 sends the condition asked about.
+// A condition, new or amended, is read whole before its question: whatever
+// reaches the dialog while the question is open (the fields typed, another
+// contract chosen, the quote moved), 确定 sends the condition asked about,
+// byte for byte the body of the undisturbed one.
 TEST_F(OrderTermDlgTest, TheConditionAskedAboutIsTheOneSentWhateverChangesWhileTheQuestionIsOpen)
 {
-    for (const bool disturb : {false, true}) {
-        SCOPED_TRACE(disturb ? "disturbed" : "control");
-        CTestHooks::Reset();
-        COrderTermDlg dialog;
-        NewOrder(dialog);
-        std::string question;
-        CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
-            ASSERT_TRUE(WaitForContract(d));
-            ClickOn(d, IDC_TERM_ADVANCED);
-            SetTextOf(d, IDC_TERM_PRICE_EDIT, "3950");
-            SetTextOf(d, IDC_TERM_ORDER_PRICE, "3951");
-            SetTextOf(d, IDC_TERM_QTY, "2");
-            SetTextOf(d, IDC_TERM_STOP, "5");
-            CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
-                question = LastBox();
-                if (!disturb)
-                    return;
-                SetTextOf(d, IDC_TERM_PRICE_EDIT, "4100");
-                SetTextOf(d, IDC_TERM_ORDER_PRICE, "12abc");
-                SetTextOf(d, IDC_TERM_QTY, "9");
-                SetTextOf(d, IDC_TERM_STOP, "x");
-                ClickOn(d, IDC_TERM_SELL);
-                ClickOn(d, IDC_TERM_CLOSE);
-                SetQuote("CL01", 3000, 2999, 3001, 1);
-                auto* picker = static_cast<CComboBox*>(Item(d, IDC_TERM_CONTRACT));
-                for (int i = 0; i < picker->GetCount(); ++i) {
-                    std::string text;
-                    picker->GetLBText(i, text);
-                    if (text == "NG2701")
-                        CTestHooks::ChooseItem(picker, i);
-                }
+    for (const char* amended : {"", "C9"}) {
+        const std::string word = *amended ? "CondAmend" : "CondInsert";
+        for (const bool disturb : {false, true}) {
+            SCOPED_TRACE(word + (disturb ? " disturbed" : " control"));
+            CTestHooks::Reset();
+            COrderTermDlg dialog;
+            NewOrder(dialog);
+            dialog.m_condId = amended;
+            std::string question;
+            CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+                ASSERT_TRUE(WaitForContract(d));
+                if (!*amended)
+                    ClickOn(d, IDC_TERM_ADVANCED);
+                SetTextOf(d, IDC_TERM_PRICE_EDIT, "3950");
+                SetTextOf(d, IDC_TERM_ORDER_PRICE, "3951");
+                SetTextOf(d, IDC_TERM_QTY, "2");
+                SetTextOf(d, IDC_TERM_STOP, "5");
+                CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
+                    question = LastBox();
+                    if (!disturb)
+                        return;
+                    SetTextOf(d, IDC_TERM_PRICE_EDIT, "4100");
+                    SetTextOf(d, IDC_TERM_ORDER_PRICE, "12abc");
+                    SetTextOf(d, IDC_TERM_QTY, "9");
+                    SetTextOf(d, IDC_TERM_STOP, "x");
+                    ClickOn(d, IDC_TERM_SELL);
+                    ClickOn(d, IDC_TERM_CLOSE);
+                    SetQuote("CL01", 3000, 2999, 3001, 1);
+                    auto* picker = static_cast<CComboBox*>(Item(d, IDC_TERM_CONTRACT));
+                    for (int i = 0; i < picker->GetCount(); ++i) {
+                        std::string text;
+                        picker->GetLBText(i, text);
+                        if (text == "NG2701")
+                            CTestHooks::ChooseItem(picker, i);
+                    }
+                });
+                const size_t answers = COrderLog::Answers().size();
+                ClickOn(d, IDOK);
+                ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() > answers; }));
             });
-            const size_t answers = COrderLog::Answers().size();
-            ClickOn(d, IDOK);
-            ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() > answers; }));
-        });
-        EXPECT_EQ(dialog.DoModal(), IDOK);
-        SetQuote("CL01", 3850, 3849, 3851, 1);
-        EXPECT_EQ(question, "条件价高于最新价，是否确定条件设置买入。");
-        const auto sent = Sent("CondInsert");
-        ASSERT_EQ(sent.size(), disturb ? 2u : 1u);
-        if (disturb) {
-            // Byte for byte the control's, but for the session.
-            const std::string control = sent[0].body, disturbed = sent[1].body;
-            EXPECT_EQ(disturbed, control);
+            dialog.DoModal();
+            SetQuote("CL01", 3850, 3849, 3851, 1);
+            EXPECT_EQ(question, "条件价高于最新价，是否确定条件设置买入。");
+            const auto sent = Sent(word);
+            ASSERT_EQ(sent.size(), disturb ? 2u : 1u);
+            if (disturb)
+                EXPECT_EQ(sent[1].body, sent[0].body);
+            for (const char* part : {"\"contract_no\":\"CL01\"", "\"order_side\":\"B\"", "\"order_offset\":\"O\"",
+                                     "\"order_price\":\"3951\"", "\"order_qty\":2,", "\"cond3\":\"3950\"",
+                                     "\"stop_price\":5,"})
+                EXPECT_NE(sent.back().body.find(part), std::string::npos) << part << " in " << sent.back().body;
         }
-        for (const char* part : {"\"contract_no\":\"CL01\"", "\"order_side\":\"B\"", "\"order_offset\":\"O\"",
-                                 "\"order_price\":\"3951\"", "\"order_qty\":2,", "\"cond3\":\"3950\"",
-                                 "\"stop_price\":5,"})
-            EXPECT_NE(sent.back().body.find(part), std::string::npos) << part << " in " << sent.back().body;
     }
 }

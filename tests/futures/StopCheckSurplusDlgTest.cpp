@@ -490,3 +490,49 @@ TEST_F(StopCheckSurplusCacheTest, AQuantityThatIsNoWholeNumberIsRefusedAndTheLis
         EXPECT_EQ(lossWords(), before);
     }
 }
+
+// 保存 reads every row once: what is typed into the rows or pushed into the
+// cache while its amend, insert and delete go out one at a time changes
+// none of them.
+TEST_F(StopCheckSurplusCacheTest, TheRowsSavedAreTheOnesSentWhateverChangesWhileTheyGo)
+{
+    Place("CL01", "B", "2", "95", "");
+    Place("CL01", "B", "1", "90", "110");
+    ReadStops();
+    Dlg dialog;
+    Open(dialog, "买", "5");
+    std::vector<std::string> ids;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ASSERT_EQ(dialog.List().GetItemCount(), 3);
+        for (int row = 0; row < 2; ++row)
+            ids.push_back(dialog.List().GetItemText(row, Dlg::eId));
+        EditTo(dialog, 0, Dlg::eStop, "97");
+        EditTo(dialog, 1, Dlg::eStop, "");
+        EditTo(dialog, 1, Dlg::eProfit, "");
+        EditTo(dialog, 2, Dlg::eProfit, "120");
+        const size_t answers = COrderLog::Answers().size();
+        ClickOn(d, IDOK);
+        // While the first goes: the rows typed over, the position's stops
+        // pushed again, the quote moved.
+        EditTo(dialog, 0, Dlg::eStop, "50");
+        EditTo(dialog, 0, Dlg::eQuantity, "1");
+        EditTo(dialog, dialog.List().GetItemCount() - 1, Dlg::eProfit, "130");
+        Place("CL01", "B", "1", "80", "");
+        ReadStops();
+        SetQuote("CL01", 120, 119, 121, 1);
+        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() >= answers + 3 + 1; }));
+    });
+    dialog.DoModal();
+    SetQuote("CL01", 100, 99, 101, 1);
+    ASSERT_EQ(ids.size(), 2u);
+    ASSERT_FALSE(Sent("LossAmend").empty());
+    const std::string amend = Sent("LossAmend").back().body;
+    EXPECT_NE(amend.find("\"order_qty\":2,"), std::string::npos) << amend;
+    EXPECT_NE(amend.find("\"stop_price\":\"97\""), std::string::npos) << amend;
+    EXPECT_NE(amend.find("\"loss_id\":\"" + ids[0] + "\""), std::string::npos) << amend;
+    ASSERT_FALSE(Sent("LossInsert").empty());
+    const std::string insert = Sent("LossInsert").back().body;
+    EXPECT_NE(insert.find("\"order_qty\":2,\"stop_price\":\"\",\"profit_price\":\"120\""), std::string::npos) << insert;
+    ASSERT_FALSE(Sent("LossUpdate").empty());
+    EXPECT_NE(Sent("LossUpdate").back().body.find("\"loss_id\":\"" + ids[1] + "\",\"loss_state\":2"), std::string::npos);
+}
