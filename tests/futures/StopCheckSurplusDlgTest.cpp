@@ -304,6 +304,13 @@ protected:
         EXPECT_EQ(insert->m_errno, 0) << insert->m_message;
         insert->Release();
     }
+    // The long CL position's two stop-loss orders: 2 lots at 95, 1 lot at
+    // 90 with a take-profit at 110.
+    void PlaceThePositionsStops()
+    {
+        Place("CL01", "B", "2", "95", "");
+        Place("CL01", "B", "1", "90", "110");
+    }
     void ReadStops()
     {
         auto* query = new CQueryLossRequest;
@@ -315,8 +322,7 @@ protected:
 
 TEST_F(StopCheckSurplusCacheTest, ListedOrdersAreAmendedOrDeletedAndTheRestInserted)
 {
-    Place("CL01", "B", "2", "95", "");  // the position's
-    Place("CL01", "B", "1", "90", "110"); // the position's
+    PlaceThePositionsStops();
     Place("CL01", "S", "1", "105", "");  // the other direction
     Place("NG01", "B", "1", "3", "");    // another contract
     ReadStops();
@@ -496,8 +502,7 @@ TEST_F(StopCheckSurplusCacheTest, AQuantityThatIsNoWholeNumberIsRefusedAndTheLis
 // none of them.
 TEST_F(StopCheckSurplusCacheTest, TheRowsSavedAreTheOnesSentWhateverChangesWhileTheyGo)
 {
-    Place("CL01", "B", "2", "95", "");
-    Place("CL01", "B", "1", "90", "110");
+    PlaceThePositionsStops();
     ReadStops();
     Dlg dialog;
     Open(dialog, "买", "5");
