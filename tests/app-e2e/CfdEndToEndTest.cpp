@@ -42,12 +42,15 @@
 #include "platform/qt/ComboBox.h"
 #include "trade/futures/Halvane.h"
 #include "trade/futures/HalvaneView.h"
+#include "trade/futures/JyFuturesOrderWnd.h"
+#include "trade/futures/JyFuturesSdOrderWnd.h"
 #include "trade/futures/JyHalvaneFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -584,4 +587,41 @@ TEST_F(CfdEndToEnd, PositionListClosesAndCancelAllSendsEachOrdersNumber)
     }
     for (const auto& box : CTestHooks::MessageBoxes())
         EXPECT_NE(box.caption, "委托提示") << box.text;
+}
+
+// A position closed by a double click hands its contract ("CL2701") to the
+// quick ticket, which finds it among the quote database's contracts (CL01):
+// the ticket keeps its prices and buys again without the contract being
+// chosen again.
+TEST_F(CfdEndToEnd, APositionClosedByDoubleClickLeavesTheQuickTicketReadyToBuyItAgain)
+{
+    TTradePage open;
+    ASSERT_TRUE(OpenCfdTradePage(open));
+    auto [view, cache, page, positions, orders] = open;
+    Buy(page, 2);
+    ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 1; }));
+
+    CTestHooks::QueueMessageBoxAnswer(IDOK);
+    CTestHooks::DoubleClickCell(positions, 0);
+    ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 0 && HeldLots(*cache) == 0; }));
+    ASSERT_EQ(BodiesOf("OrderInsert").size(), 2u);
+
+    auto& ticket = page->Container().Quick();
+    EXPECT_EQ(ticket.GetInstrument().GetCode(), Crude().Code());
+    EXPECT_GT(std::atof(ticket.GetButtonPrice(true).c_str()), 1.0) << "the prices follow the contract";
+    CTestHooks::SetText(CTestHooks::FindControl(&ticket, kQuantity), "1");
+    CTestHooks::FindControl(&ticket, kPrice)->SendMessage(CB_SETCURSEL, kMarketMode);
+    CTestHooks::QueueModalAnswer(IDOK);
+    CTestHooks::Click(CTestHooks::FindControl(&ticket, kBuy));
+    ASSERT_TRUE(RunUntil([&] { return HeldLots(*cache) == 1; }));
+    const std::vector<std::string> inserts = BodiesOf("OrderInsert");
+    ASSERT_EQ(inserts.size(), 3u);
+    peers::PeerJson body;
+    ASSERT_TRUE(peers::PeerJson::Parse(inserts.back(), body));
+    EXPECT_EQ(body.Str("commodity_no"), Crude().Code());
+    EXPECT_EQ(body.Str("contract_no"), std::to_string(Crude().yearMonth));
+    EXPECT_EQ(body.Str("order_side"), "B");
+    EXPECT_EQ(body.Str("order_offset"), "O");
+    for (const auto& box : CTestHooks::MessageBoxes())
+        EXPECT_EQ(box.text.find("请输入有效合约代码"), std::string::npos) << box.text;
 }

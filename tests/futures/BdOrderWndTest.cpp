@@ -137,12 +137,19 @@ TEST_F(BdOrderWndTest, WithoutATickACheckStillRunsWhenEitherIsOn)
     const char* const kPoints = "下单价格偏离市价 50 个点位,是否继续下单？";
     const char* const kPercent = "下单价格偏离市价 1%,是否继续下单？";
     const Case cases[] = {
-        // The percent check stands in when it is on.
-        {true, true, -1, "3000", kPercent},
-        {true, true, -1, "3490", ""},
-        // Alone, the point check counts steps of the last decimal (0.001).
+        // The point check counts steps of the last decimal (0.001), above
+        // the market as below it, whether or not the percent check is on
+        // (that one warns only below the market: ten times the market
+        // went out unasked).
+        {true, true, -1, "35000", kPoints},
+        {true, true, -1, "3000", kPoints},
+        {true, true, -1, "3499.96", ""},
+        {true, true, -1, "3500.04", ""},
+        {true, false, -1, "35000", kPoints},
         {true, false, -1, "3000", kPoints},
         {true, false, -1, "3499.96", ""},
+        // Only the percent check on: it judges.
+        {false, true, -1, "3000", kPercent},
         // A precision no contract has: the percent threshold judges.
         {true, false, 200, "3000", kPercent},
         {true, false, 200, "3490", ""},

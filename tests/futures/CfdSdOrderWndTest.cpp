@@ -352,3 +352,40 @@ TEST_F(CfdSdOrderWndTest, CfdContainerHoldsTheCfdQuickTicketOnceInstalled)
     CJyFuturesOrderWnd plain(TFlavour::Cfd());
     EXPECT_EQ(dynamic_cast<CJyCFDSdOrderWnd*>(&plain.Quick()), nullptr);
 }
+
+// A position names its contract with the year ("HSI1906"); the quote
+// database names it "HSI06" with the futures year 201906. The ticket finds
+// it there, keeps its prices and sends; a contract with no quote leaves
+// the ticket as it was, and says so.
+TEST_F(CfdSdOrderWndTest, APositionsContractIsFoundByItsCommodityAndYearMonth)
+{
+    Quote(kHongKong, "HSI06", 20000, 19999, 20001, 1, kYear);
+    auto ticket = Make();
+    Pick(*ticket, 2);
+    CCommand command("双击持仓", CCmdVal(std::string()), "");
+    command.m_params = {"HSI1906", "买", "2"};
+    CCommand::SendTo(ticket.get(), &sink, &command);
+    EXPECT_EQ(ticket->GetInstrument().GetCode(), "HSI06");
+    EXPECT_EQ(ticket->GetButtonPrice(false), "20000.0");
+    EXPECT_EQ(Asked().back(), "HSI06");
+    Press(*ticket, IDC_TICKET_SELL);
+    ASSERT_TRUE(Order());
+    EXPECT_EQ(Order()->commodity_no, "HSI06");
+    EXPECT_EQ(Order()->contract_no, std::to_string(kYear));
+    EXPECT_EQ(Order()->order_offset, "C");
+    EXPECT_EQ(Order()->order_qty, 2);
+    server.Answer(Order(), FakeFuturesServer::Ok());
+    Flush();
+
+    CTestHooks::Reset();
+    CTestHooks::SetText(Item(*ticket, IDC_TICKET_QTY), "4");
+    command.m_params = {"HSI2712", "卖", "5"};
+    CCommand::SendTo(ticket.get(), &sink, &command);
+    Flush();
+    EXPECT_EQ(ticket->GetInstrument().GetCode(), "HSI06");
+    EXPECT_EQ(Get(*ticket, IDC_TICKET_QTY), "4");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"行情中没有合约HSI2712，请在合约列表中选择。"});
+    Press(*ticket, IDC_TICKET_BUY);
+    ASSERT_TRUE(Order());
+    EXPECT_EQ(Order()->commodity_no, "HSI06");
+}

@@ -13,6 +13,8 @@ using namespace futures;
 
 namespace {
 
+const char* const kBadOrderPrice = "委托价格无效：请输入价格，或选择对手价、最新价、超价、市价";
+
 class OrderTermDlgTest : public CondWindowsFixture {
 protected:
     void SetUp() override
@@ -222,6 +224,10 @@ TEST_F(OrderTermDlgTest, TimeConditionsForTodayMustLieAheadAndClosingOrdersSendN
         std::strftime(text, sizeof text, "%H:%M:%S", &local);
         expectedTime = text;
 
+        // No price at all is no order price: refused, never sent as one.
+        ClickOn(d, IDOK);
+        EXPECT_EQ(LastBox(), kBadOrderPrice);
+        SetTextOf(d, IDC_TERM_ORDER_PRICE, "3850");
         ClickOn(d, IDOK);
         EXPECT_EQ(LastBox(), "条件单时间必须大于当前时间");
         EXPECT_TRUE(Sent("CondInsert").empty());
@@ -236,7 +242,7 @@ TEST_F(OrderTermDlgTest, TimeConditionsForTodayMustLieAheadAndClosingOrdersSendN
     ASSERT_EQ(sent.size(), 1u);
     const std::string& body = sent[0].body;
     for (const std::string& part :
-         {std::string("\"order_offset\":\"C\""), std::string("\"order_price\":\"\""),
+         {std::string("\"order_offset\":\"C\""), std::string("\"order_price\":\"3850\""),
           "\"cond_time\":\"" + expectedTime + "\"", std::string("\"order_mode\":\"1\""),
           std::string("\"stop_price\":0,\"profit_price\":0,\"float_price\":0")})
         EXPECT_NE(body.find(part), std::string::npos) << part << " in " << body;
@@ -420,3 +426,111 @@ TEST_F(OrderTermDlgTest, AmendmentsAreFilledFromTheCache)
 }
 
 } // namespace
+
+// The order price is one of the box's words or a price: any other text
+// is refused naming the field, and nothing is sent; a price is sent
+// without the blanks around it.
+TEST_F(OrderTermDlgTest, AnOrderPriceThatIsNoPriceIsRefusedAndNothingIsSent)
+{
+    struct Case {
+        const char* typed;
+        const char* sent; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"12abc", nullptr}, {"1e3", nullptr}, {"-5", nullptr}, {" 3850x", nullptr}, {"0", nullptr},
+        {"对手价x", nullptr}, {"", nullptr},   {"市价", "市价"},   {" 3850.5 ", "3850.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CTestHooks::Reset();
+        const size_t before = Sent("CondInsert").size();
+        COrderTermDlg dialog;
+        NewOrder(dialog);
+        CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+            ASSERT_TRUE(WaitForContract(d));
+            ClickOn(d, IDC_TERM_ADVANCED);
+            SetTextOf(d, IDC_TERM_PRICE_EDIT, "3850");
+            SetTextOf(d, IDC_TERM_ORDER_PRICE, c.typed);
+            const size_t answers = COrderLog::Answers().size();
+            ClickOn(d, IDOK);
+            if (!c.sent) {
+                EXPECT_EQ(LastBox(), kBadOrderPrice);
+                CWnd* focus = CWnd::GetFocus();
+                CWnd* box = Item(d, IDC_TERM_ORDER_PRICE);
+                EXPECT_TRUE(focus && (focus == box || ::GetParent(focus->GetSafeHwnd()) == box->GetSafeHwnd()));
+                return;
+            }
+            ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() > answers; }));
+        });
+        EXPECT_EQ(dialog.DoModal(), c.sent ? IDOK : IDCANCEL);
+        const auto sent = Sent("CondInsert");
+        if (!c.sent) {
+            EXPECT_EQ(sent.size(), before);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_NE(sent.back().body.find(std::string("\"order_price\":\"") + c.sent + "\""), std::string::npos)
+            << sent.back().body;
+    }
+}
+
+// A condition, new or amended, is read whole before its question: whatever
+// reaches the dialog while the question is open (the fields typed, another
+// contract chosen, the quote moved), 确定 sends the condition asked about,
+// byte for byte the body of the undisturbed one.
+TEST_F(OrderTermDlgTest, TheConditionAskedAboutIsTheOneSentWhateverChangesWhileTheQuestionIsOpen)
+{
+    for (const char* amended : {"", "C9"}) {
+        const std::string word = *amended ? "CondAmend" : "CondInsert";
+        for (const bool disturb : {false, true}) {
+            SCOPED_TRACE(word + (disturb ? " disturbed" : " control"));
+            CTestHooks::Reset();
+            COrderTermDlg dialog;
+            NewOrder(dialog);
+            dialog.m_condId = amended;
+            std::string question;
+            CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+                ASSERT_TRUE(WaitForContract(d));
+                if (!*amended)
+                    ClickOn(d, IDC_TERM_ADVANCED);
+                SetTextOf(d, IDC_TERM_PRICE_EDIT, "3950");
+                SetTextOf(d, IDC_TERM_ORDER_PRICE, "3951");
+                SetTextOf(d, IDC_TERM_QTY, "2");
+                SetTextOf(d, IDC_TERM_STOP, "5");
+                CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
+                    question = LastBox();
+                    if (!disturb)
+                        return;
+                    SetTextOf(d, IDC_TERM_PRICE_EDIT, "4100");
+                    SetTextOf(d, IDC_TERM_ORDER_PRICE, "12abc");
+                    SetTextOf(d, IDC_TERM_QTY, "9");
+                    SetTextOf(d, IDC_TERM_STOP, "x");
+                    ClickOn(d, IDC_TERM_SELL);
+                    ClickOn(d, IDC_TERM_CLOSE);
+                    SetQuote("CL01", 3000, 2999, 3001, 1);
+                    auto* picker = static_cast<CComboBox*>(Item(d, IDC_TERM_CONTRACT));
+                    for (int i = 0; i < picker->GetCount(); ++i) {
+                        std::string text;
+                        picker->GetLBText(i, text);
+                        if (text == "NG2701")
+                            CTestHooks::ChooseItem(picker, i);
+                    }
+                });
+                const size_t answers = COrderLog::Answers().size();
+                ClickOn(d, IDOK);
+                ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() > answers; }));
+            });
+            dialog.DoModal();
+            SetQuote("CL01", 3850, 3849, 3851, 1);
+            EXPECT_EQ(question, "条件价高于最新价，是否确定条件设置买入。");
+            const auto sent = Sent(word);
+            ASSERT_EQ(sent.size(), disturb ? 2u : 1u);
+            if (disturb)
+                EXPECT_EQ(sent[1].body, sent[0].body);
+            for (const char* part : {"\"contract_no\":\"CL01\"", "\"order_side\":\"B\"", "\"order_offset\":\"O\"",
+                                     "\"order_price\":\"3951\"", "\"order_qty\":2,", "\"cond3\":\"3950\"",
+                                     "\"stop_price\":5,"})
+                EXPECT_NE(sent.back().body.find(part), std::string::npos) << part << " in " << sent.back().body;
+        }
+    }
+}

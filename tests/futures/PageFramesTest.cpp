@@ -12,6 +12,9 @@
 #include "trade/futures/JyHalvanePositionWnd.h"
 #include "trade/futures/JyHalvaneWnd.h"
 #include "trade/futures/OrderTicketTemplates.h"
+#include "trade/futures/QueryMaxQtyRequest.h"
+#include "trade/futures/JyFuturesOrderWnd.h"
+#include "trade/futures/JyFuturesSdOrderWnd.h"
 #include "trade/futures/ViewTemplates.h"
 #include "trade/futures/condition/JyHalvaneConditionWnd.h"
 
@@ -220,4 +223,37 @@ TEST_F(PageFramesTest, TheCfdViewBuildsItsFramesWithItsOwnWindows)
     EXPECT_EQ(deals->Deals().List().GetColumnCount(), 10);
     view.reset();
     Flush();
+}
+
+// A fill changes what the tickets can close: a deal of the quick ticket's
+// contract, heard through the trade page, asks its lots again (可平 after a
+// fill); a notice without one, or another contract's deal, asks nothing.
+TEST_F(PageFramesTest, ADealOfTheTicketsContractAsksItsLotsAgain)
+{
+    auto trade = MakeFrame<CJyHalvaneWnd>(TFlavour::Futures());
+    trade->Container().StartUp();
+    AnswerContracts();
+    CWnd& quick = trade->Container().Quick();
+    static_cast<CFutureComboEx*>(CTestHooks::FindControl(&quick, IDC_TICKET_PICKER))->SetFutureCode("CL2701");
+    auto asked = [&] {
+        size_t count = 0;
+        for (CTradeRequest* request : server.pending)
+            if (auto* maxQty = dynamic_cast<CQueryMaxQtyRequest*>(request))
+                count += maxQty->code == "CL2701" ? 1 : 0;
+        return count;
+    };
+    const std::string first = R"({"CommodityNo":"CL","ContractNo":"2701","OrderId":"1","MatchNo":"m1"})";
+    const std::string fill = R"({"CommodityNo":"CL","ContractNo":"2701","OrderId":"2","MatchNo":"m2"})";
+    const std::string other = R"({"CommodityNo":"NG","ContractNo":"2701","OrderId":"3","MatchNo":"m3"})";
+    Notice(*trade, "4");
+    const size_t before = asked();
+    Cache().LoadMatches(List({first, fill}));
+    Notice(*trade, "4");
+    EXPECT_EQ(asked(), before + 1);
+    Notice(*trade, "4");
+    Notice(*trade, "2");
+    EXPECT_EQ(asked(), before + 1);
+    Cache().LoadMatches(List({first, fill, other}));
+    Notice(*trade, "4");
+    EXPECT_EQ(asked(), before + 1);
 }

@@ -238,7 +238,8 @@ TEST_F(PositionWndTest, DoubleClickWithNothingAvailableSendsNothingAndSaysWhy)
 }
 
 // The box's loop runs cache ticks, and a tick fills the rows again: what is
-// closed after 确定 is the position asked about, found by contract and side.
+// closed after 确定 is the position asked about, found by contract and side,
+// and the order is the one made before the box: its lots and price.
 TEST_F(PositionWndTest, DoubleClickClosesThePositionAskedAboutWhateverTheRowsBecomeMeanwhile)
 {
     struct Case {
@@ -250,11 +251,12 @@ TEST_F(PositionWndTest, DoubleClickClosesThePositionAskedAboutWhateverTheRowsBec
     // Asked about row 1: CL, short, 1 lot.
     const std::vector<std::string> asked = {Hold("NG", "2701", "S", 2, "50"), Hold("CL", "2701", "S", 1, "60")};
     const Case cases[] = {
+        {"nothing changed", asked, {"B", "1", "CL01"}, {}},
         {"another position stands in its row",
          {Hold("CL", "2701", "S", 1, "60"), Hold("GC", "2701", "B", 3, "2400")}, {"B", "1", "CL01"}, {}},
-        {"it grew, part of it held by an order",
+        {"it grew, part of it held by an order: the lot asked about",
          {Hold("NG", "2701", "S", 2, "50"), Hold("GC", "2701", "B", 3, "2400"), Hold("CL", "2701", "S", 4, "60", 1)},
-         {"B", "3", "CL01"}, {}},
+         {"B", "1", "CL01"}, {}},
         {"it was closed", {Hold("NG", "2701", "S", 2, "50"), Hold("CL", "2701", "B", 3, "60")}, {},
          {"该持仓已不存在，未发出平仓委托"}},
         {"all of it held by an order", {Hold("GC", "2701", "B", 3, "2400"), Hold("CL", "2701", "S", 1, "60", 1)}, {},
@@ -451,4 +453,33 @@ TEST_F(PositionWndTest, ExportChecksTheListAndTheNameAndWritesAWorkbook)
             EXPECT_EQ(sheets[0].rows[size_t(row)][size_t(column)], core::gbk::ToUtf8(shown)) << row << "," << column;
         }
     EXPECT_EQ(sheets[0].rows[1][1], "\xE5\x8D\x96"); // 卖 as Unicode
+}
+
+// An index contract closes as a limit 400 from the last price: the price of
+// the quote the trader was asked under, whatever the quote does while the
+// box is open.
+TEST_F(PositionWndTest, DoubleClickSendsTheLimitMadeBeforeTheBox)
+{
+    for (const float meanwhile : {25000.0f, 26000.0f}) {
+        SCOPED_TRACE(meanwhile);
+        CTestHooks::Reset();
+        Fill({Hold("HSI", "1906", "B", 2, "25100")});
+        Quote(100, "HSI06", 25000);
+        auto w = Open();
+        w->Select(0);
+        CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
+            Quote(100, "HSI06", meanwhile);
+            Refresh(*w);
+        });
+        CTestHooks::DoubleClickCell(&w->List(), 0, 0);
+        Flush();
+        const auto orders = Orders();
+        ASSERT_EQ(orders.size(), 1u);
+        EXPECT_EQ((Lines {orders[0]->order_side, std::to_string(orders[0]->order_qty), orders[0]->order_price,
+                          orders[0]->contract_no}),
+                  (Lines {"S", "2", "24600", "HSI06"}));
+        server.Answer(orders[0], FakeFuturesServer::Ok());
+        w->DestroyWindow();
+        w.reset();
+    }
 }

@@ -287,3 +287,21 @@ TEST_F(QueryDealWndTest, DetailKeepsTheTimeOrderOfEqualDealNumbersAndTheCfdBuild
     Click(empty.get(), TFlavour::Futures().lists.dealIds[eDealExport]);
     EXPECT_EQ(BoxTexts(), (Lines {"列表中没有记录需要保存！"}));
 }
+
+// 全部撤单 cancels the orders listed when the box asked: one a push lists
+// while the box is open was never confirmed, and stays.
+TEST_F(QueryOrderWndTest, CancelAllCancelsTheOrdersListedWhenItAsked)
+{
+    Load({Order("1", "3", "09:00:03")});
+    auto w = Open();
+    CTestHooks::QueueMessageBoxAnswer(IDYES, [&] {
+        Load({Order("1", "3", "09:00:03"), Order("2", "3", "09:00:04")});
+        Refresh(*w);
+    });
+    Click(w.get(), ids[eOrdCancelAll]);
+    ASSERT_EQ(Orders().size(), 1u);
+    EXPECT_EQ(Orders()[0]->order_id, "1");
+    server.Answer(Orders()[0], FakeFuturesServer::Ok());
+    EXPECT_TRUE(Orders().empty());
+    EXPECT_FALSE(w->CancelAllRunning());
+}

@@ -225,17 +225,13 @@ TEST_F(StopCheckSurplusDlgTest, TypedTextsThatAreNoNumbersSendNothing)
         int column;
         const char* typed;
     } const cases[] = {
-        {Dlg::eQuantity, "5abc"}, {Dlg::eQuantity, "1e3"}, {Dlg::eStop, "1e3"},
-        {Dlg::eStop, "0x70"},     {Dlg::eProfit, "9e1"},   {Dlg::eProfit, "90abc"},
+        {Dlg::eStop, "1e3"}, {Dlg::eStop, "0x70"}, {Dlg::eProfit, "9e1"}, {Dlg::eProfit, "90abc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Dlg dialog;
         Open(dialog, "卖", "5");
         CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
-            // A short position: a stop above the last price, a profit below.
-            if (c.column == Dlg::eQuantity)
-                EditTo(dialog, 0, Dlg::eStop, "105");
             EditTo(dialog, 0, c.column, c.typed);
             ASSERT_EQ(dialog.List().GetItemCount(), 1);
             EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"5", "", "", "", "当日", "", ""}));
@@ -308,6 +304,13 @@ protected:
         EXPECT_EQ(insert->m_errno, 0) << insert->m_message;
         insert->Release();
     }
+    // The long CL position's two stop-loss orders: 2 lots at 95, 1 lot at
+    // 90 with a take-profit at 110.
+    void PlaceThePositionsStops()
+    {
+        Place("CL01", "B", "2", "95", "");
+        Place("CL01", "B", "1", "90", "110");
+    }
     void ReadStops()
     {
         auto* query = new CQueryLossRequest;
@@ -319,8 +322,7 @@ protected:
 
 TEST_F(StopCheckSurplusCacheTest, ListedOrdersAreAmendedOrDeletedAndTheRestInserted)
 {
-    Place("CL01", "B", "2", "95", "");  // the position's
-    Place("CL01", "B", "1", "90", "110"); // the position's
+    PlaceThePositionsStops();
     Place("CL01", "S", "1", "105", "");  // the other direction
     Place("NG01", "B", "1", "3", "");    // another contract
     ReadStops();
@@ -452,3 +454,90 @@ TEST_F(StopCheckSurplusCacheTest, ListedVolumesAreReadAsWholeLots)
 }
 
 } // namespace
+
+// A quantity that is no whole number of lots ("2.5", "2手") is refused
+// naming the field: the row stays as typed, to be mended, 保存 sends
+// nothing, and the listed order stays on the server as it was (it is
+// never read as 0 lots, which removed the row and deleted the order).
+TEST_F(StopCheckSurplusCacheTest, AQuantityThatIsNoWholeNumberIsRefusedAndTheListedOrderStays)
+{
+    const char* const kBadQuantity = "数量必须是整数手数，请修改后再保存";
+    Place("CL01", "B", "2", "95", "");
+    ReadStops();
+    auto lossWords = [&] {
+        size_t count = 0;
+        for (const auto& r : server.ReceivedOf(peers::TestTradeServer::Kind::Request))
+            count += r.word.rfind("Loss", 0) == 0 && r.word != "Loss" ? 1 : 0;
+        return count;
+    };
+    for (const char* typed : {"2.5", "2手", "5abc", "1e3", "-1", ""}) {
+        SCOPED_TRACE(typed);
+        CTestHooks::Reset();
+        const size_t before = lossWords();
+        Dlg dialog;
+        Open(dialog, "买", "5");
+        CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+            ASSERT_EQ(dialog.List().GetItemCount(), 2);
+            EditTo(dialog, 0, Dlg::eQuantity, typed);
+            EXPECT_EQ(LastBox(), kBadQuantity);
+            ASSERT_EQ(dialog.List().GetItemCount(), 2);
+            EXPECT_EQ(Row(dialog, 0)[0], typed);
+            EXPECT_EQ(Row(dialog, 0)[1], "95");
+            // A mode change rebuilds the rows: the refused one stays.
+            ClickOn(d, IDC_STOP_ONE);
+            EXPECT_EQ(Row(dialog, 0)[0], typed);
+            const size_t boxes = CTestHooks::MessageBoxes().size();
+            ClickOn(d, IDOK);
+            EXPECT_EQ(CTestHooks::MessageBoxes().size(), boxes + 1);
+            EXPECT_EQ(LastBox(), kBadQuantity);
+            EXPECT_TRUE(Item(d, IDOK)->IsWindowEnabled());
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(lossWords(), before);
+    }
+}
+
+// 保存 reads every row once: what is typed into the rows or pushed into the
+// cache while its amend, insert and delete go out one at a time changes
+// none of them.
+TEST_F(StopCheckSurplusCacheTest, TheRowsSavedAreTheOnesSentWhateverChangesWhileTheyGo)
+{
+    PlaceThePositionsStops();
+    ReadStops();
+    Dlg dialog;
+    Open(dialog, "买", "5");
+    std::vector<std::string> ids;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        ASSERT_EQ(dialog.List().GetItemCount(), 3);
+        for (int row = 0; row < 2; ++row)
+            ids.push_back(dialog.List().GetItemText(row, Dlg::eId));
+        EditTo(dialog, 0, Dlg::eStop, "97");
+        EditTo(dialog, 1, Dlg::eStop, "");
+        EditTo(dialog, 1, Dlg::eProfit, "");
+        EditTo(dialog, 2, Dlg::eProfit, "120");
+        const size_t answers = COrderLog::Answers().size();
+        ClickOn(d, IDOK);
+        // While the first goes: the rows typed over, the position's stops
+        // pushed again, the quote moved.
+        EditTo(dialog, 0, Dlg::eStop, "50");
+        EditTo(dialog, 0, Dlg::eQuantity, "1");
+        EditTo(dialog, dialog.List().GetItemCount() - 1, Dlg::eProfit, "130");
+        Place("CL01", "B", "1", "80", "");
+        ReadStops();
+        SetQuote("CL01", 120, 119, 121, 1);
+        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() >= answers + 3 + 1; }));
+    });
+    dialog.DoModal();
+    SetQuote("CL01", 100, 99, 101, 1);
+    ASSERT_EQ(ids.size(), 2u);
+    ASSERT_FALSE(Sent("LossAmend").empty());
+    const std::string amend = Sent("LossAmend").back().body;
+    EXPECT_NE(amend.find("\"order_qty\":2,"), std::string::npos) << amend;
+    EXPECT_NE(amend.find("\"stop_price\":\"97\""), std::string::npos) << amend;
+    EXPECT_NE(amend.find("\"loss_id\":\"" + ids[0] + "\""), std::string::npos) << amend;
+    ASSERT_FALSE(Sent("LossInsert").empty());
+    const std::string insert = Sent("LossInsert").back().body;
+    EXPECT_NE(insert.find("\"order_qty\":2,\"stop_price\":\"\",\"profit_price\":\"120\""), std::string::npos) << insert;
+    ASSERT_FALSE(Sent("LossUpdate").empty());
+    EXPECT_NE(Sent("LossUpdate").back().body.find("\"loss_id\":\"" + ids[1] + "\",\"loss_state\":2"), std::string::npos);
+}

@@ -25,6 +25,11 @@ namespace {
 constexpr int kNoMarket = 255;
 // Between an item's name and its code.
 const char kItemGap[] = "    ";
+// A contract's code carries two year digits four characters from its end.
+constexpr size_t kYearFromEnd = 4;
+constexpr size_t kYearLength = 2;
+// The message-box icon of a warning.
+constexpr UINT kWarnIcon = 48;
 
 std::unique_ptr<futures::CJyFuturesSdOrderWnd> MakeTicket(const TFlavour& flavour)
 {
@@ -100,12 +105,30 @@ void CJyCFDSdOrderWnd::OnQuoteSideChange(const CStock& stock)
     FollowInstrument(stock);
 }
 
-void CJyCFDSdOrderWnd::ChoosePositionContract(const std::string& code)
+bool CJyCFDSdOrderWnd::ChoosePositionContract(const std::string& code)
 {
-    const std::string exchange = futures::CFuturesTables::GetExchangeByCommodity(code);
-    CStock stock;
-    stock.SetCode(CMarket::GetMarketID(exchange.c_str()), code);
-    FollowInstrument(stock);
+    for (const CStock& stock : m_contracts)
+        if (ContractOfQuote(stock) == code) {
+            FollowInstrument(stock);
+            return true;
+        }
+    // Not in the list: the quote database may still have it, under the
+    // code itself or under its quote code (the contract less its year).
+    const int market = CMarket::GetMarketID(futures::CFuturesTables::GetExchangeByCommodity(code).c_str());
+    std::vector<std::string> names = {code};
+    if (code.size() >= kYearFromEnd) {
+        const size_t year = code.size() - kYearFromEnd;
+        names.push_back(code.substr(0, year) + code.substr(year + kYearLength));
+    }
+    for (const std::string& name : names) {
+        const CStock stock(market, name);
+        if (stock.GetImpl() && (name == code || ContractOfQuote(stock) == code)) {
+            FollowInstrument(stock);
+            return true;
+        }
+    }
+    PopMessage("提示", "行情中没有合约" + code + "，请在合约列表中选择。", kWarnIcon);
+    return false;
 }
 
 void CJyCFDSdOrderWnd::FollowInstrument(const CStock& stock)

@@ -43,7 +43,10 @@ protected:
     // The list sends no choice message; one that comes clears the ticket.
     void OnContractChosen(WPARAM follow) override;
     void OnQuoteSideChange(const CStock& stock) override;
-    void ChoosePositionContract(const std::string& code) override;
+    // The position's contract ("CL2701") is found among the quote
+    // database's instruments by commodity and year-month, as a quote view's
+    // instrument names its contract; none: the ticket stays as it is.
+    bool ChoosePositionContract(const std::string& code) override;
     std::string ContractShown() override;
     bool FillContract(futures::CEntrustRequest& request) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

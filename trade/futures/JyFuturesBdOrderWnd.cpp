@@ -119,10 +119,9 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
     LoadSettings();
     if (!CheckInstrument())
         return;
-    std::string price;
-    if (!CheckPrice(price))
+    TTicketOrder order;
+    if (!ReadPrice(order, buy))
         return;
-    price = ResolvePrice(price, buy);
     int quantity = 0;
     if (!CheckQuantity(quantity))
         return;
@@ -140,34 +139,29 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
         Refuse("未设置止损价差!", &m_float);
         return;
     }
-    const std::string side = buy ? "买入" : "卖出";
-    if (m_settings.twiceConfirm) {
-        const std::vector<std::string> lines = {
-            "合 约 代 码：" + Text(m_picker), "买       卖：" + side,
-            "开       仓：" + Text(m_qty),    "委 托 价 格：" + price,
-            "止 损 价 差：" + Text(m_stop),   "浮 动 止 损：" + Text(m_float),
-            "止 盈 价 差：" + Text(m_profit), "\r\n",
-        };
-        if (!ConfirmOrder(lines, buy ? 1 : 2))
-            return;
-    }
     std::string code;
     if (!ContractCode(code))
         return;
-    auto* request = new CEntrustRequest(m_flavour);
-    request->contract_no = code;
-    request->order_mode = "0";
-    request->order_side = buy ? "B" : "S";
-    request->order_qty = quantity;
-    request->order_offset = "O";
-    request->stop_price = stop;
-    request->float_price = floating;
-    request->profit_price = profit;
-    if (!FillPrice(*request, price, buy)) {
-        request->Release();
+    order.contract = Text(m_picker);
+    order.request = std::make_unique<CEntrustRequest>(m_flavour);
+    CEntrustRequest& request = *order.request;
+    request.contract_no = code;
+    request.order_mode = "0";
+    request.order_side = buy ? "B" : "S";
+    request.order_qty = quantity;
+    request.order_offset = "O";
+    request.stop_price = stop;
+    request.float_price = floating;
+    request.profit_price = profit;
+    if (!FillPrice(request, order.price, buy))
         return;
-    }
-    CommitOrder(request, Text(m_picker));
+    order.lines = {
+        "合 约 代 码：" + order.contract, std::string("买       卖：") + (buy ? "买入" : "卖出"),
+        "开       仓：" + Text(m_qty),    "委 托 价 格：" + order.price,
+        "止 损 价 差：" + Text(m_stop),   "浮 动 止 损：" + Text(m_float),
+        "止 盈 价 差：" + Text(m_profit), "\r\n",
+    };
+    ConfirmAndSend(std::move(order), buy ? 1 : 2);
 }
 
 } // namespace futures

@@ -15,6 +15,7 @@
 #include "trade/futures/ContractListInfoRequest.h"
 #include "trade/futures/EntrustRequest.h"
 #include "trade/futures/FuturesTables.h"
+#include "trade/futures/HalvaneCache.h"
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/ParamTab.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
@@ -40,6 +41,9 @@ const char* const kRefreshCommand = "刷新查询窗口";
 const char* const kJumpCommand = "跳转菜单";
 const char* const kConditionRoute = "条件单";
 const char* const kShowContract = "显示合约";
+// The cache's notice of what changed, and its bit of today's deals.
+const char* const kRefreshNotice = "刷新通知";
+constexpr int kDealsChanged = 4;
 const char* const kOverPriced = "OverPriced";
 const char* const kMarketPrice = "市价";
 // Contracts whose market orders go out as a limit far from the last price.
@@ -292,8 +296,39 @@ void CJyFuturesOrderTicket::SendChartFollow()
 
 void CJyFuturesOrderTicket::RequestMaxQty()
 {
-    CCommand command(kMaxQtyCommand, CCmdVal(ContractQueryCode()), "");
+    const std::string code = ContractQueryCode();
+    // The answer counts the deals made so far: a later one asks again.
+    m_dealsAsked = {code, DealsOfContract(code)};
+    CCommand command(kMaxQtyCommand, CCmdVal(code), "");
     SendCommand(GetParent(), &command);
+}
+
+bool CJyFuturesOrderTicket::IsDealOf(const TMatchRecord& deal, const std::string& code)
+{
+    const std::string& contract = deal.ContractNo;
+    const std::string tail = contract.size() > kYearLength ? contract.substr(contract.size() - kYearLength) : contract;
+    return !code.empty() &&
+           (deal.CommodityNo + contract == code || deal.CommodityNo == code || deal.CommodityNo + tail == code);
+}
+
+int CJyFuturesOrderTicket::DealsOfContract(const std::string& code) const
+{
+    const CHalvaneCache* cache = CHalvaneCache::Find(CHalvaneCache::GetCacheList(), m_account);
+    if (!cache || code.empty())
+        return 0;
+    int deals = 0;
+    for (const TMatchRecord& deal : cache->Matches())
+        deals += IsDealOf(deal, code) ? 1 : 0;
+    return deals;
+}
+
+void CJyFuturesOrderTicket::OnDealsChanged()
+{
+    const std::string code = ContractQueryCode();
+    if (code.empty())
+        return;
+    if (code != m_dealsAsked.code || DealsOfContract(code) != m_dealsAsked.deals)
+        RequestMaxQty();
 }
 
 void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
@@ -351,18 +386,23 @@ void CJyFuturesOrderTicket::OnQuote()
     }
 }
 
-void CJyFuturesOrderTicket::OnQuoteSideChange(const CStock& stock)
+std::string CJyFuturesOrderTicket::ContractOfQuote(const CStock& stock)
 {
-    std::string code = stock.GetCode();
+    const std::string code = stock.GetCode();
     if (code.size() < kYearLength)
-        return;
+        return std::string();
     const long yearMonth = long(stock.GetQHYear());
     const long year = yearMonth >= kMonthPlace ? yearMonth / kMonthPlace : yearMonth;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02ld", year % kTwoDigits);
-    code = code.substr(0, code.size() - kYearLength) + digits + code.substr(code.size() - kYearLength);
+    return code.substr(0, code.size() - kYearLength) + digits + code.substr(code.size() - kYearLength);
+}
+
+void CJyFuturesOrderTicket::OnQuoteSideChange(const CStock& stock)
+{
+    const std::string code = ContractOfQuote(stock);
     // A contract the account does not trade leaves the ticket as it is.
-    if (m_picker.GetCode() != code && m_picker.IsListed(code))
+    if (!code.empty() && m_picker.GetCode() != code && m_picker.IsListed(code))
         m_picker.SetFutureCode(code);
 }
 
@@ -404,6 +444,11 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
 
 int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
 {
+    if (command && command->m_name == kRefreshNotice) {
+        if (IntOr(command->m_value.GetText(), 0) & kDealsChanged)
+            OnDealsChanged();
+        return 1;
+    }
     if (command && command->m_name == kShowContract) {
         const std::string code = command->m_value.GetText();
         m_picker.SetFutureCode(code);
@@ -423,52 +468,58 @@ bool CJyFuturesOrderTicket::CheckInstrument()
     return false;
 }
 
-bool CJyFuturesOrderTicket::CheckPrice(std::string& price)
+bool CJyFuturesOrderTicket::ReadPrice(TTicketOrder& order, bool buy)
 {
-    price = Text(m_price);
-    if (IsModeText(price))
-        return true;
-    double typed = 0;
-    if (!ReadDecimal(Trim(price), typed) || typed <= 0) {
-        Refuse("请输入有效价格！", &m_price);
-        return false;
+    const std::string text = Text(m_price);
+    if (IsModeText(text)) {
+        order.priceWord = text;
+    } else {
+        double typed = 0;
+        if (!ReadDecimal(Trim(text), typed) || typed <= 0) {
+            Refuse("请输入有效价格！", &m_price);
+            return false;
+        }
+        order.priceWord = Trim(text);
+        order.deviation = DeviationQuestion(typed);
     }
-    price = Trim(price);
+    order.price = ResolvePrice(order.priceWord, buy);
+    const bool word = order.priceWord == kModeTexts[eMarket] || order.priceWord == kModeTexts[eOverPrice];
+    order.resultPrice = word ? order.priceWord : order.price;
+    return true;
+}
+
+std::string CJyFuturesOrderTicket::DeviationQuestion(double typed) const
+{
     const double last = m_instrument.NewPrice();
     const double distance = last - typed;
-    std::string question;
     const bool inTicks = m_flavour.orderTickets.deviationInTicks;
     double tick = m_instrument.GetMindiff();
-    // Without a tick the percent check stands in for the point check when
-    // it is on; else the point check counts steps of the contract's last
-    // decimal, and without a usable precision the percent threshold judges.
+    // Without a tick the point check counts steps of the contract's last
+    // decimal, whether or not the percent check is on too (that one warns
+    // only below the market); without a usable precision the percent
+    // threshold judges in its place.
+    bool points = m_settings.pointConfirm;
     bool percent = m_settings.percentConfirm;
-    if (m_settings.pointConfirm && inTicks && !(tick > 0) && !percent) {
+    if (points && inTicks && !(tick > 0)) {
         const LONG precision = m_instrument.GetPrecision();
-        if (precision >= 0 && precision <= kMostDecimals)
+        if (precision >= 0 && precision <= kMostDecimals) {
             tick = std::pow(10.0, -double(precision));
-        else
+        } else {
+            points = false;
             percent = true;
+        }
     }
-    if (m_settings.pointConfirm && (!inTicks || tick > 0)) {
+    if (points) {
         const double limit = DecimalOr(m_settings.pointValue, 0);
         const float steps = inTicks ? float(distance / tick) : float(distance);
         if (steps < -limit || steps > limit)
-            question = "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
+            return "下单价格偏离市价 " + m_settings.pointValue + " 个点位,是否继续下单？";
     } else if (percent) {
         const double limit = DecimalOr(m_settings.percentValue, 0);
         if (distance >= last * limit / 100)
-            question = "下单价格偏离市价 " + m_settings.percentValue + "%,是否继续下单？";
+            return "下单价格偏离市价 " + m_settings.percentValue + "%,是否继续下单？";
     }
-    if (question.empty())
-        return true;
-    const std::shared_ptr<const bool> alive = AliveToken();
-    const int answer = MessageBox(question.c_str(), "安全提示", MB_OKCANCEL);
-    if (!*alive)
-        return false;
-    if (answer != IDOK)
-        SetCtrlFocus(m_price);
-    return answer == IDOK;
+    return std::string();
 }
 
 std::string CJyFuturesOrderTicket::ResolvePrice(const std::string& price, bool buy) const
@@ -532,33 +583,48 @@ bool CJyFuturesOrderTicket::FillPrice(CEntrustRequest& request, const std::strin
     return true;
 }
 
-void CJyFuturesOrderTicket::CommitOrder(CEntrustRequest* request, const std::string& contract)
+void CJyFuturesOrderTicket::ConfirmAndSend(TTicketOrder order, int side)
 {
+    if (!order.deviation.empty()) {
+        const std::shared_ptr<const bool> alive = AliveToken();
+        const int answer = MessageBox(order.deviation.c_str(), "安全提示", MB_OKCANCEL);
+        if (!*alive)
+            return;
+        if (answer != IDOK) {
+            SetCtrlFocus(m_price);
+            return;
+        }
+    }
+    if (m_settings.twiceConfirm && !ConfirmOrder(order.lines, side))
+        return;
+    CommitOrder(std::move(order));
+}
+
+void CJyFuturesOrderTicket::CommitOrder(TTicketOrder order)
+{
+    CEntrustRequest* request = order.request.release();
     request->m_account = m_account;
     request->action = 0;
     // Noted before the commit: the answer may come inside it.
-    m_orderContracts[request->GetID()] = contract;
+    m_sent[request->GetID()] = {order.contract, order.resultPrice};
     CommitRequest(request);
 }
 
 void CJyFuturesOrderTicket::OnOrderAnswer(CEntrustRequest& answer)
 {
-    // The result names the contract as the confirmation did.
-    std::string contract = answer.contract_no;
-    if (auto sent = m_orderContracts.find(answer.GetID()); sent != m_orderContracts.end()) {
-        contract = sent->second;
-        m_orderContracts.erase(sent);
+    // The result names the order as it was sent.
+    TSent sent = {answer.contract_no, answer.order_price};
+    if (auto it = m_sent.find(answer.GetID()); it != m_sent.end()) {
+        sent = std::move(it->second);
+        m_sent.erase(it);
     }
     if (answer.m_errno != 0) {
         PopMessage("委托提示", answer.m_message, kWarnIcon);
         return;
     }
-    const std::string shown = Text(m_price);
-    const std::string price = shown == kModeTexts[eMarket] || shown == kModeTexts[eOverPrice] ? shown
-                                                                                             : answer.order_price;
     char text[512];
     std::snprintf(text, sizeof text, "合 约 代 码: %s\r\n委 托 价 格: %s\r\n委 托 数 量: %d\r\n",
-                  contract.c_str(), price.c_str(), answer.order_qty);
+                  sent.contract.c_str(), sent.price.c_str(), answer.order_qty);
     PopMessage(answer.action == 1 ? "撤单结果" : "委托结果", text, kInfoIcon);
     CCommand refresh(kRefreshCommand, CCmdVal(std::string()), "");
     SendCommand(GetParent(), &refresh);

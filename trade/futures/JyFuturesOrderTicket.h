@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace futures {
 
 class CEntrustRequest;
 class CQueryMaxQtyRequest;
+struct TMatchRecord;
 
 // What the quick and the standard ticket share: the contract picker, the
 // quantity, the price box with its four modes or a typed price, the two
@@ -91,6 +93,10 @@ public:
     // or "5.0"), 0 for anything else ("5abc", "1e3", "2.5"), which the send
     // refuses.
     static int TypedQuantity(const std::string& text);
+    // The contract a quote's instrument stands for: its code with the two
+    // year digits of its futures year-month put before its month ("CL01"
+    // of 2027 is "CL2701"); empty for a code too short.
+    static std::string ContractOfQuote(const CStock& stock);
 
 protected:
     // The picker reported a choice; `follow` asks the chart to follow.
@@ -125,12 +131,30 @@ protected:
     void OnDestroy() override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 
+    // An order as the trader confirms it, read from the ticket once before
+    // any box: the confirmation is made from it and the request in it is
+    // what goes, unchanged (a quote click or a pick behind a box changes
+    // the ticket, never the order asked about).
+    struct TTicketOrder {
+        std::string contract;           // as the box and the result name it
+        std::string priceWord;          // the price box's text: a mode word or the typed price
+        std::string price;              // the price the box shows (a word resolved)
+        std::string resultPrice;        // the price the result names
+        std::string deviation;          // the deviation question asked first; empty: none
+        std::vector<std::string> lines; // the confirmation's lines
+        std::unique_ptr<CEntrustRequest> request;
+    };
+
     // Steps of an order, in the order the tickets run them. Each refusal
     // shows its message, puts the focus where it is to be mended and
     // returns false.
     bool CheckInstrument();
-    // The price box's text, checked against the last price when typed.
-    bool CheckPrice(std::string& price);
+    // The price box's text into the order: a mode word as it is, a typed
+    // price checked and its deviation from the last price put as the
+    // question to ask; the price shown resolved for the side.
+    bool ReadPrice(TTicketOrder& order, bool buy);
+    // The question a typed price far from the last price asks; empty: none.
+    std::string DeviationQuestion(double typed) const;
     // "对手价" and "最新价" become the price they stand for.
     std::string ResolvePrice(const std::string& price, bool buy) const;
     bool CheckQuantity(int& quantity);
@@ -143,11 +167,20 @@ protected:
     // No contract: no quote, button prices 0, closable quantities cleared,
     // both buttons enabled.
     void ClearContract();
-    // Sends the order; `contract` is how the result is to name it (the
-    // contract the confirmation showed).
-    void CommitOrder(CEntrustRequest* request, const std::string& contract);
+    // Asks what the order needs asked (the deviation, then the
+    // confirmation when the settings want one) and sends the order's
+    // request as it was read; nothing of the ticket is read after a box.
+    void ConfirmAndSend(TTicketOrder order, int side);
+    // Sends the order; its result names the order's contract and price.
+    void CommitOrder(TTicketOrder order);
 
+    // Asks for the openable and closable lots of the ticket's contract.
     void RequestMaxQty();
+    // A deal changed the account's lots: asked again when one of the
+    // ticket's contract came since the last question (可平 after a fill).
+    void OnDealsChanged();
+    int DealsOfContract(const std::string& code) const;
+    static bool IsDealOf(const TMatchRecord& deal, const std::string& code);
     void SendChartFollow();
     void SubscribeQuote();
     void SelectDefaultMode();
@@ -197,7 +230,16 @@ private:
     std::string m_sellCaption;
     CBrush m_nullBrush;
     std::string m_shownContract;                // "显示合约" waiting for the contract list
-    std::map<int, std::string> m_orderContracts; // orders in flight: the contract they were for
+    struct TSent {
+        std::string contract;
+        std::string price;
+    };
+    std::map<int, TSent> m_sent; // orders in flight: what their result names
+    struct TDealsAsked {
+        std::string code;
+        int deals = 0;
+    };
+    TDealsAsked m_dealsAsked; // the contract last asked about and its deals then
 };
 
 } // namespace futures

@@ -166,7 +166,7 @@ int CJyFuturesOrderWnd::OnCommandEx(void* sender, CCommand* command)
         SendCommand(GetParent(), command);
         return 1;
     }
-    if (name == "快捷刷新") {
+    if (name == "快捷刷新" || name == "刷新通知") {
         SendCommand(m_quick.get(), command);
         if (StandardServed())
             SendCommand(m_standard.get(), command);

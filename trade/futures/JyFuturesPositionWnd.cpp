@@ -523,27 +523,19 @@ bool CJyFuturesPositionWnd::HasClosable(int row)
     return false;
 }
 
-void CJyFuturesPositionWnd::CloseAtMarket(int row)
-{
-    // What was available may have gone while the user was asked.
-    if (!HasClosable(row))
-        return;
-    auto order = BuildOrder(row, "C", IntOr(CellText(row, eAvailable), 0));
-    if (!order) {
-        MessageBox(kNoPrice);
-        return;
-    }
-    m_closeRefresh = true;
-    // Behind a running close action's orders, never beside the one in flight.
-    m_queue.push_back(std::move(order));
-    NextOrder();
-}
-
 void CJyFuturesPositionWnd::OnRowDoubleClick()
 {
     const int row = SelectedRow();
     if (row < 0 || row >= int(m_prices.size()) || !HasClosable(row))
         return;
+    // The close is made before the box from the row asked about: its
+    // contract, side, lots and price are what 确定 sends.
+    const int lots = IntOr(CellText(row, eAvailable), 0);
+    std::unique_ptr<CEntrustRequest> order = BuildOrder(row, "C", lots);
+    if (!order) {
+        MessageBox(kNoPrice);
+        return;
+    }
     const std::string side = CellText(row, eSide) == "买" ? "多头" : "空头";
     // The box's loop runs cache ticks, which fill the rows again: the
     // position asked about is found again by its contract and side.
@@ -552,12 +544,20 @@ void CJyFuturesPositionWnd::OnRowDoubleClick()
     const int answer = MessageBox(Format(kDoubleClickAsk, CellText(row, eCode), side).c_str(), kCloseCaption, MB_OKCANCEL);
     if (!*alive || answer != IDOK)
         return;
+    // Gone, or fewer lots to close than were asked about: nothing is sent.
     const int now = RowOfKey(key);
     if (now < 0) {
         PopMessage(kCloseCaption, kPositionGone, MB_ICONEXCLAMATION);
         return;
     }
-    CloseAtMarket(now);
+    if (IntOr(CellText(now, eAvailable), 0) < lots) {
+        PopMessage(kCloseCaption, kShortCloseText, MB_ICONEXCLAMATION);
+        return;
+    }
+    m_closeRefresh = true;
+    // Behind a running close action's orders, never beside the one in flight.
+    m_queue.push_back(std::move(order));
+    NextOrder();
 }
 
 void CJyFuturesPositionWnd::OnRowClick(int row, int column)

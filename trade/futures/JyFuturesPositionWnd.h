@@ -69,7 +69,6 @@ public:
 
     void Refresh();
     void RunAction(EAction action);
-    void CloseAtMarket(int row);
     // True when the row has lots to close; else the hint "可平数量不足".
     bool HasClosable(int row);
     void Export();

@@ -288,13 +288,16 @@ void CJyFuturesQueryOrderWnd::CancelAll()
     // commit a cancel beside the one in flight, which replaces it.
     if (m_cancelAll)
         return;
-    const std::shared_ptr<const bool> alive = AliveToken();
-    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES || !*alive)
-        return;
-    m_pending.clear();
+    // The orders asked about are the ones listed when the trader is asked:
+    // one that a push lists while the box is open was never confirmed.
+    decltype(m_pending) asked;
     for (const TOrderRecord& order : m_shown)
         if (Cancellable(order.OrderState))
-            m_pending.emplace_back(order.OrderId, m_flavour.lists.orderNumbers ? order.SystemNo : std::string());
+            asked.emplace_back(order.OrderId, m_flavour.lists.orderNumbers ? order.SystemNo : std::string());
+    const std::shared_ptr<const bool> alive = AliveToken();
+    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES || !*alive || m_cancelAll)
+        return;
+    m_pending = std::move(asked);
     if (m_pending.empty())
         return;
     m_cancelAll = 1;

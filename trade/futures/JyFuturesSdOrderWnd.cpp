@@ -94,9 +94,8 @@ int CJyFuturesSdOrderWnd::OnCommandEx(void* sender, CCommand* command)
 
 void CJyFuturesSdOrderWnd::LoadPosition(const std::vector<std::string>& params)
 {
-    m_buyClosable = 0;
-    m_sellClosable = 0;
-    ChoosePositionContract(params.empty() ? std::string() : params[0]);
+    if (!ChoosePositionContract(params.empty() ? std::string() : params[0]))
+        return;
     if (params.size() > 2)
         m_qty.SetWindowText(params[2]);
     if (m_auto.GetCheck() != BST_CHECKED) {
@@ -110,18 +109,21 @@ void CJyFuturesSdOrderWnd::LoadPosition(const std::vector<std::string>& params)
     SendChartFollow();
 }
 
-void CJyFuturesSdOrderWnd::ChoosePositionContract(const std::string& code)
+bool CJyFuturesSdOrderWnd::ChoosePositionContract(const std::string& code)
 {
+    m_buyClosable = 0;
+    m_sellClosable = 0;
     if (!code.empty() && m_picker.GetCode() != code) {
         m_picker.SetFutureCode(code);
         // A new choice asks on its first quote: done when that came inside
         // the subscription.
         if (m_picker.GetCode() == code && m_firstQuote)
-            return;
+            return true;
     }
     // The closable quantities start again from 0, and "自动" goes by them.
     m_firstQuote = 1;
     RequestMaxQty();
+    return true;
 }
 
 std::string CJyFuturesSdOrderWnd::ContractShown()
@@ -216,10 +218,9 @@ void CJyFuturesSdOrderWnd::SendOrder(bool buy)
 {
     UpdateData(TRUE);
     LoadSettings();
-    std::string price;
-    if (!CheckPrice(price))
+    TTicketOrder order;
+    if (!ReadPrice(order, buy))
         return;
-    price = ResolvePrice(price, buy);
     int quantity = 0;
     if (!CheckQuantity(quantity))
         return;
@@ -230,28 +231,22 @@ void CJyFuturesSdOrderWnd::SendOrder(bool buy)
         closing = buy ? m_buyClosable > 0 : m_sellClosable > 0;
     else
         closing = m_open.GetCheck() != BST_CHECKED && m_close.GetCheck() == BST_CHECKED;
-    const std::string side = buy ? "买入" : "卖出";
-    const std::string contract = ContractShown();
-    if (m_settings.twiceConfirm) {
-        const std::vector<std::string> lines = {
-            "合 约 代 码：" + contract,
-            "买       卖：" + side,
-            std::string(closing ? "平       仓：" : "开       仓：") + Text(m_qty),
-            "委 托 价 格：" + price,
-            "\r\n",
-        };
-        if (!ConfirmOrder(lines, buy ? 1 : 2))
-            return;
-    }
-    auto* request = new CEntrustRequest(m_flavour);
-    request->order_side = buy ? "B" : "S";
-    request->order_qty = quantity;
-    request->order_offset = closing ? "C" : "O";
-    if (!FillContract(*request) || !FillPrice(*request, price, buy)) {
-        request->Release();
+    order.contract = ContractShown();
+    order.request = std::make_unique<CEntrustRequest>(m_flavour);
+    CEntrustRequest& request = *order.request;
+    request.order_side = buy ? "B" : "S";
+    request.order_qty = quantity;
+    request.order_offset = closing ? "C" : "O";
+    if (!FillContract(request) || !FillPrice(request, order.price, buy))
         return;
-    }
-    CommitOrder(request, contract);
+    order.lines = {
+        "合 约 代 码：" + order.contract,
+        std::string("买       卖：") + (buy ? "买入" : "卖出"),
+        std::string(closing ? "平       仓：" : "开       仓：") + Text(m_qty),
+        "委 托 价 格：" + order.price,
+        "\r\n",
+    };
+    ConfirmAndSend(std::move(order), buy ? 1 : 2);
 }
 
 } // namespace futures

@@ -41,8 +41,9 @@ protected:
     // fresh closable quantities.
     void LoadPosition(const std::vector<std::string>& params);
     // Makes the double-clicked position's contract the ticket's and asks
-    // for its quantities.
-    virtual void ChoosePositionContract(const std::string& code);
+    // for its quantities; false when this build cannot trade it from the
+    // ticket (the position is then not loaded).
+    virtual bool ChoosePositionContract(const std::string& code);
     // The contract as the confirmation and the result name it.
     virtual std::string ContractShown();
     // Puts the contract into the order in this build's form; false (and the

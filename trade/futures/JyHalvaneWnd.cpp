@@ -15,6 +15,7 @@ std::unique_ptr<CTradeView> CancellableOrders(const TFlavour& flavour)
 
 // Refresh bits that reach each list.
 constexpr int kOrdersChanged = 2;
+constexpr int kDealsChanged = 4;
 constexpr int kPositionsChanged = 8;
 
 } // namespace
@@ -67,6 +68,9 @@ int CJyHalvaneWnd::Route(void*, CCommand* command)
             To(orders, command);
         if (flags & kPositionsChanged)
             To(positions, command);
+        // A fill changes the lots the tickets can close.
+        if (flags & kDealsChanged)
+            To(&Container(), command);
         return 1;
     }
     if (name == "刷新止损止盈配置") {

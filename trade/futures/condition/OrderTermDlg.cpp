@@ -28,6 +28,8 @@ const char* const kSources[] = {"最新价", "买一价", "卖一价"};
 const char* const kCompares[] = {">=", "<="};
 const char* const kValidities[] = {"当日", "永久"};
 const char* const kOrderPrices[] = {"对手价", "最新价", "超价", "市价"};
+// The order price refused, naming the field and what it takes.
+const char* const kBadOrderPrice = "委托价格无效：请输入价格，或选择对手价、最新价、超价、市价";
 constexpr int kOrderPriceCount = 4;
 
 // Prices closer than this are equal.
@@ -368,64 +370,82 @@ void COrderTermDlg::OnOK()
         MessageBox("指定的合约不可交易");
         return;
     }
+    // The condition is read whole before any question: what the trader is
+    // asked about is what goes, whatever the dialog's fields or the quote
+    // become while a box is open.
+    std::string question;
+    std::unique_ptr<CAddConditionRequest> request = ReadCondition(question);
+    if (!request)
+        return;
+    if (!question.empty() && CViewDialogs::Box(*this, question.c_str(), nullptr, MB_OKCANCEL) != IDOK)
+        return;
+    // Known before the commit: the answer may come inside it.
+    m_sentId = request->GetID();
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(FALSE);
+    CommitRequest(request.release());
+}
+
+std::unique_ptr<CAddConditionRequest> COrderTermDlg::ReadCondition(std::string& question)
+{
+    auto refuse = [this](const std::string& text, UINT field) {
+        if (CViewDialogs::Box(*this, text.c_str()) && field)
+            GotoDlgCtrl(GetDlgItem(int(field)));
+        return nullptr;
+    };
     const bool priceCondition = Checked(IDC_TERM_PRICE_COND);
+    std::string trigger = GetDlgItemText(IDC_TERM_PRICE_EDIT);
+    core::str::Trim(trigger);
     if (priceCondition) {
         // A trigger that is no number fails the comparison's own check.
-        double trigger = 0;
-        const bool typed = ReadDecimal(GetDlgItemText(IDC_TERM_PRICE_EDIT), trigger);
+        double value = 0;
+        const bool typed = ReadDecimal(trigger, value);
         std::string source;
         m_source.GetWindowText(source);
         const double reference = Reference();
         const double tick = m_stock.GetMindiff();
         if (m_compare.GetCurSel() == 0) {
-            if (!typed || trigger - reference < -kEpsilon) {
-                MessageBox(Format("条件价格必须大于%s", source.c_str()).c_str());
-                return;
-            }
-            if (Checked(IDC_TERM_BUY) && trigger - kFarTicks * tick - reference >= -kEpsilon
-                && CViewDialogs::Box(*this, Format("条件价高于%s，是否确定条件设置买入。", source.c_str()).c_str(),
-                                     nullptr, MB_OKCANCEL)
-                       != IDOK)
-                return;
+            if (!typed || value - reference < -kEpsilon)
+                return refuse(Format("条件价格必须大于%s", source.c_str()), 0);
+            if (Checked(IDC_TERM_BUY) && value - kFarTicks * tick - reference >= -kEpsilon)
+                question = Format("条件价高于%s，是否确定条件设置买入。", source.c_str());
         } else {
-            if (!typed || trigger - reference > kEpsilon) {
-                MessageBox(Format("条件价格必须小于%s", source.c_str()).c_str());
-                return;
-            }
-            if (Checked(IDC_TERM_SELL) && reference - trigger - kFarTicks * tick >= -kEpsilon
-                && CViewDialogs::Box(*this, Format("条件价低于%s，是否确认条件设置卖出。", source.c_str()).c_str(),
-                                     nullptr, MB_OKCANCEL)
-                       != IDOK)
-                return;
+            if (!typed || value - reference > kEpsilon)
+                return refuse(Format("条件价格必须小于%s", source.c_str()), 0);
+            if (Checked(IDC_TERM_SELL) && reference - value - kFarTicks * tick >= -kEpsilon)
+                question = Format("条件价低于%s，是否确认条件设置卖出。", source.c_str());
         }
     }
+    // The order's price: one of the box's words, or a price. Any other text
+    // would reach the server as a limit it reads its own way, or as no
+    // price at all.
+    std::string price;
+    m_orderPrice.GetWindowText(price);
+    core::str::Trim(price);
+    if (!IsOrderPrice(price))
+        return refuse(kBadOrderPrice, IDC_TERM_ORDER_PRICE);
     // The quantity goes out bare: only a whole number of lots above 0.
     const std::string quantity = GetDlgItemText(IDC_TERM_QTY);
     int lots = 0;
-    if (!ReadWhole(quantity, lots) || lots <= 0) {
-        if (CViewDialogs::Box(*this, "委托数量不能小于0!"))
-            GotoDlgCtrl(GetDlgItem(IDC_TERM_QTY));
-        return;
-    }
+    if (!ReadWhole(quantity, lots) || lots <= 0)
+        return refuse("委托数量不能小于0!", IDC_TERM_QTY);
     // An opening order's distances go out as whole ticks; one that is no
     // whole number would go out as none, an order without the protection
     // the trader typed. An empty distance is none.
-    if (Checked(IDC_TERM_OPEN)) {
+    const bool opening = Checked(IDC_TERM_OPEN);
+    if (opening) {
         for (const auto& [id, name] : kDistances) {
             int ticks = 0;
-            if (!CSpreadText::Read(GetDlgItemText(int(id)), ticks)) {
-                if (CViewDialogs::Box(*this, CSpreadText::NotWhole(name).c_str()))
-                    GotoDlgCtrl(GetDlgItem(int(id)));
-                return;
-            }
+            if (!CSpreadText::Read(GetDlgItemText(int(id)), ticks))
+                return refuse(CSpreadText::NotWhole(name), id);
         }
     }
 
     auto request = std::make_unique<CAddConditionRequest>();
     request->m_account = m_account;
     request->order_side = Checked(IDC_TERM_BUY) ? "B" : "S";
-    request->order_offset = Checked(IDC_TERM_OPEN) ? "O" : "C";
-    m_orderPrice.GetWindowText(request->order_price);
+    request->order_offset = opening ? "O" : "C";
+    request->order_price = price;
     request->order_qty = quantity;
     request->contract_no = m_picker.GetSelectedStockCode();
     if (Checked(IDC_TERM_TIME_COND)) {
@@ -438,26 +458,31 @@ void COrderTermDlg::OnOK()
             && SecondsOfDay(picked.wHour, picked.wMinute, picked.wSecond)
                    < SecondsOfDay(now.tm_hour, now.tm_min, now.tm_sec)) {
             MessageBox("条件单时间必须大于当前时间");
-            return;
+            return nullptr;
         }
         request->cond_time = Format("%02d:%02d:%02d", picked.wHour, picked.wMinute, picked.wSecond);
     } else {
         request->cond1 = Format("%d", m_source.GetCurSel() + 1);
         request->cond2 = Format("%d", m_compare.GetCurSel() + 1);
-        request->cond3 = GetDlgItemText(IDC_TERM_PRICE_EDIT);
+        request->cond3 = trigger;
     }
-    if (Checked(IDC_TERM_OPEN)) {
+    if (opening) {
         request->stop_price = GetDlgItemText(IDC_TERM_STOP);
         request->float_price = GetDlgItemText(IDC_TERM_FLOAT);
         request->profit_price = GetDlgItemText(IDC_TERM_PROFIT);
     }
     request->order_mode = Format("%d", m_valid.GetCurSel());
     request->cond_id = m_condId;
-    // Known before the commit: the answer may come inside it.
-    m_sentId = request->GetID();
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(FALSE);
-    CommitRequest(request.release());
+    return request;
+}
+
+bool COrderTermDlg::IsOrderPrice(const std::string& text)
+{
+    for (const char* word : kOrderPrices)
+        if (text == word)
+            return true;
+    double value = 0;
+    return ReadDecimal(text, value) && value > 0;
 }
 
 void COrderTermDlg::OnResponse(CRequest* request)

@@ -9,9 +9,12 @@
 #include "platform/qt/DateTimeCtrl.h"
 #include "platform/qt/Dialog.h"
 
+#include <memory>
 #include <string>
 
 namespace futures {
+
+class CAddConditionRequest;
 
 // "条件单设置": places a conditional order that the server holds and fires on
 // a price or a time of day, or amends a held one (the condition id set).
@@ -58,6 +61,12 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
+    // The condition as the fields hold it, read and checked once; null
+    // (and the refusal shown, the focus in the field) when a field is
+    // refused. `question` gets what is to be asked before it goes.
+    std::unique_ptr<CAddConditionRequest> ReadCondition(std::string& question);
+    // One of the order-price box's words, or a price above 0.
+    static bool IsOrderPrice(const std::string& text);
     void FillFromHeld();
     void SetLayout(ELayout layout);
     void OnAdvanced();

@@ -56,6 +56,16 @@ bool HasPrice(const std::string& text)
     return Price(text) >= kNoPrice;
 }
 
+// A row's quantity as typed: a whole number of lots, 0 or more ("2.5" and
+// "2手" are none: such a row is never read as 0, which would delete it).
+bool TypedLots(const std::string& text, int& lots)
+{
+    return ReadWhole(text, lots) && lots >= 0;
+}
+
+// A quantity refused, naming the field.
+const char* const kBadQuantity = "数量必须是整数手数，请修改后再保存";
+
 } // namespace
 
 CStopCheckSurplusDlg::CStopCheckSurplusDlg(CWnd* parent) : CDialogEx(IDD_STOP_SURPLUS, parent) {}
@@ -169,6 +179,13 @@ void CStopCheckSurplusDlg::OnEndEdit(int row, int column)
     if (row < 0 || row >= m_list.GetItemCount())
         return;
     if (column == eQuantity) {
+        // Refused: the row stays as it is, to be mended; nothing is
+        // rebuilt from a quantity that is no number.
+        int lots = 0;
+        if (!TypedLots(m_list.GetItemText(row, eQuantity), lots)) {
+            CViewDialogs::Box(*this, kBadQuantity);
+            return;
+        }
         Rebuild();
         return;
     }
@@ -244,7 +261,10 @@ void CStopCheckSurplusDlg::Rebuild()
         m_mode = eAuto;
     int uncovered = Lots(m_quantity);
     for (int row = m_list.GetItemCount() - 1; row >= 0; --row) {
-        const int quantity = Lots(m_list.GetItemText(row, eQuantity));
+        int quantity = 0;
+        // A quantity refused keeps its row until it is mended.
+        if (!TypedLots(m_list.GetItemText(row, eQuantity), quantity))
+            continue;
         if (quantity == 0
             || (!HasPrice(m_list.GetItemText(row, eStop)) && !HasPrice(m_list.GetItemText(row, eProfit)))) {
             m_list.DeleteItem(row);
@@ -277,6 +297,18 @@ void CStopCheckSurplusDlg::OnOK()
 {
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->EnableWindow(FALSE);
+    // A row whose quantity is no number of lots sends nothing at all: its
+    // order stays on the server as it is.
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        int lots = 0;
+        if (!TypedLots(m_list.GetItemText(row, eQuantity), lots)) {
+            if (!CViewDialogs::Box(*this, kBadQuantity))
+                return;
+            if (CWnd* ok = GetDlgItem(IDOK))
+                ok->EnableWindow(TRUE);
+            return;
+        }
+    }
     const float last = m_stock.NewPrice();
     m_pending.clear();
     m_refused.clear();
