@@ -167,8 +167,7 @@ void CHalvaneCache::Reset()
     m_indexed = false;
     m_holdsIndexed = false;
     m_holdsDirty = false;
-    m_answeredOrders = 0;
-    m_answeredConds.clear();
+    m_fills.Clear();
     m_changed = 1;
 }
 
@@ -190,12 +189,6 @@ void CHalvaneCache::Reload()
         LoadConditions(m_account.GetData(family.Key("cond")));
     if (m_flavour->stopLossOrders)
         LoadStopLosses(m_account.GetData(family.Key("loss")));
-    m_answeredOrders = m_orders.size();
-    for (const TCondRecord& row : m_conditions)
-        m_answeredConds.insert('C' + row.Id);
-    for (const TCondRecord& row : m_stopLosses)
-        m_answeredConds.insert('L' + row.Id);
-
     QueueStoredPushes(m_account, m_flavour->conditionOrders || m_flavour->stopLossOrders, m_queue);
 }
 
@@ -211,11 +204,6 @@ void CHalvaneCache::QueueStoredPushes(const CTradeAccount& account, bool conditi
             queue.push_back(
                 TPushItem {stored.kind, std::string(), std::move(text), tradecommon::CPushPlace::BeforeTheAnswers()});
     }
-}
-
-bool CHalvaneCache::Answered(char list, const std::string& id) const
-{
-    return m_answeredConds.count(list + id) > 0;
 }
 
 void CHalvaneCache::QueuePush(int kind, const std::string& json, tradecommon::CPushPlace place)
