@@ -7,8 +7,9 @@
 
 namespace tradecommon {
 
-void CFillLedger::Clear()
+void CFillLedger::Clear(bool positionsAnswered)
 {
+    m_positionsAnswered = positionsAnswered;
     m_orders.clear();
     m_ids.clear();
     m_unclaimed.clear();
@@ -32,6 +33,8 @@ std::string CFillLedger::Signature(const TDeal& deal)
 void CFillLedger::AnsweredOrder(const std::string& order, int matched)
 {
     // The orders answer is given before the positions answer.
+    if (!m_positionsAnswered)
+        return;
     TOrderFills& fills = m_orders[order];
     fills.inPositions = std::max(fills.inPositions, matched);
 }
@@ -45,7 +48,8 @@ void CFillLedger::AnsweredDeal(const TDeal& deal)
     TOrderFills& fills = m_orders[deal.order];
     AddQuantity(fills.dealt, std::max(deal.quantity, 0));
     // The deals answer is given before the positions answer.
-    fills.inPositions = std::max(fills.inPositions, fills.dealt);
+    if (m_positionsAnswered)
+        fills.inPositions = std::max(fills.inPositions, fills.dealt);
 }
 
 void CFillLedger::HeardMatched(const std::string& order, int matched, CPushPlace place)

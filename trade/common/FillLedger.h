@@ -39,7 +39,9 @@ public:
         int move = 0;        // of its quantity, what the positions lack
     };
 
-    void Clear();
+    // Forgets every fill; without `positionsAnswered` (the positions answer
+    // was not taken) no answer stands for the positions.
+    void Clear(bool positionsAnswered = true);
     // The answers' rows, before any push: an order's matched quantity as
     // the orders answer lists it, and a row of the deals answer.
     void AnsweredOrder(const std::string& order, int matched);
@@ -60,6 +62,7 @@ private:
     static std::string Signature(const TDeal& deal);
     bool Listed(const TDeal& deal);
 
+    bool m_positionsAnswered = true;
     std::unordered_map<std::string, TOrderFills> m_orders;
     std::unordered_set<std::string> m_ids;
     // Rows of the deals answer without an id, by signature, that no push

@@ -34,6 +34,10 @@ public:
     // Heard before every answer (kept by the server while nobody listened).
     static CPushPlace BeforeTheAnswers() { return CPushPlace(eAll); }
 
+    // The place with the kinds of `records` left out: kinds whose answer
+    // was not taken, which hold nothing newer.
+    CPushPlace Without(unsigned records) const { return CPushPlace(m_answeredAfter & ~records); }
+
     // Whether records of the kind were answered after the push.
     bool AnsweredAfter(ERecords records) const { return (m_answeredAfter & records) != 0; }
     // Whether the push may change or add a record of the kind: not when an

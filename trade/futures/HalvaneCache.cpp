@@ -168,6 +168,7 @@ void CHalvaneCache::Reset()
     m_holdsIndexed = false;
     m_holdsDirty = false;
     m_fills.Clear();
+    m_unanswered = 0;
     m_changed = 1;
 }
 
@@ -179,16 +180,19 @@ bool CHalvaneCache::TakeChanged()
 void CHalvaneCache::Reload()
 {
     const TRequestFamily& family = m_flavour->family;
+    using Place = tradecommon::CPushPlace;
     Reset();
-    LoadContracts(m_account.GetData(family.Key("contract")));
-    LoadMoney(m_account.GetData(family.Key("money")));
-    LoadOrders(m_account.GetData(family.Key("order")));
-    LoadMatches(m_account.GetData(family.Key("match")));
-    LoadHolds(m_account.GetData(family.Key("hold")));
-    if (m_flavour->conditionOrders)
-        LoadConditions(m_account.GetData(family.Key("cond")));
-    if (m_flavour->stopLossOrders)
-        LoadStopLosses(m_account.GetData(family.Key("loss")));
+    const auto taken = [&](bool loaded, Place::ERecords records) {
+        if (!loaded)
+            m_unanswered |= records;
+    };
+    taken(LoadContracts(m_account.GetData(family.Key("contract"))), Place::eContracts);
+    taken(LoadMoney(m_account.GetData(family.Key("money"))), Place::eFunds);
+    taken(LoadOrders(m_account.GetData(family.Key("order"))), Place::eOrders);
+    taken(LoadMatches(m_account.GetData(family.Key("match"))), Place::eDeals);
+    taken(LoadHolds(m_account.GetData(family.Key("hold"))), Place::eHolds);
+    taken(m_flavour->conditionOrders && LoadConditions(m_account.GetData(family.Key("cond"))), Place::eConditions);
+    taken(m_flavour->stopLossOrders && LoadStopLosses(m_account.GetData(family.Key("loss"))), Place::eStopLosses);
     QueueStoredPushes(m_account, m_flavour->conditionOrders || m_flavour->stopLossOrders, m_queue);
 }
 

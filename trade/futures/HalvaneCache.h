@@ -222,6 +222,9 @@ private:
     bool m_holdsIndexed = false;
     // The tick changed raw positions: merge them once at its end.
     bool m_holdsDirty = false;
+    // Kinds of record whose answer the last Reload could not take
+    // (tradecommon::CPushPlace::ERecords): no answer is newer than a push.
+    unsigned m_unanswered = 0;
     // Log lines of the tick running, written in one go at its end.
     bool m_inTick = false;
     std::time_t m_stampTime = -1; // the second m_stamp and m_logDay show

@@ -51,7 +51,8 @@ void CHalvaneCache::OnTimer()
 
     m_inTick = true;
     int flags = 0;
-    ForEachPush(items, [&](int kind, const CJsonNode& push, CPushPlace place) {
+    ForEachPush(items, [&](int kind, const CJsonNode& push, CPushPlace heard) {
+        const CPushPlace place = heard.Without(m_unanswered);
         switch (kind) {
         case ePushMoney: flags |= ApplyMoney(push, place); break;
         case ePushOrder: flags |= ApplyOrder(push, place); break;
@@ -82,7 +83,7 @@ void CHalvaneCache::IndexLists()
     m_orderIndex.reserve(m_orders.size());
     for (size_t i = 0; i < m_orders.size(); ++i)
         m_orderIndex.emplace(m_orders[i].OrderId, i); // the first row of an id wins
-    m_fills.Clear();
+    m_fills.Clear(!(m_unanswered & CPushPlace::eHolds));
     for (const TOrderRecord& order : m_orders)
         m_fills.AnsweredOrder(order.OrderId, Whole(order.MatchVol));
     for (const TMatchRecord& match : m_matches)

@@ -198,6 +198,7 @@ void CStockCache::Reset()
     m_rawHolds.clear();
     m_holdsDirty = false;
     m_fills.Clear();
+    m_unanswered = 0;
     m_indexed = false;
     m_changed = 1;
 }
@@ -269,11 +270,16 @@ void CStockCache::GetMergedHolds(std::vector<TStockHoldRecord>& out) const
 
 void CStockCache::Reload()
 {
+    using Place = tradecommon::CPushPlace;
     Reset();
-    LoadMoney(m_account.GetData("stock_money"));
-    ParseOrders(m_account.GetData("stock_order"));
-    ParseMatches(m_account.GetData("stock_match"));
-    ParseHolds(m_account.GetData("stock_hold"));
+    const auto taken = [&](bool loaded, Place::ERecords records) {
+        if (!loaded)
+            m_unanswered |= records;
+    };
+    taken(LoadMoney(m_account.GetData("stock_money")), Place::eFunds);
+    taken(ParseOrders(m_account.GetData("stock_order")), Place::eOrders);
+    taken(ParseMatches(m_account.GetData("stock_match")), Place::eDeals);
+    taken(ParseHolds(m_account.GetData("stock_hold")), Place::eHolds);
     // All six kinds, as the futures cache keeps them; the tick drops 7-9.
     // They were kept before the answers came, and are queued so.
     CHalvaneCache::QueueStoredPushes(m_account, true, m_queue);
@@ -295,7 +301,7 @@ void CStockCache::IndexLists()
     m_orderIndex.reserve(m_orders.size());
     for (size_t i = 0; i < m_orders.size(); ++i)
         m_orderIndex.emplace(m_orders[i].orderNo, i);
-    m_fills.Clear();
+    m_fills.Clear(!(m_unanswered & CPushPlace::eHolds));
     for (const TStockOrderRecord& order : m_orders)
         m_fills.AnsweredOrder(order.orderNo, order.matchQty);
     for (const TStockDealRecord& deal : m_deals)
@@ -312,7 +318,8 @@ int CStockCache::OnTimer()
     queue.swap(m_queue);
     IndexLists();
     int flags = 0;
-    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push, CPushPlace place) {
+    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push, CPushPlace heard) {
+        const CPushPlace place = heard.Without(m_unanswered);
         switch (kind) {
         case ePushMoney: flags |= ApplyMoney(push, place); break;
         case ePushOrder: flags |= ApplyOrder(push, place); break;

@@ -173,6 +173,9 @@ private:
     bool m_indexed = false;
     // The tick changed raw holdings: merge them once at its end.
     bool m_holdsDirty = false;
+    // Kinds of record whose answer the last Reload could not take
+    // (tradecommon::CPushPlace::ERecords): no answer is newer than a push.
+    unsigned m_unanswered = 0;
 };
 
 } // namespace mirrel
