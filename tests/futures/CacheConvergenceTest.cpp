@@ -447,13 +447,13 @@ TEST_F(CacheConvergenceTest, ReportedCases)
     const auto sevenAnswers = [](size_t at) { return std::vector<size_t>(7, at); };
     const TCase cases[] = {
         // Long 3, a close order sells 2 and fills: its order push comes
-        // before the positions answer, which holds the fill, its deal after
-        // the run.
+        // after the deals answer and before the positions answer, which
+        // holds the fill, its deal after the run.
         {"a fill split around the positions answer",
          {openLong, [](CBook& b) { return b.Fill("O1", 3, 60, true, 0, true); },
           [](CBook& b) { return b.NewOrder(0, "S", "C", 2); },
           [](CBook& b) { return b.Fill("O3", 2, 61, true, 0, true); }},
-         {{0, true, sevenAnswers(0)}, {4, false, sevenAnswers(5)}}},
+         {{0, true, sevenAnswers(0)}, {4, false, {4, 4, 4, 4, 5, 5, 5}}}},
         // Long 5, an open of 2 fills with a deal without an id: the deals
         // answer lists it when its push comes.
         {"a deal without an id the deals answer lists already",

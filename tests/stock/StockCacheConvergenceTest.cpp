@@ -309,14 +309,15 @@ TEST_F(StockCacheConvergenceTest, ReportedCases)
     const auto fourAnswers = [](size_t at) { return std::vector<size_t>(4, at); };
     const auto buy300 = [](CBook& b) { return b.NewOrder(0, kBuy, 300); };
     const TCase cases[] = {
-        // 300 held, a sell of 100 fills: its order push comes before the
-        // holdings answer, which holds the fill, its deal after the run
-        // (the order the test stock server sends them in).
+        // 300 held, a sell of 100 fills: its order push comes after the
+        // deals answer and before the holdings answer, which holds the
+        // fill, its deal after the run (the order the test stock server
+        // sends them in).
         {"a fill split around the holdings answer",
          {buy300, [](CBook& b) { return b.Fill("1", 300, 10, true, 0, true); },
           [](CBook& b) { return b.NewOrder(0, kSell, 100); },
           [](CBook& b) { return b.Fill("3", 100, 11, true, 0, true); }},
-         {{0, true, fourAnswers(0)}, {4, false, fourAnswers(5)}}},
+         {{0, true, fourAnswers(0)}, {4, false, {4, 4, 4, 5}}}},
         // 300 held, a buy of 100 fills with a deal without an id: the deals
         // answer lists it when its push comes.
         {"a deal without an id the deals answer lists already",
