@@ -400,17 +400,10 @@ protected:
         for (unsigned seed = 1; seed <= kSeeds; ++seed) {
             SCOPED_TRACE("seed " + std::to_string(seed));
             std::mt19937 random(seed);
-            std::vector<CBook> books {CBook(flavour.cache.holdAmount)};
             std::vector<TChange> changes;
-            const size_t count = 6 + random() % 18;
-            while (changes.size() < count) {
-                CBook next = books.back();
-                TChange change = next.RandomChange(random, flavour.conditionOrders);
-                if (change.empty())
-                    continue;
-                changes.push_back(std::move(change));
-                books.push_back(std::move(next));
-            }
+            const std::vector<CBook> books = convergence::RandomPlay(
+                CBook(flavour.cache.holdAmount), random,
+                [&](CBook& book, std::mt19937& r) { return book.RandomChange(r, flavour.conditionOrders); }, changes);
             const std::vector<TRun> runs =
                 convergence::RandomRuns(random, convergence::PushCount(changes), StepRecords(flavour).size());
             EXPECT_EQ(Drive(flavour, books, changes, runs, random), books.back().Figures());
@@ -418,14 +411,6 @@ protected:
                 return;
         }
     }
-};
-
-// A named case: changes made one after another on a book, heard as `runs`
-// place them.
-struct TCase {
-    const char* name;
-    std::vector<std::function<TChange(CBook&)>> changes;
-    std::vector<TRun> runs;
 };
 
 } // namespace
@@ -445,7 +430,7 @@ TEST_F(CacheConvergenceTest, ReportedCases)
 {
     const auto openLong = [](CBook& book) { return book.NewOrder(0, "B", "O", 3); };
     const auto sevenAnswers = [](size_t at) { return std::vector<size_t>(7, at); };
-    const TCase cases[] = {
+    const convergence::TCase<CBook> cases[] = {
         // Long 3, a close order sells 2 and fills: its order push comes
         // after the deals answer and before the positions answer, which
         // holds the fill, its deal after the run.
@@ -475,14 +460,10 @@ TEST_F(CacheConvergenceTest, ReportedCases)
           [](CBook& b) { return b.Fill("O3", 1, 59, true, 1, false); }},
          {{0, true, sevenAnswers(0)}}},
     };
-    for (const TCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<CBook> books {CBook(true)};
         std::vector<TChange> changes;
-        for (const auto& change : c.changes) {
-            books.push_back(books.back());
-            changes.push_back(change(books.back()));
-        }
+        const std::vector<CBook> books = convergence::Play(CBook(true), c.changes, changes);
         std::mt19937 random(1);
         EXPECT_EQ(Drive(TFlavour::Futures(), books, changes, c.runs, random), books.back().Figures());
     }

@@ -268,14 +268,6 @@ protected:
     Owner owner;
 };
 
-// A named case: changes made one after another on a book, heard as `runs`
-// place them.
-struct TCase {
-    const char* name;
-    std::vector<std::function<TChange(CBook&)>> changes;
-    std::vector<TRun> runs;
-};
-
 } // namespace
 
 TEST_F(StockCacheConvergenceTest, StockCacheEndsAsTheBookWhateverOrderPushesAndAnswersComeIn)
@@ -285,17 +277,9 @@ TEST_F(StockCacheConvergenceTest, StockCacheEndsAsTheBookWhateverOrderPushesAndA
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
-        std::vector<CBook> books(1);
         std::vector<TChange> changes;
-        const size_t count = 6 + random() % 18;
-        while (changes.size() < count) {
-            CBook next = books.back();
-            TChange change = next.RandomChange(random);
-            if (change.empty())
-                continue;
-            changes.push_back(std::move(change));
-            books.push_back(std::move(next));
-        }
+        const std::vector<CBook> books = convergence::RandomPlay(
+            CBook(), random, [](CBook& book, std::mt19937& r) { return book.RandomChange(r); }, changes);
         const std::vector<TRun> runs = convergence::RandomRuns(random, convergence::PushCount(changes), 4);
         EXPECT_EQ(Drive(books, changes, runs, random), books.back().Figures());
         if (HasFailure())
@@ -308,7 +292,7 @@ TEST_F(StockCacheConvergenceTest, ReportedCases)
 {
     const auto fourAnswers = [](size_t at) { return std::vector<size_t>(4, at); };
     const auto buy300 = [](CBook& b) { return b.NewOrder(0, kBuy, 300); };
-    const TCase cases[] = {
+    const convergence::TCase<CBook> cases[] = {
         // 300 held, a sell of 100 fills: its order push comes after the
         // deals answer and before the holdings answer, which holds the
         // fill, its deal after the run (the order the test stock server
@@ -336,14 +320,10 @@ TEST_F(StockCacheConvergenceTest, ReportedCases)
           [](CBook& b) { return b.Fill("5", 100, 11, true, 1, false); }},
          {{0, true, fourAnswers(0)}}},
     };
-    for (const TCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<CBook> books(1);
         std::vector<TChange> changes;
-        for (const auto& change : c.changes) {
-            books.push_back(books.back());
-            changes.push_back(change(books.back()));
-        }
+        const std::vector<CBook> books = convergence::Play(CBook(), c.changes, changes);
         std::mt19937 random(1);
         EXPECT_EQ(Drive(books, changes, c.runs, random), books.back().Figures());
     }

@@ -133,6 +133,47 @@ void Drive(Cache& cache, const CTradeAccount& account, const std::vector<TChange
     cache.OnTimer();
 }
 
+// The book after each of `steps`, the first `start`; `changes` gets their
+// pushes.
+template <class Book>
+std::vector<Book> Play(const Book& start, const std::vector<std::function<TChange(Book&)>>& steps,
+                       std::vector<TChange>& changes)
+{
+    std::vector<Book> books {start};
+    for (const auto& step : steps) {
+        books.push_back(books.back());
+        changes.push_back(step(books.back()));
+    }
+    return books;
+}
+
+// The book after each of 6 to 23 seeded random changes `change(book,
+// random)` makes (an empty one, which could not be made, does not count).
+template <class Book, class Change>
+std::vector<Book> RandomPlay(const Book& start, std::mt19937& random, Change change, std::vector<TChange>& changes)
+{
+    std::vector<Book> books {start};
+    const size_t count = 6 + random() % 18;
+    while (changes.size() < count) {
+        Book next = books.back();
+        TChange made = change(next, random);
+        if (made.empty())
+            continue;
+        changes.push_back(std::move(made));
+        books.push_back(std::move(next));
+    }
+    return books;
+}
+
+// A named case: changes made one after another on a book, heard as `runs`
+// place them.
+template <class Book>
+struct TCase {
+    const char* name;
+    std::vector<std::function<TChange(Book&)>> changes;
+    std::vector<TRun> runs;
+};
+
 // The number of pushes of `changes`.
 inline size_t PushCount(const std::vector<TChange>& changes)
 {

@@ -20,7 +20,7 @@ std::string CFillLedger::Signature(const TDeal& deal)
     // The price as a number: "60.00" and "60" are one price.
     char price[32];
     std::snprintf(price, sizeof price, "%.10g", deal.price);
-    std::string key = deal.order;
+    std::string key(deal.order);
     key += '\0';
     key += deal.time;
     key += '\0';
@@ -30,12 +30,21 @@ std::string CFillLedger::Signature(const TDeal& deal)
     return key;
 }
 
+CFillLedger::TOrderFills& CFillLedger::FillsOf(std::string_view order)
+{
+    auto found = m_orders.find(order);
+    if (found == m_orders.end())
+        found = m_orders.emplace(std::string(order), TOrderFills {}).first;
+    return found->second;
+}
+
 void CFillLedger::AnsweredOrder(const std::string& order, int matched)
 {
-    // The orders answer is given before the positions answer.
-    if (!m_positionsAnswered)
+    // The orders answer is given before the positions answer; an order
+    // without a fill tells nothing.
+    if (!m_positionsAnswered || matched <= 0)
         return;
-    TOrderFills& fills = m_orders[order];
+    TOrderFills& fills = FillsOf(order);
     fills.inPositions = std::max(fills.inPositions, matched);
 }
 
@@ -43,9 +52,9 @@ void CFillLedger::AnsweredDeal(const TDeal& deal)
 {
     if (deal.id.empty())
         ++m_unclaimed[Signature(deal)];
-    else if (!m_ids.insert(deal.id).second)
+    else if (!m_ids.emplace(deal.id).second)
         return; // a row listed twice is one deal
-    TOrderFills& fills = m_orders[deal.order];
+    TOrderFills& fills = FillsOf(deal.order);
     AddQuantity(fills.dealt, std::max(deal.quantity, 0));
     // The deals answer is given before the positions answer.
     if (m_positionsAnswered)
@@ -61,7 +70,7 @@ void CFillLedger::HeardMatched(const std::string& order, int matched, CPushPlace
 bool CFillLedger::Listed(const TDeal& deal)
 {
     if (!deal.id.empty())
-        return !m_ids.insert(deal.id).second;
+        return !m_ids.emplace(deal.id).second;
     auto row = m_unclaimed.find(Signature(deal));
     if (row == m_unclaimed.end() || row->second < 1)
         return false;
@@ -73,7 +82,7 @@ CFillLedger::TEffect CFillLedger::HeardDeal(const TDeal& deal, CPushPlace place)
 {
     if (Listed(deal))
         return {};
-    TOrderFills& fills = m_orders[deal.order];
+    TOrderFills& fills = FillsOf(deal.order);
     const int from = fills.dealt;
     AddQuantity(fills.dealt, std::max(deal.quantity, 0));
     if (place.AnsweredAfter(CPushPlace::eHolds))

@@ -2,7 +2,9 @@
 
 #include "trade/common/PushPlace.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -25,11 +27,12 @@ namespace tradecommon {
 // and quantity, each row of the deals answer standing for one such deal.
 class CFillLedger {
 public:
-    // A deal as a push or the deals answer gives it.
+    // A deal as a push or the deals answer gives it, its texts read in
+    // place; the price counts only for a deal without an id.
     struct TDeal {
-        std::string id;
-        std::string order;
-        std::string time;
+        std::string_view id;
+        std::string_view order;
+        std::string_view time;
         double price = 0;
         int quantity = 0;
     };
@@ -59,12 +62,18 @@ private:
         int inPositions = 0; // matched quantity the positions answer holds
         int dealt = 0;       // quantity of the order's deals known so far
     };
+    // Texts looked up without a copy.
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
     static std::string Signature(const TDeal& deal);
     bool Listed(const TDeal& deal);
+    TOrderFills& FillsOf(std::string_view order);
 
     bool m_positionsAnswered = true;
-    std::unordered_map<std::string, TOrderFills> m_orders;
-    std::unordered_set<std::string> m_ids;
+    std::unordered_map<std::string, TOrderFills, THash, std::equal_to<>> m_orders;
+    std::unordered_set<std::string, THash, std::equal_to<>> m_ids;
     // Rows of the deals answer without an id, by signature, that no push
     // has been taken for yet.
     std::unordered_map<std::string, int> m_unclaimed;

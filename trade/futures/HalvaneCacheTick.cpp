@@ -74,7 +74,8 @@ void CHalvaneCache::OnTimer()
 
 tradecommon::CFillLedger::TDeal CHalvaneCache::DealOf(const TMatchRecord& match)
 {
-    return {match.MatchNo, match.OrderId, match.MatchDateTime, Decimal(match.MatchPrice), Whole(match.MatchVol)};
+    return {match.MatchNo, match.OrderId, match.MatchDateTime, match.MatchNo.empty() ? Decimal(match.MatchPrice) : 0,
+            Whole(match.MatchVol)};
 }
 
 void CHalvaneCache::IndexLists()
