@@ -447,13 +447,12 @@ TEST_F(CacheTickTest, RefreshReplaysTheStoredPushesWithoutDuplicates)
         account.SetFData(push[0], push[1]);
     cache->Reload();
     Tick();
-    // The stored pushes came before the answers: they add the order and the
-    // deals the answers lack (the order's later states too), but the
-    // positions answered after them are not moved again.
+    // The stored pushes came before the answers, which are newer: what they
+    // lack is gone, and the positions answered after them are not moved
+    // again.
     EXPECT_EQ(Volumes(*cache), (std::vector<std::pair<int, int>> {{2, 0}, {5, 0}}));
-    ASSERT_EQ(cache->Orders().size(), 1u);
-    EXPECT_EQ(cache->Orders()[0].OrderState, "9");
-    EXPECT_EQ(cache->Matches().size(), 2u);
+    EXPECT_TRUE(cache->Orders().empty());
+    EXPECT_TRUE(cache->Matches().empty());
 
     account.SetData("futures_hold", ListAnswer(Hold("B", 1, 0) + "," + Hold("B", 5, 0) + "," + Hold("B", 1, 0)));
     account.SetData("futures_order", ListAnswer(CloseOrder("X1", "9", "3", "1")));

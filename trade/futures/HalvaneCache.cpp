@@ -167,8 +167,8 @@ void CHalvaneCache::Reset()
     m_indexed = false;
     m_holdsIndexed = false;
     m_holdsDirty = false;
-    m_answeredOrders = 0;
-    m_answeredConds.clear();
+    m_fills.Clear();
+    m_unanswered = 0;
     m_changed = 1;
 }
 
@@ -180,22 +180,19 @@ bool CHalvaneCache::TakeChanged()
 void CHalvaneCache::Reload()
 {
     const TRequestFamily& family = m_flavour->family;
+    using Place = tradecommon::CPushPlace;
     Reset();
-    LoadContracts(m_account.GetData(family.Key("contract")));
-    LoadMoney(m_account.GetData(family.Key("money")));
-    LoadOrders(m_account.GetData(family.Key("order")));
-    LoadMatches(m_account.GetData(family.Key("match")));
-    LoadHolds(m_account.GetData(family.Key("hold")));
-    if (m_flavour->conditionOrders)
-        LoadConditions(m_account.GetData(family.Key("cond")));
-    if (m_flavour->stopLossOrders)
-        LoadStopLosses(m_account.GetData(family.Key("loss")));
-    m_answeredOrders = m_orders.size();
-    for (const TCondRecord& row : m_conditions)
-        m_answeredConds.insert('C' + row.Id);
-    for (const TCondRecord& row : m_stopLosses)
-        m_answeredConds.insert('L' + row.Id);
-
+    const auto taken = [&](bool loaded, Place::ERecords records) {
+        if (!loaded)
+            m_unanswered |= records;
+    };
+    taken(LoadContracts(m_account.GetData(family.Key("contract"))), Place::eContracts);
+    taken(LoadMoney(m_account.GetData(family.Key("money"))), Place::eFunds);
+    taken(LoadOrders(m_account.GetData(family.Key("order"))), Place::eOrders);
+    taken(LoadMatches(m_account.GetData(family.Key("match"))), Place::eDeals);
+    taken(LoadHolds(m_account.GetData(family.Key("hold"))), Place::eHolds);
+    taken(m_flavour->conditionOrders && LoadConditions(m_account.GetData(family.Key("cond"))), Place::eConditions);
+    taken(m_flavour->stopLossOrders && LoadStopLosses(m_account.GetData(family.Key("loss"))), Place::eStopLosses);
     QueueStoredPushes(m_account, m_flavour->conditionOrders || m_flavour->stopLossOrders, m_queue);
 }
 
@@ -211,11 +208,6 @@ void CHalvaneCache::QueueStoredPushes(const CTradeAccount& account, bool conditi
             queue.push_back(
                 TPushItem {stored.kind, std::string(), std::move(text), tradecommon::CPushPlace::BeforeTheAnswers()});
     }
-}
-
-bool CHalvaneCache::Answered(char list, const std::string& id) const
-{
-    return m_answeredConds.count(list + id) > 0;
 }
 
 void CHalvaneCache::QueuePush(int kind, const std::string& json, tradecommon::CPushPlace place)

@@ -4,13 +4,13 @@
 #include "engine/TradeAccount.h"
 #include "outside/brennic/CommodityInfo.h"
 #include "platform/core/Messages.h"
+#include "trade/common/FillLedger.h"
 #include "trade/futures/AccountCacheList.h"
 #include "trade/futures/CacheRecords.h"
 
 #include <ctime>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class CLogFile;
@@ -167,7 +167,8 @@ private:
 
     // The push appliers; each returns the change bits it sets. Each effect
     // of a push leaves the records of an answer given after it as loaded
-    // (tradecommon::CPushPlace::MayChange).
+    // (tradecommon::CPushPlace::MayChange); a deal moves the positions by
+    // what they lack of it (tradecommon::CFillLedger).
     using CPushPlace = tradecommon::CPushPlace;
     int ApplyMoney(const CJsonNode& push, CPushPlace place);
     int ApplyOrder(const CJsonNode& push, CPushPlace place);
@@ -182,8 +183,12 @@ private:
     // positions an order for that contract and direction closes; true when a
     // frozen volume changed.
     bool Freeze(const TOrderRecord& order, int volume, int sign);
+    // Takes `volume` lots of a closing deal off the positions it closes.
+    void Close(const TMatchRecord& deal, int volume);
+    static tradecommon::CFillLedger::TDeal DealOf(const TMatchRecord& match);
     friend class CAccountCacheList<CHalvaneCache>;
-    // The lookup tables of the tick, rebuilt when the lists were reloaded.
+    // The lookup tables of the tick and the answered fills, rebuilt when the
+    // lists were reloaded.
     void IndexLists();
     // The raw positions of a contract, in list order.
     const std::vector<size_t>& HoldsOf(const std::string& commodity, const std::string& contract);
@@ -207,22 +212,19 @@ private:
     std::vector<TCondRecord> m_conditions;
     std::vector<TCondRecord> m_stopLosses;
 
-    // Orders by id and the deals' numbers, for the tick.
+    // Orders by id, and what the answers hold of each order's fills, for the
+    // tick.
     std::unordered_map<std::string, size_t> m_orderIndex;
-    std::unordered_set<std::string> m_matchNumbers;
+    tradecommon::CFillLedger m_fills;
     bool m_indexed = false;
     // Raw positions by commodity and contract; rebuilt after a removal.
     std::unordered_map<std::string, std::vector<size_t>> m_holdIndex;
     bool m_holdsIndexed = false;
     // The tick changed raw positions: merge them once at its end.
     bool m_holdsDirty = false;
-    // What the last Reload took from the answers, which pushes heard before
-    // those answers leave as it is: the first orders, and conditional ("C")
-    // and stop-loss ("L") orders by id.
-    size_t m_answeredOrders = 0;
-    std::unordered_set<std::string> m_answeredConds;
-    bool Answered(char list, const std::string& id) const;
-
+    // Kinds of record whose answer the last Reload could not take
+    // (tradecommon::CPushPlace::ERecords): no answer is newer than a push.
+    unsigned m_unanswered = 0;
     // Log lines of the tick running, written in one go at its end.
     bool m_inTick = false;
     std::time_t m_stampTime = -1; // the second m_stamp and m_logDay show

@@ -51,7 +51,8 @@ void CHalvaneCache::OnTimer()
 
     m_inTick = true;
     int flags = 0;
-    ForEachPush(items, [&](int kind, const CJsonNode& push, CPushPlace place) {
+    ForEachPush(items, [&](int kind, const CJsonNode& push, CPushPlace heard) {
+        const CPushPlace place = heard.Without(m_unanswered);
         switch (kind) {
         case ePushMoney: flags |= ApplyMoney(push, place); break;
         case ePushOrder: flags |= ApplyOrder(push, place); break;
@@ -71,17 +72,23 @@ void CHalvaneCache::OnTimer()
         m_owner->OnNotify(flags);
 }
 
+tradecommon::CFillLedger::TDeal CHalvaneCache::DealOf(const TMatchRecord& match)
+{
+    return {match.MatchNo, match.OrderId, match.MatchDateTime, match.MatchNo.empty() ? Decimal(match.MatchPrice) : 0,
+            Whole(match.MatchVol)};
+}
+
 void CHalvaneCache::IndexLists()
 {
     m_orderIndex.clear();
     m_orderIndex.reserve(m_orders.size());
     for (size_t i = 0; i < m_orders.size(); ++i)
         m_orderIndex.emplace(m_orders[i].OrderId, i); // the first row of an id wins
-    m_matchNumbers.clear();
-    m_matchNumbers.reserve(m_matches.size());
+    m_fills.Clear(!(m_unanswered & CPushPlace::eHolds));
+    for (const TOrderRecord& order : m_orders)
+        m_fills.AnsweredOrder(order.OrderId, Whole(order.MatchVol));
     for (const TMatchRecord& match : m_matches)
-        if (!match.MatchNo.empty())
-            m_matchNumbers.insert(match.MatchNo);
+        m_fills.AnsweredDeal(DealOf(match));
     m_indexed = true;
 }
 
@@ -145,19 +152,22 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
 {
     // The order row is the orders answer's and the lots a close order holds
     // the positions answer's: each effect is left to its answer when that
-    // came after the push. An order the orders answer loaded after the push
-    // is left whole: the positions, answered later still, hold its lots.
-    const bool mayFreeze = place.MayChange(CPushPlace::eHolds);
+    // came after the push. The orders are answered before the positions, so
+    // an order push the orders answer is newer than changes nothing; the
+    // matched quantity it tells is in the positions answer.
     const std::string id = push.Text("OrderId");
+    const CJsonNode matched = push["MatchVol"];
+    if (matched.Exists())
+        m_fills.HeardMatched(id, Whole(matched.Text()), place);
+    if (!place.MayChange(CPushPlace::eOrders))
+        return 0;
+    const bool mayFreeze = place.MayChange(CPushPlace::eHolds);
     auto found = m_orderIndex.find(id);
     if (found != m_orderIndex.end()) {
-        if (!place.MayChange(CPushPlace::eOrders, found->second < m_answeredOrders))
-            return 0;
         TOrderRecord& row = m_orders[found->second];
         // An order's state only moves forward: stored pushes replayed onto
         // an answer that already holds their effect change nothing. A push
         // that does not tell the matched volume keeps the row's.
-        const CJsonNode matched = push["MatchVol"];
         if (IsFinal(row.OrderState) || (matched.Exists() && Whole(matched.Text()) < Whole(row.MatchVol)))
             return 0;
         int flags = eOrders;
@@ -217,10 +227,6 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
     if (m_flavour->cache.matchSystemNo)
         deal.SystemNo = push.Text("SystemNo");
     deal.MatchNo = push.Text("MatchNo");
-    // A deal listed already (a stored push replayed onto the deal answer)
-    // has moved the positions already.
-    if (place.DealCounted(deal.MatchNo, [&](const std::string& number) { return m_matchNumbers.count(number) > 0; }))
-        return 0;
     deal.MatchPrice = push.Text("MatchPrice");
     deal.MatchVol = push.Text("MatchVol");
     deal.MatchFee = push.Text("MatchFee");
@@ -230,10 +236,15 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
         deal.AddOne = push.Text("AddOne");
     deal.Name = push.Text("Name");
     deal.Decimal = Places(push.Text("Decimal"));
-    int vol = Whole(deal.MatchVol);
+    // A deal listed already (by the deals answer or an earlier push) is in
+    // the positions too; else it moves them by what the positions answer
+    // lacks of it.
+    const tradecommon::CFillLedger::TEffect effect = m_fills.HeardDeal(DealOf(deal), place);
+    int vol = effect.move;
+    if (!effect.addRow && vol < 1)
+        return 0;
 
-    // Positions answered after the deal hold it already.
-    const bool movesPositions = place.MayChange(CPushPlace::eHolds);
+    const bool movesPositions = vol > 0;
     if (movesPositions && deal.Offset == "O") {
         THoldRecord hold;
         hold.CommodityNo = deal.CommodityNo;
@@ -250,38 +261,63 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
             m_holdIndex[ContractKey(hold.CommodityNo, hold.ContractNo)].push_back(m_rawHolds.size());
         m_rawHolds.push_back(std::move(hold));
     } else if (movesPositions && deal.Offset == "C") {
-        // First the volume close orders froze for this deal, then plain
-        // volume; frozen volume never goes below 0. Positions closed out
-        // are removed once both passes are done.
-        std::vector<size_t> closed;
-        const std::vector<size_t>& holds = HoldsOf(deal.CommodityNo, deal.ContractNo);
-        for (int pass = 0; pass < 2 && vol > 0; ++pass) {
-            for (size_t i = 0; i < holds.size() && vol > 0; ++i) {
-                THoldRecord& hold = m_rawHolds[holds[i]];
-                if (hold.Direct == deal.Direct || hold.TradeVol < 1)
-                    continue;
-                const int from = pass == 0 ? std::min(hold.FrozenVol, hold.TradeVol) : hold.TradeVol;
-                const int take = std::min(from, vol);
-                if (take < 1)
-                    continue;
-                hold.TradeVol -= take;
-                hold.FrozenVol = std::max(0, hold.FrozenVol - take);
-                vol -= take;
-                if (hold.TradeVol < 1)
-                    closed.push_back(holds[i]);
-            }
-        }
-        std::sort(closed.begin(), closed.end());
-        for (auto it = closed.rbegin(); it != closed.rend(); ++it)
-            EraseHold(*it);
+        Close(deal, vol);
     }
     if (movesPositions)
         m_holdsDirty = true;
-    if (!deal.MatchNo.empty())
-        m_matchNumbers.insert(deal.MatchNo);
+    if (!effect.addRow)
+        return eHolds;
     m_matches.push_back(std::move(deal));
     LogMatch(m_matches.back());
     return movesPositions ? eMatches | eHolds : eMatches;
+}
+
+void CHalvaneCache::Close(const TMatchRecord& deal, int vol)
+{
+    // A closing deal lowers the position's volume and its amount with it:
+    // the position keeps its average price, as its next answer gives it.
+    const std::vector<size_t>& holds = HoldsOf(deal.CommodityNo, deal.ContractNo);
+    double before = 0;
+    double amount = 0;
+    for (size_t index : holds) {
+        const THoldRecord& hold = m_rawHolds[index];
+        if (hold.Direct != deal.Direct && hold.TradeVol > 0) {
+            before += hold.TradeVol;
+            amount += hold.TradeVol * hold.TradePrice;
+        }
+    }
+    const double average = before > 0 ? amount / before : 0;
+    // First the volume close orders froze for this deal, then plain volume;
+    // frozen volume never goes below 0. Positions closed out are removed
+    // once both passes are done.
+    std::vector<size_t> closed;
+    for (int pass = 0; pass < 2 && vol > 0; ++pass) {
+        for (size_t i = 0; i < holds.size() && vol > 0; ++i) {
+            THoldRecord& hold = m_rawHolds[holds[i]];
+            if (hold.Direct == deal.Direct || hold.TradeVol < 1)
+                continue;
+            const int from = pass == 0 ? std::min(hold.FrozenVol, hold.TradeVol) : hold.TradeVol;
+            const int take = std::min(from, vol);
+            if (take < 1)
+                continue;
+            hold.TradeVol -= take;
+            hold.FrozenVol = std::max(0, hold.FrozenVol - take);
+            vol -= take;
+            if (hold.TradeVol < 1)
+                closed.push_back(holds[i]);
+        }
+    }
+    for (size_t index : holds) {
+        THoldRecord& hold = m_rawHolds[index];
+        if (hold.Direct == deal.Direct || hold.TradeVol < 1)
+            continue;
+        hold.TradePrice = average;
+        if (m_flavour->cache.holdAmount)
+            hold.Amount = hold.TradeVol * average;
+    }
+    std::sort(closed.begin(), closed.end());
+    for (auto it = closed.rbegin(); it != closed.rend(); ++it)
+        EraseHold(*it);
 }
 
 std::string CHalvaneCache::PushCode(const CJsonNode& push) const
@@ -298,7 +334,7 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push, CPushPlace place)
     if (push["CondId"].Exists()) {
         const std::string id = push.Text("CondId");
         // A conditional order's: the conditions answer's record.
-        if (!place.MayChange(CPushPlace::eConditions, Answered('C', id)))
+        if (!place.MayChange(CPushPlace::eConditions))
             return 0;
         auto row = std::find_if(m_conditions.begin(), m_conditions.end(),
                                 [&](const TCondRecord& cond) { return cond.Id == id; });
@@ -313,7 +349,7 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push, CPushPlace place)
         return eConditions;
     }
     const std::string id = push.Text("LossId");
-    if (!place.MayChange(CPushPlace::eStopLosses, Answered('L', id)))
+    if (!place.MayChange(CPushPlace::eStopLosses))
         return 0;
     auto row = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
                             [&](const TCondRecord& loss) { return loss.Id == id; });
@@ -331,7 +367,7 @@ int CHalvaneCache::ApplyCondState(const CJsonNode& push, CPushPlace place)
 int CHalvaneCache::ApplyAddCond(const CJsonNode& push, CPushPlace place)
 {
     const std::string id = push.Text("CondId");
-    if (!place.MayChange(CPushPlace::eConditions, Answered('C', id)))
+    if (!place.MayChange(CPushPlace::eConditions))
         return 0;
     auto found = std::find_if(m_conditions.begin(), m_conditions.end(),
                               [&](const TCondRecord& cond) { return cond.Id == id; });
@@ -372,7 +408,7 @@ int CHalvaneCache::ApplyAddLoss(const CJsonNode& push, CPushPlace place)
     static const char kChanged[] = "3";
     const std::string id = push.Text("LossId");
     const std::string trigger = push.Text("Trigger");
-    if (!place.MayChange(CPushPlace::eStopLosses, Answered('L', id)))
+    if (!place.MayChange(CPushPlace::eStopLosses))
         return 0;
     auto found = std::find_if(m_stopLosses.begin(), m_stopLosses.end(),
                               [&](const TCondRecord& loss) { return loss.Id == id; });

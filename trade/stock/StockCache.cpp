@@ -122,6 +122,11 @@ TStockDealRecord ReadDeal(const CJsonNode& row)
     return d;
 }
 
+tradecommon::CFillLedger::TDeal DealOf(const TStockDealRecord& deal)
+{
+    return {deal.matchId, deal.orderNo, deal.matchTime, deal.matchPrice, deal.matchQty};
+}
+
 // Folds `more` into `into`: quantities added, the average price weighted by
 // quantity (taken before the quantities are added).
 void Fold(TStockHoldRecord& into, const TStockHoldRecord& more, bool partials)
@@ -192,7 +197,8 @@ void CStockCache::Reset()
     m_holds.clear();
     m_rawHolds.clear();
     m_holdsDirty = false;
-    m_answeredOrders = 0;
+    m_fills.Clear();
+    m_unanswered = 0;
     m_indexed = false;
     m_changed = 1;
 }
@@ -264,14 +270,18 @@ void CStockCache::GetMergedHolds(std::vector<TStockHoldRecord>& out) const
 
 void CStockCache::Reload()
 {
+    using Place = tradecommon::CPushPlace;
     Reset();
-    LoadMoney(m_account.GetData("stock_money"));
-    ParseOrders(m_account.GetData("stock_order"));
-    ParseMatches(m_account.GetData("stock_match"));
-    ParseHolds(m_account.GetData("stock_hold"));
+    const auto taken = [&](bool loaded, Place::ERecords records) {
+        if (!loaded)
+            m_unanswered |= records;
+    };
+    taken(LoadMoney(m_account.GetData("stock_money")), Place::eFunds);
+    taken(ParseOrders(m_account.GetData("stock_order")), Place::eOrders);
+    taken(ParseMatches(m_account.GetData("stock_match")), Place::eDeals);
+    taken(ParseHolds(m_account.GetData("stock_hold")), Place::eHolds);
     // All six kinds, as the futures cache keeps them; the tick drops 7-9.
     // They were kept before the answers came, and are queued so.
-    m_answeredOrders = m_orders.size();
     CHalvaneCache::QueueStoredPushes(m_account, true, m_queue);
 }
 
@@ -291,10 +301,11 @@ void CStockCache::IndexLists()
     m_orderIndex.reserve(m_orders.size());
     for (size_t i = 0; i < m_orders.size(); ++i)
         m_orderIndex.emplace(m_orders[i].orderNo, i);
-    m_matchIds.clear();
+    m_fills.Clear(!(m_unanswered & CPushPlace::eHolds));
+    for (const TStockOrderRecord& order : m_orders)
+        m_fills.AnsweredOrder(order.orderNo, order.matchQty);
     for (const TStockDealRecord& deal : m_deals)
-        if (!deal.matchId.empty())
-            m_matchIds.insert(deal.matchId);
+        m_fills.AnsweredDeal(DealOf(deal));
     m_indexed = true;
 }
 
@@ -307,7 +318,8 @@ int CStockCache::OnTimer()
     queue.swap(m_queue);
     IndexLists();
     int flags = 0;
-    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push, CPushPlace place) {
+    CHalvaneCache::ForEachPush(queue, [&](int kind, const CJsonNode& push, CPushPlace heard) {
+        const CPushPlace place = heard.Without(m_unanswered);
         switch (kind) {
         case ePushMoney: flags |= ApplyMoney(push, place); break;
         case ePushOrder: flags |= ApplyOrder(push, place); break;
@@ -335,14 +347,17 @@ int CStockCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
 {
     // The order row is the orders answer's and the shares a sell holds the
     // holdings answer's: each effect is left to its answer when that came
-    // after the push. An order the orders answer loaded after the push is
-    // left whole: the holdings, answered later still, hold its shares.
-    const bool mayFreeze = place.MayChange(CPushPlace::eHolds);
+    // after the push. The orders are answered before the holdings, so an
+    // order push the orders answer is newer than changes nothing; the
+    // matched quantity it tells is in the holdings answer.
     const std::string number = push.Text("OrderNo");
+    if (push["MatchQty"].Exists())
+        m_fills.HeardMatched(number, Int(push, "MatchQty"), place);
+    if (!place.MayChange(CPushPlace::eOrders))
+        return 0;
+    const bool mayFreeze = place.MayChange(CPushPlace::eHolds);
     const int streamId = Int(push, "StreamId");
     auto known = m_orderIndex.find(number);
-    if (known != m_orderIndex.end() && !place.MayChange(CPushPlace::eOrders, known->second < m_answeredOrders))
-        return 0;
     if (streamId == 0 && known == m_orderIndex.end()) {
         // A new order.
         TStockOrderRecord order = ReadOrder(push);
@@ -418,17 +433,12 @@ int CStockCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
 {
     TStockDealRecord deal = ReadDeal(push);
     // A deal listed already (by the deals answer or an earlier push) is in
-    // the holdings too; a new id is listed from now on.
-    if (place.DealCounted(deal.matchId, [&](const std::string& id) { return !m_matchIds.insert(id).second; }))
-        return eMatches;
-    // Holdings answered after the deal hold it already.
-    if (!place.MayChange(CPushPlace::eHolds)) {
-        m_deals.push_back(std::move(deal));
-        return eMatches;
-    }
-    if (deal.side == wire::stock_side::kBuy) {
+    // the holdings too; else it moves them by what the holdings answer
+    // lacks of it.
+    const tradecommon::CFillLedger::TEffect effect = m_fills.HeardDeal(DealOf(deal), place);
+    if (effect.move > 0 && deal.side == wire::stock_side::kBuy) {
         TStockHoldRecord hold;
-        hold.Qty = deal.matchQty;
+        hold.Qty = effect.move;
         hold.market = deal.market;
         hold.currency = deal.currency;
         hold.code = deal.code;
@@ -436,33 +446,58 @@ int CStockCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
         hold.AvgPrice = deal.matchPrice;
         hold.priceFormat = deal.priceFormat;
         m_rawHolds.push_back(std::move(hold));
-    } else if (deal.side == wire::stock_side::kSell) {
-        int remaining = deal.matchQty;
-        for (size_t i = 0; i < m_rawHolds.size() && remaining > 0;) {
-            TStockHoldRecord& hold = m_rawHolds[i];
-            const int take = hold.code == deal.code ? std::min(hold.Qty, remaining) : 0;
-            if (take <= 0) {
-                ++i;
-                continue;
-            }
-            const int t1 = std::min(std::max(hold.T1Qty, 0), take);
-            hold.QtyOnHold -= take;
-            hold.T1Qty -= t1;
-            hold.T2Qty -= take - t1;
-            hold.Qty -= take;
-            ClampAtZero(hold.QtyOnHold);
-            ClampAtZero(hold.T1Qty);
-            ClampAtZero(hold.T2Qty);
-            remaining -= take;
-            if (hold.Qty <= 0)
-                m_rawHolds.erase(m_rawHolds.begin() + std::ptrdiff_t(i));
-            else
-                ++i;
+    } else if (effect.move > 0 && deal.side == wire::stock_side::kSell) {
+        Sell(deal, effect.move);
+    }
+    int flags = eMatches;
+    if (effect.move > 0) {
+        m_holdsDirty = true;
+        flags |= eHolds;
+    }
+    if (effect.addRow)
+        m_deals.push_back(std::move(deal));
+    return flags;
+}
+
+void CStockCache::Sell(const TStockDealRecord& deal, int qty)
+{
+    // A sell lowers the holding's quantity and its cost with it: what stays
+    // held keeps its average price, as the next holdings answer gives it.
+    double held = 0;
+    double cost = 0;
+    for (const TStockHoldRecord& hold : m_rawHolds) {
+        if (hold.code == deal.code && hold.Qty > 0) {
+            held += hold.Qty;
+            cost += hold.Qty * hold.AvgPrice;
         }
     }
-    m_deals.push_back(std::move(deal));
-    m_holdsDirty = true;
-    return eMatches | eHolds;
+    int remaining = qty;
+    for (size_t i = 0; i < m_rawHolds.size() && remaining > 0;) {
+        TStockHoldRecord& hold = m_rawHolds[i];
+        const int take = hold.code == deal.code ? std::min(hold.Qty, remaining) : 0;
+        if (take <= 0) {
+            ++i;
+            continue;
+        }
+        const int t1 = std::min(std::max(hold.T1Qty, 0), take);
+        hold.QtyOnHold -= take;
+        hold.T1Qty -= t1;
+        hold.T2Qty -= take - t1;
+        hold.Qty -= take;
+        ClampAtZero(hold.QtyOnHold);
+        ClampAtZero(hold.T1Qty);
+        ClampAtZero(hold.T2Qty);
+        remaining -= take;
+        if (hold.Qty <= 0)
+            m_rawHolds.erase(m_rawHolds.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+    if (held <= 0)
+        return;
+    for (TStockHoldRecord& hold : m_rawHolds)
+        if (hold.code == deal.code && hold.Qty > 0)
+            hold.AvgPrice = cost / held;
 }
 
 } // namespace mirrel

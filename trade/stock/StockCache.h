@@ -2,12 +2,12 @@
 
 #include "engine/TradeAccount.h"
 #include "platform/core/Messages.h"
+#include "trade/common/FillLedger.h"
 #include "trade/futures/AccountCacheList.h"
 #include "trade/stock/StockRecords.h"
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class CJsonNode;
@@ -31,11 +31,13 @@ namespace mirrel {
 // and the account's next view takes its cache over. User-interface thread
 // only.
 //
-// Replays change nothing: a deal whose match id (the server's text) is
-// listed is skipped whole (a deal without an id is never taken for another),
-// a new-order push for a listed order number counts
-// as its update, and an update neither lowers the matched quantity nor
-// touches an order that has ended (outstanding quantity 0 or less). A sell
+// Replays change nothing: a deal listed already (by its match id, or one
+// without an id by its order, time, price and quantity) is skipped whole, a
+// deal moves the holdings only by what the holdings answer lacks of it
+// (tradecommon::CFillLedger), a new-order push for a listed order number
+// counts as its update, and an update neither lowers the matched quantity
+// nor touches an order that has ended (outstanding quantity 0 or less). A
+// sell keeps the average price of what stays held. A sell
 // freezes at most each holding's free quantity: what it still has to sell
 // and what it filled before its deals arrived (each deal takes its shares
 // off the frozen ones); it gives back, once, what it did not fill. No
@@ -138,7 +140,8 @@ private:
 
     // The push appliers; each returns the change bits it sets. Each effect
     // of a push leaves the records of an answer given after it as loaded
-    // (tradecommon::CPushPlace::MayChange).
+    // (tradecommon::CPushPlace::MayChange); a deal moves the holdings by
+    // what they lack of it (tradecommon::CFillLedger).
     using CPushPlace = tradecommon::CPushPlace;
     int ApplyMoney(const CJsonNode& push, CPushPlace place);
     int ApplyOrder(const CJsonNode& push, CPushPlace place);
@@ -150,6 +153,8 @@ private:
     // The shares of the listed deals of an order.
     int DealtOf(const std::string& orderNo) const;
     void IndexLists();
+    // Takes `qty` shares of a sell deal off the holdings of its code.
+    void Sell(const TStockDealRecord& deal, int qty);
 
     futures::CCacheOwner* m_owner = nullptr;
     int m_changed = 0;
@@ -161,15 +166,16 @@ private:
     std::vector<TStockHoldRecord> m_holds;    // merged
     std::vector<TStockHoldRecord> m_rawHolds; // as listed, plus bought
 
-    // Orders by number (the first of a number) and the deals' match ids.
+    // Orders by number (the first of a number), and what the answers hold
+    // of each order's fills.
     std::unordered_map<std::string, size_t> m_orderIndex;
-    std::unordered_set<std::string> m_matchIds;
+    tradecommon::CFillLedger m_fills;
     bool m_indexed = false;
-    // The orders the last Reload took from the answer, which pushes heard
-    // before that answer leave as they are.
-    size_t m_answeredOrders = 0;
     // The tick changed raw holdings: merge them once at its end.
     bool m_holdsDirty = false;
+    // Kinds of record whose answer the last Reload could not take
+    // (tradecommon::CPushPlace::ERecords): no answer is newer than a push.
+    unsigned m_unanswered = 0;
 };
 
 } // namespace mirrel

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "trade/common/PushPlace.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tradecommon {
+
+// What the answers an account cache was rebuilt from hold of each order's
+// fills, so that a deal push moves the positions (holdings) only by what
+// the positions answer lacks, and adds a deal row only when the deals
+// answer lacks it.
+//
+// A fill is reported twice: by its order's matched quantity and by its
+// deal. It is in the positions answer when either report was heard before
+// that answer, or when the orders or deals answer lists it (both are asked
+// before the positions). The fills of an order come in order, so a deal
+// covers the order's matched quantity from what its earlier deals filled to
+// that plus its own quantity; the part the positions answer already covers
+// does not move them again.
+//
+// A deal is known by its id; one without an id by its order, time, price
+// and quantity, each row of the deals answer standing for one such deal.
+class CFillLedger {
+public:
+    // A deal as a push or the deals answer gives it, its texts read in
+    // place; the price counts only for a deal without an id.
+    struct TDeal {
+        std::string_view id;
+        std::string_view order;
+        std::string_view time;
+        double price = 0;
+        int quantity = 0;
+    };
+    // What a deal push does.
+    struct TEffect {
+        bool addRow = false; // the deals list lacks it
+        int move = 0;        // of its quantity, what the positions lack
+    };
+
+    // Forgets every fill; without `positionsAnswered` (the positions answer
+    // was not taken) no answer stands for the positions.
+    void Clear(bool positionsAnswered = true);
+    // The answers' rows, before any push: an order's matched quantity as
+    // the orders answer lists it, and a row of the deals answer.
+    void AnsweredOrder(const std::string& order, int matched);
+    void AnsweredDeal(const TDeal& deal);
+
+    // An order push telling the order's matched quantity, heard at `place`.
+    void HeardMatched(const std::string& order, int matched, CPushPlace place);
+    // A deal push heard at `place`. A deal listed already (by the deals
+    // answer or an earlier push) does nothing; one heard before the deals
+    // answer that the answer lacks adds no row: the answer is newer.
+    TEffect HeardDeal(const TDeal& deal, CPushPlace place);
+
+private:
+    struct TOrderFills {
+        int inPositions = 0; // matched quantity the positions answer holds
+        int dealt = 0;       // quantity of the order's deals known so far
+    };
+    // Texts looked up without a copy.
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    static std::string Signature(const TDeal& deal);
+    bool Listed(const TDeal& deal);
+    TOrderFills& FillsOf(std::string_view order);
+
+    bool m_positionsAnswered = true;
+    std::unordered_map<std::string, TOrderFills, THash, std::equal_to<>> m_orders;
+    std::unordered_set<std::string, THash, std::equal_to<>> m_ids;
+    // Rows of the deals answer without an id, by signature, that no push
+    // has been taken for yet.
+    std::unordered_map<std::string, int> m_unclaimed;
+};
+
+} // namespace tradecommon
