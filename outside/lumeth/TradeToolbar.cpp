@@ -4,6 +4,7 @@
 #include "engine/Command.h"
 #include "engine/Style.h"
 #include "engine/TradeComm.h"
+#include "platform/core/Gbk.h"
 #include "platform/core/Rect.h"
 #include "platform/core/WindowStyles.h"
 #include "platform/qt/ControlMessages.h"
@@ -55,9 +56,50 @@ constexpr int kGap = 2;
 constexpr int kDroppedHeight = 200;
 constexpr int kTitleIndent = 6;
 // The banners part their pieces (greeting, funds, profits) with runs of
-// blanks; a title with no run is parted at single blanks.
+// blanks; a title with no run is parted at single blanks. A figure's other
+// currencies, in brackets after a blank, are a part of their own, and no
+// part ends inside brackets.
 const char* const kPartGap = "  ";
 const char* const kWordGap = " ";
+// A banner's greeting holds this word; the figures after it matter more.
+const char* const kGreetingWord = "您好";
+
+struct TPart {
+    size_t begin;
+    size_t end;
+};
+
+// The parts of a title, in order, without the blanks between them.
+std::vector<TPart> PartsOf(const std::string& title)
+{
+    const std::string gap = title.find(kPartGap) != std::string::npos ? kPartGap : kWordGap;
+    std::vector<TPart> parts;
+    size_t begin = std::string::npos;
+    int depth = 0;
+    for (size_t at = 0; at < title.size();) {
+        if (title[at] == ' ') {
+            const size_t next = std::min(title.size(), title.find_first_not_of(' ', at));
+            const bool bracket = next < title.size() && title[next] == '(';
+            if (begin != std::string::npos && depth == 0 && (next - at >= gap.size() || bracket)) {
+                parts.push_back({begin, at});
+                begin = std::string::npos;
+            }
+            at = next;
+            continue;
+        }
+        if (begin == std::string::npos)
+            begin = at;
+        // Brackets and blanks are never a GBK trail byte.
+        if (title[at] == '(')
+            ++depth;
+        else if (title[at] == ')' && depth > 0)
+            --depth;
+        at += core::gbk::CharLength(title, at);
+    }
+    if (begin != std::string::npos)
+        parts.push_back({begin, title.size()});
+    return parts;
+}
 
 }
 
@@ -211,20 +253,25 @@ std::string CTradeToolbar::ShownTitle()
     auto fits = [&](const std::string& text) { return GetFontSize(font, text).cx <= room; };
     if (m_title.empty() || fits(m_title))
         return m_title;
-    // Blanks are never a GBK trail byte: a byte search finds them.
-    const std::string gap = m_title.find(kPartGap) != std::string::npos ? kPartGap : kWordGap;
-    std::vector<size_t> ends;
-    for (size_t at = m_title.find(gap); at != std::string::npos;) {
-        if (at > 0)
-            ends.push_back(at);
-        at = m_title.find_first_not_of(' ', at);
-        at = at == std::string::npos ? at : m_title.find(gap, at);
+    const std::vector<TPart> parts = PartsOf(m_title);
+    if (parts.empty())
+        return m_title;
+    auto run = [&](size_t first, size_t last) {
+        return m_title.substr(parts[first].begin, parts[last].end - parts[first].begin);
+    };
+    // A greeting goes before any figure does: the figures from the first
+    // on, as many as fit; then, when not even one fits, the greeting.
+    const bool greeted = parts.size() > 1
+        && core::gbk::Find(std::string_view(m_title).substr(0, parts[0].end), kGreetingWord) != std::string::npos;
+    for (size_t first = greeted ? 1 : 0;; first = 0) {
+        for (size_t last = parts.size(); last-- > first;)
+            if (fits(run(first, last)))
+                return run(first, last);
+        if (first == 0)
+            break;
     }
-    for (auto end = ends.rbegin(); end != ends.rend(); ++end)
-        if (fits(m_title.substr(0, *end)))
-            return m_title.substr(0, *end);
     // Not even the first part: it ends in "…" where the room ends.
-    return ends.empty() ? m_title : m_title.substr(0, ends.front());
+    return run(0, 0);
 }
 
 void CTradeToolbar::OnDraw(CDC& dc)

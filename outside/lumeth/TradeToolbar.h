@@ -42,8 +42,9 @@ public:
     // Where the title is drawn: from the left edge to the account box.
     CRect TitleRect() const;
     // The title as drawn there: whole when it fits, else as many of its
-    // leading parts as fit (a part is never cut); only a first part that
-    // alone is too long ends in "…".
+    // parts as fit, from the first on (a part is never cut). A banner's
+    // greeting goes first: its figures are shown without it while one of
+    // them fits. Only a first part that alone is too long ends in "…".
     std::string ShownTitle();
     const std::vector<CTradeAccount>& GetAccounts() const { return m_accounts; }
     // Refills the drop-down from the logged-in accounts.

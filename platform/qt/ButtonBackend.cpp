@@ -11,6 +11,10 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+
+#include <algorithm>
 
 #include <strings.h>
 
@@ -45,10 +49,35 @@ QString CssColour(COLORREF c)
     return QString::asprintf("#%02x%02x%02x", unsigned(c & 0xFF), unsigned((c >> 8) & 0xFF), unsigned((c >> 16) & 0xFF));
 }
 
-// A group box holds its title; the controls over it are its siblings.
+// How much darker than the face a group box's line is (as dark as the
+// frames the style draws).
+constexpr int kGroupLineDarker = 140;
+
+// A group box holds its title; the controls over it are its siblings. As on
+// Windows it is a line around them with nothing filled inside: the statics
+// over it fill their cells in the face colour, which then meets the same
+// colour around them (a style's shaded panel showed each as a lighter box).
 class GroupFrame : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        // The line runs below the title, where the style's panel began.
+        QRect frame = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+        if (!title().isEmpty())
+            frame.setTop(std::max(frame.top(), style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                       QStyle::SC_GroupBoxLabel, this).bottom() + 1));
+        option.subControls &= ~QStyle::SC_GroupBoxFrame;
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        painter.setPen(palette().color(QPalette::Window).darker(kGroupLineDarker));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
 };
 
 } // namespace

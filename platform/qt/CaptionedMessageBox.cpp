@@ -34,23 +34,45 @@ CaptionedMessageBox::CaptionedMessageBox(Icon icon, const QString& caption, cons
 {
 }
 
-int CaptionedMessageBox::CaptionRoom() const
+namespace {
+
+// Title bars draw their caption in a font of their own, often bold.
+QFontMetrics TitleMetrics()
 {
-    // Title bars draw their caption in a font of their own, often bold.
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    const QFontMetrics metrics(font);
-    int bar = metrics.height() + 2 * kBarMargin;
-    if (const QWindow* window = windowHandle()) {
-        const QMargins frame = window->frameMargins();
-        const int framed = frame.top() - frame.bottom();
-        if (framed <= kMostBarLines * metrics.height())
-            bar = std::max(bar, framed);
-    }
+    return QFontMetrics(font);
+}
+
+} // namespace
+
+QMargins CaptionedMessageBox::SettledFrame() const
+{
+    const QWindow* window = windowHandle();
+    if (!window)
+        return QMargins();
+    const QMargins frame = window->frameMargins();
+    const int most = kMostBarLines * TitleMetrics().height();
+    const bool settled = frame.top() <= most && frame.left() <= most && frame.right() <= most
+        && frame.bottom() <= most;
+    return settled ? frame : QMargins();
+}
+
+int CaptionedMessageBox::CaptionRoom() const
+{
+    const QFontMetrics metrics = TitleMetrics();
+    const QMargins frame = SettledFrame();
+    const int bar = std::max(metrics.height() + 2 * kBarMargin, frame.top() - frame.bottom());
     const int room = metrics.horizontalAdvance(windowTitle()) + kCaptionPadding + 2 * kButtonsPerSide * bar;
-    // Never wider than the screen it is on.
+    return std::min(room, Widest());
+}
+
+int CaptionedMessageBox::Widest() const
+{
+    // The whole frame, borders too, on the screen the box is on.
     const QScreen* on = screen();
-    return on ? std::min(room, on->availableGeometry().width()) : room;
+    const QMargins frame = SettledFrame();
+    return on ? on->availableGeometry().width() - frame.left() - frame.right() : QWIDGETSIZE_MAX;
 }
 
 bool CaptionedMessageBox::event(QEvent* event)
@@ -74,14 +96,40 @@ bool CaptionedMessageBox::event(QEvent* event)
 
 void CaptionedMessageBox::Widen(bool keepCentre)
 {
-    const int grow = CaptionRoom() - width();
-    if (grow <= 0)
+    // As wide as the caption needs, and no wider than the screen once the
+    // frame's borders are known.
+    const int wanted = std::min(std::max(width(), CaptionRoom()), Widest());
+    const int grow = wanted - width();
+    // A frame known now (or another one) may stand off the screen too.
+    const QMargins frame = SettledFrame();
+    if (grow == 0 && frame == m_keptFrame)
         return;
-    const QPoint at = pos();
-    setFixedSize(width() + grow, height());
-    // Placed for its narrower self: the same centre.
-    if (keepCentre)
-        move(at.x() - grow / 2, at.y());
+    if (grow != 0) {
+        const QPoint at = pos();
+        setFixedSize(wanted, height());
+        // Placed for its former self: the same centre.
+        if (keepCentre)
+            move(at.x() - grow / 2, at.y());
+    }
+    m_keptFrame = frame;
+    KeepOnScreen();
+}
+
+void CaptionedMessageBox::KeepOnScreen()
+{
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    const QRect room = on->availableGeometry();
+    const QRect frame = geometry().marginsAdded(SettledFrame());
+    // Back inside from the right and the bottom first: a frame larger than
+    // the screen keeps its left and top edges (its caption) on it.
+    int dx = std::min(0, room.right() - frame.right());
+    int dy = std::min(0, room.bottom() - frame.bottom());
+    dx = std::max(dx, room.left() - frame.left());
+    dy = std::max(dy, room.top() - frame.top());
+    if (dx != 0 || dy != 0)
+        move(pos() + QPoint(dx, dy));
 }
 
 } // namespace qtbridge

@@ -1,6 +1,7 @@
 #include "platform/qt/FileDialog.h"
 
 #include "platform/qt/ControlMessages.h"
+#include "platform/qt/FileTypeNames.h"
 #include "platform/qt/GbkText.h"
 #include "platform/qt/TestHooks.h"
 #include "platform/qt/WidgetBackend.h"
@@ -10,7 +11,11 @@
 #include "platform/core/WindowManager.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QStringList>
+#include <QTreeView>
+
+#include <algorithm>
 
 using qtbridge::GbkText;
 
@@ -44,6 +49,32 @@ std::string NameOf(const std::string& path)
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// QFileSystemModel's columns: name, then size, type and date.
+constexpr int kNameColumn = 0;
+constexpr int kFittedColumns[] = {1, 2, 3};
+// The name column keeps at least this much when the others take the view.
+constexpr int kFewestNamePixels = 120;
+
+// The detail view's size, type and date columns as wide as what they show
+// once a folder is read (Qt's fixed widths cut a date to "17 Dec…:03:06"),
+// and the name column the rest of the view, down to its fewest pixels;
+// the trader may still size them.
+void FitColumns(QFileDialog& dialog)
+{
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* tree = dialog.findChild<QTreeView*>();
+    if (!model || !tree)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree] {
+        int fitted = 0;
+        for (int column : kFittedColumns) {
+            tree->resizeColumnToContents(column);
+            fitted += tree->columnWidth(column);
+        }
+        tree->setColumnWidth(kNameColumn, std::max(kFewestNamePixels, tree->viewport()->width() - fitted));
+    });
+}
+
 } // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
@@ -67,15 +98,16 @@ INT_PTR CFileDialog::DoModal()
         QString chosen;
         // The dialog takes the mouse, as every modal loop does.
         ::ReleaseCapture();
-        QFileDialog::Options options;
+        QFileDialog dialog(parent, title, GbkText::ToQString(m_fileName), QtFilter(m_filter));
+        dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
-            options |= QFileDialog::DontConfirmOverwrite;
-        if (m_open)
-            chosen = QFileDialog::getOpenFileName(parent, title, GbkText::ToQString(m_fileName), QtFilter(m_filter),
-                                                  nullptr, options);
-        else
-            chosen = QFileDialog::getSaveFileName(parent, title, GbkText::ToQString(m_fileName), QtFilter(m_filter),
-                                                  nullptr, options);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        qtbridge::FileTypeNames types;
+        dialog.setIconProvider(&types);
+        FitColumns(dialog);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().constFirst();
         accepted = !chosen.isEmpty();
         answer = GbkText::FromQString(chosen);
     }

@@ -47,6 +47,45 @@ inline CWnd* Descendant(CWnd* root, const std::function<bool(CWnd*)>& match)
     return nullptr;
 }
 
+// The buttons (push buttons, check boxes, radio buttons; not group boxes,
+// which hold others) in `root` and every window inside it that lie over a
+// visible sibling button, or reach out of their parent's client area: each
+// as `<id> "<text>" over <id> "<text>"` or `<id> "<text>" out of <w>x<h>`.
+inline std::vector<std::string> CoveredButtons(CWnd* root)
+{
+    std::vector<std::string> found;
+    auto name = [](CWnd* w) {
+        std::string text;
+        w->GetWindowText(text);
+        return std::to_string(w->GetDlgCtrlID()) + " \"" + text + "\"";
+    };
+    std::vector<CWnd*> buttons;
+    for (HWND h = ::GetWindow(root->GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        CWnd* child = CWnd::FromHandle(h);
+        if (!::IsWindowVisible(h))
+            continue;
+        if (child->GetClassName() == "Button" && (child->GetStyle() & BS_TYPEMASK) != BS_GROUPBOX)
+            buttons.push_back(child);
+        const std::vector<std::string> deeper = CoveredButtons(child);
+        found.insert(found.end(), deeper.begin(), deeper.end());
+    }
+    CRect room;
+    root->GetClientRect(&room);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const CRect at = RectIn(buttons[i], root);
+        if (!Inside(room, at))
+            found.push_back(name(buttons[i]) + " out of " + std::to_string(room.Width()) + "x"
+                            + std::to_string(room.Height()));
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            const CRect other = RectIn(buttons[j], root);
+            CRect both;
+            if (both.IntersectRect(&at, &other))
+                found.push_back(name(buttons[i]) + " over " + name(buttons[j]));
+        }
+    }
+    return found;
+}
+
 // The futures trade page's order tickets: the tab control (闪电手下单,
 // 止损开仓) of their container, and the toggle bar's button beside them.
 constexpr int kTicketTabs = 12110;

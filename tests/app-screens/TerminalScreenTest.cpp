@@ -295,11 +295,15 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
         EXPECT_TRUE(Inside(titleClient, CRect(title->FindItem(id)->m_rect))) << "caption button " << id;
     // The banner ends before the account box instead of under it.
     EXPECT_LE(toolbar->TitleRect().right, RectIn(toolbar->GetDlgItem(CTradeToolbar::kAccounts), toolbar).left);
-    // It shows whole, or as many of its parts as fit, none cut mid-word.
+    // It shows whole, or as many of its parts as fit from the first figure
+    // on, none cut mid-word.
     const std::string banner = toolbar->GetTitle();
     const std::string shownBanner = toolbar->ShownTitle();
-    EXPECT_EQ(banner.rfind(shownBanner, 0), 0u) << shownBanner;
-    EXPECT_TRUE(shownBanner == banner || banner.compare(shownBanner.size(), 2, "  ") == 0) << shownBanner;
+    const size_t shownAt = banner.find(shownBanner);
+    ASSERT_NE(shownAt, std::string::npos) << shownBanner;
+    const size_t shownEnd = shownAt + shownBanner.size();
+    EXPECT_TRUE(shownEnd == banner.size() || banner[shownEnd] == ' ') << shownBanner;
+    EXPECT_NE(shownBanner.find("可用资金"), std::string::npos) << shownBanner;
 
     // Floating and docking the trade area.
     for (const char* move : {"浮动", "停靠"}) {

@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,21 @@ TEST(TradeAreaScreen, TheAreaWithAFuturesAccountAndItsFloatWindow)
     QImage floated = Grab(area->GetFloatView(), "trade-area-float.png");
     EXPECT_EQ(floated.size(), QSize(800, 600));
     screens::ExpectTicketsShown(area->GetCurrentView(), area->GetFloatView(), "floating");
+
+    // Narrower, down to what floating leaves of the narrowest frame (a
+    // sixth of it on each side): the lists' buttons go on in rows below,
+    // none over another, none cut.
+    for (int width : {800, 668}) {
+        SCOPED_TRACE(width);
+        CWnd* floatView = area->GetFloatView();
+        CRect at;
+        floatView->GetWindowRect(&at);
+        floatView->MoveWindow(at.left, at.top, width, at.Height());
+        CTestHooks::Pump(20);
+        Grab(floatView, "trade-area-float-" + std::to_string(width) + ".png");
+        EXPECT_EQ(screens::CoveredButtons(floatView), std::vector<std::string>());
+        EXPECT_EQ(ClippedLabels(floatView), std::vector<std::string>());
+    }
 
     frame.DestroyWindow();
     core::MessageQueue::Instance().DispatchPending();

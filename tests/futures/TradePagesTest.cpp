@@ -291,6 +291,26 @@ TEST_F(TradePagesTest, BankTransferTabsSwitchTheFormsAndNothingReachesOrCommits)
     EXPECT_EQ(Boxes(), Lines {});
 }
 
+namespace {
+
+// The visible statics under `root` that read `text`.
+void CollectStatics(CWnd* root, const std::string& text, std::vector<CWnd*>& found)
+{
+    for (HWND h = ::GetWindow(root->GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        CWnd* child = CWnd::FromHandle(h);
+        std::string shown;
+        child->GetWindowText(shown);
+        if (::IsWindowVisible(h) && child->GetClassName() == "Static" && shown == text)
+            found.push_back(child);
+        CollectStatics(child, text, found);
+    }
+}
+
+// How far left of a label its surroundings are looked at.
+constexpr int kBeside = 3;
+
+} // namespace
+
 // Pictures of the view with its menu and a page, for the screens label.
 TEST_F(TradePagesTest, ViewScreens)
 {
@@ -308,5 +328,21 @@ TEST_F(TradePagesTest, ViewScreens)
         ASSERT_TRUE(CTestHooks::Grab(view.get(), path));
         QImage image(QString::fromStdString(path));
         EXPECT_FALSE(image.isNull());
+        if (id != CFuturesView::ePagePassword)
+            continue;
+        // The labels over the group box fill their cells in the colour
+        // around them: no lighter box behind "原 密 码" (its text is set to
+        // the right, so the cell's left end is blank).
+        for (const char* label : {"原 密 码", "新 密 码"}) {
+            std::vector<CWnd*> found;
+            CollectStatics(view.get(), label, found);
+            ASSERT_EQ(found.size(), 1u) << label;
+            CRect at;
+            found[0]->GetWindowRect(&at);
+            view->ScreenToClient(&at);
+            const int y = at.CenterPoint().y;
+            EXPECT_EQ(image.pixel(at.left + 1, y), image.pixel(at.left - kBeside, y))
+                << label << " at " << at.left << "," << y;
+        }
     }
 }

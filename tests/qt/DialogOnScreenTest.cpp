@@ -1,19 +1,36 @@
 #include "platform/qt/Button.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/DialogTemplates.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/GbkText.h"
 #include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/Gbk.h"
 #include "platform/core/WinApi.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -94,6 +111,70 @@ TEST_F(DialogOnScreen, AModalDialogIsDrawnWhileItsLoopRuns)
     EXPECT_LE(frame.bottom(), frame.left()) << "frame " << frame.left() << "," << frame.top() << ","
                                             << frame.right() << "," << frame.bottom();
     EXPECT_EQ(title, QString::fromUtf8("\xe4\xba\xa4\xe6\x98\x93\xe7\x99\xbb\xe5\x85\xa5"));
+}
+
+// The export's save dialog in its detail view, over a folder with a folder
+// and a workbook in it: the type column speaks the program's language
+// ("文件夹", "XLS 文件", not "Folder"), and the dates show whole, not
+// "17 Dec…:03:06". A picture of it for the screens label.
+TEST_F(DialogOnScreen, TheSaveDialogNamesTypesAndShowsDatesWhole)
+{
+    TempFolder folder;
+    // Names on the disk are UTF-8.
+    std::filesystem::create_directory(folder.File(core::gbk::ToUtf8("记录")));
+    std::ofstream(folder.File(core::gbk::ToUtf8("持仓记录.xls"))) << "x";
+    QStringList types;
+    QStringList dates;
+    int dateRoom = 0;
+    int dateNeeds = 0;
+    int looks = 0;
+    // The dialog runs a loop of Qt's own: a Qt timer looks at it.
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* tree = dialog->findChild<QTreeView*>();
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (!tree || !model || !tree->isVisible())
+            return;
+        const QModelIndex root = tree->rootIndex();
+        const bool loaded = model->rowCount(root) == 2;
+        if (!loaded && ++looks < kMaxLooks)
+            return;
+        // The model's columns: name, size, type, date.
+        constexpr int kTypeColumn = 2;
+        constexpr int kDateColumn = 3;
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            types << model->index(row, kTypeColumn, root).data().toString();
+            const QString date = model->index(row, kDateColumn, root).data().toString();
+            dates << date;
+            dateNeeds = std::max(dateNeeds, tree->fontMetrics().horizontalAdvance(date));
+        }
+        // What shows of the column in the view.
+        const int left = tree->header()->sectionViewportPosition(kDateColumn);
+        dateRoom = std::min(left + tree->header()->sectionSize(kDateColumn), tree->viewport()->width()) - left;
+        if (const char* screens = std::getenv("ORVEL_SCREENS_DIR"); screens && *screens) {
+            const char* tag = std::getenv("ORVEL_SCREENS_TAG");
+            std::filesystem::create_directories(screens);
+            const std::string name = std::string(tag && *tag ? tag : "on_x") + "-save-dialog.png";
+            dialog->grab().save(QString::fromStdString((std::filesystem::path(screens) / name).string()));
+        }
+        dialog->reject();
+    });
+    timer.start(int(kLookMs));
+    CFileDialog save(FALSE, "xls", folder.File("持仓记录.xls").c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "Excel 文件(*.xls)|*.xls|所有文件(*.*)|*.*||", nullptr);
+    EXPECT_EQ(save.DoModal(), IDCANCEL);
+    timer.stop();
+    using qtbridge::GbkText;
+    types.sort();
+    QStringList named {GbkText::ToQString("文件夹"), GbkText::ToQString("XLS 文件")};
+    named.sort();
+    EXPECT_EQ(types.join(QLatin1String(", ")).toStdString(), named.join(QLatin1String(", ")).toStdString());
+    // A section's text has a little margin on both sides.
+    EXPECT_GT(dateRoom, dateNeeds) << dates.join(QLatin1String(", ")).toStdString();
 }
 
 } // namespace

@@ -2,14 +2,18 @@
 // title bar: off screen the box leaves room beside its caption for a title
 // bar's buttons on both sides; on a real X server under a window manager
 // (tests/on-x.sh) the caption drawn on the frame is as whole as on a wide
-// box's frame.
+// box's frame. A widened box keeps its whole frame on its screen.
 
 #include "platform/qt/CaptionedMessageBox.h"
 #include "platform/qt/GbkText.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/Rect.h"
 #include "platform/core/WinApi.h"
+#include "platform/core/Wnd.h"
+#include "tests/support/Pump.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -23,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -141,6 +146,97 @@ TEST(MessageBoxOnScreen, ANarrowBoxShowsItsCaptionWholeOnTheFrame)
         const int narrowInk = TitleInk(narrow, narrowBar);
         const int wideInk = TitleInk(wide, wideBar);
         EXPECT_GE(narrowInk, wideInk * 9 / 10) << caption << ": " << narrowInk << " against " << wideInk;
+    }
+}
+
+// Where a box over `owner` (as MessageBox makes it) stands once it has
+// settled: framed by the window manager where there is one (else after a
+// while), and in the same place at a few looks in a row. Its frame and the
+// room of its screen.
+struct Placed {
+    QRect frame;
+    QRect room;
+};
+
+Placed PlacedBox(CWnd& owner, const std::string& caption, const char* text, const std::string& picture)
+{
+    // How long the frame must stay where it is, and how long a box still
+    // without a frame waits for one (no window manager frames it).
+    constexpr std::chrono::milliseconds kStill {250};
+    constexpr std::chrono::milliseconds kUnframed {500};
+    qtbridge::WidgetBackend* backend = qtbridge::WidgetBackend::Of(owner.GetSafeHwnd());
+    qtbridge::CaptionedMessageBox box(QMessageBox::Warning, GbkText::ToQString(caption.c_str()),
+                                      GbkText::ToQString(text), backend ? backend->Widget()->window() : nullptr);
+    box.addButton(QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.open();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point shown = Clock::now();
+    Clock::time_point since = shown;
+    QRect previous;
+    PumpUntil([&] {
+        const QWindow* window = box.windowHandle();
+        const bool framed = window && window->frameMargins().top() > 0 && box.isActiveWindow();
+        const QRect frame = box.frameGeometry();
+        const Clock::time_point now = Clock::now();
+        if (!box.isVisible() || frame != previous)
+            since = now;
+        previous = frame;
+        return now - since >= kStill && (framed || now - shown >= kUnframed);
+    });
+    const Placed placed {box.frameGeometry(), box.screen()->availableGeometry()};
+    // For a person to look at: the screen around the box (under a window
+    // manager, the frame too), or the box alone off screen.
+    if (const char* folder = std::getenv("ORVEL_SCREENS_DIR"); folder && *folder && !picture.empty()) {
+        const char* tag = std::getenv("ORVEL_SCREENS_TAG");
+        std::filesystem::create_directories(folder);
+        const std::string name = std::string(tag && *tag ? tag : "offscreen") + "-msgbox-" + picture + ".png";
+        const QPixmap shot = QGuiApplication::platformName() == "xcb"
+            ? box.screen()->grabWindow(0, placed.room.x(), placed.frame.y(), placed.room.width(), placed.frame.height())
+            : box.grab();
+        shot.save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
+    }
+    box.done(0);
+    return placed;
+}
+
+std::string Shown(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+        + std::to_string(r.height());
+}
+
+// A box widened for its caption stands whole on its screen, frame and all:
+// over a window at the screen's left or right edge (the box is centred on
+// it, then grows), and with a caption longer than the screen is wide.
+TEST(MessageBoxOnScreen, AWidenedBoxKeepsItsWholeFrameOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr int kOwnerWidth = 120;
+    constexpr int kOwnerHeight = 100;
+    std::string longCaption;
+    for (int i = 0; i < 60; ++i)
+        longCaption += "撤单提示";   // 240 characters
+    const struct {
+        const char* where;
+        int ownerLeft;
+        std::string caption;
+        const char* picture;
+    } cases[] = {
+        {"at the left edge", screen.left(), "撤单提示", "left-edge"},
+        {"at the right edge", screen.right() + 1 - kOwnerWidth, "撤单提示", "right-edge"},
+        {"a long caption", screen.center().x() - kOwnerWidth / 2, longCaption, "long-caption"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        CWnd owner;
+        const int top = screen.center().y() - kOwnerHeight / 2;
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE,
+                                   CRect(c.ownerLeft, top, c.ownerLeft + kOwnerWidth, top + kOwnerHeight), nullptr, 0));
+        const Placed placed = PlacedBox(owner, c.caption, kShortText, c.picture);
+        owner.DestroyWindow();
+        ASSERT_FALSE(placed.frame.isNull());
+        EXPECT_TRUE(placed.room.contains(placed.frame)) << Shown(placed.frame) << " on " << Shown(placed.room);
     }
 }
 

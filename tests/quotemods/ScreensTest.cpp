@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -183,45 +185,75 @@ TEST_F(Screens, FourChartsAndFormulaPanes)
 
 }
 
-// The futures funds banner in the trade toolbar at the widths of common
-// screens: whole where it fits, else its leading parts that fit, each whole
-// (never "港元0.…"): the drawn text ends where the banner or one of its
-// leading parts ends, inside the room before the account box.
+// The funds banners in the trade toolbar at the widths of common screens:
+// the figures come first and the greeting goes first. What shows is the
+// whole banner, else a run of its parts from the first figure on, each
+// whole (never "港元0.…", never a bracket left open), and its ink ends where
+// that run ends, inside the room before the account box: at 1024 px at
+// least the available funds with their other currencies, at 1600 px every
+// figure.
 TEST_F(Screens, TradeToolbarBannerAtScreenWidths)
 {
-    const std::string banner = "期货测试甲,您好!    您的可用资金 589512.50 (美元102400.00 港元589512.50 欧元0.00)"
-                               "      平仓盈亏 -1250.00 (美元-160.00 港元-1250.00 欧元0.00)"
-                               "      持仓盈亏 3400.00 (美元435.90 港元3400.00 欧元0.00)";
+    const std::string futuresFunds = "您的可用资金 589512.50 (美元102400.00 港元589512.50 欧元0.00)";
+    const std::string stockFunds = "您的购买力(港元1589512.50 人民币2402400.00 美元102400.00)";
+    const struct {
+        const char* name;
+        std::string banner;
+        size_t figures;                           // where the figures begin
+        std::vector<std::string> shownAt[2];      // whole at 1024 px, at 1600 px
+    } banners[] = {
+        {"futures",
+         "期货测试甲,您好!    " + futuresFunds + "      平仓盈亏 -1250.00 (美元-160.00 港元-1250.00 欧元0.00)"
+             + "      持仓盈亏 3400.00 (美元435.90 港元3400.00 欧元0.00)",
+         std::string("期货测试甲,您好!    ").size(),
+         {{futuresFunds}, {futuresFunds, "平仓盈亏 -1250.00", "持仓盈亏 3400.00"}}},
+        {"stock",
+         "证券测试乙,您好! " + stockFunds + " 平仓盈亏(港元-1250.00 人民币-160.00 美元0.00)"
+             + " 持仓盈亏(港元3400.00 人民币435.90 美元-20.00)",
+         std::string("证券测试乙,您好! ").size(),
+         {{stockFunds}, {stockFunds, "平仓盈亏(", "持仓盈亏("}}},
+    };
     auto* toolbar = dynamic_cast<CTradeToolbar*>(CViewFactory::CreateSubView(CTradeToolbar::kViewName, &host, nullptr));
     ASSERT_NE(toolbar, nullptr);
-    CCommand title("标题", CCmdVal(banner), "");
-    toolbar->SendMessage(WM_VIEW_COMMAND, WPARAM(&host), LPARAM(&title));
-    // Where the banner and each of its leading parts end when drawn.
     CFont* font = CStyle::GetFont("默认", "文本");
-    std::vector<int> partEnds;
-    for (size_t at = banner.find("  "); at != std::string::npos; at = banner.find("  ", banner.find_first_not_of(' ', at)))
-        partEnds.push_back(toolbar->GetFontSize(font, banner.substr(0, at)).cx);
-    partEnds.push_back(toolbar->GetFontSize(font, banner).cx);
     // The ink of a text's last character ends a little short of its advance.
     constexpr int kInkSlack = 3;
-    for (int width : {1920, 1600, 1280, 1024}) {
-        SCOPED_TRACE(width);
-        toolbar->MoveWindow(0, 0, width, CTradeToolbar::kHeight);
-        toolbar->ShowWindow(SW_SHOW);
-        const CRect room = toolbar->TitleRect();
-        const QImage picture = Picture(toolbar, ("trade-toolbar-" + std::to_string(width) + ".png").c_str());
-        const QRgb background = picture.pixel(0, 1) & 0xFFFFFF;
-        int inkEnd = room.left;
-        for (int x = room.left; x < room.right; ++x)
-            for (int y = 1; y < CTradeToolbar::kHeight - 2; ++y)
-                if ((picture.pixel(x, y) & 0xFFFFFF) != background)
-                    inkEnd = x + 1;
-        const int drawn = inkEnd - room.left;
-        EXPECT_TRUE(std::any_of(partEnds.begin(), partEnds.end(),
-                                [&](int end) { return end <= room.Width() && drawn <= end && drawn >= end - kInkSlack; }))
-            << "the text's ink ends " << drawn << " px in, in a room of " << room.Width();
-        const std::string shown = toolbar->ShownTitle();
-        EXPECT_TRUE(shown.size() == banner.size() || banner.compare(shown.size(), 2, "  ") == 0) << shown;
+    for (const auto& b : banners) {
+        CCommand title("标题", CCmdVal(b.banner), "");
+        toolbar->SendMessage(WM_VIEW_COMMAND, WPARAM(&host), LPARAM(&title));
+        for (int width : {1920, 1600, 1280, 1024}) {
+            SCOPED_TRACE(std::string(b.name) + " at " + std::to_string(width));
+            toolbar->MoveWindow(0, 0, width, CTradeToolbar::kHeight);
+            toolbar->ShowWindow(SW_SHOW);
+            const CRect room = toolbar->TitleRect();
+            const QImage picture = Picture(
+                toolbar, ("trade-toolbar-" + std::string(b.name) + "-" + std::to_string(width) + ".png").c_str());
+            const std::string shown = toolbar->ShownTitle();
+            if (width == 1920) {
+                EXPECT_EQ(shown, b.banner);
+            } else {
+                // The figures from the first on, up to the end of a part.
+                ASSERT_EQ(b.banner.compare(b.figures, shown.size(), shown), 0) << shown;
+                const size_t end = b.figures + shown.size();
+                EXPECT_TRUE(end == b.banner.size() || b.banner[end] == ' ') << shown;
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), '('), std::count(shown.begin(), shown.end(), ')'))
+                    << shown;
+            }
+            for (const std::string& figure : width == 1024 ? b.shownAt[0] : width == 1600 ? b.shownAt[1]
+                                                                                          : std::vector<std::string>())
+                EXPECT_NE(shown.find(figure), std::string::npos) << figure << " in " << shown;
+            const int advance = toolbar->GetFontSize(font, shown).cx;
+            EXPECT_LE(advance, room.Width());
+            const QRgb background = picture.pixel(0, 1) & 0xFFFFFF;
+            int inkEnd = room.left;
+            for (int x = room.left; x < room.right; ++x)
+                for (int y = 1; y < CTradeToolbar::kHeight - 2; ++y)
+                    if ((picture.pixel(x, y) & 0xFFFFFF) != background)
+                        inkEnd = x + 1;
+            const int drawn = inkEnd - room.left;
+            EXPECT_TRUE(drawn <= advance && drawn >= advance - kInkSlack)
+                << "the ink ends " << drawn << " px in, the text " << advance << " px";
+        }
     }
     toolbar->DestroyWindow();
 }

@@ -635,23 +635,17 @@ BOOL CJyFuturesPositionWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
 void CJyFuturesPositionWnd::OnSize(UINT type, int cx, int cy)
 {
     CTradeView::OnSize(type, cx, cy);
-    if (!m_list.GetSafeHwnd() || !m_actions[0].GetSafeHwnd())
+    if (!m_list.GetSafeHwnd() || !m_actions[0].GetSafeHwnd() || !m_export.GetSafeHwnd())
         return;
-    CRect first;
-    m_actions[0].GetWindowRect(&first);
-    ScreenToClient(&first);
-    int x = kButtonLeft;
-    for (CMFCButtonEx& button : m_actions) {
-        button.MoveWindow(x, first.top, first.Width(), first.Height(), TRUE);
-        x += first.Width() + kButtonGap;
+    if (m_buttonRows.IsEmpty()) {
+        // The six action buttons keep the size and top of the first one.
+        const CButtonRows::TItem first = CButtonRows::Where(m_actions[0]);
+        std::vector<CButtonRows::TItem> actions;
+        for (CMFCButtonEx& button : m_actions)
+            actions.push_back({&button, first.width, first.height, first.top});
+        m_buttonRows.Take(std::move(actions), CButtonRows::Where(m_export), {kButtonLeft, kButtonGap, kExportRight});
     }
-    if (m_export.GetSafeHwnd()) {
-        CRect rect;
-        m_export.GetWindowRect(&rect);
-        ScreenToClient(&rect);
-        m_export.MoveWindow(cx - kExportRight - rect.Width(), rect.top, rect.Width(), rect.Height(), TRUE);
-    }
-    const int top = first.bottom + kListMargin;
+    const int top = m_buttonRows.Place(cx) + kListMargin;
     m_list.MoveWindow(kListMargin, top, std::max(0, cx - kListMargin), std::max(0, cy - top), TRUE);
 }
 

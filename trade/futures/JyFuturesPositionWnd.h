@@ -5,6 +5,7 @@
 #include "outside/brennic/CommodityInfo.h"
 #include "outside/brennic/MFCButtonEx.h"
 #include "outside/brennic/SortListCtrl.h"
+#include "trade/futures/ButtonRows.h"
 #include "trade/futures/CacheRecords.h"
 #include "trade/futures/Flavour.h"
 
@@ -118,6 +119,7 @@ private:
     const TFlavour& m_flavour;
     CMFCButtonEx m_actions[eActionCount];
     CMFCButtonEx m_export;
+    CButtonRows m_buttonRows;
     CSortListCtrl m_list;
     std::deque<std::unique_ptr<CEntrustRequest>> m_queue;
     int m_inFlight = 0; // id of the queued order awaiting its answer

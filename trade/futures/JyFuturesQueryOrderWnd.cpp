@@ -414,29 +414,21 @@ BOOL CJyFuturesQueryOrderWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* re
 void CJyFuturesQueryOrderWnd::OnSize(UINT type, int cx, int cy)
 {
     CTradeView::OnSize(type, cx, cy);
-    if (!m_list.GetSafeHwnd() || !m_cancel.GetSafeHwnd())
+    if (!m_list.GetSafeHwnd() || !m_cancel.GetSafeHwnd() || !m_export.GetSafeHwnd())
         return;
-    CRect first;
-    m_cancel.GetWindowRect(&first);
-    ScreenToClient(&first);
-    const int width = first.Width();
-    m_cancel.MoveWindow(kButtonLeft, first.top, width, first.Height(), TRUE);
-    m_cancelAllButton.MoveWindow(kButtonLeft + width + kButtonGap, first.top, width, first.Height(), TRUE);
-    CRect box;
-    m_cancellable.GetWindowRect(&box);
-    ScreenToClient(&box);
-    // Never narrower than its caption needs (the box and the gap beside it
-    // differ from desktop to desktop).
-    SIZE ideal {};
-    const int boxWidth = std::max(width - kBoxNarrower, m_cancellable.GetIdealSize(&ideal) ? int(ideal.cx) : 0);
-    m_cancellable.MoveWindow(kButtonLeft + 2 * (width + kButtonGap), box.top, std::max(0, boxWidth), box.Height(),
-                             TRUE);
-    CRect exportRect;
-    m_export.GetWindowRect(&exportRect);
-    ScreenToClient(&exportRect);
-    m_export.MoveWindow(cx - kExportRight - exportRect.Width(), exportRect.top, exportRect.Width(),
-                        exportRect.Height(), TRUE);
-    const int top = first.bottom + kListMargin;
+    if (m_buttonRows.IsEmpty()) {
+        // "全部撤单" as wide as "撤单"; "可撤" narrower, but never narrower
+        // than its caption needs (the box and the gap beside it differ from
+        // desktop to desktop).
+        const CButtonRows::TItem first = CButtonRows::Where(m_cancel);
+        SIZE ideal {};
+        const int boxWidth = std::max(first.width - kBoxNarrower, m_cancellable.GetIdealSize(&ideal) ? int(ideal.cx) : 0);
+        CButtonRows::TItem box = CButtonRows::Where(m_cancellable);
+        box.width = std::max(0, boxWidth);
+        m_buttonRows.Take({first, {&m_cancelAllButton, first.width, first.height, first.top}, box},
+                          CButtonRows::Where(m_export), {kButtonLeft, kButtonGap, kExportRight});
+    }
+    const int top = m_buttonRows.Place(cx) + kListMargin;
     m_list.MoveWindow(kListMargin, top, std::max(0, cx - kListMargin), std::max(0, cy - top), TRUE);
 }
 

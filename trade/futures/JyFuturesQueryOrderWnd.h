@@ -4,6 +4,7 @@
 #include "outside/brennic/MFCButtonEx.h"
 #include "outside/brennic/SortListCtrl.h"
 #include "platform/qt/Button.h"
+#include "trade/futures/ButtonRows.h"
 #include "trade/futures/CacheRecords.h"
 #include "trade/futures/Flavour.h"
 
@@ -83,6 +84,7 @@ private:
     const TFlavour& m_flavour;
     CButton m_cancellable;
     CMFCButtonEx m_cancel, m_cancelAllButton, m_export;
+    CButtonRows m_buttonRows;
     CSortListCtrl m_list;
     std::vector<TOrderRecord> m_shown;
     std::vector<TOrderRecord> m_all;
