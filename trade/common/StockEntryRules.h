@@ -8,6 +8,7 @@
 // texts are read with engine/NumberText.h.
 
 #include "platform/core/Types.h"
+#include "trade/common/StockEntryOrder.h"
 
 #include <string>
 #include <vector>
@@ -113,10 +114,10 @@ public:
 
     // The price as an order body carries it: "%.2f" at precision 2, else "%.3f".
     static std::string OrderPriceText(double price, long precision);
-    // The confirmation's lines: 证券代码, 委托价格 (the label alone for
-    // 竞价盘), 委托数量, 交易类型 and the closing "\r\n".
-    static std::vector<std::string> ConfirmLines(const std::string& codeText, double price, long precision,
-                                                 int quantity, int orderTypeIndex);
+    // The confirmation's lines, all from the order: 证券代码, 委托价格 (the
+    // label alone for an order without a price, 竞价盘), 委托数量, 交易类型,
+    // for a change 委托单号, and the closing "\r\n".
+    static std::vector<std::string> ConfirmLines(const TEntryOrder& order);
     // The text of an accepted order's "委托结果".
     static std::string OrderResultText(const std::string& code, double price, int quantity,
                                        const std::string& orderId);
@@ -126,6 +127,7 @@ public:
 inline constexpr const char* kHintCode = "请输入有效证券代码！";
 inline constexpr const char* kHintPrice = "请输入有效价格！";
 inline constexpr const char* kHintQuantity = "委托数量不能小于0!";
+inline constexpr const char* kHintType = "请选择交易类型！";
 inline constexpr const char* kBoxTitle = "提示";
 inline constexpr const char* kBShareText = "暂时不支持B股交易！";
 inline constexpr const char* kOddPriceText = "委托价格可能异常，请确认输入价格！";
