@@ -97,10 +97,10 @@ TEST_F(HkConfirmedOrders, WhatTheBoxConfirmedIsWhatGoesOut)
          "证 券 代 码：00700\n委 托 价 格：400.200\n委 托 数 量：1000\n交 易 类 型：限价盘\n", "OrderInsert",
          ",\"market\":\"hk\",\"stock_code\":\"00700\",\"order_price\":\"400.200\",\"order_side\":\"Buy\","
          "\"trade_type\":\"LO\",\"order_qty\":\"1000\""},
-        // 竞价盘 carries no price: a price left in the box is not sent.
+        // 竞价盘 sends the price in the box, and the confirmation shows it.
         {"sell, 竞价盘", "卖出", 3, "400.200", "100",
-         "证 券 代 码：00700\n委 托 价 格：\n委 托 数 量：100\n交 易 类 型：竞价盘\n", "OrderInsert",
-         ",\"market\":\"hk\",\"stock_code\":\"00700\",\"order_price\":\"0.000\",\"order_side\":\"Sell\","
+         "证 券 代 码：00700\n委 托 价 格：400.200\n委 托 数 量：100\n交 易 类 型：竞价盘\n", "OrderInsert",
+         ",\"market\":\"hk\",\"stock_code\":\"00700\",\"order_price\":\"400.200\",\"order_side\":\"Sell\","
          "\"trade_type\":\"AO\",\"order_qty\":\"100\""},
         {"change", "改单", -1, "391.000", "200",
          "证 券 代 码：00700\n委 托 价 格：391.000\n委 托 数 量：200\n交 易 类 型：限价盘\n委 托 单 号：" + changed

@@ -2,7 +2,9 @@
 // list in the stock view, on a logged-in sample account: command routing,
 // layout, the funds totals and the holdings with live prices.
 
+#include "engine/AlterRequest.h"
 #include "engine/Command.h"
+#include "outside/brennic/JYMsgBox.h"
 #include "outside/brennic/SortListCtrl.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
@@ -322,4 +324,91 @@ TEST_F(StockTradePagesTest, HoldingsListLoadsTheEntryAndTheFundsPageShowsLivePri
     CTestHooks::DoubleClickCell(&list, 0);
     RunUntil([] { return false; }, 50);
     EXPECT_NE(dynamic_cast<CJyStockSellWnd*>(view->GetCurrentPage()), nullptr);
+}
+
+TEST_F(StockTradePagesTest, TheBuyAndSellPagesSendWhatTheBoxConfirmed)
+{
+    // Whatever reaches the entry while its box is open (the floating trade
+    // area leaves the quote area and the pages live under it) changes what
+    // the entry shows, never what goes out.
+    struct Path {
+        const char* what;
+        int page;
+        int type;
+        const char* box;
+        std::string members;
+    };
+    const Path paths[] = {
+        {"buy, 限价盘", CMirrelView::ePageBuy, 4,
+         "证 券 代 码：00700\n委 托 价 格：388.400\n委 托 数 量：100\n交 易 类 型：限价盘\n",
+         ", \"market\":\"hk\", \"stock_code\":\"00700\", \"order_price\":\"388.400\", \"order_side\":\"Buy\", "
+         "\"trade_type\":\"LO\", \"order_qty\":100"},
+        // 竞价盘 sends the price in the box, and the confirmation shows it.
+        {"sell, 竞价盘", CMirrelView::ePageSell, 3,
+         "证 券 代 码：00700\n委 托 价 格：388.400\n委 托 数 量：100\n交 易 类 型：竞价盘\n",
+         ", \"market\":\"hk\", \"stock_code\":\"00700\", \"order_price\":\"388.400\", \"order_side\":\"Sell\", "
+         "\"trade_type\":\"AO\", \"order_qty\":100"},
+    };
+    using W = CJyStockOrderWnd;
+    for (const Path& path : paths) {
+        for (bool disturbed : {false, true}) {
+            SCOPED_TRACE(std::string(path.what) + (disturbed ? ", disturbed" : ", calm"));
+            Switch(path.page);
+            auto* page = dynamic_cast<CJyStockTradePage*>(view->GetCurrentPage());
+            ASSERT_NE(page, nullptr);
+            W& entry = page->GetEntry();
+            const auto item = [&](UINT id) { return CTestHooks::FindControl(&entry, id); };
+            CTestHooks::ChooseItem(item(W::IDC_MARKET), 0);
+            entry.Picker().SetCurSelStock(CStock('H', "00700"));
+            RunUntil([&] { return entry.IsQuoteFilled() != 0; }, 2000);
+            CTestHooks::ChooseItem(item(W::IDC_ORDER_TYPE), path.type);
+            CTestHooks::SetText(item(W::IDC_PRICE), "388.400");
+            CTestHooks::SetText(item(W::IDC_QTY), "100");
+            CTestHooks::Reset();
+            CTestHooks::QueueMessageBoxAnswer(IDYES); // should the maximum be below the quantity
+            std::string box;
+            CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& dialog) {
+                box = static_cast<CJYMsgBox&>(dialog).GetText();
+                if (!disturbed)
+                    return;
+                // Quote clicks and keyboard-sprite picks of other markets,
+                // the other side, a deal pushed (the lists refill), the
+                // order type chosen and keys typed into the fields.
+                for (const auto& [topic, stock] : {std::pair<const char*, CStock>{"单击品种", CStock(1, "000001")},
+                                                   {"键盘切换品种", CStock('9', "AAPL")},
+                                                   {"单击品种", CStock(0, "600000")}}) {
+                    CStock notice = stock;
+                    CAlterRequest::Notify(topic, &notice);
+                }
+                CTestHooks::Click(item(path.page == CMirrelView::ePageBuy ? W::IDC_SELL : W::IDC_BUY));
+                server.SendPush(3, "{\"MatchID\":\"990\",\"MatchQty\":\"100\",\"Market\":\"hk\",\"OrderSide\":\"Buy\","
+                                   "\"StockCode\":\"00700\",\"MatchPrice\":\"388.4\"}");
+                RunUntil([] { return false; }, 300);
+                CTestHooks::ChooseItem(item(W::IDC_ORDER_TYPE), 1);
+                for (UINT id : {W::IDC_PRICE, W::IDC_QTY}) {
+                    item(id)->SetFocus();
+                    CTestHooks::TypeText("9");
+                }
+            });
+            const size_t sent = Received("OrderInsert").size();
+            CTestHooks::Click(item(W::IDC_SEND));
+            EXPECT_EQ(box, path.box);
+            ASSERT_TRUE(RunUntil([&] { return Received("OrderInsert").size() > sent; }));
+            EXPECT_EQ(Received("OrderInsert")[sent], Expected("OrderInsert", path.members));
+            // The answer names what was sent.
+            ASSERT_TRUE(RunUntil([&] {
+                for (const auto& shown : CTestHooks::MessageBoxes())
+                    if (shown.caption == "委托结果" || shown.caption == "委托提示")
+                        return true;
+                return false;
+            }));
+            for (const auto& shown : CTestHooks::MessageBoxes())
+                if (shown.caption == "委托结果") {
+                    EXPECT_NE(shown.text.find("证 券 代 码: 00700"), std::string::npos) << shown.text;
+                }
+            // The next path starts from its own page's side.
+            if (disturbed)
+                CTestHooks::Click(item(path.page == CMirrelView::ePageBuy ? W::IDC_BUY : W::IDC_SELL));
+        }
+    }
 }

@@ -211,8 +211,10 @@ TEST(StockEntryRules, ConfirmationIsMadeFromTheOrder)
     const std::vector<std::string> expected = {"证 券 代 码：00700", "委 托 价 格：350.200", "委 托 数 量：200",
                                                "交 易 类 型：增强限价盘", "\r\n"};
     EXPECT_EQ(CStockEntryRules::ConfirmLines(order), expected);
-    // 竞价盘 carries no price: the label alone.
+    // The price an order carries is shown, also for 竞价盘; none, the label
+    // alone.
     order.typeIndex = CStockEntryRules::kAuctionOrder;
+    EXPECT_EQ(CStockEntryRules::ConfirmLines(order)[1], "委 托 价 格：350.200");
     order.priced = false;
     order.price = 0;
     EXPECT_EQ(CStockEntryRules::ConfirmLines(order)[1], "委 托 价 格：");

@@ -17,7 +17,7 @@ struct TEntryOrder {
     int side = -1;        // CStockEntryRules::kBuy or kSell
     int typeIndex = -1;   // in the order-type list
     int tradeType = -1;   // the trade-type code of the type and the side
-    bool priced = true;   // false: 竞价盘, which carries no price (0 on the wire)
+    bool priced = true;   // false: a price box that takes none (a loaded 竞价盘): 0 on the wire
     double price = 0;
     int quantity = 0;
     std::string orderId;  // the order a change modifies; empty: a new order

@@ -45,7 +45,7 @@ public:
     // The order-type list: 增强限价盘, 竞价限价盘, 特别限价盘, 竞价盘, 限价盘.
     // It is also the one table of the trade-type codes an order carries.
     static constexpr int kOrderTypeCount = 5;
-    // 竞价盘 carries no price: its confirmation shows the price label alone.
+    // 竞价盘: a change of one carries no price (its price box takes none).
     static constexpr int kAuctionOrder = 3;
     // The text at `index`; "" outside the list.
     static const char* OrderTypeText(int index);
@@ -115,8 +115,9 @@ public:
     // The price as an order body carries it: "%.2f" at precision 2, else "%.3f".
     static std::string OrderPriceText(double price, long precision);
     // The confirmation's lines, all from the order: 证券代码, 委托价格 (the
-    // label alone for an order without a price, 竞价盘), 委托数量, 交易类型,
-    // for a change 委托单号, and the closing "\r\n".
+    // price the order carries, also for 竞价盘; the label alone when it
+    // carries none), 委托数量, 交易类型, for a change 委托单号, and the
+    // closing "\r\n".
     static std::vector<std::string> ConfirmLines(const TEntryOrder& order);
     // The text of an accepted order's "委托结果".
     static std::string OrderResultText(const std::string& code, double price, int quantity,

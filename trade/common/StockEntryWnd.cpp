@@ -543,7 +543,7 @@ void CStockEntryWnd::OnBnClickedSend()
     order.side = Side();
     order.typeIndex = m_orderType.GetSafeHwnd() ? m_orderType.GetCurSel() : -1;
     order.tradeType = Rules::TradeTypeCode(order.typeIndex, order.side);
-    order.priced = order.typeIndex != Rules::kAuctionOrder;
+    order.priced = PriceEnabled();
     order.orderId = ChangedOrderId();
     const double shownPrice = ValueOf(m_ids.price);
     order.price = order.priced ? shownPrice : 0;
