@@ -11,6 +11,9 @@
 #include "trade/hkstock/JyStockChgOrderWnd.h"
 #include "trade/hkstock/JyStockSellWnd.h"
 
+#include <functional>
+#include <vector>
+
 using namespace sablon;
 using W = CJyStockOrderWnd;
 
@@ -44,35 +47,57 @@ protected:
         CTestHooks::SetText(CTestHooks::FindControl(&entry, id), text);
     }
     // What the floating trade area lets reach the entry while its box is
-    // open: quote clicks and keyboard-sprite picks of another security and
-    // of another market, the panel's quotes and price clicks, the lists
-    // refilled, another order double-clicked, and keys typed into the
-    // entry's fields.
-    void Disturb(CJyStockOrderPage& page)
+    // open, one kind at a time and all at once.
+    struct TDisturbance {
+        const char* what;
+        std::function<void(CJyStockOrderPage&)> act;
+    };
+    std::vector<TDisturbance> Disturbances()
     {
-        W& entry = page.Entry();
-        CStock other = kHsbc;
-        CAlterRequest::Notify("单击品种", &other);
-        live.Price('H', "00005", 62.5f, 62.45f, 62.55f);
-        CStock far = kApple;
-        CAlterRequest::Notify("键盘切换品种", &far);
-        CAlterRequest::Notify("单击品种", &other);
-        CCommand click("点击价格", CCmdVal("62.600"), "");
-        CCommand::SendTo(&page, &page.Panel(), &click);
-        CCommand refresh("刷新通知", CCmdVal(), "");
-        refresh.m_stock = kHsbc;
-        CCommand::SendTo(&page, &entry, &refresh);
-        if (auto* change = dynamic_cast<CJyStockChgOrderWnd*>(&page)) {
-            CCommand load("双击委托", CCmdVal("H99;证券卖出;增强限价盘;62.550;400;400"), "");
-            load.m_stock = kHsbc;
-            CCommand::SendTo(&page, &change->OrdersList(), &load);
-        }
-        Idle();
-        CTestHooks::ChooseItem(&entry.OrderTypes(), 1);
-        for (UINT id : {W::IDC_PRICE, W::IDC_QTY}) {
-            CTestHooks::FindControl(&entry, id)->SetFocus();
-            CTestHooks::TypeText("9");
-        }
+        const auto notice = [](const char* topic, const CStock& stock) {
+            CStock copy = stock;
+            CAlterRequest::Notify(topic, &copy);
+        };
+        std::vector<TDisturbance> kinds = {
+            {"a quote click of another security", [=, this](CJyStockOrderPage&) {
+                 notice("单击品种", kHsbc);
+                 live.Price('H', "00005", 62.5f, 62.45f, 62.55f);
+             }},
+            {"a keyboard-sprite pick of another market", [=](CJyStockOrderPage&) { notice("键盘切换品种", kApple); }},
+            {"a quote click of another market", [=](CJyStockOrderPage&) { notice("单击品种", kApple); }},
+            {"the panel's price click", [](CJyStockOrderPage& page) {
+                 CCommand click("点击价格", CCmdVal("62.600"), "");
+                 CCommand::SendTo(&page, &page.Panel(), &click);
+             }},
+            {"the lists refilled", [this](CJyStockOrderPage& page) {
+                 CCommand refresh("刷新通知", CCmdVal(), "");
+                 refresh.m_stock = kHsbc;
+                 CCommand::SendTo(&page, &page.Entry(), &refresh);
+                 Idle();
+             }},
+            {"another order double-clicked", [](CJyStockOrderPage& page) {
+                 if (auto* change = dynamic_cast<CJyStockChgOrderWnd*>(&page)) {
+                     CCommand load("双击委托", CCmdVal("H99;证券卖出;增强限价盘;62.550;400;400"), "");
+                     load.m_stock = kHsbc;
+                     CCommand::SendTo(&page, &change->OrdersList(), &load);
+                 }
+             }},
+            {"keys typed into the fields", [](CJyStockOrderPage& page) {
+                 W& entry = page.Entry();
+                 CTestHooks::ChooseItem(&entry.OrderTypes(), 1);
+                 for (UINT id : {W::IDC_PRICE, W::IDC_QTY}) {
+                     CTestHooks::FindControl(&entry, id)->SetFocus();
+                     CTestHooks::TypeText("9");
+                 }
+             }},
+        };
+        std::vector<TDisturbance> all = kinds;
+        all.insert(all.begin(), {"nothing", [](CJyStockOrderPage&) {}});
+        all.push_back({"all of them", [kinds](CJyStockOrderPage& page) {
+                           for (const TDisturbance& kind : kinds)
+                               kind.act(page);
+                       }});
+        return all;
     }
 };
 
@@ -110,8 +135,8 @@ TEST_F(HkConfirmedOrders, WhatTheBoxConfirmedIsWhatGoesOut)
          "\"trade_type\":\"LO\",\"order_qty\":\"200\",\"order_id\":\"" + changed + "\""},
     };
     for (const Path& path : paths) {
-        for (bool disturbed : {false, true}) {
-            SCOPED_TRACE(std::string(path.what) + (disturbed ? ", disturbed" : ", calm"));
+        for (const TDisturbance& disturbance : Disturbances()) {
+            SCOPED_TRACE(std::string(path.what) + ", " + disturbance.what);
             CJyStockOrderPage* page = Open(path.route);
             ASSERT_NE(page, nullptr);
             W& entry = page->Entry();
@@ -135,8 +160,7 @@ TEST_F(HkConfirmedOrders, WhatTheBoxConfirmedIsWhatGoesOut)
             std::string box;
             CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& dialog) {
                 box = static_cast<CJYMsgBox&>(dialog).GetText();
-                if (disturbed)
-                    Disturb(*page);
+                disturbance.act(*page);
             });
             const size_t before = ReceivedCount();
             CTestHooks::Click(CTestHooks::FindControl(&entry, W::IDC_SEND));

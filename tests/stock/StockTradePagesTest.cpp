@@ -19,8 +19,10 @@
 #include "trade/stock/StockCache.h"
 #include "trade/stock/StockHoldTable.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace mirrel;
@@ -350,17 +352,47 @@ TEST_F(StockTradePagesTest, TheBuyAndSellPagesSendWhatTheBoxConfirmed)
          "\"trade_type\":\"AO\", \"order_qty\":100"},
     };
     using W = CJyStockOrderWnd;
+    W* entry = nullptr;
+    const auto item = [&](UINT id) { return CTestHooks::FindControl(entry, id); };
+    const auto notice = [](const char* topic, const CStock& stock) {
+        CStock copy = stock;
+        CAlterRequest::Notify(topic, &copy);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+        {"a quote click of another market", [&] { notice("单击品种", CStock(1, "000001")); }},
+        {"a keyboard-sprite pick of another market", [&] { notice("键盘切换品种", CStock('9', "AAPL")); }},
+        {"the other side", [&] { CTestHooks::Click(item(entry->m_side == 0 ? W::IDC_SELL : W::IDC_BUY)); }},
+        {"a deal pushed, the lists refilled", [&] {
+             server.SendPush(3, "{\"MatchID\":\"990\",\"MatchQty\":\"100\",\"Market\":\"hk\",\"OrderSide\":"
+                                "\"Buy\",\"StockCode\":\"00700\",\"MatchPrice\":\"388.4\"}");
+             RunUntil([] { return false; }, 300);
+         }},
+        {"keys typed into the fields", [&] {
+             CTestHooks::ChooseItem(item(W::IDC_ORDER_TYPE), 1);
+             for (UINT id : {W::IDC_PRICE, W::IDC_QTY}) {
+                 item(id)->SetFocus();
+                 CTestHooks::TypeText("9");
+             }
+         }},
+    };
+    auto disturbances = kinds;
+    disturbances.insert(disturbances.begin(), {"nothing", [] {}});
+    disturbances.push_back({"all of them", [&] {
+                                for (const auto& kind : kinds)
+                                    kind.second();
+                            }});
     for (const Path& path : paths) {
-        for (bool disturbed : {false, true}) {
-            SCOPED_TRACE(std::string(path.what) + (disturbed ? ", disturbed" : ", calm"));
+        for (const auto& [what, disturb] : disturbances) {
+            SCOPED_TRACE(std::string(path.what) + ", " + what);
             Switch(path.page);
             auto* page = dynamic_cast<CJyStockTradePage*>(view->GetCurrentPage());
             ASSERT_NE(page, nullptr);
-            W& entry = page->GetEntry();
-            const auto item = [&](UINT id) { return CTestHooks::FindControl(&entry, id); };
+            entry = &page->GetEntry();
+            // The page's own side, should a run have turned it.
+            CTestHooks::Click(item(path.page == CMirrelView::ePageBuy ? W::IDC_BUY : W::IDC_SELL));
             CTestHooks::ChooseItem(item(W::IDC_MARKET), 0);
-            entry.Picker().SetCurSelStock(CStock('H', "00700"));
-            RunUntil([&] { return entry.IsQuoteFilled() != 0; }, 2000);
+            entry->Picker().SetCurSelStock(CStock('H', "00700"));
+            RunUntil([&] { return entry->IsQuoteFilled() != 0; }, 2000);
             CTestHooks::ChooseItem(item(W::IDC_ORDER_TYPE), path.type);
             CTestHooks::SetText(item(W::IDC_PRICE), "388.400");
             CTestHooks::SetText(item(W::IDC_QTY), "100");
@@ -369,26 +401,7 @@ TEST_F(StockTradePagesTest, TheBuyAndSellPagesSendWhatTheBoxConfirmed)
             std::string box;
             CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& dialog) {
                 box = static_cast<CJYMsgBox&>(dialog).GetText();
-                if (!disturbed)
-                    return;
-                // Quote clicks and keyboard-sprite picks of other markets,
-                // the other side, a deal pushed (the lists refill), the
-                // order type chosen and keys typed into the fields.
-                for (const auto& [topic, stock] : {std::pair<const char*, CStock>{"单击品种", CStock(1, "000001")},
-                                                   {"键盘切换品种", CStock('9', "AAPL")},
-                                                   {"单击品种", CStock(0, "600000")}}) {
-                    CStock notice = stock;
-                    CAlterRequest::Notify(topic, &notice);
-                }
-                CTestHooks::Click(item(path.page == CMirrelView::ePageBuy ? W::IDC_SELL : W::IDC_BUY));
-                server.SendPush(3, "{\"MatchID\":\"990\",\"MatchQty\":\"100\",\"Market\":\"hk\",\"OrderSide\":\"Buy\","
-                                   "\"StockCode\":\"00700\",\"MatchPrice\":\"388.4\"}");
-                RunUntil([] { return false; }, 300);
-                CTestHooks::ChooseItem(item(W::IDC_ORDER_TYPE), 1);
-                for (UINT id : {W::IDC_PRICE, W::IDC_QTY}) {
-                    item(id)->SetFocus();
-                    CTestHooks::TypeText("9");
-                }
+                disturb();
             });
             const size_t sent = Received("OrderInsert").size();
             CTestHooks::Click(item(W::IDC_SEND));
@@ -406,9 +419,6 @@ TEST_F(StockTradePagesTest, TheBuyAndSellPagesSendWhatTheBoxConfirmed)
                 if (shown.caption == "委托结果") {
                     EXPECT_NE(shown.text.find("证 券 代 码: 00700"), std::string::npos) << shown.text;
                 }
-            // The next path starts from its own page's side.
-            if (disturbed)
-                CTestHooks::Click(item(path.page == CMirrelView::ePageBuy ? W::IDC_BUY : W::IDC_SELL));
         }
     }
 }
