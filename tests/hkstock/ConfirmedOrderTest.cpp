@@ -7,6 +7,7 @@
 
 #include "engine/AlterRequest.h"
 #include "outside/brennic/JYMsgBox.h"
+#include "tests/support/OrderAnswerBox.h"
 #include "trade/hkstock/JyStockBuyWnd.h"
 #include "trade/hkstock/JyStockChgOrderWnd.h"
 #include "trade/hkstock/JyStockSellWnd.h"
@@ -176,16 +177,10 @@ TEST_F(HkConfirmedOrders, WhatTheBoxConfirmedIsWhatGoesOut)
             }));
             EXPECT_EQ(sent, Expected(path.word, path.members));
             // The answer names what was sent.
-            ASSERT_TRUE(RunUntil([&] {
-                for (const auto& shown : CTestHooks::MessageBoxes())
-                    if (shown.caption == "委托结果" || shown.caption == "委托提示")
-                        return true;
-                return false;
-            }));
-            for (const auto& shown : CTestHooks::MessageBoxes())
-                if (shown.caption == "委托结果") {
-                    EXPECT_NE(shown.text.find("证 券 代 码: 00700"), std::string::npos) << shown.text;
-                }
+            ASSERT_TRUE(RunUntil([] { return OrderAnswerBox() != nullptr; }));
+            if (OrderAnswerBox()->caption == "委托结果") {
+                EXPECT_NE(OrderAnswerBox()->text.find("证 券 代 码: 00700"), std::string::npos);
+            }
             Idle();
         }
     }

@@ -10,6 +10,7 @@
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/stock/StockQuoteFixture.h"
+#include "tests/support/OrderAnswerBox.h"
 #include "trade/stock/EntrustRequest.h"
 #include "trade/stock/JyStockBuyWnd.h"
 #include "trade/stock/JyStockQueryCashHoldWnd.h"
@@ -409,16 +410,10 @@ TEST_F(StockTradePagesTest, TheBuyAndSellPagesSendWhatTheBoxConfirmed)
             ASSERT_TRUE(RunUntil([&] { return Received("OrderInsert").size() > sent; }));
             EXPECT_EQ(Received("OrderInsert")[sent], Expected("OrderInsert", path.members));
             // The answer names what was sent.
-            ASSERT_TRUE(RunUntil([&] {
-                for (const auto& shown : CTestHooks::MessageBoxes())
-                    if (shown.caption == "委托结果" || shown.caption == "委托提示")
-                        return true;
-                return false;
-            }));
-            for (const auto& shown : CTestHooks::MessageBoxes())
-                if (shown.caption == "委托结果") {
-                    EXPECT_NE(shown.text.find("证 券 代 码: 00700"), std::string::npos) << shown.text;
-                }
+            ASSERT_TRUE(RunUntil([] { return OrderAnswerBox() != nullptr; }));
+            if (OrderAnswerBox()->caption == "委托结果") {
+                EXPECT_NE(OrderAnswerBox()->text.find("证 券 代 码: 00700"), std::string::npos);
+            }
         }
     }
 }
