@@ -18,8 +18,8 @@
 #include <QTextCursor>
 
 #include <algorithm>
-#include <functional>
 #include <climits>
+#include <functional>
 
 namespace qtbridge {
 
@@ -59,7 +59,8 @@ const char* const kRefusedText = "只能在此处输入数字。";
 
 bool AllDigits(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
 }
 
 // ES_NUMBER: the ASCII digits only. Anything else is refused whole (a

@@ -51,9 +51,4 @@ void EditTip::Hide()
         m_label->hide();
 }
 
-bool EditTip::IsShown() const
-{
-    return m_label && m_label->isVisible();
-}
-
 } // namespace qtbridge

@@ -24,7 +24,6 @@ public:
 
     void Show(const QString& title, const QString& text);
     void Hide();
-    bool IsShown() const;
 
 private:
     QPointer<QWidget> m_edit;

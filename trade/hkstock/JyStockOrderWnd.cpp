@@ -105,7 +105,7 @@ void CJyStockOrderWnd::SetChangeMode()
 void CJyStockOrderWnd::OfferChange()
 {
     // 改单 is offered only for a loaded order.
-    if (m_send.GetSafeHwnd())
+    if (m_mode == eChange && m_send.GetSafeHwnd())
         m_send.EnableWindow(m_loaded.id.empty() ? FALSE : TRUE);
 }
 
@@ -151,8 +151,8 @@ bool CJyStockOrderWnd::ParseOrder(const std::string& value, TLoadedOrder& order)
         return false;
     TLoadedOrder read;
     // An order without an id cannot be named in a change.
-    if (fields[0].empty() || !ReadDecimal(fields[3], read.price) || read.price < 0 || !ReadWhole(fields[4], read.qty, 0, INT64_MAX)
-        || !ReadWhole(fields[5], read.outstanding, 0, INT64_MAX))
+    if (fields[0].empty() || !ReadDecimal(fields[3], read.price) || read.price < 0
+        || !ReadWhole(fields[4], read.qty, 0, INT64_MAX) || !ReadWhole(fields[5], read.outstanding, 0, INT64_MAX))
         return false;
     read.id = fields[0];
     read.side = fields[1];
@@ -168,10 +168,12 @@ int CJyStockOrderWnd::OnLoadOrder(const CCommand& command)
         // The trader asked to change another order: the one loaded before
         // is no longer what 改单 would change. Nothing is loaded until an
         // order that can be is.
-        m_loaded = TLoadedOrder();
-        OnBnClickedClear();
-        ShowFace(kChangeFace);
-        OfferChange();
+        if (m_mode == eChange) {
+            m_loaded = TLoadedOrder();
+            OnBnClickedClear();
+            ShowFace(kChangeFace);
+            OfferChange();
+        }
         SetText(IDC_STATUS, kUnloadableText);
         return 1;
     }
