@@ -1,6 +1,8 @@
 #include "platform/qt/EditBackend.h"
 
+#include "platform/qt/EditTip.h"
 #include "platform/qt/GbkText.h"
+#include "platform/qt/TestHooks.h"
 
 #include "platform/core/WinApi.h"
 
@@ -11,12 +13,13 @@
 #include <QTextDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace qtbridge {
 
@@ -47,6 +50,40 @@ protected:
 
 private:
     std::function<void(bool)> m_changed;
+};
+
+// The tip of a refused character: the original's "Unacceptable Character:
+// You can only type a number here." in Chinese.
+const char* const kRefusedTitle = "不可接受的字符";
+const char* const kRefusedText = "只能在此处输入数字。";
+
+bool AllDigits(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+}
+
+// ES_NUMBER: the ASCII digits only. Anything else is refused whole (a
+// paste of "7.5" changes nothing) and reported.
+class DigitsValidator : public QValidator {
+public:
+    DigitsValidator(QObject* parent, std::function<void(const QString&)> refused)
+        : QValidator(parent), m_refused(std::move(refused))
+    {
+    }
+    State validate(QString& input, int&) const override
+    {
+        if (AllDigits(input))
+            return Acceptable;
+        if (m_refused)
+            m_refused(input);
+        return Invalid;
+    }
+    // The backend goes; the line may stay a while.
+    void Forget() { m_refused = nullptr; }
+
+private:
+    std::function<void(const QString&)> m_refused;
 };
 
 } // namespace
@@ -98,7 +135,8 @@ void EditBackend::Connect(const CREATESTRUCT& cs)
                 }
             }
         });
-        QObject::connect(m_line, &QLineEdit::textChanged, [this](const QString&) {
+        QObject::connect(m_line, &QLineEdit::textChanged, [this](const QString& text) {
+            m_shown = text;
             ApplyLimit();
             Command(EN_UPDATE);
             Command(EN_CHANGE);
@@ -123,8 +161,11 @@ void EditBackend::ApplyStyle(DWORD style)
         m_line->setEchoMode((style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
         m_line->setAlignment(align | Qt::AlignVCenter);
         if (style & ES_NUMBER) {
-            if (!m_line->validator())
-                m_line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_line));
+            if (!m_line->validator()) {
+                auto* digits = new DigitsValidator(m_line, [this](const QString& input) { Refused(input); });
+                m_digits = digits;
+                m_line->setValidator(digits);
+            }
         } else if (m_line->validator() && m_ownsWidget) {
             m_line->setValidator(nullptr);
         }
@@ -149,6 +190,11 @@ void EditBackend::SetGeometry(const RECT& windowRect, const RECT& clientRect)
 
 EditBackend::~EditBackend()
 {
+    m_tip.reset();
+    // The widget may outlive the backend (it is deleted later): its
+    // validator no longer reports here.
+    if (m_digits)
+        static_cast<DigitsValidator*>(m_digits.data())->Forget();
     delete m_focusNotifier.data();
     if (!m_ownsWidget)
         ReleaseWidget();
@@ -204,6 +250,19 @@ bool EditBackend::GetText(std::string& text)
         value.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     text = GbkText::FromQString(value);
     return true;
+}
+
+void EditBackend::Refused(const QString& input)
+{
+    // The program's own texts, and a check of the text already shown (on
+    // Enter, or as the focus leaves), are no refusal; nor is an edit of a
+    // text the program set beyond digits, which the line takes as it is.
+    if (m_quiet || !m_line || input == m_shown || !AllDigits(m_shown))
+        return;
+    if (!m_tip)
+        m_tip = std::make_unique<EditTip>(m_line);
+    m_tip->Show(GbkText::ToQString(kRefusedTitle), GbkText::ToQString(kRefusedText));
+    CTestHooks::NoteTip(Hwnd(), kRefusedTitle, kRefusedText);
 }
 
 void EditBackend::FocusChanged(bool in)
@@ -276,6 +335,11 @@ void EditBackend::ApplyCells()
 bool EditBackend::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
+    case WM_KILLFOCUS:
+        // The tip is about what was typed here.
+        if (m_tip)
+            m_tip->Hide();
+        return ControlBackend::HandleMessage(message, wParam, lParam, result);
     case WM_SETFONT: {
         const bool handled = ControlBackend::HandleMessage(message, wParam, lParam, result);
         UpdateTabStops();

@@ -3,18 +3,25 @@
 // An edit control on a QLineEdit, or a QPlainTextEdit when it is
 // multi-line (the rich edit of the system shows plain text the same way):
 // read-only, digits only, password, upper case, length limit, selection,
-// and EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS to the parent.
+// and EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS to the parent. A digits-only
+// edit that refuses a typed, pasted or dropped character says so in a tip
+// at the edit, as the original's does.
 
 #include "platform/qt/ControlBackend.h"
 
 #include <QChar>
 #include <QPointer>
+#include <QString>
+
+#include <memory>
 
 class QLineEdit;
 class QFontMetricsF;
 class QPlainTextEdit;
 
 namespace qtbridge {
+
+class EditTip;
 
 class EditBackend : public ControlBackend {
 public:
@@ -46,6 +53,8 @@ private:
     void ApplyCells();
     static qreal CellWidth(const QFontMetricsF& metrics, QChar ch);
     QString Text() const;
+    // A digits-only edit refused `input` (the text an edit would have made).
+    void Refused(const QString& input);
 
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
@@ -55,6 +64,10 @@ private:
     QPointer<QObject> m_focusNotifier;
     DWORD m_editStyle = 0;
     int m_limit = 0; // what the user may type; the program may set more
+    // The text last shown: a check of it is no refusal of an edit.
+    QString m_shown;
+    std::unique_ptr<EditTip> m_tip;
+    QPointer<QObject> m_digits; // the digits-only validator, while there is one
 };
 
 } // namespace qtbridge

@@ -38,6 +38,7 @@ struct Hooks {
     std::vector<CTestHooks::MessageBoxCall> boxes;
     std::deque<ModalAnswer> modalAnswers;
     std::vector<CTestHooks::ModalCall> modals;
+    std::vector<CTestHooks::TipCall> tips;
     std::deque<std::pair<std::string, std::function<void()>>> saveAnswers;
     std::vector<std::string> saveNames;
     std::deque<std::pair<UINT, std::function<void()>>> menuAnswers;
@@ -135,6 +136,16 @@ void CTestHooks::QueueModalAnswer(int answer, std::function<void(CDialog&)> act)
 const std::vector<CTestHooks::ModalCall>& CTestHooks::ModalDialogs()
 {
     return State().modals;
+}
+
+const std::vector<CTestHooks::TipCall>& CTestHooks::Tips()
+{
+    return State().tips;
+}
+
+void CTestHooks::NoteTip(HWND control, const std::string& title, const std::string& text)
+{
+    State().tips.push_back(TipCall{control, title, text});
 }
 
 void CTestHooks::QueueSaveFileAnswer(const std::string& path, std::function<void()> act)

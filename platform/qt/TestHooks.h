@@ -47,6 +47,15 @@ public:
     static void QueueModalAnswer(int answer, std::function<void(CDialog&)> act = {});
     static const std::vector<ModalCall>& ModalDialogs();
 
+    // Tips the edits showed beside themselves (a digits-only edit refusing
+    // a character), in order; GBK texts.
+    struct TipCall {
+        HWND control = nullptr;
+        std::string title;
+        std::string text;
+    };
+    static const std::vector<TipCall>& Tips();
+
     // Save-file dialog: a GBK path, or an empty text for Cancel; `act` runs
     // while the dialog is open.
     static void QueueSaveFileAnswer(const std::string& path, std::function<void()> act = {});
@@ -103,6 +112,7 @@ public:
                                  int& answer);
     static bool AnswerModal(CDialog& dialog, INT_PTR& result);
     static void NoteModalEnd(CDialog& dialog, int result);
+    static void NoteTip(HWND control, const std::string& title, const std::string& text);
     static bool AnswerSaveFile(std::string& path, bool& accepted, const std::string& proposed = std::string());
     static bool AnswerMenu(const class CMenu& menu, UINT& command);
     // True when windows are off screen and nobody can answer.

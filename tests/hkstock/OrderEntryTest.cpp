@@ -202,7 +202,7 @@ TEST_F(HkOrderEntry, ConfirmedOrdersGoOutExactlyAndTheirAnswersPopUp)
     before = ReceivedCount();
     Click(W::IDC_SEND);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "证 券 代 码：00700\n委 托 价 格：\n委 托 数 量：200\n交 易 类 型：竞价盘\n");
+    EXPECT_EQ(lines[0], "证 券 代 码：00700\n委 托 价 格：\n委 托 数 量：200\n交 易 类 型：竞价盘\n委 托 单 号：H20\n");
     EXPECT_EQ(side, CJYMsgBox::kSell);
     ASSERT_TRUE(Received(before));
     EXPECT_EQ(LastReceived(), Expected("OrderModify", ",\"market\":\"hk\",\"stock_code\":\"00700\",\"order_price\":"
@@ -534,21 +534,45 @@ TEST_F(HkOrderEntry, OrdersLoadOnlyFromSixSoundFields)
     EXPECT_EQ(Text(W::IDC_MAX_LABEL), "可卖数量");
     EXPECT_EQ(Text(W::IDC_QTY_LABEL), "卖出数量");
     EXPECT_EQ(CStock(entry->GetCurrentStock()).GetCode(), "00700");
+    EXPECT_TRUE(Item(W::IDC_SEND)->IsWindowEnabled());
     // Anything else, an order type of none of the five among it, loads
-    // nothing: the loaded order keeps its own type, and the status line
-    // says why.
+    // nothing and unloads the order before: the trader asked to change
+    // another one. 改单 is not offered until an order is loaded; neither
+    // the button nor Enter in the quantity sends a change of H1.
     for (const char* bad : {"H2;证券买入;限价盘;400.2;1000", "H2;证券买入;限价盘;400.2;1000;600;x",
                             "H2;证券买入;限;价盘;400.2;1000;600", "H2;证券买入;限价盘;abc;1000;600",
                             "H2;证券买入;限价盘;400.2;1e3;600", "H2;证券买入;限价盘;400.2;1000;",
-                            "H2;证券买入;碎股盘;400.2;1000;600", "H2;证券买入;;400.2;1000;600"}) {
+                            "H2;证券买入;碎股盘;400.2;1000;600", "H2;证券买入;;400.2;1000;600",
+                            ";证券买入;限价盘;400.2;1000;600"}) {
         SCOPED_TRACE(bad);
+        ToEntry("双击委托", "H1;证券卖出;增强限价盘;400.2;1000;600", kTencent);
+        ToEntry("个股行情", "00700", CStock(), {"400.000", "399.800", "400.200", "398.000", "100"});
         Set(W::IDC_STATUS, "");
         EXPECT_EQ(ToEntry("双击委托", bad, kTencent), 1);
-        EXPECT_EQ(entry->Loaded().id, "H1");
-        EXPECT_EQ(Text(W::IDC_SEND), "卖出");
+        EXPECT_EQ(entry->Loaded().id, "");
+        EXPECT_EQ(Text(W::IDC_SEND), "改单");
+        EXPECT_FALSE(Item(W::IDC_SEND)->IsWindowEnabled());
         EXPECT_EQ(entry->OrderTypes().GetCurSel(), 0);
         EXPECT_EQ(Text(W::IDC_STATUS), "无法识别该委托，不能改单！");
+        // The 改单 of a trader who did not see the line: nothing goes out.
+        entry->Picker().SetCurSelStock(kTencent);
+        Set(W::IDC_PRICE, "400.200");
+        Set(W::IDC_QTY, "600");
+        CTestHooks::Reset();
+        CTestHooks::QueueMessageBoxAnswer(IDYES);
+        CTestHooks::QueueModalAnswer(IDOK);
+        entry->OnBnClickedSend();
+        EXPECT_TRUE(CTestHooks::ModalDialogs().empty());
+        EXPECT_EQ(Text(W::IDC_STATUS), "请先双击要改的委托！");
+        Idle();
+        for (const auto& r : server.ReceivedOf(peers::TestTradeServer::Kind::Request))
+            EXPECT_NE(r.word, "OrderModify");
     }
+    // A change mode that has loaded nothing yet offers no 改单 either.
+    Make(W::eChange);
+    EXPECT_FALSE(Item(W::IDC_SEND)->IsWindowEnabled());
+    ToEntry("双击委托", "H1;证券卖出;增强限价盘;400.2;1000;600", kTencent);
+    EXPECT_TRUE(Item(W::IDC_SEND)->IsWindowEnabled());
     // 竞价盘: the price and its spin are disabled until 清空.
     ToEntry("双击委托", "H5;证券买入;竞价盘;0;100;100", kTencent);
     EXPECT_EQ(entry->OrderTypes().GetCurSel(), 3);

@@ -4,6 +4,7 @@
 #include "platform/qt/Dialog.h"
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/Edit.h"
+#include "platform/qt/GbkText.h"
 #include "platform/qt/ListBox.h"
 #include "platform/qt/SpinButtonCtrl.h"
 #include "platform/qt/TestHooks.h"
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QImage>
 #include <QPixmap>
 #include <QCoreApplication>
@@ -42,6 +46,7 @@ enum : UINT {
     kAccounts = 12410,
     kDate = 12411,
     kFunds = 12412,
+    kDigits = 12413,
 };
 
 // A settings form with one control of each kind the trade pages use.
@@ -59,7 +64,8 @@ void RegisterForm(HINSTANCE module)
         .Add({kConfirm, "Button", "下单确认", 100, 50, 60, 12, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP})
         .Add({kAccounts, "ListBox", "", 100, 66, 80, 50, LBS_NOTIFY | WS_BORDER | WS_TABSTOP})
         .Add({kDate, "SysDateTimePick32", "", 100, 120, 80, 12, WS_TABSTOP})
-        .Add({kFunds, "RichEdit20A", "", 6, 110, 80, 60, ES_MULTILINE | ES_READONLY | WS_VSCROLL});
+        .Add({kFunds, "RichEdit20A", "", 6, 110, 80, 60, ES_MULTILINE | ES_READONLY | WS_VSCROLL})
+        .Add({kDigits, "Edit", "", 100, 136, 80, 12, ES_NUMBER | WS_BORDER});
     CDialogTemplates::Register(module, form);
 }
 
@@ -121,6 +127,54 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// Whether a tip that shows `title` (GBK) stands beside the edit now.
+bool TipShown(const std::string& title)
+{
+    const QString wanted = qtbridge::GbkText::ToQString(title);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (label && label->isVisible() && label->text().contains(wanted))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ControlBackendTest, ADigitsOnlyEditTellsOfEveryCharacterItRefuses)
+{
+    const HWND digits = form.GetDlgItem(kDigits)->GetSafeHwnd();
+    // Typed: the point is refused, and the edit says so in a tip beside it.
+    TypeInto(kDigits, "7.5");
+    EXPECT_EQ(Text(kDigits), "75");
+    ASSERT_EQ(CTestHooks::Tips().size(), 1u);
+    EXPECT_EQ(CTestHooks::Tips()[0].control, digits);
+    EXPECT_EQ(CTestHooks::Tips()[0].title, "不可接受的字符");
+    EXPECT_EQ(CTestHooks::Tips()[0].text, "只能在此处输入数字。");
+    EXPECT_TRUE(TipShown("不可接受的字符"));
+    // Pasted: a text with anything but digits goes in not at all, and is told.
+    QApplication::clipboard()->setText(QStringLiteral("7.5"));
+    CTestHooks::TypeKey('V', false, true);
+    EXPECT_EQ(Text(kDigits), "75");
+    EXPECT_EQ(CTestHooks::Tips().size(), 2u);
+    // Digits typed or pasted, a text the program sets and the focus leaving
+    // a text it set are no refusal; leaving takes the tip away.
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    CTestHooks::TypeKey('V', false, true);
+    CTestHooks::TypeText("3");
+    EXPECT_EQ(Text(kDigits), "75123");
+    form.GetDlgItem(kDigits)->SetWindowText("-4");
+    form.GetDlgItem(kLong)->SetFocus();
+    EXPECT_EQ(CTestHooks::Tips().size(), 2u);
+    EXPECT_FALSE(TipShown("不可接受的字符"));
+    // An edit that takes any text says nothing.
+    TypeInto(kLong, "7.5");
+    EXPECT_EQ(Text(kLong), "7.5");
+    EXPECT_EQ(CTestHooks::Tips().size(), 2u);
+}
 
 TEST_F(ControlBackendTest, EditStylesShapeWhatTheUserTypes)
 {

@@ -232,7 +232,7 @@ TEST_F(StockOrderEntryTest, SendChecksInOrderThenConfirmsAndSendsTheExactBody)
     EXPECT_NE(LastBox().text.find("委 托 数 量: " + qty), std::string::npos);
     EXPECT_EQ(LastBox().type & 0xF0, MB_ICONINFORMATION);
 
-    // 竞价盘: the price line is the label alone.
+    // 竞价盘 sends the price in the box: the confirmation shows it.
     CTestHooks::ChooseItem(Item(CJyStockOrderWnd::IDC_ORDER_TYPE), 3);
     Set(CJyStockOrderWnd::IDC_QTY, "100");
     lines.clear();
@@ -241,7 +241,7 @@ TEST_F(StockOrderEntryTest, SendChecksInOrderThenConfirmsAndSendsTheExactBody)
             lines = confirm->GetText();
     });
     Send();
-    EXPECT_NE(lines.find("委 托 价 格：\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("委 托 价 格：388.400\n"), std::string::npos) << lines;
     EXPECT_NE(lines.find("交 易 类 型：竞价盘"), std::string::npos) << lines;
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_QTY), "100"); // cancelled: kept
 }

@@ -2,12 +2,15 @@
 // list in the stock view, on a logged-in sample account: command routing,
 // layout, the funds totals and the holdings with live prices.
 
+#include "engine/AlterRequest.h"
 #include "engine/Command.h"
+#include "outside/brennic/JYMsgBox.h"
 #include "outside/brennic/SortListCtrl.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/stock/StockQuoteFixture.h"
+#include "tests/support/OrderAnswerBox.h"
 #include "trade/stock/EntrustRequest.h"
 #include "trade/stock/JyStockBuyWnd.h"
 #include "trade/stock/JyStockQueryCashHoldWnd.h"
@@ -17,8 +20,10 @@
 #include "trade/stock/StockCache.h"
 #include "trade/stock/StockHoldTable.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace mirrel;
@@ -322,4 +327,93 @@ TEST_F(StockTradePagesTest, HoldingsListLoadsTheEntryAndTheFundsPageShowsLivePri
     CTestHooks::DoubleClickCell(&list, 0);
     RunUntil([] { return false; }, 50);
     EXPECT_NE(dynamic_cast<CJyStockSellWnd*>(view->GetCurrentPage()), nullptr);
+}
+
+TEST_F(StockTradePagesTest, TheBuyAndSellPagesSendWhatTheBoxConfirmed)
+{
+    // Whatever reaches the entry while its box is open (the floating trade
+    // area leaves the quote area and the pages live under it) changes what
+    // the entry shows, never what goes out.
+    struct Path {
+        const char* what;
+        int page;
+        int type;
+        const char* box;
+        std::string members;
+    };
+    const Path paths[] = {
+        {"buy, 限价盘", CMirrelView::ePageBuy, 4,
+         "证 券 代 码：00700\n委 托 价 格：388.400\n委 托 数 量：100\n交 易 类 型：限价盘\n",
+         ", \"market\":\"hk\", \"stock_code\":\"00700\", \"order_price\":\"388.400\", \"order_side\":\"Buy\", "
+         "\"trade_type\":\"LO\", \"order_qty\":100"},
+        // 竞价盘 sends the price in the box, and the confirmation shows it.
+        {"sell, 竞价盘", CMirrelView::ePageSell, 3,
+         "证 券 代 码：00700\n委 托 价 格：388.400\n委 托 数 量：100\n交 易 类 型：竞价盘\n",
+         ", \"market\":\"hk\", \"stock_code\":\"00700\", \"order_price\":\"388.400\", \"order_side\":\"Sell\", "
+         "\"trade_type\":\"AO\", \"order_qty\":100"},
+    };
+    using W = CJyStockOrderWnd;
+    W* entry = nullptr;
+    const auto item = [&](UINT id) { return CTestHooks::FindControl(entry, id); };
+    const auto notice = [](const char* topic, const CStock& stock) {
+        CStock copy = stock;
+        CAlterRequest::Notify(topic, &copy);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+        {"a quote click of another market", [&] { notice("单击品种", CStock(1, "000001")); }},
+        {"a keyboard-sprite pick of another market", [&] { notice("键盘切换品种", CStock('9', "AAPL")); }},
+        {"the other side", [&] { CTestHooks::Click(item(entry->m_side == 0 ? W::IDC_SELL : W::IDC_BUY)); }},
+        {"a deal pushed, the lists refilled", [&] {
+             server.SendPush(3, "{\"MatchID\":\"990\",\"MatchQty\":\"100\",\"Market\":\"hk\",\"OrderSide\":"
+                                "\"Buy\",\"StockCode\":\"00700\",\"MatchPrice\":\"388.4\"}");
+             RunUntil([] { return false; }, 300);
+         }},
+        {"keys typed into the fields", [&] {
+             CTestHooks::ChooseItem(item(W::IDC_ORDER_TYPE), 1);
+             for (UINT id : {W::IDC_PRICE, W::IDC_QTY}) {
+                 item(id)->SetFocus();
+                 CTestHooks::TypeText("9");
+             }
+         }},
+    };
+    auto disturbances = kinds;
+    disturbances.insert(disturbances.begin(), {"nothing", [] {}});
+    disturbances.push_back({"all of them", [&] {
+                                for (const auto& kind : kinds)
+                                    kind.second();
+                            }});
+    for (const Path& path : paths) {
+        for (const auto& [what, disturb] : disturbances) {
+            SCOPED_TRACE(std::string(path.what) + ", " + what);
+            Switch(path.page);
+            auto* page = dynamic_cast<CJyStockTradePage*>(view->GetCurrentPage());
+            ASSERT_NE(page, nullptr);
+            entry = &page->GetEntry();
+            // The page's own side, should a run have turned it.
+            CTestHooks::Click(item(path.page == CMirrelView::ePageBuy ? W::IDC_BUY : W::IDC_SELL));
+            CTestHooks::ChooseItem(item(W::IDC_MARKET), 0);
+            entry->Picker().SetCurSelStock(CStock('H', "00700"));
+            RunUntil([&] { return entry->IsQuoteFilled() != 0; }, 2000);
+            CTestHooks::ChooseItem(item(W::IDC_ORDER_TYPE), path.type);
+            CTestHooks::SetText(item(W::IDC_PRICE), "388.400");
+            CTestHooks::SetText(item(W::IDC_QTY), "100");
+            CTestHooks::Reset();
+            CTestHooks::QueueMessageBoxAnswer(IDYES); // should the maximum be below the quantity
+            std::string box;
+            CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& dialog) {
+                box = static_cast<CJYMsgBox&>(dialog).GetText();
+                disturb();
+            });
+            const size_t sent = Received("OrderInsert").size();
+            CTestHooks::Click(item(W::IDC_SEND));
+            EXPECT_EQ(box, path.box);
+            ASSERT_TRUE(RunUntil([&] { return Received("OrderInsert").size() > sent; }));
+            EXPECT_EQ(Received("OrderInsert")[sent], Expected("OrderInsert", path.members));
+            // The answer names what was sent.
+            ASSERT_TRUE(RunUntil([] { return OrderAnswerBox() != nullptr; }));
+            if (OrderAnswerBox()->caption == "委托结果") {
+                EXPECT_NE(OrderAnswerBox()->text.find("证 券 代 码: 00700"), std::string::npos);
+            }
+        }
+    }
 }

@@ -198,15 +198,32 @@ TEST(StockEntryRules, BSharesAndQuotePrices)
     EXPECT_EQ(CStockEntryRules::QuotePrice(kSell, 0, 0, 3, 4), 4);
 }
 
-TEST(StockEntryRules, ConfirmationCarriesTheBodysPrice)
+TEST(StockEntryRules, ConfirmationIsMadeFromTheOrder)
 {
-    const std::vector<std::string> lines = CStockEntryRules::ConfirmLines("00700", 350.2, 3, 200, 0);
+    // A security the quote store does not know has three decimals.
+    tradecommon::TEntryOrder order;
+    order.stock.SetCode('H', "00700");
+    order.codeText = "00700";
+    order.side = kBuy;
+    order.typeIndex = 0;
+    order.price = 350.2;
+    order.quantity = 200;
     const std::vector<std::string> expected = {"证 券 代 码：00700", "委 托 价 格：350.200", "委 托 数 量：200",
                                                "交 易 类 型：增强限价盘", "\r\n"};
-    EXPECT_EQ(lines, expected);
-    EXPECT_EQ(CStockEntryRules::ConfirmLines("000001", 12.3, 2, 100, 4)[1], "委 托 价 格：12.30");
-    EXPECT_EQ(CStockEntryRules::ConfirmLines("00700", 350.2, 3, 200, CStockEntryRules::kAuctionOrder)[1],
-              "委 托 价 格：");
+    EXPECT_EQ(CStockEntryRules::ConfirmLines(order), expected);
+    // The price an order carries is shown, also for 竞价盘; none, the label
+    // alone.
+    order.typeIndex = CStockEntryRules::kAuctionOrder;
+    EXPECT_EQ(CStockEntryRules::ConfirmLines(order)[1], "委 托 价 格：350.200");
+    order.priced = false;
+    order.price = 0;
+    EXPECT_EQ(CStockEntryRules::ConfirmLines(order)[1], "委 托 价 格：");
+    EXPECT_EQ(CStockEntryRules::ConfirmLines(order)[3], "交 易 类 型：竞价盘");
+    // A change names the order it changes.
+    order.orderId = "H7";
+    const std::vector<std::string> change = CStockEntryRules::ConfirmLines(order);
+    ASSERT_EQ(change.size(), 6u);
+    EXPECT_EQ(change[4], "委 托 单 号：H7");
     EXPECT_EQ(CStockEntryRules::OrderResultText("00700", 350.2, 200, "A1"),
               "证 券 代 码: 00700\r\n委 托 价 格: 350.200\r\n委 托 数 量: 200\r\n委 托 单 号: A1 ");
 }

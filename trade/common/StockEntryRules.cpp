@@ -256,17 +256,18 @@ std::string CStockEntryRules::OrderPriceText(double price, long precision)
     return CStockWireText::PriceText(price, precision);
 }
 
-std::vector<std::string> CStockEntryRules::ConfirmLines(const std::string& codeText, double price, long precision,
-                                                        int quantity, int orderTypeIndex)
+std::vector<std::string> CStockEntryRules::ConfirmLines(const TEntryOrder& order)
 {
     std::vector<std::string> lines;
-    lines.push_back("证 券 代 码：" + codeText);
+    lines.push_back("证 券 代 码：" + order.codeText);
     std::string priceLine = "委 托 价 格：";
-    if (orderTypeIndex != kAuctionOrder)
-        priceLine += OrderPriceText(price, precision);
+    if (order.priced)
+        priceLine += OrderPriceText(order.price, long(order.stock.GetPrecision()));
     lines.push_back(priceLine);
-    lines.push_back("委 托 数 量：" + FormatWhole(quantity));
-    lines.push_back(std::string("交 易 类 型：") + OrderTypeText(orderTypeIndex));
+    lines.push_back("委 托 数 量：" + FormatWhole(order.quantity));
+    lines.push_back(std::string("交 易 类 型：") + OrderTypeText(order.typeIndex));
+    if (!order.orderId.empty())
+        lines.push_back("委 托 单 号：" + order.orderId);
     lines.push_back("\r\n");
     return lines;
 }

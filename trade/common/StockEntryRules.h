@@ -8,6 +8,7 @@
 // texts are read with engine/NumberText.h.
 
 #include "platform/core/Types.h"
+#include "trade/common/StockEntryOrder.h"
 
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ public:
     // The order-type list: 增强限价盘, 竞价限价盘, 特别限价盘, 竞价盘, 限价盘.
     // It is also the one table of the trade-type codes an order carries.
     static constexpr int kOrderTypeCount = 5;
-    // 竞价盘 carries no price: its confirmation shows the price label alone.
+    // 竞价盘: a change of one carries no price (its price box takes none).
     static constexpr int kAuctionOrder = 3;
     // The text at `index`; "" outside the list.
     static const char* OrderTypeText(int index);
@@ -113,10 +114,11 @@ public:
 
     // The price as an order body carries it: "%.2f" at precision 2, else "%.3f".
     static std::string OrderPriceText(double price, long precision);
-    // The confirmation's lines: 证券代码, 委托价格 (the label alone for
-    // 竞价盘), 委托数量, 交易类型 and the closing "\r\n".
-    static std::vector<std::string> ConfirmLines(const std::string& codeText, double price, long precision,
-                                                 int quantity, int orderTypeIndex);
+    // The confirmation's lines, all from the order: 证券代码, 委托价格 (the
+    // price the order carries, also for 竞价盘; the label alone when it
+    // carries none), 委托数量, 交易类型, for a change 委托单号, and the
+    // closing "\r\n".
+    static std::vector<std::string> ConfirmLines(const TEntryOrder& order);
     // The text of an accepted order's "委托结果".
     static std::string OrderResultText(const std::string& code, double price, int quantity,
                                        const std::string& orderId);
@@ -126,6 +128,7 @@ public:
 inline constexpr const char* kHintCode = "请输入有效证券代码！";
 inline constexpr const char* kHintPrice = "请输入有效价格！";
 inline constexpr const char* kHintQuantity = "委托数量不能小于0!";
+inline constexpr const char* kHintType = "请选择交易类型！";
 inline constexpr const char* kBoxTitle = "提示";
 inline constexpr const char* kBShareText = "暂时不支持B股交易！";
 inline constexpr const char* kOddPriceText = "委托价格可能异常，请确认输入价格！";

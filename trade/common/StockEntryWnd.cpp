@@ -533,43 +533,59 @@ void CStockEntryWnd::OnBnClickedSend()
         MessageBox(kBShareText, kBoxTitle, MB_ICONWARNING);
         return;
     }
-    CStock order;
-    order.SetCode(tag, code);
-    if (!MaySend(order))
+    TEntryOrder order;
+    order.stock.SetCode(tag, code);
+    if (!MaySend(order.stock))
         return;
-    const bool priced = PriceEnabled();
-    const double price = ValueOf(m_ids.price);
-    if (priced && !(price > kNoPrice)) {
+    // The whole order, and all the checks below test, read before the first
+    // box: its loop lets the quote area and the page reach the entry.
+    order.codeText = Text(m_ids.code);
+    order.side = Side();
+    order.typeIndex = m_orderType.GetSafeHwnd() ? m_orderType.GetCurSel() : -1;
+    order.tradeType = Rules::TradeTypeCode(order.typeIndex, order.side);
+    order.priced = PriceEnabled();
+    order.orderId = ChangedOrderId();
+    const double shownPrice = ValueOf(m_ids.price);
+    order.price = order.priced ? shownPrice : 0;
+    const bool quantityRead = Rules::ReadOrderQuantity(Text(m_ids.qty), order.quantity);
+    const bool hongKongPrice = tag == 'H' && order.priced;
+    const bool reasonable = !hongKongPrice || IsPriceReasonable();
+    const bool onTick = !hongKongPrice || IsPriceOnTick();
+    const std::optional<INT64> maximum = MaximumFor(order.stock, shownPrice);
+    const int direct = ConfirmDirect();
+
+    if (order.tradeType < 0) {
+        SetText(m_ids.hint, kHintType);
+        SetCtrlFocus(m_orderType);
+        return;
+    }
+    if (order.priced && !(order.price > kNoPrice)) {
         SetText(m_ids.hint, kHintPrice);
         SetCtrlFocus(m_price);
         return;
     }
-    if (tag == 'H' && priced) {
-        if (!IsPriceReasonable()) {
-            const int answer = MessageBox(kOddPriceText, kBoxTitle, MB_ICONWARNING | MB_OKCANCEL);
-            if (!*alive)
-                return;
-            if (answer != IDOK) {
-                SetCtrlFocus(m_price);
-                return;
-            }
-        }
-        if (!IsPriceOnTick()) {
-            MessageBox(kOffTickText, kBoxTitle, MB_ICONWARNING);
-            if (*alive)
-                SetCtrlFocus(m_price);
+    if (!reasonable) {
+        const int answer = MessageBox(kOddPriceText, kBoxTitle, MB_ICONWARNING | MB_OKCANCEL);
+        if (!*alive)
+            return;
+        if (answer != IDOK) {
+            SetCtrlFocus(m_price);
             return;
         }
     }
-    int quantity = 0;
-    if (!Rules::ReadOrderQuantity(Text(m_ids.qty), quantity)) {
+    if (!onTick) {
+        MessageBox(kOffTickText, kBoxTitle, MB_ICONWARNING);
+        if (*alive)
+            SetCtrlFocus(m_price);
+        return;
+    }
+    if (!quantityRead) {
         SetText(m_ids.hint, kHintQuantity);
         SetCtrlFocus(m_qty);
         return;
     }
-    const std::optional<INT64> maximum = MaximumFor(order, price);
-    if (maximum && quantity > *maximum) {
-        const char* text = Side() == Rules::kSell ? kOverMaxSellText : kOverMaxBuyText;
+    if (maximum && order.quantity > *maximum) {
+        const char* text = order.side == Rules::kSell ? kOverMaxSellText : kOverMaxBuyText;
         const int answer = MessageBox(text, kBoxTitle, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2);
         if (!*alive)
             return;
@@ -578,13 +594,11 @@ void CStockEntryWnd::OnBnClickedSend()
             return;
         }
     }
-    const int orderType = m_orderType.GetSafeHwnd() ? m_orderType.GetCurSel() : -1;
     CJYMsgBox confirm(this);
-    if (const int direct = ConfirmDirect())
+    if (direct)
         confirm.SetDirect(direct);
     confirm.SetPwdCtrl(0);
-    const long precision = long(order.GetPrecision());
-    for (const std::string& line : Rules::ConfirmLines(Text(m_ids.code), price, precision, quantity, orderType))
+    for (const std::string& line : Rules::ConfirmLines(order))
         confirm.AddLine(line);
     const INT_PTR confirmed = confirm.DoModal();
     if (!*alive)
@@ -593,7 +607,7 @@ void CStockEntryWnd::OnBnClickedSend()
         SetFocus();
         return;
     }
-    CommitOrder(TEntryOrder{order, price, quantity, GetTradeTypeCode()});
+    CommitOrder(order);
     SetCtrlFocus(m_qty);
     SetText(m_ids.qty, "");
     SetText(m_ids.hint, "");

@@ -7,6 +7,7 @@
 #include "outside/brennic/StockComboEx.h"
 #include "platform/qt/ComboBox.h"
 #include "platform/qt/Edit.h"
+#include "trade/common/StockEntryOrder.h"
 
 #include <optional>
 #include <string>
@@ -45,21 +46,13 @@ struct TEntryFace {
     COLORREF colour;
 };
 
-// The order a send hands to the plug-in's request.
-struct TEntryOrder {
-    CStock stock;
-    double price = 0;
-    int quantity = 0;
-    int tradeType = -1;
-};
-
 // The order entry of the stock and Hong Kong plug-ins, written once: market,
 // security, price with its step, quantity in trading units and order type;
 // it follows the security picked in the quote area ("单击品种", "键盘切换品种")
 // and by the page ("双击持仓"), takes its price once per security from the
 // page's quote panel ("个股行情", "点击价格"), keeps the maximum quantity,
-// checks a send in a fixed order, confirms it and hands the order to its
-// plug-in. It tells its page which security it shows ("切换股票",
+// reads a send whole into one order (TEntryOrder), checks it in a fixed
+// order, confirms it and hands exactly that order to its plug-in. It tells its page which security it shows ("切换股票",
 // "清除股票", "设置品种").
 //
 // A plug-in's entry gives its template and ids, its faces (sides, modes),
@@ -120,8 +113,11 @@ protected:
     // Commits the plug-in's question for the most the current security can
     // be ordered at the price; its answer comes back through ShowMaximum.
     virtual void CommitMaxQuery(double price) = 0;
-    // Commits the confirmed order; its answer comes back through OnOrderAnswer.
+    // Commits the confirmed order as it is, reading nothing of the entry;
+    // its answer comes back through OnOrderAnswer.
     virtual void CommitOrder(const TEntryOrder& order) = 0;
+    // The order a send changes; empty for a new order.
+    virtual std::string ChangedOrderId() const { return {}; }
 
     // The plug-in's own commands from the page: the result, or -1 when the
     // command is not one of them.

@@ -30,6 +30,8 @@ const char* const kRefreshCommand = "刷新通知";
 const char* const kOtherSecurityText = "证券代码与所改委托不符，请重新双击委托！";
 // A "双击委托" whose fields do not make an order of the five types.
 const char* const kUnloadableText = "无法识别该委托，不能改单！";
+// A change with no order loaded.
+const char* const kNothingLoadedText = "请先双击要改的委托！";
 // Change mode: the buy labels, the send button 改单 in orange.
 constexpr COLORREF kChangeColour = 2130932;
 constexpr tradecommon::TEntryFace kChangeFace = {tradecommon::kBuyFace.priceLabel, tradecommon::kBuyFace.maxLabel,
@@ -97,6 +99,14 @@ void CJyStockOrderWnd::SetChangeMode()
     for (CWnd* fixed : {static_cast<CWnd*>(&m_market), static_cast<CWnd*>(&m_code), static_cast<CWnd*>(&m_orderType)})
         if (fixed->GetSafeHwnd())
             fixed->EnableWindow(FALSE);
+    OfferChange();
+}
+
+void CJyStockOrderWnd::OfferChange()
+{
+    // 改单 is offered only for a loaded order.
+    if (m_mode == eChange && m_send.GetSafeHwnd())
+        m_send.EnableWindow(m_loaded.id.empty() ? FALSE : TRUE);
 }
 
 int CJyStockOrderWnd::Side() const
@@ -140,8 +150,9 @@ bool CJyStockOrderWnd::ParseOrder(const std::string& value, TLoadedOrder& order)
     if (fields.size() != kOrderFields || Rules::SideOfText(fields[1]) < 0 || Rules::OrderTypeIndex(fields[2]) < 0)
         return false;
     TLoadedOrder read;
-    if (!ReadDecimal(fields[3], read.price) || read.price < 0 || !ReadWhole(fields[4], read.qty, 0, INT64_MAX)
-        || !ReadWhole(fields[5], read.outstanding, 0, INT64_MAX))
+    // An order without an id cannot be named in a change.
+    if (fields[0].empty() || !ReadDecimal(fields[3], read.price) || read.price < 0
+        || !ReadWhole(fields[4], read.qty, 0, INT64_MAX) || !ReadWhole(fields[5], read.outstanding, 0, INT64_MAX))
         return false;
     read.id = fields[0];
     read.side = fields[1];
@@ -154,13 +165,21 @@ int CJyStockOrderWnd::OnLoadOrder(const CCommand& command)
 {
     TLoadedOrder order;
     if (!ParseOrder(command.m_value.GetText(), order)) {
-        // Loaded with the previous order's type or side, the change would
-        // carry them: the previous order stays loaded.
+        // The trader asked to change another order: the one loaded before
+        // is no longer what 改单 would change. Nothing is loaded until an
+        // order that can be is.
+        if (m_mode == eChange) {
+            m_loaded = TLoadedOrder();
+            OnBnClickedClear();
+            ShowFace(kChangeFace);
+            OfferChange();
+        }
         SetText(IDC_STATUS, kUnloadableText);
         return 1;
     }
     order.stock = command.m_stock;
     m_loaded = order;
+    OfferChange();
     // The order's side first: a quote that answers inside the pick below
     // already asks the maximum of that side. The entry stays in change mode.
     ShowFace(Side() == Rules::kBuy ? tradecommon::kBuyFace : tradecommon::kSellFace);
@@ -204,10 +223,21 @@ bool CJyStockOrderWnd::FillFromQuote(const std::vector<double>& prices, const st
 
 bool CJyStockOrderWnd::MaySend(const CStock& order)
 {
-    if (m_mode != eChange || TStockKey(order) == TStockKey(m_loaded.stock))
+    if (m_mode != eChange)
+        return true;
+    if (m_loaded.id.empty()) {
+        SetText(IDC_STATUS, kNothingLoadedText);
+        return false;
+    }
+    if (TStockKey(order) == TStockKey(m_loaded.stock))
         return true;
     SetText(IDC_STATUS, kOtherSecurityText);
     return false;
+}
+
+std::string CJyStockOrderWnd::ChangedOrderId() const
+{
+    return m_mode == eChange ? m_loaded.id : std::string();
 }
 
 void CJyStockOrderWnd::CommitMaxQuery(double price)
@@ -236,12 +266,8 @@ void CJyStockOrderWnd::CommitOrder(const tradecommon::TEntryOrder& order)
     request->m_stock = order.stock;
     request->m_price = order.price;
     request->m_qty = order.quantity;
-    if (m_mode == eChange) {
-        request->m_mode = CEntrustRequest::eModify;
-        request->m_orderId = m_loaded.id;
-    } else {
-        request->m_mode = CEntrustRequest::eInsert;
-    }
+    request->m_mode = order.orderId.empty() ? CEntrustRequest::eInsert : CEntrustRequest::eModify;
+    request->m_orderId = order.orderId;
     CommitRequest(request);
 }
 

@@ -13,7 +13,8 @@ namespace sablon {
 // (tradecommon::CStockEntryWnd) with its side fixed by the page; it shows
 // the most the account can buy (MaxQty) or sell (its holdings) and sends
 // OrderInsert, or in change mode OrderModify for the order loaded by
-// "双击委托", whose security it keeps.
+// "双击委托", whose security it keeps; 改单 is offered only while an order
+// is loaded, and an order that cannot be loaded unloads the one before.
 class CJyStockOrderWnd : public tradecommon::CStockEntryWnd {
 public:
     // The template's controls, by its rows.
@@ -50,9 +51,10 @@ public:
     void SetSellMode();
     void SetChangeMode();
     void QuerySellableQty();
-    // Splits a "双击委托" value: exactly six fields, a side of 证券买入 or
-    // 证券卖出, a type of the five, the price a number and the quantities
-    // whole numbers, none below 0; false leaves `order` as it was.
+    // Splits a "双击委托" value: exactly six fields, an order id that is not
+    // empty, a side of 证券买入 or 证券卖出, a type of the five, the price a
+    // number and the quantities whole numbers, none below 0; false leaves
+    // `order` as it was.
     static bool ParseOrder(const std::string& value, TLoadedOrder& order);
 
     int m_mode = eBuy;
@@ -69,11 +71,14 @@ protected:
     bool FollowsQuoteArea() const override { return m_mode != eChange; }
     bool FillFromQuote(const std::vector<double>& prices, const std::string& unitText) override;
     bool MaySend(const CStock& order) override;
+    std::string ChangedOrderId() const override;
     int ConfirmDirect() const override;
     void OnOrderAccepted() override;
 
 private:
     int OnLoadOrder(const CCommand& command);
+    // Enables 改单 while an order is loaded (change mode).
+    void OfferChange();
     // What a change of the loaded order takes back into the maximum.
     INT64 TakenBack() const { return m_mode == eChange ? m_loaded.outstanding : 0; }
 
