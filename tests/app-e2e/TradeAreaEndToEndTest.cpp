@@ -450,12 +450,8 @@ TEST_F(TradeAreaEndToEnd, AnAnswerHeldForGoodLosesTheLinkAndTheAccountLogsInAgai
     } window;
     auto* order = new futures::CEntrustRequest(futures::TFlavour::Futures());
     order->m_account = account;
-    order->action = 0;
+    order->action = 0; // a buy of one lot of CL; it never reaches OnRequest
     order->contract_no = "CL2701";
-    order->order_type = "1";
-    order->order_side = "B";
-    order->order_price = "60.00";
-    order->order_offset = "0";
     order->order_qty = 1;
     window.CommitRequest(order);
 
