@@ -419,10 +419,10 @@ bool CTradeServer::AnswerOverdue() const
     if (m_outstandingId == 0 || !m_active)
         return false;
     // Bytes of an unfinished packet may be the answer's: they restart the
-    // wait. A whole push never does.
-    uint32_t since = m_answerWaitSince;
-    if (int32_t(m_active->m_partPacketTick - since) > 0)
-        since = m_active->m_partPacketTick;
+    // wait. A whole push never does. Ticks are compared for change only, so
+    // the clock's wrap cannot fake a wait.
+    const uint32_t partTick = m_active->m_partPacketTick;
+    const uint32_t since = partTick != m_partTickAtSend ? partTick : m_answerWaitSince;
     return GetTickCount() - since >= kAnswerWaitMs;
 }
 
@@ -481,6 +481,7 @@ void CTradeServer::SendNext()
         const int id = request->GetID();
         m_outstandingId = id;
         m_answerWaitSince = GetTickCount();
+        m_partTickAtSend = m_active->m_partPacketTick;
         request->m_processor = this;
         request->m_sent = false;
         Hold hold(request);

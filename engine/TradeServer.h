@@ -114,6 +114,7 @@ private:
     bool m_loggedIn = false;
     int m_outstandingId = 0;
     uint32_t m_answerWaitSince = 0; // when the outstanding request went out
+    uint32_t m_partTickAtSend = 0;  // the session's m_partPacketTick then
     std::list<CTradeRequest*> m_queue;     // one reference each
     std::list<CTradeRequest*> m_listeners; // one reference each
     bool m_connecting = false;
