@@ -209,12 +209,14 @@ void CBaseSessionEx::ReceiveFrames()
             return;
         if (m_reader.Commit(size_t(n)) == CPacketReader::ePacket)
             Deliver();
+        else
+            m_partPacketTick = GetTickCount();
         return;
     }
     char buffer[kReceiveChunk];
     int n = Receive(buffer, int(sizeof buffer));
-    if (n > 0)
-        DeliverBytes(buffer, size_t(n));
+    if (n > 0 && DeliverBytes(buffer, size_t(n)) && m_reader.InPacket())
+        m_partPacketTick = GetTickCount();
 }
 
 bool CBaseSessionEx::DeliverBytes(const char* data, size_t n)

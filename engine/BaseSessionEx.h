@@ -85,6 +85,9 @@ public:
     bool m_tunnelOpen = false;
     uint32_t m_lastSendTick = 0;    // system tick of the last queued packet
     uint32_t m_lastReceiveTick = 0; // system tick of the last receive notification
+    // System tick of the last bytes that left a packet unfinished: a long
+    // packet on its way, which a whole packet's handler cannot see yet.
+    uint32_t m_partPacketTick = 0;
     int m_failed = 0;
     const char* m_packetBody = nullptr; // the packet OnPacket is handed
     uint32_t m_packetLength = 0;

@@ -45,6 +45,8 @@ public:
     uint32_t Length() const { return m_length; }
 
     uint32_t MaxLength() const { return m_maxLength; }
+    // Some bytes of a packet are in and the rest are still to come.
+    bool InPacket() const { return m_phase == eBodyPhase || m_count > 0; }
     bool Broken() const { return m_broken; }
 
 private:

@@ -7,6 +7,8 @@
 #include <cstring>
 
 const char* const CTradeRequest::kNotLoggedInAnswer = "{\"errno\":\"801\",\"message\":\"没有登录交易服务器！\"}";
+const char* const CTradeRequest::kOrderNotSent = "连接中断，委托未发出";
+const char* const CTradeRequest::kOrderUnknown = "连接中断，委托结果未知，请在当日委托中查看";
 
 namespace {
 // An answer carrying this is a success the derived class reads itself.

@@ -16,6 +16,11 @@ public:
     static const char* const kNotLoggedInAnswer;
     static constexpr int kNotLoggedIn = 801;
     static constexpr int kSessionGone = 808; // answered to the delegate only
+    // What a lost link tells of an order, a cancel or an amend (errno 801):
+    // still queued, it never went and never goes later; on the wire, the
+    // server may have taken it.
+    static const char* const kOrderNotSent;
+    static const char* const kOrderUnknown;
 
     CTradeRequest();
     CTradeRequest(const CTradeRequest&) = default;
@@ -48,6 +53,9 @@ public:
     std::string m_message = "未知错误";
     int m_errno = -1;
     bool m_oneShot = true; // false: a push listener, kept and never sent
+    // An order, a cancel or an amend: a lost link answers it with what
+    // became of it (kOrderNotSent, kOrderUnknown) instead of "not logged in".
+    bool m_changesOrders = false;
     int m_spare = -1;
 
 private:

@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 const char* const CTradeServer::kFuturesServer = "期货交易";
 const char* const CTradeServer::kStockServer = "股票交易";
 const char* const CTradeServer::kAnonymousAccount = "plumb";
+const char* const CTradeServer::kAnswerLateText = "应答超时，连接断开";
 
 namespace {
 
@@ -126,10 +128,12 @@ std::string CTradeServer::HeartbeatText(const CTradeAccount& account)
     return prefix + "plus\n\n" + body.Str();
 }
 
-void CTradeServer::AnswerNotLoggedIn(CTradeRequest* request)
+void CTradeServer::AnswerNotLoggedIn(CTradeRequest* request, const char* orderMessage)
 {
     std::string answer = CTradeRequest::kNotLoggedInAnswer;
     request->_OnResponse(answer.data(), int(answer.size()));
+    if (orderMessage && request->m_changesOrders)
+        request->m_message = orderMessage;
     if (request->m_delegate)
         request->m_delegate->OnResponse(request);
 }
@@ -297,6 +301,11 @@ void CTradeServer::OnTimer()
             m_state = eClosed;
             m_stateText = "连接断开";
             OnDisconnect();
+        } else if (AnswerOverdue()) {
+            CloseActive();
+            m_state = eClosed;
+            m_stateText = kAnswerLateText;
+            OnDisconnect();
         } else if (GetTickCount() - m_active->m_lastSendTick > kHeartbeatIdleMs) {
             Send(HeartbeatText(m_account));
         }
@@ -389,15 +398,32 @@ void CTradeServer::FailLogin(const std::string& text)
     m_stateText = text;
     m_state = eClosed;
     m_connecting = false;
-    if (m_active) {
-        m_active->Close();
-        m_active->m_state = CBaseSessionEx::eClosed;
-    }
+    CloseActive();
     CUserSecret::Wipe(m_loginPassword);
     std::weak_ptr<bool> alive = m_alive;
     OnConnectResult(1);
     if (!alive.expired())
-        AnswerQueuedNotLoggedIn();
+        AnswerQueuedNotLoggedIn(false);
+}
+
+void CTradeServer::CloseActive()
+{
+    if (m_active) {
+        m_active->Close();
+        m_active->m_state = CBaseSessionEx::eClosed;
+    }
+}
+
+bool CTradeServer::AnswerOverdue() const
+{
+    if (m_outstandingId == 0 || !m_active)
+        return false;
+    // Bytes of an unfinished packet may be the answer's: they restart the
+    // wait. A whole push never does. Ticks are compared for change only, so
+    // the clock's wrap cannot fake a wait.
+    const uint32_t partTick = m_active->m_partPacketTick;
+    const uint32_t since = partTick != m_partTickAtSend ? partTick : m_answerWaitSince;
+    return GetTickCount() - since >= kAnswerWaitMs;
 }
 
 void CTradeServer::HandlePush(const char* data, uint32_t length)
@@ -454,6 +480,8 @@ void CTradeServer::SendNext()
         CTradeRequest* request = m_queue.front();
         const int id = request->GetID();
         m_outstandingId = id;
+        m_answerWaitSince = GetTickCount();
+        m_partTickAtSend = m_active->m_partPacketTick;
         request->m_processor = this;
         request->m_sent = false;
         Hold hold(request);
@@ -487,7 +515,7 @@ void CTradeServer::OnDisconnect()
 {
     m_loggedIn = false;
     std::weak_ptr<bool> alive = m_alive;
-    if (!AnswerQueuedNotLoggedIn())
+    if (!AnswerQueuedNotLoggedIn(true))
         return;
     std::list<CTradeRequest*> listeners;
     listeners.swap(m_listeners);
@@ -495,14 +523,17 @@ void CTradeServer::OnDisconnect()
         listener->Release();
 }
 
-bool CTradeServer::AnswerQueuedNotLoggedIn()
+bool CTradeServer::AnswerQueuedNotLoggedIn(bool linkLost)
 {
     std::weak_ptr<bool> alive = m_alive;
     std::list<CTradeRequest*> queue;
     queue.swap(m_queue);
-    m_outstandingId = 0;
+    const int onWire = std::exchange(m_outstandingId, 0);
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        AnswerNotLoggedIn(*it);
+        const char* orderMessage = nullptr;
+        if (linkLost)
+            orderMessage = (*it)->GetID() == onWire ? CTradeRequest::kOrderUnknown : CTradeRequest::kOrderNotSent;
+        AnswerNotLoggedIn(*it, orderMessage);
         (*it)->Release();
         if (alive.expired()) {
             for (auto rest = std::next(it); rest != queue.end(); ++rest)

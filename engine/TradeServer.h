@@ -22,13 +22,24 @@ class CTradeSession;
 //
 // Every request it took is answered: with the server's answer, or with errno
 // 801 "没有登录交易服务器！" when there is no link, the login failed, the link
-// dropped or the server goes away. Requests wait until the login is accepted.
+// dropped or the server goes away (an order, a cancel or an amend is told
+// whether it went: CTradeRequest::kOrderNotSent, kOrderUnknown). Requests
+// wait until the login is accepted. An answer that stops coming loses the
+// link (kAnswerWaitMs), so no request waits behind it for ever.
 class CTradeServer : public CRequestProcessor, public CServerState {
 public:
     static const char* const kFuturesServer; // "期货交易"
     static const char* const kStockServer;   // "股票交易", account types 2 and 5
     // Nothing sent for this long: a heartbeat goes out.
     static constexpr uint32_t kHeartbeatIdleMs = 25000;
+    // A request on the wire whose answer sends no byte for this long: the
+    // link is lost and handled as a dropped one. A server that lost the
+    // request never answers it, and the account's queue waits behind it.
+    // Bytes of a long answer restart it, whole pushes do not; it is longer
+    // than the heartbeat's idle time, so a quiet link has been tried first.
+    static constexpr uint32_t kAnswerWaitMs = 30000;
+    // The state text of a link lost that way.
+    static const char* const kAnswerLateText; // "应答超时，连接断开"
     // The anonymous account connects to every site even with manual connection.
     static const char* const kAnonymousAccount;
 
@@ -84,10 +95,16 @@ private:
     void HandlePush(const char* data, uint32_t length);
     void HandleAnswer(const char* data, uint32_t length);
     void FailLogin(const std::string& text);
-    // Answers every queued request with 801 and drops them; listeners are
-    // released. False when the server went away meanwhile.
-    bool AnswerQueuedNotLoggedIn();
-    static void AnswerNotLoggedIn(CTradeRequest* request);
+    // Closes the active session's socket: nothing more comes in on it.
+    void CloseActive();
+    // The request on the wire has waited kAnswerWaitMs for a byte of its
+    // answer.
+    bool AnswerOverdue() const;
+    // Answers every queued request with 801 and drops them; after a lost
+    // link an order, a cancel or an amend is told whether it went. False
+    // when the server went away meanwhile.
+    bool AnswerQueuedNotLoggedIn(bool linkLost);
+    static void AnswerNotLoggedIn(CTradeRequest* request, const char* orderMessage = nullptr);
 
     CTradeAccount m_account;
     std::string m_serverName;
@@ -96,6 +113,8 @@ private:
     CProxy m_proxy;
     bool m_loggedIn = false;
     int m_outstandingId = 0;
+    uint32_t m_answerWaitSince = 0; // when the outstanding request went out
+    uint32_t m_partTickAtSend = 0;  // the session's m_partPacketTick then
     std::list<CTradeRequest*> m_queue;     // one reference each
     std::list<CTradeRequest*> m_listeners; // one reference each
     bool m_connecting = false;

@@ -21,6 +21,7 @@
 #include "engine/System.h"
 #include "engine/TradeComm.h"
 #include "engine/TradeLoginRequest.h"
+#include "engine/TradeServer.h"
 #include "engine/ViewFactory.h"
 #include "engine/XMLFile.h"
 #include "outside/brennic/Brennic.h"
@@ -624,4 +625,54 @@ TEST_F(CfdEndToEnd, APositionClosedByDoubleClickLeavesTheQuickTicketReadyToBuyIt
     EXPECT_EQ(body.Str("order_offset"), "O");
     for (const auto& box : CTestHooks::MessageBoxes())
         EXPECT_EQ(box.text.find("请输入有效合约代码"), std::string::npos) << box.text;
+}
+
+TEST_F(CfdEndToEnd, TheViewFillsAfterAnAnswerHeldTwentySecondsAndAQueryQueuedBehindASlowRequest)
+{
+    const CTradeAccount cfd = Account(4, "C70001");
+    ASSERT_EQ(LogIn(cfd, "cfd1"), 0);
+    // Another window's slow request goes first: the chain's first query
+    // waits 20 s in the account's queue behind it.
+    struct Slow : CTradeRequest {
+        explicit Slow(const CTradeAccount& account)
+        {
+            m_account = account;
+            m_kind = CTradeServer::ServerNameOf(account.m_type);
+            m_name = "Slow";
+        }
+        void OnRequest() override { Request(m_name, "{}"); }
+    };
+    CRequestDelegate window;
+    server.HoldBack("Slow");
+    window.CommitRequest(new Slow(cfd));
+    ASSERT_TRUE(RunUntil([&] { return server.HeldBackCount() == 1; }));
+    server.HoldBack("Slow", false);
+    // And the chain's funds query, once sent, is answered 20 s later.
+    server.HoldBack("Money");
+    auto* view = dynamic_cast<corvex::CCorvexView*>(OpenView("CFD交易", cfd));
+    ASSERT_TRUE(view);
+    view->ShowWindow(SW_SHOW);
+    auto runFor = [&](DWORD ms) {
+        const DWORD until = GetTickCount() + ms;
+        RunUntil([&] { return int32_t(GetTickCount() - until) >= 0; }, 20000);
+    };
+    runFor(20000);
+    EXPECT_EQ(WordsOf("DPR/Sub/"), (std::vector<std::string> {"Slow"}));
+    ASSERT_TRUE(server.ReleaseHeldBack());
+    ASSERT_TRUE(RunUntil([&] { return server.HeldBackCount() == 1; }));
+    runFor(20000);
+    server.HoldBack("Money", false);
+    ASSERT_TRUE(server.ReleaseHeldBack());
+
+    ASSERT_TRUE(RunUntil([&] {
+        ticked = view->GetCache();
+        return ticked && !parent.banner.empty();
+    }));
+    futures::CHalvaneCache* cache = view->GetCache();
+    EXPECT_EQ(cache->Contracts().size(), contracts.size());
+    std::vector<futures::TMoneyRecord> money;
+    cache->GetMoneyList(money);
+    EXPECT_FALSE(money.empty());
+    const std::vector<std::string> words = WordsOf("DPR/Sub/");
+    EXPECT_EQ(std::count(words.begin(), words.end(), "Hold"), 1);
 }

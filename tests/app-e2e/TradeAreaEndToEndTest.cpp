@@ -4,6 +4,7 @@
 #include "engine/ServerSetting.h"
 #include "engine/TradeComm.h"
 #include "engine/TradeLoginRequest.h"
+#include "engine/TradeServer.h"
 #include "engine/TradeView.h"
 #include "engine/XMLFile.h"
 #include "platform/core/MessageQueue.h"
@@ -24,6 +25,8 @@
 #include "tests/support/VirtualLoopScope.h"
 #include "trade/cfd/Corvex.h"
 #include "trade/cfd/CorvexView.h"
+#include "trade/futures/EntrustRequest.h"
+#include "trade/futures/Flavour.h"
 #include "trade/futures/Halvane.h"
 #include "trade/futures/HalvaneView.h"
 #include "trade/hkstock/Sablon.h"
@@ -416,4 +419,69 @@ TEST_F(TradeAreaEndToEnd, TheLinkDropsUnderAViewsDialogAndTheAccountLogsInAgain)
     auto* again = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(RunUntil([&] { return !again->GetChain().IsRunning() && again->GetCache(); }));
+}
+
+TEST_F(TradeAreaEndToEnd, AnAnswerHeldForGoodLosesTheLinkAndTheAccountLogsInAgainWithItsListsFilled)
+{
+    MakeArea();
+    const CTradeAccount account = Account(6, "F80001");
+    QueueLogin(account, "futures1");
+    Press(CTradeToolbar::kLogin);
+    auto* view = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning() && view->GetCache(); }));
+    const HWND first = view->GetSafeHwnd();
+
+    // 刷新: the server never answers the run's first query.
+    futures.HoldBack("ContractList");
+    Press(CTradeToolbar::kRefresh);
+    ASSERT_TRUE(RunUntil([&] { return futures.HeldBackCount() == 1; }));
+    futures.HoldBack("ContractList", false);
+    const DWORD stuckSince = GetTickCount();
+
+    // An order placed meanwhile waits behind it.
+    struct Window : CRequestDelegate {
+        void OnResponse(CRequest* request) override
+        {
+            auto* order = static_cast<CTradeRequest*>(request);
+            answers.push_back(std::to_string(order->m_errno) + " " + order->m_message);
+        }
+        Lines answers;
+    } window;
+    auto* order = new futures::CEntrustRequest(futures::TFlavour::Futures());
+    order->m_account = account;
+    order->action = 0; // a buy of one lot of CL; it never reaches OnRequest
+    order->contract_no = "CL2701";
+    order->order_qty = 1;
+    window.CommitRequest(order);
+
+    // Within the bound the link is lost: the order is refused, naming what
+    // became of it, and the account logs in again into a view of its own
+    // that fills from fresh answers.
+    QueueLogin(account, "futures1");
+    ASSERT_TRUE(RunUntil([&] { return presets.size() == 2 && area->GetAccountViews().size() == 1; }, 30000));
+    EXPECT_LE(GetTickCount() - stuckSince, CTradeServer::kAnswerWaitMs + 10 * CTradeComm::kTickMs);
+    EXPECT_EQ(window.answers, (Lines {"801 " + std::string(CTradeRequest::kOrderNotSent)}));
+    EXPECT_FALSE(::IsWindow(first));
+    EXPECT_TRUE(comm->IsLogined(account));
+    auto* again = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !again->GetChain().IsRunning() && again->GetCache(); }));
+    std::vector<futures::TMoneyRecord> money;
+    again->GetCache()->GetMoneyList(money);
+    EXPECT_FALSE(money.empty());
+    EXPECT_FALSE(again->GetCache()->Contracts().empty());
+
+    // The new view's chain asked again, on the new link; the order never
+    // goes out later.
+    RunUntil([] { return false; }, 300);
+    const auto received = futures.ReceivedOf(TestTradeServer::Kind::Request);
+    ASSERT_FALSE(received.empty());
+    int lastRuns = 0;
+    for (const TestTradeServer::Received& r : received) {
+        EXPECT_NE(r.word, "OrderInsert");
+        lastRuns += r.word == "Loss" && r.connection == received.back().connection;
+    }
+    EXPECT_EQ(lastRuns, 1);
+    EXPECT_EQ(window.answers.size(), 1u);
 }

@@ -542,3 +542,96 @@ TEST_F(TradeConnectionTest, RequestsWithNothingToSendAreAnsweredAtOnceAndTheQueu
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].word, "Last");
 }
+
+TEST_F(TradeConnectionTest, AnAnswerThatStopsComingLosesTheLinkAndEachOrderHearsWhatBecameOfIt)
+{
+    const CTradeAccount account = Account(6, "9010");
+    ASSERT_EQ(LogIn(account), 0);
+    Recorder view;
+    auto* listener = new CommandRequest(account, "PushInsert", "{}");
+    listener->m_oneShot = false;
+    view.CommitRequest(listener);
+    auto order = [&](const char* word) {
+        auto* request = new CommandRequest(account, word, "{}");
+        request->m_changesOrders = true;
+        return request;
+    };
+    futures.SetHoldAnswers(true);
+    Recorder window;
+    // The order goes out at once; the cancel and the query wait behind it.
+    window.CommitRequest(order("OrderInsert"));
+    window.CommitRequest(order("OrderDelete"));
+    window.CommitRequest(new CommandRequest(account, "QueryMoney", "{}"));
+    ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
+
+    // Pushes keep coming, and the heartbeat's echo at 25 s: none of them is
+    // the answer, so none puts the bound off.
+    CServerState state;
+    for (size_t pushed = 1; pushed <= 5; ++pushed) {
+        scope.Advance(5000);
+        futures.SendPush(2, R"({"order_id":"P)" + std::to_string(pushed) + "\"}", account.m_id);
+        ASSERT_TRUE(PumpUntil([&] { return view.pushes.size() == pushed; }));
+    }
+    scope.Advance(CTradeServer::kAnswerWaitMs - 25000 - CTradeComm::kTickMs);
+    PumpUntil([] { return false; }, 50);
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eConnected);
+    EXPECT_TRUE(window.answers.empty());
+    EXPECT_EQ(futures.HeartbeatCount(), 1);
+
+    scope.Advance(CTradeComm::kTickMs);
+    ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 3; }));
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eClosed);
+    EXPECT_EQ(state.m_stateText, CTradeServer::kAnswerLateText);
+    const std::pair<const char*, const char*> expected[] = {{"OrderInsert", CTradeRequest::kOrderUnknown},
+                                                            {"OrderDelete", CTradeRequest::kOrderNotSent},
+                                                            {"QueryMoney", "没有登录交易服务器！"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(window.answers[i].name, expected[i].first);
+        EXPECT_EQ(window.answers[i].errNo, 801);
+        EXPECT_EQ(window.answers[i].message, expected[i].second);
+    }
+    // The link is closed: the server sees it go, and what waited behind
+    // the order never reaches it.
+    ASSERT_TRUE(RunUntil([&] { return futures.ConnectionCount() == 0; }));
+    const auto requests = futures.ReceivedOf(TestTradeServer::Kind::Request);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].word, "OrderInsert");
+}
+
+TEST_F(TradeConnectionTest, BytesOfALongAnswerPutTheBoundOff)
+{
+    const CTradeAccount account = Account(6, "9011");
+    ASSERT_EQ(LogIn(account), 0);
+    // The echo of a heartbeat would land inside the answer's bytes.
+    futures.SetAnswerHeartbeats(false);
+    futures.SetHoldAnswers(true);
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "QueryOrder", "{}"));
+    ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
+
+    // The answer comes in three parts, 20 s apart: 60 s in all, never 30 s
+    // without a byte.
+    const std::string body = R"({"errno":"0","message":"成功","body":{"rows":"3"}})";
+    const uint32_t length = uint32_t(body.size());
+    std::string frame(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        frame[size_t(i)] = char(length >> (8 * i) & 0xFF);
+    frame += body;
+    const size_t parts[] = {0, 10, frame.size() / 2, frame.size()};
+    CServerState state;
+    for (int part = 0; part < 3; ++part) {
+        scope.Advance(20000);
+        PumpUntil([] { return false; }, 20);
+        comm->GetServerState(account, state);
+        ASSERT_EQ(state.m_state, CServerState::eConnected) << part;
+        futures.SendRawToAll(frame.substr(parts[part], parts[part + 1] - parts[part]));
+        if (part < 2)
+            PumpUntil([] { return false; }, 50);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
+    EXPECT_EQ(window.answers[0].text, body);
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eConnected);
+}

@@ -7,8 +7,11 @@
 #include "tests/futures/ViewFixture.h"
 
 #include "engine/TradeComm.h"
+#include "engine/TradeServer.h"
 #include "platform/core/WinApi.h"
 #include "trade/futures/HalvaneCache.h"
+
+#include <algorithm>
 
 using namespace futures;
 
@@ -263,13 +266,21 @@ TEST_F(FuturesViewSessionTest, NothingIsKeptForARebuildOnceTheChainHasStopped)
     EXPECT_EQ(v.GetChain().KeptCount(), 0u);
 }
 
-TEST_F(FuturesViewSessionTest, ARunWhoseQueryGoesUnansweredIsGivenUpAndTheRefreshButtonRebuilds)
+TEST_F(FuturesViewSessionTest, ALateAnswerIsTheRunsOwnAndOneThatNeverComesLosesTheLink)
 {
     auto holding = [](const char* lots) {
         return ListAnswer(std::string(R"({"CommodityNo":"CL","ContractNo":"1906","Direct":"B","Name":"美原油",)")
                           + R"("TradePrice":"60.4","Deposit":"1000","TradeVol":")" + lots + R"(","FrozenVol":"0"})");
     };
-    // The server leaves the positions query of the first run unanswered.
+    auto relogins = [&] {
+        return std::count_if(parent.commands.begin(), parent.commands.end(),
+                             [](const std::string& command) { return command.rfind("重新登入账号", 0) == 0; });
+    };
+    auto runFor = [&](DWORD ms) {
+        const DWORD until = GetTickCount() + ms;
+        RunUntil([&] { return int32_t(GetTickCount() - until) >= 0; }, 20000);
+    };
+    // The server answers the positions query of the first run 20 s late.
     server.HoldBack("Hold");
     CFuturesView& v = Start(TFlavour::Futures());
     ASSERT_TRUE(RunUntil([&] { return server.HeldBackCount() == 1; }));
@@ -278,29 +289,29 @@ TEST_F(FuturesViewSessionTest, ARunWhoseQueryGoesUnansweredIsGivenUpAndTheRefres
     // While its answer may still come, 刷新 starts nothing.
     CCommand::SendTo(&v, &parent, &refresh);
     EXPECT_EQ(Words().size(), asked);
-    EXPECT_TRUE(v.GetChain().IsRunning());
-
-    // The wait ends: the run is given up and 刷新 starts another, whose
-    // queries go out once the link moves on. The old query's answer, when it
-    // comes at last, changes nothing; the new run rebuilds the figures, and
-    // no new login is asked for.
-    ASSERT_TRUE(RunUntil([&] { return !v.GetChain().IsRunning(); }));
-    CCommand::SendTo(&v, &parent, &refresh);
+    runFor(20000);
     EXPECT_TRUE(v.GetChain().IsRunning());
     server.HoldBack("Hold", false);
     server.SetAnswer("Hold", holding("3"));
     ASSERT_TRUE(server.ReleaseHeldBack());
-    server.SetAnswer("Hold", holding("2"));
     ASSERT_TRUE(RunUntil([&] { return Notices("15") == 1; }));
     const Lines words = Words();
-    EXPECT_EQ(Lines(words.begin() + long(asked), words.end()),
-              (Lines {"ContractList", "Money", "Order", "Match", "Hold", "Cond", "Loss"}));
+    EXPECT_EQ(Lines(words.begin() + long(asked), words.end()), (Lines {"Cond", "Loss"}));
     std::vector<THoldRecord> holds;
     v.GetCache()->GetHoldList(holds);
     ASSERT_EQ(holds.size(), 1u);
-    EXPECT_EQ(holds[0].TradeVol, 2);
-    for (const std::string& command : parent.commands)
-        EXPECT_NE(command.rfind("重新登入账号", 0), 0u) << command;
+    EXPECT_EQ(holds[0].TradeVol, 3);
+    EXPECT_EQ(relogins(), 0);
+
+    // 刷新 again, and this time the answer never comes: within the bound
+    // the link is lost and a new login is asked for.
+    server.HoldBack("Hold");
+    CCommand::SendTo(&v, &parent, &refresh);
+    ASSERT_TRUE(RunUntil([&] { return server.HeldBackCount() == 1; }));
+    const DWORD stuckSince = GetTickCount();
+    ASSERT_TRUE(RunUntil([&] { return relogins() > 0; }, 20000));
+    EXPECT_LE(GetTickCount() - stuckSince, CTradeServer::kAnswerWaitMs + 10 * CTradeComm::kTickMs);
+    EXPECT_FALSE(v.GetChain().IsRunning());
 }
 
 TEST(FuturesViewBanner, BaseFirstThenTheOtherCurrencies)

@@ -1,7 +1,7 @@
 // The session chain: one query at a time under a run number, answers that
 // may come inside the commit, pushes kept with their place among the
 // answers, nothing kept after a failure, a bound on what a run keeps, and a
-// bound on how long a query is waited for.
+// query waited for however late its answer comes.
 
 #include "engine/RequestDelegate.h"
 #include "engine/RequestProcessor.h"
@@ -189,38 +189,25 @@ TEST_F(SessionChainTest, AFailedStepEndsTheRunAndNothingIsKeptUntilTheNext)
     EXPECT_TRUE(view.chain.IsRunning());
 }
 
-TEST_F(SessionChainTest, AQueryUnansweredForTooLongGivesTheRunUpAndARefreshStartsAnother)
+TEST_F(SessionChainTest, AQueryAnsweredHoweverLateMovesTheRunOn)
 {
+    // The link answers every query it took, late or with 801 once it is
+    // lost: the run waits for its own, however long the query sat in the
+    // account's queue or on the wire.
     view.chain.Start();
     desk.Answer(0);
     view.chain.OnPush(2, "kept");
-    const int stuck = desk.held.front()->GetID();
-    // A refresh while the query may still be answered starts nothing.
-    scope.Advance(CSessionChain::kStepWaitMs - 1);
+    scope.Advance(10 * 60 * 1000);
     view.chain.Refresh();
     EXPECT_EQ(view.chain.RunCount(), 1);
     EXPECT_TRUE(view.chain.IsRunning());
+    view.chain.OnPush(3, "later");
+    EXPECT_EQ(view.chain.KeptCount(), 2u);
+
+    // The late answer is the run's own: it moves on and the rebuild loads it.
+    desk.Answer(0);
+    EXPECT_EQ(desk.names, (std::vector<std::string> {"step0", "step1", "step2"}));
+    desk.Answer(0);
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild kept[12] later[12]"}));
     EXPECT_TRUE(view.cancelled.empty());
-
-    // Past the wait the run is over, its query cancelled and its pushes let
-    // go; nothing is kept until the next run.
-    scope.Advance(1);
-    EXPECT_FALSE(view.chain.IsRunning());
-    view.chain.OnPush(2, "dropped");
-    EXPECT_EQ(view.chain.KeptCount(), 0u);
-    EXPECT_EQ(view.cancelled, (std::vector<int> {stuck}));
-    view.chain.Refresh();
-    EXPECT_EQ(view.chain.RunCount(), 2);
-    EXPECT_TRUE(view.chain.IsRunning());
-
-    // The old run's answer, should it still come, moves nothing; the new run
-    // goes on with its own.
-    const size_t committed = desk.names.size();
-    desk.Answer(0);
-    EXPECT_EQ(desk.names.size(), committed);
-    desk.Answer(0);
-    desk.Answer(0);
-    desk.Answer(0);
-    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild"}));
-    EXPECT_EQ(view.cancelled.size(), 1u);
 }

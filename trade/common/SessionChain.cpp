@@ -2,7 +2,6 @@
 
 #include "engine/RequestDelegate.h"
 #include "engine/TradeRequest.h"
-#include "platform/core/WinApi.h"
 
 #include <utility>
 
@@ -15,27 +14,10 @@ CSessionChain::CSessionChain(CRequestDelegate& delegate, CHost& host, int steps)
 
 void CSessionChain::Start()
 {
-    GiveUpOverdue();
     ++m_runs;
     m_step = 0;
     m_kept.clear();
     CommitStep();
-}
-
-bool CSessionChain::IsRunning() const
-{
-    return m_waitId != 0 && GetTickCount() - m_waitSince < kStepWaitMs;
-}
-
-bool CSessionChain::GiveUpOverdue()
-{
-    if (m_waitId == 0 || IsRunning())
-        return false;
-    // Its answer, should it ever come, finds nobody waiting.
-    const int overdue = std::exchange(m_waitId, 0);
-    m_kept.clear();
-    m_delegate.CancelRequest(overdue);
-    return true;
 }
 
 void CSessionChain::CommitStep()
@@ -48,13 +30,12 @@ void CSessionChain::CommitStep()
     // Known before the commit: the answer may come inside it and move the
     // run on (or end it) before the commit returns.
     m_waitId = request->GetID();
-    m_waitSince = GetTickCount();
     m_delegate.CommitRequest(request);
 }
 
 bool CSessionChain::OnAnswer(const CTradeRequest& answer)
 {
-    if (GiveUpOverdue() || m_waitId == 0 || answer.GetID() != m_waitId)
+    if (m_waitId == 0 || answer.GetID() != m_waitId)
         return false;
     m_waitId = 0;
     if (answer.m_errno != 0) {
@@ -83,7 +64,6 @@ CPushPlace CSessionChain::PlaceNow() const
 
 void CSessionChain::OnPush(int kind, const std::string& json)
 {
-    GiveUpOverdue();
     if (!IsRunning())
         return;
     if (m_kept.size() >= kMaxKept) {

@@ -20,8 +20,11 @@ namespace tradecommon {
 // of the query it waits for, learnt before the query is committed (its
 // answer may come inside the commit): an answer to anything else, an older
 // run's included, changes nothing, so a new run simply takes over. A query
-// waits at most kStepWaitMs: past that the run is given up (its query is
-// cancelled, its answer changes nothing) and the next refresh starts anew.
+// is waited for until its answer comes, however late: it may sit in the
+// account's queue behind a slow request for long before it goes out, and
+// the link answers every request it took (a server answer, or 801 once the
+// link is lost; an answer that stops coming on the wire loses the link after
+// CTradeServer::kAnswerWaitMs). A failed step ends the run.
 //
 // Pushes heard while a run goes on are kept for its rebuild, each with its
 // place among the run's answers (CPushPlace): the kinds of record answered
@@ -57,16 +60,13 @@ public:
 
     // Room for the pushes of a run that waits long for its answers.
     static constexpr size_t kMaxKept = 4096;
-    // How long a step waits for its answer, as long as a cancel-all waits
-    // for its cancels: a server that lost the query will not answer it.
-    static constexpr DWORD kStepWaitMs = 15000;
 
     CSessionChain(CRequestDelegate& delegate, CHost& host, int steps);
 
     // Starts a new run at the first step; the old run's kept pushes go.
     void Start();
-    // A query is waited for, and not longer than kStepWaitMs.
-    bool IsRunning() const;
+    // A query is waited for.
+    bool IsRunning() const { return m_waitId != 0; }
     // What 刷新 does: a new run unless one goes on, which brings everything
     // a new one would.
     void Refresh()
@@ -113,8 +113,6 @@ public:
 
 private:
     void CommitStep();
-    // Ends a run whose query waited too long; true when it did.
-    bool GiveUpOverdue();
     // Where a push heard now stands: every step from the one waited for on
     // is answered after it.
     CPushPlace PlaceNow() const;
@@ -124,7 +122,6 @@ private:
     const int m_steps;
     int m_step = 0;   // the step waited for: also how many were answered
     int m_waitId = 0; // the query waited for; 0: no run goes on
-    DWORD m_waitSince = 0; // when it was committed
     int m_runs = 0;
     std::vector<TPush> m_kept;
     int m_rebuilding = 0;

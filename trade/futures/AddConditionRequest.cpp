@@ -17,6 +17,7 @@ const char kGap[] = "\t\t\t\t";
 CAddConditionRequest::CAddConditionRequest(const TRequestFamily& family)
     : CFuturesRequest(family.kind, "增加服务器条件单")
 {
+    m_changesOrders = true;
 }
 
 void CAddConditionRequest::OnRequest()

@@ -17,6 +17,7 @@ constexpr int kDeleteState = 2;
 CAddStopProfitRequest::CAddStopProfitRequest(const TRequestFamily& family)
     : CFuturesRequest(family.kind, "增加服务器止损止盈")
 {
+    m_changesOrders = true;
 }
 
 std::string CAddStopProfitRequest::Command() const

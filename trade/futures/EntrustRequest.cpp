@@ -19,6 +19,7 @@ CEntrustRequest::CEntrustRequest(const TFlavour& flavour)
     : CFuturesRequest(flavour.family.kind, kName)
     , m_flavour(&flavour)
 {
+    m_changesOrders = true;
 }
 
 std::string CEntrustRequest::PriceText() const

@@ -14,6 +14,7 @@ const char kAnswerFilePrefix[] = " -->[Vexcom]【条件单回报】";
 COperationConditionRequest::COperationConditionRequest(const TRequestFamily& family)
     : CFuturesRequest(family.kind, "条件单状态操作")
 {
+    m_changesOrders = true;
 }
 
 void COperationConditionRequest::OnRequest()

@@ -5,7 +5,11 @@
 
 namespace sablon {
 
-CEntrustRequest::CEntrustRequest() : CHkRequest(kName) {}
+CEntrustRequest::CEntrustRequest()
+    : CHkRequest(kName)
+{
+    m_changesOrders = true;
+}
 
 void CEntrustRequest::OnRequest()
 {

@@ -17,6 +17,7 @@ const char* const CEntrustRequest::kName = "股票委托下单";
 CEntrustRequest::CEntrustRequest()
     : CStockRequest(kName)
 {
+    m_changesOrders = true;
 }
 
 void CEntrustRequest::OnRequest()
