@@ -26,12 +26,26 @@ constexpr int kBarMargin = 4;
 // window, a busy X server can report its place on the screen as the top
 // margin), and taking them would make a box wider than the screen.
 constexpr int kMostBarLines = 3;
+// After the box is shown, its frame is looked at again this often and this
+// many times: a window manager frames a new window within a moment, and
+// tells the window nothing when its frame's borders push it off the screen.
+constexpr int kFrameLookMs = 50;
+constexpr int kFrameLooks = 40;
 
 } // namespace
 
 CaptionedMessageBox::CaptionedMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* parent)
     : QMessageBox(icon, caption, text, QMessageBox::NoButton, parent)
 {
+    m_frameLook.setInterval(kFrameLookMs);
+    QObject::connect(&m_frameLook, &QTimer::timeout, this, [this] {
+        if (--m_framelooksLeft <= 0 || !isVisible())
+            m_frameLook.stop();
+        // A move made before the frame was known can leave its border off
+        // the screen, with the same margins: keep it on either way.
+        Widen(false);
+        KeepOnScreen();
+    });
 }
 
 namespace {
@@ -83,6 +97,8 @@ bool CaptionedMessageBox::event(QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
         Widen(true);
+        m_framelooksLeft = kFrameLooks;
+        m_frameLook.start();
         break;
     case QEvent::LayoutRequest:
     case QEvent::WindowActivate:

@@ -7,6 +7,7 @@
 
 #include <QMargins>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace qtbridge {
 
@@ -37,6 +38,10 @@ private:
 
     // The frame the box was last kept on its screen with.
     QMargins m_keptFrame;
+    // Looks again at the frame for a while after the box is shown: a window
+    // manager may frame it later, with no event to the box.
+    QTimer m_frameLook;
+    int m_framelooksLeft = 0;
 };
 
 } // namespace qtbridge
