@@ -352,6 +352,7 @@ TEST_F(StockTradePagesTest, TheBuyAndSellPagesSendWhatTheBoxConfirmed)
          ", \"market\":\"hk\", \"stock_code\":\"00700\", \"order_price\":\"388.400\", \"order_side\":\"Sell\", "
          "\"trade_type\":\"AO\", \"order_qty\":100"},
     };
+    constexpr int kQuoteWaitMs = 20000;
     using W = CJyStockOrderWnd;
     W* entry = nullptr;
     const auto item = [&](UINT id) { return CTestHooks::FindControl(entry, id); };
@@ -393,7 +394,9 @@ TEST_F(StockTradePagesTest, TheBuyAndSellPagesSendWhatTheBoxConfirmed)
             CTestHooks::Click(item(path.page == CMirrelView::ePageBuy ? W::IDC_BUY : W::IDC_SELL));
             CTestHooks::ChooseItem(item(W::IDC_MARKET), 0);
             entry->Picker().SetCurSelStock(CStock('H', "00700"));
-            RunUntil([&] { return entry->IsQuoteFilled() != 0; }, 2000);
+            // The quote first: the checks before the box read it. A loaded
+            // machine may take a while; the wait ends as soon as it is there.
+            ASSERT_TRUE(RunUntil([&] { return entry->IsQuoteFilled() != 0; }, kQuoteWaitMs));
             CTestHooks::ChooseItem(item(W::IDC_ORDER_TYPE), path.type);
             CTestHooks::SetText(item(W::IDC_PRICE), "388.400");
             CTestHooks::SetText(item(W::IDC_QTY), "100");
