@@ -99,10 +99,17 @@ TEST_F(StockCancelRunTest, AllCancelsGoOneByOneAndARefusalEndsTheRun)
     // A partly known state: three resting orders, the middle one already
     // cancelled behind the page's back, so the server refuses it.
     Rest(100);
-    const std::string b = Rest(200);
+    Rest(200);
     Rest(300);
     LoadOrders();
-    ASSERT_EQ(Cancel(b, 200), 0);
+    // The order the list shows in its middle row, newest first: the three
+    // may have been placed across a second's turn.
+    std::vector<TStockOrderRecord> listed = CStockCache::Find(CStockCache::GetCacheList(), account)->Orders();
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const TStockOrderRecord& x, const TStockOrderRecord& y) { return y.insertTime < x.insertTime; });
+    ASSERT_EQ(listed.size(), 3u);
+    const std::string b = listed[1].orderNo;
+    ASSERT_EQ(Cancel(b, listed[1].orderQty), 0);
     m_expectedErrors.push_back(b);
 
     auto page = MakePage();
