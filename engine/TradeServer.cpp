@@ -22,6 +22,9 @@ const char* const CTradeServer::kAnswerLateText = "应答超时，连接断开";
 
 namespace {
 
+// The state text of a link the server or the socket dropped.
+const char* const kLinkDropText = "连接断开";
+
 const char kPushHeader[] = "Push\t";
 constexpr size_t kPushHeaderLength = sizeof kPushHeader - 1;
 // The kind byte follows the header; the payload starts after it.
@@ -269,7 +272,7 @@ void CTradeServer::OnTimer()
             // The login is sent; its answer has no time-out, but a link that
             // closes before it comes ends the login.
             if (!m_active || m_active->m_state != CBaseSessionEx::eReady)
-                FailLogin("连接断开");
+                FailLogin(kLinkDropText);
             return;
         }
         CTradeSession* best = nullptr;
@@ -298,14 +301,10 @@ void CTradeServer::OnTimer()
     }
     case eConnected:
         if (!m_active || m_active->m_state != CBaseSessionEx::eReady) {
-            m_state = eClosed;
-            m_stateText = "连接断开";
-            OnDisconnect();
+            LoseLink(kLinkDropText);
         } else if (AnswerOverdue()) {
             CloseActive();
-            m_state = eClosed;
-            m_stateText = kAnswerLateText;
-            OnDisconnect();
+            LoseLink(kAnswerLateText);
         } else if (GetTickCount() - m_active->m_lastSendTick > kHeartbeatIdleMs) {
             Send(HeartbeatText(m_account));
         }
@@ -351,9 +350,7 @@ void CTradeServer::OnSessionPacket(CTradeSession* session, const char* data, uin
     }
     for (const char* prefix : kLinkDropPrefixes) {
         if (StartsWith(data, length, prefix)) {
-            m_state = eClosed;
-            m_stateText = "连接断开";
-            OnDisconnect();
+            LoseLink(kLinkDropText);
             return;
         }
     }
@@ -404,6 +401,13 @@ void CTradeServer::FailLogin(const std::string& text)
     OnConnectResult(1);
     if (!alive.expired())
         AnswerQueuedNotLoggedIn(false);
+}
+
+void CTradeServer::LoseLink(const char* stateText)
+{
+    m_state = eClosed;
+    m_stateText = stateText;
+    OnDisconnect();
 }
 
 void CTradeServer::CloseActive()

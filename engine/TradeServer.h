@@ -95,6 +95,9 @@ private:
     void HandlePush(const char* data, uint32_t length);
     void HandleAnswer(const char* data, uint32_t length);
     void FailLogin(const std::string& text);
+    // The link is gone: closed, with `stateText` for the trader, and every
+    // request it held answered (OnDisconnect).
+    void LoseLink(const char* stateText);
     // Closes the active session's socket: nothing more comes in on it.
     void CloseActive();
     // The request on the wire has waited kAnswerWaitMs for a byte of its
