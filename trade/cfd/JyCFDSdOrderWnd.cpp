@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace corvex {
 
@@ -25,9 +26,6 @@ namespace {
 constexpr int kNoMarket = 255;
 // Between an item's name and its code.
 const char kItemGap[] = "    ";
-// A contract's code carries two year digits four characters from its end.
-constexpr size_t kYearFromEnd = 4;
-constexpr size_t kYearLength = 2;
 // The message-box icon of a warning.
 constexpr UINT kWarnIcon = 48;
 
@@ -116,10 +114,8 @@ bool CJyCFDSdOrderWnd::ChoosePositionContract(const std::string& code)
     // code itself or under its quote code (the contract less its year).
     const int market = CMarket::GetMarketID(futures::CFuturesTables::GetExchangeByCommodity(code).c_str());
     std::vector<std::string> names = {code};
-    if (code.size() >= kYearFromEnd) {
-        const size_t year = code.size() - kYearFromEnd;
-        names.push_back(code.substr(0, year) + code.substr(year + kYearLength));
-    }
+    if (std::string quoteCode = QuoteCodeOfContract(code); !quoteCode.empty())
+        names.push_back(std::move(quoteCode));
     for (const std::string& name : names) {
         const CStock stock(market, name);
         if (stock.GetImpl() && (name == code || ContractOfQuote(stock) == code)) {

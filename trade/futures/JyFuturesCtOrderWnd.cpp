@@ -34,9 +34,6 @@ constexpr COLORREF kSellPressed = RGB(8, 138, 2);
 constexpr COLORREF kSellHover = RGB(10, 157, 2);
 constexpr UINT kInfoIcon = 64;
 constexpr UINT kWarnIcon = 48;
-// The quote code drops the year: two characters four from the end.
-constexpr size_t kYearFromEnd = 4;
-constexpr size_t kYearLength = 2;
 
 std::string Trim(const std::string& text)
 {
@@ -149,11 +146,9 @@ void CJyFuturesCtOrderWnd::OnContractChosen()
     m_code = m_picker.GetCode();
     auto* quote = new CStockNowRequest(m_flavour.family);
     quote->m_account = m_account;
-    quote->stock_code = m_code;
-    if (m_code.size() >= kYearFromEnd) {
-        const size_t year = m_code.size() - kYearFromEnd;
-        quote->stock_code = m_code.substr(0, year) + m_code.substr(year + kYearLength);
-    }
+    // The quote code drops the year; a code too short for one goes as it is.
+    const std::string quoteCode = CJyFuturesOrderTicket::QuoteCodeOfContract(m_code);
+    quote->stock_code = quoteCode.empty() ? m_code : quoteCode;
     quote->market = m_market;
     CommitRequest(quote);
     auto* maxQty = new CQueryMaxQtyRequest(m_flavour.family);

@@ -540,15 +540,21 @@ bool CJyFuturesOrderTicket::CheckQuantity(int& quantity)
     return false;
 }
 
+std::string CJyFuturesOrderTicket::QuoteCodeOfContract(const std::string& contract)
+{
+    if (contract.size() < kYearFromEnd)
+        return std::string();
+    const size_t year = contract.size() - kYearFromEnd;
+    return contract.substr(0, year) + contract.substr(year + kYearLength);
+}
+
 bool CJyFuturesOrderTicket::ContractCode(std::string& code)
 {
-    const std::string text = Text(m_picker);
-    if (text.size() < kYearFromEnd) {
+    code = QuoteCodeOfContract(Text(m_picker));
+    if (code.empty()) {
         Refuse("请输入有效合约代码！", &m_picker);
         return false;
     }
-    const size_t year = text.size() - kYearFromEnd;
-    code = text.substr(0, year) + text.substr(year + kYearLength);
     return true;
 }
 

@@ -97,6 +97,10 @@ public:
     // year digits of its futures year-month put before its month ("CL01"
     // of 2027 is "CL2701"); empty for a code too short.
     static std::string ContractOfQuote(const CStock& stock);
+    // The other way: the code the quote database knows a contract by, its
+    // two year digits left out ("CL2701" is "CL01"); empty for a code too
+    // short to carry a year.
+    static std::string QuoteCodeOfContract(const std::string& contract);
 
 protected:
     // The picker reported a choice; `follow` asks the chart to follow.
