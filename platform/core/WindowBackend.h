@@ -28,6 +28,9 @@ public:
     // screen coordinates for a top-level or pop-up window. clientRect: the
     // client area relative to the window's top-left corner.
     virtual void SetGeometry(const RECT& windowRect, const RECT& clientRect) {}
+    // The desktop moved or sized the window itself: it stands where it is,
+    // and only its client area (relative, as above) is new to the backend.
+    virtual void SetClientArea(const RECT& clientRect) {}
     virtual void SetParent(HWND newParent) {}
     // GBK text of a caption or control.
     virtual void SetText(const std::string& text) {}

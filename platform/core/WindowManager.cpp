@@ -670,8 +670,12 @@ bool WindowManager::ApplyPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, 
         r->normalRect = r->rect;
     if (!(wp.flags & SWP_NOZORDER))
         ApplyZOrder(*r, wp.hwndInsertAfter);
-    if (r->backend && (!fromNative || clamped) && (moved || sized || clamped || (wp.flags & SWP_FRAMECHANGED)))
-        r->backend->SetGeometry(r->rect, r->client);
+    if (r->backend && (moved || sized || clamped || (wp.flags & SWP_FRAMECHANGED))) {
+        if (!fromNative || clamped)
+            r->backend->SetGeometry(r->rect, r->client);
+        else
+            r->backend->SetClientArea(r->client);
+    }
     if ((wp.flags & SWP_SHOWWINDOW) && !(r->style & WS_VISIBLE))
         SetVisible(*r, true);
     else if ((wp.flags & SWP_HIDEWINDOW) && (r->style & WS_VISIBLE))

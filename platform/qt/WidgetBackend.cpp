@@ -268,10 +268,15 @@ void WidgetBackend::SetShowState(int showCommand)
     m_applying = false;
 }
 
-void WidgetBackend::SetGeometry(const RECT& windowRect, const RECT& clientRect)
+void WidgetBackend::SetClientArea(const RECT& clientRect)
 {
     m_clientOffset = QPoint(clientRect.left, clientRect.top);
     m_clientSize = QSize(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top);
+}
+
+void WidgetBackend::SetGeometry(const RECT& windowRect, const RECT& clientRect)
+{
+    SetClientArea(clientRect);
     if (!m_widget)
         return;
     QRect g(windowRect.left, windowRect.top, windowRect.right - windowRect.left,

@@ -69,6 +69,7 @@ public:
     void SetVisible(bool visible) override;
     void SetShowState(int showCommand) override;
     void SetGeometry(const RECT& windowRect, const RECT& clientRect) override;
+    void SetClientArea(const RECT& clientRect) override;
     void SetParent(HWND newParent) override;
     void SetText(const std::string& text) override;
     void SetEnabled(bool enabled) override;

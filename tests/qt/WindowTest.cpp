@@ -255,3 +255,42 @@ TEST(Window, QtsOwnWindowsBelongToNoWindowOfTheSystem)
     EXPECT_EQ(qtbridge::WidgetBackend::HwndOf(&inside), pane.GetSafeHwnd());
     EXPECT_EQ(qtbridge::WidgetBackend::HwndOf(&box), nullptr);
 }
+
+// A frame the desktop makes larger (a window manager's resize, the user
+// dragging its edge) paints all of its new size: the client area grows with
+// the window, so nothing of it stays in the colour a new surface starts with.
+TEST(Window, AFrameTheDesktopResizesPaintsAllOfItsNewSize)
+{
+    TempFolder folder;
+    Framed frame;
+    ASSERT_TRUE(PumpUntil([&] { return frame.paints > 0; }));
+    QWidget* widget = qtbridge::WidgetBackend::Of(frame.GetSafeHwnd())->Widget();
+    widget->resize(160, 90);  // as the window manager would
+    ASSERT_TRUE(PumpUntil([&] {
+        RECT window;
+        frame.GetWindowRect(&window);
+        return window.right - window.left == 160;
+    }));
+    RECT client;
+    frame.GetClientRect(&client);
+    EXPECT_EQ(client.right, 154);
+    EXPECT_EQ(client.bottom, 84);
+    QImage shot = GrabOf(frame, folder);
+    ASSERT_EQ(shot.size(), QSize(160, 90));
+    struct Probe {
+        QPoint at;
+        QColor colour;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {{3, 3}, QColor(255, 0, 0), "client area, where it always was"},
+        {{150, 30}, QColor(255, 0, 0), "client area the window gained to the right"},
+        {{50, 80}, QColor(255, 0, 0), "client area the window gained below"},
+        {{156, 86}, QColor(255, 0, 0), "the new client area's far corner"},
+        {{157, 87}, QColor(0, 0, 255), "the edge at the new corner"},
+        {{130, 1}, QColor(0, 0, 255), "the top edge over the gained width"},
+        {{158, 40}, QColor(0, 0, 255), "the right edge where the window ends now"},
+    };
+    for (const Probe& probe : probes)
+        EXPECT_EQ(shot.pixelColor(probe.at), probe.colour) << probe.what;
+}
