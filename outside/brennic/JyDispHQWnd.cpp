@@ -150,22 +150,24 @@ float CJyDispHQWnd::PriceAtRow(int row) const
 
 COLORREF CJyDispHQWnd::ColourOf(float price) const
 {
-    const float close = m_stock.PrevClose();
-    if (price < kNoPrice || close < kNoPrice)
+    // Measured as the quote list measures: a contract against its previous
+    // settlement, anything else against its previous close.
+    const float reference = m_stock.ReferencePrice();
+    if (price < kNoPrice || reference < kNoPrice)
         return kFlat;
-    // A price that shows as the close is flat, whatever float hair is left.
-    const int sign = CStock::ShownSign(double(price) - double(close), kPriceDecimals);
+    // A price that shows as the reference is flat, whatever float hair is left.
+    const int sign = CStock::ShownSign(double(price) - double(reference), kPriceDecimals);
     return sign > 0 ? kUp : (sign < 0 ? kDown : kFlat);
 }
 
 CJyDispHQWnd::THeadline CJyDispHQWnd::Headline() const
 {
-    const float last = m_stock.NewPrice(), close = m_stock.PrevClose();
+    const float last = m_stock.NewPrice(), reference = m_stock.ReferencePrice();
     THeadline line {std::string(), std::string(), ColourOf(last)};
-    if (last >= kNoPrice && close >= kNoPrice) {
-        const double change = double(last) - double(close);
+    if (last >= kNoPrice && reference >= kNoPrice) {
+        const double change = double(last) - double(reference);
         line.change = CStock::SignedText(change, kPriceDecimals, true);
-        line.rate = CStock::SignedText(change / double(close) * kPercent, kRateDecimals, true) + "%";
+        line.rate = CStock::SignedText(change / double(reference) * kPercent, kRateDecimals, true) + "%";
     }
     return line;
 }

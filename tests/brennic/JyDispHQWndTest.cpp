@@ -126,33 +126,44 @@ TEST_F(JyDispHQWndTest, FollowsPushesAndKeepsOneSubscriptionAcrossASwitch)
     ASSERT_TRUE(Pump([&] { return peer.Subscription().empty(); }));
 }
 
-// The last price a float hair off the previous close shows a change of
-// zero, without a sign and flat; a real change keeps its sign and colour.
-TEST_F(JyDispHQWndTest, APriceAtTheCloseShowsAFlatZeroChange)
+// The headline measures as the quote list does: a contract against its
+// previous settlement, a stock against its previous close. A last price a
+// float hair off the reference shows a change of zero, without a sign and
+// flat; a real change keeps its sign and colour.
+TEST_F(JyDispHQWndTest, TheHeadlineMeasuresAgainstTheReferenceTheListUses)
 {
     panel->SetType(1);
     ASSERT_TRUE(panel->Create(&page));
-    Switch(CStock(0, "600000"));
     peer.SetReportTime(kTradeDate, 100000);
     const struct {
-        float offset;
+        uint8_t market;
+        const char* code;
+        float prevClose, prevSettle, last;
         const char* change;
         const char* rate;
         COLORREF colour;
     } cases[] = {
-        {-0.00001f, "0.000", "0.00%", CJyDispHQWnd::kFlat},
-        {0.00001f, "0.000", "0.00%", CJyDispHQWnd::kFlat},
-        {-0.12f, "-0.120", "-1.", CJyDispHQWnd::kDown},
-        {0.12f, "+0.120", "+1.", CJyDispHQWnd::kUp},
+        {0, "600000", 7.52f, 0, 7.52f - 0.00001f, "0.000", "0.00%", CJyDispHQWnd::kFlat},
+        {0, "600000", 7.52f, 0, 7.52f + 0.00001f, "0.000", "0.00%", CJyDispHQWnd::kFlat},
+        {0, "600000", 7.52f, 0, 7.40f, "-0.120", "-1.", CJyDispHQWnd::kDown},
+        {0, "600000", 7.52f, 0, 7.64f, "+0.120", "+1.", CJyDispHQWnd::kUp},
+        {0, "600519", 1500, 1400, 1510, "+10.000", "+0.67%", CJyDispHQWnd::kUp},
+        {65, "CU2602", 72000, 72700, 72600, "-100.000", "-0.14%", CJyDispHQWnd::kDown},
+        {65, "CU2602", 72700, 72000, 72000, "0.000", "0.00%", CJyDispHQWnd::kFlat},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.change);
-        peer.UpdateQuote(0, "600000", [&](peers::PeerQuote& q) {
-            q.prevClose = 7.52f;
-            q.last = 7.52f + c.offset;
+        SCOPED_TRACE(std::string(c.code) + " " + c.change);
+        Switch(CStock(c.market, c.code));
+        peer.UpdateQuote(c.market, c.code, [&](peers::PeerQuote& q) {
+            q.prevClose = c.prevClose;
+            q.prevSettle = c.prevSettle;
+            q.last = c.last;
         });
         peer.PushChanged();
-        ASSERT_TRUE(Pump([&] { return panel->GetStock().NewPrice() == 7.52f + c.offset; }));
+        ASSERT_TRUE(Pump([&] {
+            const CStock& shown = panel->GetStock();
+            return shown.GetCode() == c.code && shown.NewPrice() == c.last && shown.PrevClose() == c.prevClose;
+        }));
         const CJyDispHQWnd::THeadline line = panel->Headline();
         EXPECT_EQ(line.change, c.change);
         EXPECT_EQ(line.rate.rfind(c.rate, 0), 0u) << line.rate;
