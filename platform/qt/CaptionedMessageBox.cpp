@@ -39,7 +39,7 @@ CaptionedMessageBox::CaptionedMessageBox(Icon icon, const QString& caption, cons
 {
     m_frameLook.setInterval(kFrameLookMs);
     QObject::connect(&m_frameLook, &QTimer::timeout, this, [this] {
-        if (--m_framelooksLeft <= 0 || !isVisible())
+        if (--m_frameLooksLeft <= 0 || !isVisible())
             m_frameLook.stop();
         // A move made before the frame was known can leave its border off
         // the screen, with the same margins: keep it on either way.
@@ -97,7 +97,7 @@ bool CaptionedMessageBox::event(QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
         Widen(true);
-        m_framelooksLeft = kFrameLooks;
+        m_frameLooksLeft = kFrameLooks;
         m_frameLook.start();
         break;
     case QEvent::LayoutRequest:

@@ -41,7 +41,7 @@ private:
     // Looks again at the frame for a while after the box is shown: a window
     // manager may frame it later, with no event to the box.
     QTimer m_frameLook;
-    int m_framelooksLeft = 0;
+    int m_frameLooksLeft = 0;
 };
 
 } // namespace qtbridge

@@ -98,12 +98,13 @@ INT_PTR CFileDialog::DoModal()
         QString chosen;
         // The dialog takes the mouse, as every modal loop does.
         ::ReleaseCapture();
+        // The dialog keeps a pointer to its type names: they outlive it.
+        qtbridge::FileTypeNames types;
         QFileDialog dialog(parent, title, GbkText::ToQString(m_fileName), QtFilter(m_filter));
         dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        qtbridge::FileTypeNames types;
         dialog.setIconProvider(&types);
         FitColumns(dialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
