@@ -260,17 +260,16 @@ std::string CTradeToolbar::ShownTitle()
         return m_title.substr(parts[first].begin, parts[last].end - parts[first].begin);
     };
     // A greeting goes before any figure does: the figures from the first
-    // on, as many as fit; then, when not even one fits, the greeting.
+    // on, as many as fit.
     const bool greeted = parts.size() > 1
         && core::gbk::Find(std::string_view(m_title).substr(0, parts[0].end), kGreetingWord) != std::string::npos;
-    for (size_t first = greeted ? 1 : 0;; first = 0) {
-        for (size_t last = parts.size(); last-- > first;)
-            if (fits(run(first, last)))
-                return run(first, last);
-        if (first == 0)
-            break;
-    }
-    // Not even the first part: it ends in "…" where the room ends.
+    const size_t first = greeted ? 1 : 0;
+    for (size_t last = parts.size(); last-- > first;)
+        if (fits(run(first, last)))
+            return run(first, last);
+    // Not even the first figure: the first part alone (any run with it and a
+    // figure is wider still), which ends in "…" where the room ends when it
+    // is too long itself.
     return run(0, 0);
 }
 

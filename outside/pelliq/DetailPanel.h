@@ -6,10 +6,11 @@
 #include <vector>
 
 // The day's trades of one security, newest first: time, price (in the
-// rise or fall colour against the previous close), the lots of the trade
-// and whether it was bought at the ask (B) or sold at the bid (S). The
-// detail request brings the trades so far and every push that trades adds
-// one at the top; it runs only while the panel is shown.
+// rise or fall colour against the reference price: a contract's previous
+// settlement, else the previous close), the lots of the trade and whether
+// it was bought at the ask (B) or sold at the bid (S). The detail request
+// brings the trades so far and every push that trades adds one at the top;
+// it runs only while the panel is shown.
 class CDetailPanel : public CStockPane {
     DECLARE_DYNCREATE(CDetailPanel)
 public:

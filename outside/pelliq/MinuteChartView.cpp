@@ -24,13 +24,13 @@ const char* const kNoStock = "未选择品种";
 
 // The header's fields: last, change, change %, open, high, low, volume, amount.
 const std::vector<STKFIELD_TYPE> kHeaderFields = {4, 5, 3, 9, 10, 11, 6, 14};
-// The scale never gets narrower than this share of the previous close
+// The scale never gets narrower than this share of the reference price
 // (a flat line still shows as a line in the middle).
 constexpr double kMinRangeShare = 0.002;
 // An average further than this factor from the price is in lots, not
 // shares, and is divided by the lot size.
 constexpr double kAverageInLotsFactor = 5.0;
-// Price labels: the previous close and this many steps above and below.
+// Price labels: the reference price and this many steps above and below.
 constexpr int kScaleSteps = 4;
 // The axis marks a full hour inside a period.
 constexpr int kMinutesPerMark = 60;
@@ -280,7 +280,7 @@ void CMinuteChartView::DrawPanes(CDC& dc)
     CChartPainter::Frame(dc, m_layout.volume);
     if (!(m_reference > 0))
         return;
-    // The previous close across the middle, the other steps dotted.
+    // The reference price across the middle, the other steps dotted.
     const COLORREF grid = CChartPainter::GridColour();
     for (int i = 1; i < 2 * kScaleSteps; ++i) {
         const double value = m_priceScale.low + (m_priceScale.high - m_priceScale.low) * i / (2 * kScaleSteps);

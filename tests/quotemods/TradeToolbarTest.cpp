@@ -1,10 +1,13 @@
 #include "engine/Command.h"
+#include "engine/Style.h"
 #include "engine/ViewFactory.h"
 #include "outside/lumeth/TradeToolbar.h"
 #include "platform/qt/TestHooks.h"
 #include "tests/quotemods/QuoteModsEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -90,4 +93,34 @@ TEST_F(TradeToolbarTest, ShowsTheLastTitle)
     EXPECT_TRUE(toolbar->GetAccounts().empty());
 }
 
+}
+
+// Too narrow for the banner: its figures from the first on, as many as fit;
+// too narrow for even the first figure, the greeting (cut where the room
+// ends when it is too long itself).
+TEST_F(TradeToolbarTest, ANarrowBannerShowsItsFiguresThenItsGreeting)
+{
+    const std::string greeting = "期货测试甲,您好!";
+    const std::string funds = "您的可用资金 589512.50";
+    const std::string banner = greeting + "    " + funds + " (美元102400.00 港元589512.50 欧元0.00)"
+                               + "      平仓盈亏 -1250.00 (美元-160.00 港元-1250.00 欧元0.00)";
+    CCommand title("标题", CCmdVal(banner), "");
+    ASSERT_EQ(CCommand::SendTo(toolbar, &host, &title), 1);
+    CFont* font = CStyle::GetFont("默认", "文本");
+    const int fundsWidth = toolbar->GetFontSize(font, funds).cx;
+    bool sawFunds = false, sawGreeting = false;
+    for (int width = 1200; width >= 300; width -= 20) {
+        SCOPED_TRACE(width);
+        toolbar->MoveWindow(0, 0, width, CTradeToolbar::kHeight);
+        const std::string shown = toolbar->ShownTitle();
+        if (fundsWidth > toolbar->TitleRect().Width()) {
+            EXPECT_EQ(shown, greeting);
+            sawGreeting = true;
+        } else {
+            EXPECT_EQ(shown.rfind(funds, 0), 0u) << shown;
+            sawFunds = true;
+        }
+    }
+    EXPECT_TRUE(sawFunds);
+    EXPECT_TRUE(sawGreeting);
 }
