@@ -18,6 +18,7 @@ using namespace futures;
 using convergence::TChange;
 using convergence::TRun;
 using testjson::kOk;
+using testjson::List;
 using testjson::Object;
 using testjson::Text;
 
@@ -312,13 +313,6 @@ private:
                        Text("Direct", "B"), Text("LossVol", "1"), Text("InsertTime", "09:00:00"),
                        Text("StopPrice", stop), Text("ProfitPrice", "0"), Text("FloatPrice", "0"),
                        Text("TimeInForce", "0"), Text("OrderType1", "3"), Text("OrderType2", "3")});
-    }
-    static std::string List(const std::vector<std::string>& rows)
-    {
-        std::string text = std::string(kOk) + "{\"list\":[";
-        for (size_t i = 0; i < rows.size(); ++i)
-            text += (i ? "," : "") + rows[i];
-        return text + "]}}";
     }
 
     const bool m_amounts;

@@ -21,6 +21,8 @@ using namespace futures;
 namespace {
 
 using testjson::kOk;
+using testjson::List;
+using testjson::ListByKey;
 using testjson::Object;
 using testjson::Text;
 
@@ -44,25 +46,11 @@ struct TBook {
                                     Text("Decimal", "2")}));
         return {{"ContractList", std::string(kOk) + "{}}"},
                 {"Money", List({money, base})},
-                {"Order", List(Rows(orders))},
-                {"Match", List(Rows(deals))},
+                {"Order", ListByKey(orders)},
+                {"Match", ListByKey(deals)},
                 {"Hold", List(holds)},
-                {"Cond", List(Rows(conditions))},
-                {"Loss", List(Rows(stopLosses))}};
-    }
-    static std::vector<std::string> Rows(const std::map<std::string, std::string>& rows)
-    {
-        std::vector<std::string> out;
-        for (const auto& row : rows)
-            out.push_back(row.second);
-        return out;
-    }
-    static std::string List(const std::vector<std::string>& rows)
-    {
-        std::string text = std::string(kOk) + "{\"list\":[";
-        for (size_t i = 0; i < rows.size(); ++i)
-            text += (i ? "," : "") + rows[i];
-        return text + "]}}";
+                {"Cond", ListByKey(conditions)},
+                {"Loss", ListByKey(stopLosses)}};
     }
 };
 

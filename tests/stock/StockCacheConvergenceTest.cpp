@@ -21,7 +21,7 @@
 using namespace mirrel;
 using convergence::TChange;
 using convergence::TRun;
-using testjson::kOk;
+using testjson::List;
 using testjson::Object;
 using testjson::Text;
 
@@ -199,13 +199,6 @@ private:
                        Text("Currency", "HKD"), Text("OrderSide", order.side), Text("InsertTime", "09:30:00"),
                        Text("OrderStatus", order.status), Text("OrderPrice", "11.000"),
                        Text("MatchPrice", order.matched ? "11.000" : "0")});
-    }
-    static std::string List(const std::vector<std::string>& rows)
-    {
-        std::string text = std::string(kOk) + "{\"list\":[";
-        for (size_t i = 0; i < rows.size(); ++i)
-            text += (i ? "," : "") + rows[i];
-        return text + "]}}";
     }
 
     int m_serial = 0;
