@@ -8,13 +8,13 @@
 #include "tests/support/CacheConvergence.h"
 #include "tests/support/JsonTexts.h"
 
-#include <cmath>
 #include <functional>
-#include <cstdio>
 #include <map>
 #include <random>
 
 using namespace futures;
+using convergence::Figure;
+using convergence::Millionths;
 using convergence::TChange;
 using convergence::TRun;
 using testjson::kOk;
@@ -30,20 +30,6 @@ const char* const kContracts[] = {"1906", "1908"};
 std::string Opposite(const std::string& direct)
 {
     return direct == "B" ? "S" : "B";
-}
-
-std::string Figure(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-// A price or an amount as a whole number of millionths, which two ways of
-// averaging the same lots agree on.
-std::string Millionths(double value)
-{
-    return std::to_string(std::llround(value * 1e6));
 }
 
 std::string PositionLine(const std::string& code, const std::string& direct, int vol, int frozen, double price,
@@ -389,21 +375,12 @@ protected:
     // Every seed: random changes of a fresh book heard in random runs.
     void Converges(const TFlavour& flavour)
     {
-        // A few hundred seeds take seconds.
-        constexpr unsigned kSeeds = 300;
-        for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-            SCOPED_TRACE("seed " + std::to_string(seed));
-            std::mt19937 random(seed);
-            std::vector<TChange> changes;
-            const std::vector<CBook> books = convergence::RandomPlay(
-                CBook(flavour.cache.holdAmount), random,
-                [&](CBook& book, std::mt19937& r) { return book.RandomChange(r, flavour.conditionOrders); }, changes);
-            const std::vector<TRun> runs =
-                convergence::RandomRuns(random, convergence::PushCount(changes), StepRecords(flavour).size());
-            EXPECT_EQ(Drive(flavour, books, changes, runs, random), books.back().Figures());
-            if (HasFailure())
-                return;
-        }
+        convergence::ExpectEverySeedConverges(
+            CBook(flavour.cache.holdAmount), StepRecords(flavour).size(),
+            [&](CBook& book, std::mt19937& random) { return book.RandomChange(random, flavour.conditionOrders); },
+            [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
+                return Drive(flavour, books, changes, runs, random);
+            });
     }
 };
 
@@ -424,7 +401,7 @@ TEST_F(CacheConvergenceTest, ReportedCases)
 {
     const auto openLong = [](CBook& book) { return book.NewOrder(0, "B", "O", 3); };
     const auto sevenAnswers = [](size_t at) { return std::vector<size_t>(7, at); };
-    const convergence::TCase<CBook> cases[] = {
+    const std::vector<convergence::TCase<CBook>> cases = {
         // Long 3, a close order sells 2 and fills: its order push comes
         // after the deals answer and before the positions answer, which
         // holds the fill, its deal after the run.
@@ -454,11 +431,8 @@ TEST_F(CacheConvergenceTest, ReportedCases)
           [](CBook& b) { return b.Fill("O3", 1, 59, true, 1, false); }},
          {{0, true, sevenAnswers(0)}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<TChange> changes;
-        const std::vector<CBook> books = convergence::Play(CBook(true), c.changes, changes);
-        std::mt19937 random(1);
-        EXPECT_EQ(Drive(TFlavour::Futures(), books, changes, c.runs, random), books.back().Figures());
-    }
+    convergence::ExpectCasesConverge(
+        CBook(true), cases, [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
+            return Drive(TFlavour::Futures(), books, changes, runs, random);
+        });
 }
