@@ -5,44 +5,32 @@
 // holds.
 
 #include "tests/futures/CacheFixture.h"
+#include "tests/futures/FuturesRows.h"
 #include "tests/support/CacheConvergence.h"
 #include "tests/support/JsonTexts.h"
 
-#include <cmath>
 #include <functional>
-#include <cstdio>
 #include <map>
 #include <random>
 
 using namespace futures;
+using namespace futuresrows;
+using convergence::Figure;
+using convergence::Millionths;
 using convergence::TChange;
 using convergence::TRun;
 using testjson::kOk;
+using testjson::List;
 using testjson::Object;
 using testjson::Text;
 
 namespace {
 
-const char* const kCommodities[] = {"CL", "GC"};
-const char* const kContracts[] = {"1906", "1908"};
+const futuresrows::TContract kContracts[] = {{"CL", "1906"}, {"GC", "1908"}};
 
 std::string Opposite(const std::string& direct)
 {
     return direct == "B" ? "S" : "B";
-}
-
-std::string Figure(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-// A price or an amount as a whole number of millionths, which two ways of
-// averaging the same lots agree on.
-std::string Millionths(double value)
-{
-    return std::to_string(std::llround(value * 1e6));
 }
 
 std::string PositionLine(const std::string& code, const std::string& direct, int vol, int frozen, double price,
@@ -75,8 +63,7 @@ public:
     TChange Funds(int available)
     {
         m_available = available;
-        return {{1, Object({Text("Rate", "1.0000"), Text("CurrencyNo", "USD"), Text("CurEquity", "5000.00"),
-                            Text("CurAvailable", Figure("%.2f", available))})}};
+        return {{1, MoneyPush(Figure("%.2f", available))}};
     }
 
     TChange NewOrder(int contract, const std::string& direct, const std::string& offset, int vol)
@@ -110,13 +97,8 @@ public:
         }
         const std::string number = numbered ? "M" + std::to_string(++m_serial) : std::string();
         const std::string time = "2019-06-08 09:31:" + std::string(second < 10 ? "0" : "") + std::to_string(second);
-        m_deals.push_back(Object({Text("CommodityNo", kCommodities[order.contract]),
-                                  Text("ContractNo", kContracts[order.contract]), Text("Direct", order.direct),
-                                  Text("Offset", order.offset), Text("SystemNo", "S" + id), Text("MatchNo", number),
-                                  Text("MatchPrice", std::to_string(price) + ".00"),
-                                  Text("MatchVol", std::to_string(vol)), Text("MatchFee", "2.00"),
-                                  Text("Deposit", "1000"), Text("MatchDateTime", time), Text("OrderId", id),
-                                  Text("AddOne", "0"), Text("Name", "n"), Text("Decimal", "2")}));
+        m_deals.push_back(Deal(number, order.direct, order.offset, vol, id, std::to_string(price) + ".00", time,
+                               kContracts[order.contract]));
         m_dealLines.push_back("deal " + number + " order " + id + " " + order.offset + " " + std::to_string(vol)
                               + " at " + std::to_string(price) + ".00");
         const convergence::TPush orderPush {2, OrderJson(id)};
@@ -137,7 +119,7 @@ public:
     {
         const std::string id = "C" + std::to_string(++m_serial);
         m_conditions[id] = "0";
-        return {{8, ConditionJson(id, "0")}};
+        return {{8, Condition(id, "0")}};
     }
     // The id is a copy: a deletion erases the key it may have been.
     TChange CondState(const std::string id, const std::string& trigger)
@@ -177,20 +159,12 @@ public:
         for (const auto& [id, order] : m_orders)
             orders.push_back(OrderJson(id));
         for (const auto& [key, position] : m_positions)
-            holds.push_back(Object({Text("CommodityNo", kCommodities[key.first]),
-                                    Text("ContractNo", kContracts[key.first]), Text("Direct", key.second),
-                                    Text("Name", "n"), Text("TradePrice", Figure("%.12g", position.price)),
-                                    Text("Deposit", "1000"), Text("TradeVol", std::to_string(position.vol)),
-                                    Text("FrozenVol", std::to_string(position.frozen)), Text("Decimal", "2")}));
+            holds.push_back(Hold(key.second, position.vol, position.frozen, Figure("%.12g", position.price),
+                                 kContracts[key.first]));
         for (const auto& [id, state] : m_conditions)
-            conditions.push_back(ConditionJson(id, state));
+            conditions.push_back(Condition(id, state));
         for (const auto& [id, loss] : m_stopLosses)
-            losses.push_back(Object({Text("LossId", id), Text("Name", "n"), Text("Commodity", "CL"),
-                                     Text("Contract", "1906"), Text("Direct", "B"), Text("LossVol", "1"),
-                                     Text("InsertTime", "09:00:00"), Text("TriggerTime", ""),
-                                     Text("LossState", loss.first), Text("StopPrice", loss.second),
-                                     Text("ProfitPrice", "0"), Text("FloatPrice", "0"), Text("TimeInForce", "0"),
-                                     Text("OrderType1", "3"), Text("OrderType2", "3")}));
+            losses.push_back(StopLoss(id, loss.first, loss.second));
         return {std::string(kOk) + "{}}",
                 List({Object({Text("CurrencyNo", "USD"), Text("TradeRate", "1.0000"), Text("Available", money)}),
                       Object({Text("CurrencyNo", "Base"), Text("TradeRate", "1.0000"), Text("Available", money)})}),
@@ -211,7 +185,7 @@ public:
                             + std::to_string(order.matched));
         lines.insert(lines.end(), m_dealLines.begin(), m_dealLines.end());
         for (const auto& [key, position] : m_positions)
-            lines.push_back(PositionLine(std::string(kCommodities[key.first]) + kContracts[key.first], key.second,
+            lines.push_back(PositionLine(kContracts[key.first].commodity + kContracts[key.first].contract, key.second,
                                          position.vol, position.frozen, position.price,
                                          m_amounts ? position.vol * position.price : 0));
         for (const auto& [id, state] : m_conditions)
@@ -288,37 +262,8 @@ private:
     std::string OrderJson(const std::string& id) const
     {
         const TOrder& order = m_orders.at(id);
-        return Object({Text("CommodityNo", kCommodities[order.contract]),
-                       Text("ContractNo", kContracts[order.contract]), Text("OrderType", "2"),
-                       Text("Direct", order.direct), Text("Offset", order.offset), Text("OrderPrice", "60.00"),
-                       Text("OrderVol", std::to_string(order.vol)), Text("OrderId", id), Text("SystemNo", "S" + id),
-                       Text("OrderNo", "S" + id), Text("InsertDateTime", "2019-06-08 09:30:00"),
-                       Text("OrderState", order.state), Text("MatchPrice", order.matched ? "60.00" : ""),
-                       Text("MatchVol", std::to_string(order.matched)), Text("ErrorText", ""), Text("Remark", ""),
-                       Text("Name", "n"), Text("Decimal", "2")});
-    }
-    static std::string ConditionJson(const std::string& id, const std::string& state)
-    {
-        return Object({Text("CondId", id), Text("Name", "n"), Text("Commodity", "CL"), Text("Contract", "1906"),
-                       Text("Direct", "B"), Text("Offset", "O"), Text("OrderType", "1"), Text("OrderVol", "1"),
-                       Text("InsertTime", "09:00:00"), Text("TriggerTime", ""), Text("CondState", state),
-                       Text("CondType", "0"), Text("CondPriceType", "1"), Text("CondCondition", "1"),
-                       Text("CondPrice", "61.00"), Text("StopPrice", "0"), Text("ProfitPrice", "0"),
-                       Text("FloatPrice", "0"), Text("TimeInForce", "0")});
-    }
-    static std::string StopLossPush(const std::string& id, const std::string& trigger, const std::string& stop)
-    {
-        return Object({Text("LossId", id), Text("Trigger", trigger), Text("Commodity", "CL"), Text("Contract", "1906"),
-                       Text("Direct", "B"), Text("LossVol", "1"), Text("InsertTime", "09:00:00"),
-                       Text("StopPrice", stop), Text("ProfitPrice", "0"), Text("FloatPrice", "0"),
-                       Text("TimeInForce", "0"), Text("OrderType1", "3"), Text("OrderType2", "3")});
-    }
-    static std::string List(const std::vector<std::string>& rows)
-    {
-        std::string text = std::string(kOk) + "{\"list\":[";
-        for (size_t i = 0; i < rows.size(); ++i)
-            text += (i ? "," : "") + rows[i];
-        return text + "]}}";
+        return Order(id, order.direct, order.offset, order.vol, order.state, order.matched,
+                     kContracts[order.contract]);
     }
 
     const bool m_amounts;
@@ -395,21 +340,12 @@ protected:
     // Every seed: random changes of a fresh book heard in random runs.
     void Converges(const TFlavour& flavour)
     {
-        // A few hundred seeds take seconds.
-        constexpr unsigned kSeeds = 300;
-        for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-            SCOPED_TRACE("seed " + std::to_string(seed));
-            std::mt19937 random(seed);
-            std::vector<TChange> changes;
-            const std::vector<CBook> books = convergence::RandomPlay(
-                CBook(flavour.cache.holdAmount), random,
-                [&](CBook& book, std::mt19937& r) { return book.RandomChange(r, flavour.conditionOrders); }, changes);
-            const std::vector<TRun> runs =
-                convergence::RandomRuns(random, convergence::PushCount(changes), StepRecords(flavour).size());
-            EXPECT_EQ(Drive(flavour, books, changes, runs, random), books.back().Figures());
-            if (HasFailure())
-                return;
-        }
+        convergence::ExpectEverySeedConverges(
+            CBook(flavour.cache.holdAmount), StepRecords(flavour).size(),
+            [&](CBook& book, std::mt19937& random) { return book.RandomChange(random, flavour.conditionOrders); },
+            [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
+                return Drive(flavour, books, changes, runs, random);
+            });
     }
 };
 
@@ -430,7 +366,7 @@ TEST_F(CacheConvergenceTest, ReportedCases)
 {
     const auto openLong = [](CBook& book) { return book.NewOrder(0, "B", "O", 3); };
     const auto sevenAnswers = [](size_t at) { return std::vector<size_t>(7, at); };
-    const convergence::TCase<CBook> cases[] = {
+    const std::vector<convergence::TCase<CBook>> cases = {
         // Long 3, a close order sells 2 and fills: its order push comes
         // after the deals answer and before the positions answer, which
         // holds the fill, its deal after the run.
@@ -460,11 +396,8 @@ TEST_F(CacheConvergenceTest, ReportedCases)
           [](CBook& b) { return b.Fill("O3", 1, 59, true, 1, false); }},
          {{0, true, sevenAnswers(0)}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<TChange> changes;
-        const std::vector<CBook> books = convergence::Play(CBook(true), c.changes, changes);
-        std::mt19937 random(1);
-        EXPECT_EQ(Drive(TFlavour::Futures(), books, changes, c.runs, random), books.back().Figures());
-    }
+    convergence::ExpectCasesConverge(
+        CBook(true), cases, [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
+            return Drive(TFlavour::Futures(), books, changes, runs, random);
+        });
 }

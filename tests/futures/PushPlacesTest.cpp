@@ -2,6 +2,7 @@
 // among its answers: each effect of a push counts once, so the cache after
 // the run holds what a run started after the push would have loaded.
 
+#include "tests/futures/FuturesRows.h"
 #include "tests/futures/FuturesServerFixture.h"
 #include "tests/futures/ViewFixture.h"
 #include "tests/support/AccountQueryRequest.h"
@@ -17,10 +18,13 @@
 #include <map>
 
 using namespace futures;
+using namespace futuresrows;
 
 namespace {
 
 using testjson::kOk;
+using testjson::List;
+using testjson::ListByKey;
 using testjson::Object;
 using testjson::Text;
 
@@ -38,87 +42,16 @@ struct TBook {
                                          Text("Available", available), Text("Equity", "5000.00")});
         std::vector<std::string> holds;
         if (held > 0)
-            holds.push_back(Object({Text("CommodityNo", "CL"), Text("ContractNo", "1906"), Text("Direct", "B"),
-                                    Text("Name", "美原油"), Text("TradePrice", "60.00"), Text("Deposit", "1000"),
-                                    Text("TradeVol", std::to_string(held)), Text("FrozenVol", std::to_string(frozen)),
-                                    Text("Decimal", "2")}));
+            holds.push_back(Hold("B", held, frozen));
         return {{"ContractList", std::string(kOk) + "{}}"},
                 {"Money", List({money, base})},
-                {"Order", List(Rows(orders))},
-                {"Match", List(Rows(deals))},
+                {"Order", ListByKey(orders)},
+                {"Match", ListByKey(deals)},
                 {"Hold", List(holds)},
-                {"Cond", List(Rows(conditions))},
-                {"Loss", List(Rows(stopLosses))}};
-    }
-    static std::vector<std::string> Rows(const std::map<std::string, std::string>& rows)
-    {
-        std::vector<std::string> out;
-        for (const auto& row : rows)
-            out.push_back(row.second);
-        return out;
-    }
-    static std::string List(const std::vector<std::string>& rows)
-    {
-        std::string text = std::string(kOk) + "{\"list\":[";
-        for (size_t i = 0; i < rows.size(); ++i)
-            text += (i ? "," : "") + rows[i];
-        return text + "]}}";
+                {"Cond", ListByKey(conditions)},
+                {"Loss", ListByKey(stopLosses)}};
     }
 };
-
-// Rows and pushes in the futures server's form (the CFD's number too).
-std::string Order(const std::string& id, const char* direct, const char* offset, int vol, const char* state,
-                  int matched)
-{
-    return Object({Text("CommodityNo", "CL"), Text("ContractNo", "1906"), Text("OrderType", "2"),
-                   Text("Direct", direct), Text("Offset", offset), Text("OrderPrice", "60.00"),
-                   Text("OrderVol", std::to_string(vol)), Text("OrderId", id), Text("SystemNo", "S" + id),
-                   Text("OrderNo", "S" + id), Text("InsertDateTime", "2019-06-08 09:30:00"), Text("OrderState", state),
-                   Text("MatchPrice", matched ? "60.00" : ""), Text("MatchVol", std::to_string(matched)),
-                   Text("ErrorText", ""), Text("Remark", ""), Text("Name", "美原油"), Text("Decimal", "2")});
-}
-
-std::string Deal(const std::string& number, const char* direct, const char* offset, int vol, const std::string& order)
-{
-    return Object({Text("CommodityNo", "CL"), Text("ContractNo", "1906"), Text("Direct", direct),
-                   Text("Offset", offset), Text("SystemNo", "S" + order), Text("MatchNo", number),
-                   Text("MatchPrice", "60.00"), Text("MatchVol", std::to_string(vol)), Text("MatchFee", "2.00"),
-                   Text("Deposit", "1000"), Text("MatchDateTime", "2019-06-08 09:31:00"), Text("OrderId", order),
-                   Text("AddOne", "0"), Text("Name", "美原油"), Text("Decimal", "2")});
-}
-
-std::string Condition(const std::string& id, const char* state)
-{
-    return Object({Text("CondId", id), Text("Name", "美原油"), Text("Commodity", "CL"), Text("Contract", "1906"),
-                   Text("Direct", "B"), Text("Offset", "O"), Text("OrderType", "1"), Text("OrderVol", "1"),
-                   Text("InsertTime", "09:00:00"), Text("TriggerTime", ""), Text("CondState", state),
-                   Text("CondType", "0"), Text("CondPriceType", "1"), Text("CondCondition", "1"),
-                   Text("CondPrice", "61.00"), Text("StopPrice", "0"), Text("ProfitPrice", "0"),
-                   Text("FloatPrice", "0"), Text("TimeInForce", "0")});
-}
-
-std::string StopLoss(const std::string& id, const char* state, const char* stop)
-{
-    return Object({Text("LossId", id), Text("Name", "美原油"), Text("Commodity", "CL"), Text("Contract", "1906"),
-                   Text("Direct", "B"), Text("LossVol", "1"), Text("InsertTime", "09:00:00"), Text("TriggerTime", ""),
-                   Text("LossState", state), Text("StopPrice", stop), Text("ProfitPrice", "0"),
-                   Text("FloatPrice", "0"), Text("TimeInForce", "0"), Text("OrderType1", "3"),
-                   Text("OrderType2", "3")});
-}
-
-std::string StopLossPush(const std::string& id, const char* trigger, const char* stop)
-{
-    return Object({Text("LossId", id), Text("Trigger", trigger), Text("Commodity", "CL"), Text("Contract", "1906"),
-                   Text("Direct", "B"), Text("LossVol", "1"), Text("InsertTime", "09:00:00"), Text("StopPrice", stop),
-                   Text("ProfitPrice", "0"), Text("FloatPrice", "0"), Text("TimeInForce", "0"),
-                   Text("OrderType1", "3"), Text("OrderType2", "3")});
-}
-
-std::string MoneyPush(const std::string& available)
-{
-    return Object({Text("Rate", "1.0000"), Text("CurrencyNo", "USD"), Text("CurEquity", "5000.00"),
-                   Text("CurAvailable", available)});
-}
 
 // One kind of push: what the account holds before it, what the push
 // changes, and the pushes the server sends for that change.

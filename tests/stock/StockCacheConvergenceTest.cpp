@@ -12,16 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
 
 using namespace mirrel;
+using convergence::Figure;
+using convergence::Millionths;
 using convergence::TChange;
 using convergence::TRun;
-using testjson::kOk;
+using testjson::List;
 using testjson::Object;
 using testjson::Text;
 
@@ -33,19 +33,10 @@ const char kSell[] = "Sell";
 // Shares trade in lots of this many.
 constexpr int kLot = 100;
 
-std::string Figure(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 std::string HoldingLine(const std::string& code, int qty, int frozen, double price)
 {
-    // The price as a whole number of millionths, which two ways of averaging
-    // the same shares agree on.
     return "holding " + code + " " + std::to_string(qty) + " frozen " + std::to_string(frozen) + " price "
-        + std::to_string(std::llround(price * 1e6));
+        + Millionths(price);
 }
 
 // The server's book of one stock account: funds in HKD, holdings per code
@@ -200,13 +191,6 @@ private:
                        Text("OrderStatus", order.status), Text("OrderPrice", "11.000"),
                        Text("MatchPrice", order.matched ? "11.000" : "0")});
     }
-    static std::string List(const std::vector<std::string>& rows)
-    {
-        std::string text = std::string(kOk) + "{\"list\":[";
-        for (size_t i = 0; i < rows.size(); ++i)
-            text += (i ? "," : "") + rows[i];
-        return text + "]}}";
-    }
 
     int m_serial = 0;
     int m_available = 1000;
@@ -241,6 +225,12 @@ std::vector<std::string> Figures(const CStockCache& cache)
     return lines;
 }
 
+// The kinds of record each step of the stock chain loads, and the account's
+// keys of their answers.
+using Place = tradecommon::CPushPlace;
+const std::vector<unsigned> kStepRecords {Place::eFunds, Place::eOrders, Place::eDeals, Place::eHolds};
+const char* const kStepKeys[] = {"stock_money", "stock_order", "stock_match", "stock_hold"};
+
 class StockCacheConvergenceTest : public ::testing::Test {
 protected:
     ~StockCacheConvergenceTest() override { CStockCache::Detach(&owner); }
@@ -250,16 +240,13 @@ protected:
     std::vector<std::string> Drive(const std::vector<CBook>& books, const std::vector<TChange>& changes,
                                    const std::vector<TRun>& runs, std::mt19937& random)
     {
-        using Place = tradecommon::CPushPlace;
-        static const std::vector<unsigned> kSteps {Place::eFunds, Place::eOrders, Place::eDeals, Place::eHolds};
-        static const char* const kKeys[] = {"stock_money", "stock_order", "stock_match", "stock_hold"};
         static int serial = 0;
         const CTradeAccount account(CTradeAccount::EType(5), CTradeAccount::ECashType(1),
                                     "CONVERGE" + std::to_string(++serial));
         CStockCache* cache = CStockCache::GetCache(CStockCache::GetCacheList(), account, &owner);
-        convergence::Drive(*cache, account, changes, runs, kSteps,
+        convergence::Drive(*cache, account, changes, runs, kStepRecords,
                            [&](size_t step, size_t changed) {
-                               account.SetData(kKeys[step], books[changed].Answers()[step]);
+                               account.SetData(kStepKeys[step], books[changed].Answers()[step]);
                            },
                            random);
         return Figures(*cache);
@@ -272,19 +259,11 @@ protected:
 
 TEST_F(StockCacheConvergenceTest, StockCacheEndsAsTheBookWhateverOrderPushesAndAnswersComeIn)
 {
-    // A few hundred seeds take seconds.
-    constexpr unsigned kSeeds = 300;
-    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        std::mt19937 random(seed);
-        std::vector<TChange> changes;
-        const std::vector<CBook> books = convergence::RandomPlay(
-            CBook(), random, [](CBook& book, std::mt19937& r) { return book.RandomChange(r); }, changes);
-        const std::vector<TRun> runs = convergence::RandomRuns(random, convergence::PushCount(changes), 4);
-        EXPECT_EQ(Drive(books, changes, runs, random), books.back().Figures());
-        if (HasFailure())
-            return;
-    }
+    convergence::ExpectEverySeedConverges(
+        CBook(), kStepRecords.size(), [](CBook& book, std::mt19937& random) { return book.RandomChange(random); },
+        [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
+            return Drive(books, changes, runs, random);
+        });
 }
 
 // Cases the random runs make too, each written out once.
@@ -292,7 +271,7 @@ TEST_F(StockCacheConvergenceTest, ReportedCases)
 {
     const auto fourAnswers = [](size_t at) { return std::vector<size_t>(4, at); };
     const auto buy300 = [](CBook& b) { return b.NewOrder(0, kBuy, 300); };
-    const convergence::TCase<CBook> cases[] = {
+    const std::vector<convergence::TCase<CBook>> cases = {
         // 300 held, a sell of 100 fills: its order push comes after the
         // deals answer and before the holdings answer, which holds the
         // fill, its deal after the run (the order the test stock server
@@ -320,11 +299,8 @@ TEST_F(StockCacheConvergenceTest, ReportedCases)
           [](CBook& b) { return b.Fill("5", 100, 11, true, 1, false); }},
          {{0, true, fourAnswers(0)}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<TChange> changes;
-        const std::vector<CBook> books = convergence::Play(CBook(), c.changes, changes);
-        std::mt19937 random(1);
-        EXPECT_EQ(Drive(books, changes, c.runs, random), books.back().Figures());
-    }
+    convergence::ExpectCasesConverge(
+        CBook(), cases, [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
+            return Drive(books, changes, runs, random);
+        });
 }

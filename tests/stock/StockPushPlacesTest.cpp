@@ -23,20 +23,9 @@ using namespace mirrel;
 
 namespace {
 
-using testjson::kOk;
+using testjson::ListByKey;
 using testjson::Object;
 using testjson::Text;
-
-std::string List(const std::map<std::string, std::string>& rows)
-{
-    std::string text = std::string(kOk) + "{\"list\":[";
-    bool first = true;
-    for (const auto& row : rows) {
-        text += (first ? "" : ",") + row.second;
-        first = false;
-    }
-    return text + "]}}";
-}
 
 // Rows and pushes in the stock server's form, all of 00700.
 std::string Order(const std::string& number, const char* side, int qty, int outstanding, int matched, int stream)
@@ -76,7 +65,10 @@ struct TBook {
                                      Text("Market", "hk"), Text("Currency", "HKD"), Text("StockCode", "00700"),
                                      Text("StockName", "腾讯控股"), Text("AvgPrice", "300.000"),
                                      Text("NewPrice", "350.000"), Text("PositionProfit", "0")});
-        return {{"Money", List(money)}, {"Order", List(orders)}, {"Match", List(deals)}, {"Hold", List(holds)}};
+        return {{"Money", ListByKey(money)},
+                {"Order", ListByKey(orders)},
+                {"Match", ListByKey(deals)},
+                {"Hold", ListByKey(holds)}};
     }
 };
 

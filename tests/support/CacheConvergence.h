@@ -3,7 +3,11 @@
 #include "engine/TradeAccount.h"
 #include "trade/common/PushPlace.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -21,6 +25,9 @@
 // The cache is CHalvaneCache or CStockCache: Reload, QueuePush with a place
 // and OnTimer.
 namespace convergence {
+
+// A few hundred seeds take seconds.
+constexpr unsigned kSeeds = 300;
 
 struct TPush {
     int kind = 0;
@@ -181,6 +188,55 @@ inline size_t PushCount(const std::vector<TChange>& changes)
     for (const TChange& change : changes)
         count += change.size();
     return count;
+}
+
+// Every seed: random changes of `start` that `change(book, random)` makes,
+// heard in random runs of a chain of `steps` queries. `drive(books, changes,
+// runs, random)` hands the changes to a fresh cache and returns its figures,
+// which must be the last book's Figures(). Stops at the first seed that
+// fails, which it names.
+template <class Book, class Change, class Drive>
+void ExpectEverySeedConverges(const Book& start, size_t steps, Change change, Drive drive)
+{
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::vector<TChange> changes;
+        const std::vector<Book> books = RandomPlay(start, random, change, changes);
+        const std::vector<TRun> runs = RandomRuns(random, PushCount(changes), steps);
+        EXPECT_EQ(drive(books, changes, runs, random), books.back().Figures());
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+// Every case, its changes made on `start` and heard as its runs place them,
+// driven as above.
+template <class Book, class Drive>
+void ExpectCasesConverge(const Book& start, const std::vector<TCase<Book>>& cases, Drive drive)
+{
+    for (const TCase<Book>& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TChange> changes;
+        const std::vector<Book> books = Play(start, c.changes, changes);
+        std::mt19937 random(1);
+        EXPECT_EQ(drive(books, changes, c.runs, random), books.back().Figures());
+    }
+}
+
+// A number as printf writes it in `format`.
+inline std::string Figure(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// A price or an amount as a whole number of millionths, which two ways of
+// averaging the same lots agree on.
+inline std::string Millionths(double value)
+{
+    return std::to_string(std::llround(value * 1e6));
 }
 
 } // namespace convergence

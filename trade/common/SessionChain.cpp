@@ -3,8 +3,6 @@
 #include "engine/RequestDelegate.h"
 #include "engine/TradeRequest.h"
 
-#include <utility>
-
 namespace tradecommon {
 
 CSessionChain::CSessionChain(CRequestDelegate& delegate, CHost& host, int steps)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/Types.h"
 #include "trade/common/GuardLock.h"
 #include "trade/common/PushPlace.h"
 
