@@ -472,19 +472,17 @@ bool CJyFuturesOrderTicket::ReadPrice(TTicketOrder& order, bool buy)
 {
     const std::string text = Text(m_price);
     if (IsModeText(text)) {
-        order.priceWord = text;
-    } else {
-        double typed = 0;
-        if (!ReadDecimal(Trim(text), typed) || typed <= 0) {
-            Refuse("请输入有效价格！", &m_price);
-            return false;
-        }
-        order.priceWord = Trim(text);
-        order.deviation = DeviationQuestion(typed);
+        // 市价 and 超价 stay words, which the box and the result show.
+        order.price = ResolvePrice(text, buy);
+        return true;
     }
-    order.price = ResolvePrice(order.priceWord, buy);
-    const bool word = order.priceWord == kModeTexts[eMarket] || order.priceWord == kModeTexts[eOverPrice];
-    order.resultPrice = word ? order.priceWord : order.price;
+    double typed = 0;
+    if (!ReadDecimal(Trim(text), typed) || typed <= 0) {
+        Refuse("请输入有效价格！", &m_price);
+        return false;
+    }
+    order.price = Trim(text);
+    order.deviation = DeviationQuestion(typed);
     return true;
 }
 
@@ -612,7 +610,7 @@ void CJyFuturesOrderTicket::CommitOrder(TTicketOrder order)
     request->m_account = m_account;
     request->action = 0;
     // Noted before the commit: the answer may come inside it.
-    m_sent[request->GetID()] = {order.contract, order.resultPrice};
+    m_sent[request->GetID()] = {order.contract, order.price};
     CommitRequest(request);
 }
 

@@ -141,9 +141,7 @@ protected:
     // the ticket, never the order asked about).
     struct TTicketOrder {
         std::string contract;           // as the box and the result name it
-        std::string priceWord;          // the price box's text: a mode word or the typed price
-        std::string price;              // the price the box shows (a word resolved)
-        std::string resultPrice;        // the price the result names
+        std::string price;              // as the box and the result name it: typed, resolved, 市价 or 超价
         std::string deviation;          // the deviation question asked first; empty: none
         std::vector<std::string> lines; // the confirmation's lines
         std::unique_ptr<CEntrustRequest> request;
