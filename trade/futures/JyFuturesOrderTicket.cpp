@@ -41,9 +41,8 @@ const char* const kRefreshCommand = "刷新查询窗口";
 const char* const kJumpCommand = "跳转菜单";
 const char* const kConditionRoute = "条件单";
 const char* const kShowContract = "显示合约";
-// The cache's notice of what changed, and its bit of today's deals.
+// The cache's notice of what changed; its value holds the cache's flags.
 const char* const kRefreshNotice = "刷新通知";
-constexpr int kDealsChanged = 4;
 const char* const kOverPriced = "OverPriced";
 const char* const kMarketPrice = "市价";
 // Contracts whose market orders go out as a limit far from the last price.
@@ -445,7 +444,7 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
 int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
 {
     if (command && command->m_name == kRefreshNotice) {
-        if (IntOr(command->m_value.GetText(), 0) & kDealsChanged)
+        if (IntOr(command->m_value.GetText(), 0) & CHalvaneCache::eMatches)
             OnDealsChanged();
         return 1;
     }
