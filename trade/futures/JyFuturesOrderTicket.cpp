@@ -545,6 +545,21 @@ std::string CJyFuturesOrderTicket::QuoteCodeOfContract(const std::string& contra
     return contract.substr(0, year) + contract.substr(year + kYearLength);
 }
 
+std::vector<std::string> CJyFuturesOrderTicket::ConfirmLines(const std::string& contract, bool buy, bool closing,
+                                                             const std::string& lots, const std::string& price,
+                                                             const std::vector<std::string>& more)
+{
+    std::vector<std::string> lines = {
+        "合 约 代 码：" + contract,
+        std::string("买       卖：") + (buy ? "买入" : "卖出"),
+        std::string(closing ? "平       仓：" : "开       仓：") + lots,
+        "委 托 价 格：" + price,
+    };
+    lines.insert(lines.end(), more.begin(), more.end());
+    lines.push_back("\r\n");
+    return lines;
+}
+
 bool CJyFuturesOrderTicket::ContractCode(std::string& code)
 {
     code = QuoteCodeOfContract(Text(m_picker));

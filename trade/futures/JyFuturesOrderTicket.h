@@ -101,6 +101,12 @@ public:
     // two year digits left out ("CL2701" is "CL01"); empty for a code too
     // short to carry a year.
     static std::string QuoteCodeOfContract(const std::string& contract);
+    // A confirmation's lines, as every ticket shows them: 合约代码, 买卖,
+    // 开仓 or 平仓 with the lots as typed, 委托价格, then `more` and the
+    // closing "\r\n".
+    static std::vector<std::string> ConfirmLines(const std::string& contract, bool buy, bool closing,
+                                                 const std::string& lots, const std::string& price,
+                                                 const std::vector<std::string>& more = {});
 
 protected:
     // The picker reported a choice; `follow` asks the chart to follow.
