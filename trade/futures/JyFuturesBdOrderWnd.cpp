@@ -155,12 +155,9 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
     request.profit_price = profit;
     if (!FillPrice(request, order.price, buy))
         return;
-    order.lines = {
-        "合 约 代 码：" + order.contract, std::string("买       卖：") + (buy ? "买入" : "卖出"),
-        "开       仓：" + Text(m_qty),    "委 托 价 格：" + order.price,
-        "止 损 价 差：" + Text(m_stop),   "浮 动 止 损：" + Text(m_float),
-        "止 盈 价 差：" + Text(m_profit), "\r\n",
-    };
+    order.lines = ConfirmLines(order.contract, buy, false, Text(m_qty), order.price,
+                               {"止 损 价 差：" + Text(m_stop), "浮 动 止 损：" + Text(m_float),
+                                "止 盈 价 差：" + Text(m_profit)});
     ConfirmAndSend(std::move(order), buy ? 1 : 2);
 }
 

@@ -212,13 +212,8 @@ void CJyFuturesCtOrderWnd::SendOrder()
         return;
     }
     const bool closing = m_open.GetCheck() != BST_CHECKED && m_close.GetCheck() == BST_CHECKED;
-    const std::vector<std::string> lines = {
-        "合 约 代 码：" + contract,
-        std::string("买       卖：") + (buy ? "买入" : "卖出"),
-        std::string(closing ? "平       仓：" : "开       仓：") + qtyText,
-        "委 托 价 格：" + Text(m_price),
-        "\r\n",
-    };
+    const std::vector<std::string> lines =
+        CJyFuturesOrderTicket::ConfirmLines(contract, buy, closing, qtyText, Text(m_price));
     if (!ConfirmOrder(lines, buy ? 1 : 2))
         return;
     auto* request = new CEntrustRequest(m_flavour);

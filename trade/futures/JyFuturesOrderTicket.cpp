@@ -41,9 +41,8 @@ const char* const kRefreshCommand = "刷新查询窗口";
 const char* const kJumpCommand = "跳转菜单";
 const char* const kConditionRoute = "条件单";
 const char* const kShowContract = "显示合约";
-// The cache's notice of what changed, and its bit of today's deals.
+// The cache's notice of what changed; its value holds the cache's flags.
 const char* const kRefreshNotice = "刷新通知";
-constexpr int kDealsChanged = 4;
 const char* const kOverPriced = "OverPriced";
 const char* const kMarketPrice = "市价";
 // Contracts whose market orders go out as a limit far from the last price.
@@ -445,7 +444,7 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
 int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
 {
     if (command && command->m_name == kRefreshNotice) {
-        if (IntOr(command->m_value.GetText(), 0) & kDealsChanged)
+        if (IntOr(command->m_value.GetText(), 0) & CHalvaneCache::eMatches)
             OnDealsChanged();
         return 1;
     }
@@ -472,19 +471,17 @@ bool CJyFuturesOrderTicket::ReadPrice(TTicketOrder& order, bool buy)
 {
     const std::string text = Text(m_price);
     if (IsModeText(text)) {
-        order.priceWord = text;
-    } else {
-        double typed = 0;
-        if (!ReadDecimal(Trim(text), typed) || typed <= 0) {
-            Refuse("请输入有效价格！", &m_price);
-            return false;
-        }
-        order.priceWord = Trim(text);
-        order.deviation = DeviationQuestion(typed);
+        // 市价 and 超价 stay words, which the box and the result show.
+        order.price = ResolvePrice(text, buy);
+        return true;
     }
-    order.price = ResolvePrice(order.priceWord, buy);
-    const bool word = order.priceWord == kModeTexts[eMarket] || order.priceWord == kModeTexts[eOverPrice];
-    order.resultPrice = word ? order.priceWord : order.price;
+    double typed = 0;
+    if (!ReadDecimal(Trim(text), typed) || typed <= 0) {
+        Refuse("请输入有效价格！", &m_price);
+        return false;
+    }
+    order.price = Trim(text);
+    order.deviation = DeviationQuestion(typed);
     return true;
 }
 
@@ -546,6 +543,21 @@ std::string CJyFuturesOrderTicket::QuoteCodeOfContract(const std::string& contra
         return std::string();
     const size_t year = contract.size() - kYearFromEnd;
     return contract.substr(0, year) + contract.substr(year + kYearLength);
+}
+
+std::vector<std::string> CJyFuturesOrderTicket::ConfirmLines(const std::string& contract, bool buy, bool closing,
+                                                             const std::string& lots, const std::string& price,
+                                                             const std::vector<std::string>& more)
+{
+    std::vector<std::string> lines = {
+        "合 约 代 码：" + contract,
+        std::string("买       卖：") + (buy ? "买入" : "卖出"),
+        std::string(closing ? "平       仓：" : "开       仓：") + lots,
+        "委 托 价 格：" + price,
+    };
+    lines.insert(lines.end(), more.begin(), more.end());
+    lines.push_back("\r\n");
+    return lines;
 }
 
 bool CJyFuturesOrderTicket::ContractCode(std::string& code)
@@ -612,7 +624,7 @@ void CJyFuturesOrderTicket::CommitOrder(TTicketOrder order)
     request->m_account = m_account;
     request->action = 0;
     // Noted before the commit: the answer may come inside it.
-    m_sent[request->GetID()] = {order.contract, order.resultPrice};
+    m_sent[request->GetID()] = {order.contract, order.price};
     CommitRequest(request);
 }
 

@@ -101,6 +101,12 @@ public:
     // two year digits left out ("CL2701" is "CL01"); empty for a code too
     // short to carry a year.
     static std::string QuoteCodeOfContract(const std::string& contract);
+    // A confirmation's lines, as every ticket shows them: 合约代码, 买卖,
+    // 开仓 or 平仓 with the lots as typed, 委托价格, then `more` and the
+    // closing "\r\n".
+    static std::vector<std::string> ConfirmLines(const std::string& contract, bool buy, bool closing,
+                                                 const std::string& lots, const std::string& price,
+                                                 const std::vector<std::string>& more = {});
 
 protected:
     // The picker reported a choice; `follow` asks the chart to follow.
@@ -141,9 +147,7 @@ protected:
     // the ticket, never the order asked about).
     struct TTicketOrder {
         std::string contract;           // as the box and the result name it
-        std::string priceWord;          // the price box's text: a mode word or the typed price
-        std::string price;              // the price the box shows (a word resolved)
-        std::string resultPrice;        // the price the result names
+        std::string price;              // as the box and the result name it: typed, resolved, 市价 or 超价
         std::string deviation;          // the deviation question asked first; empty: none
         std::vector<std::string> lines; // the confirmation's lines
         std::unique_ptr<CEntrustRequest> request;

@@ -515,9 +515,9 @@ void CJyFuturesPositionWnd::NextOrder()
     CommitRequest(order.release());
 }
 
-bool CJyFuturesPositionWnd::HasClosable(int row)
+bool CJyFuturesPositionWnd::HasClosable(int row, int lots)
 {
-    if (IntOr(CellText(row, eAvailable), 0) > 0)
+    if (IntOr(CellText(row, eAvailable), 0) >= lots)
         return true;
     PopMessage(kCloseCaption, kShortCloseText, MB_ICONEXCLAMATION);
     return false;
@@ -550,10 +550,8 @@ void CJyFuturesPositionWnd::OnRowDoubleClick()
         PopMessage(kCloseCaption, kPositionGone, MB_ICONEXCLAMATION);
         return;
     }
-    if (IntOr(CellText(now, eAvailable), 0) < lots) {
-        PopMessage(kCloseCaption, kShortCloseText, MB_ICONEXCLAMATION);
+    if (!HasClosable(now, lots))
         return;
-    }
     m_closeRefresh = true;
     // Behind a running close action's orders, never beside the one in flight.
     m_queue.push_back(std::move(order));

@@ -70,8 +70,9 @@ public:
 
     void Refresh();
     void RunAction(EAction action);
-    // True when the row has lots to close; else the hint "可平数量不足".
-    bool HasClosable(int row);
+    // True when the row has `lots` or more to close; else the hint
+    // "可平数量不足".
+    bool HasClosable(int row, int lots = 1);
     void Export();
 
     // The stop or take-profit cell of a contract text and direction from

@@ -239,13 +239,7 @@ void CJyFuturesSdOrderWnd::SendOrder(bool buy)
     request.order_offset = closing ? "C" : "O";
     if (!FillContract(request) || !FillPrice(request, order.price, buy))
         return;
-    order.lines = {
-        "合 约 代 码：" + order.contract,
-        std::string("买       卖：") + (buy ? "买入" : "卖出"),
-        std::string(closing ? "平       仓：" : "开       仓：") + Text(m_qty),
-        "委 托 价 格：" + order.price,
-        "\r\n",
-    };
+    order.lines = ConfirmLines(order.contract, buy, closing, Text(m_qty), order.price);
     ConfirmAndSend(std::move(order), buy ? 1 : 2);
 }
 

@@ -66,6 +66,17 @@ bool TypedLots(const std::string& text, int& lots)
 // A quantity refused, naming the field.
 const char* const kBadQuantity = "数量必须是整数手数，请修改后再保存";
 
+// Says why 保存 sends nothing and, unless the dialog went while the box was
+// open, lets 保存 be pressed again; false: the dialog is gone.
+bool RefuseSave(CDialog& dialog, const char* text)
+{
+    if (!CViewDialogs::Box(dialog, text))
+        return false;
+    if (CWnd* ok = dialog.GetDlgItem(IDOK))
+        ok->EnableWindow(TRUE);
+    return true;
+}
+
 } // namespace
 
 CStopCheckSurplusDlg::CStopCheckSurplusDlg(CWnd* parent) : CDialogEx(IDD_STOP_SURPLUS, parent) {}
@@ -302,10 +313,7 @@ void CStopCheckSurplusDlg::OnOK()
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         int lots = 0;
         if (!TypedLots(m_list.GetItemText(row, eQuantity), lots)) {
-            if (!CViewDialogs::Box(*this, kBadQuantity))
-                return;
-            if (CWnd* ok = GetDlgItem(IDOK))
-                ok->EnableWindow(TRUE);
+            RefuseSave(*this, kBadQuantity);
             return;
         }
     }
@@ -322,11 +330,8 @@ void CStopCheckSurplusDlg::OnOK()
         for (int column : {int(eProfit), int(eStop)}) {
             const std::string problem = PriceProblem(column, column == eStop ? stop : profit, last);
             if (!problem.empty()) {
-                if (!CViewDialogs::Box(*this, problem.c_str()))
-                    return;
-                if (CWnd* ok = GetDlgItem(IDOK))
-                    ok->EnableWindow(TRUE);
-                m_pending.clear();
+                if (RefuseSave(*this, problem.c_str()))
+                    m_pending.clear();
                 return;
             }
         }
