@@ -269,10 +269,12 @@ void CTradeServer::OnTimer()
     switch (m_state) {
     case eConnecting: {
         if (!m_connecting) {
-            // The login is sent; its answer has no time-out, but a link that
-            // closes before it comes ends the login.
+            // The login is sent: a link that closes before its answer comes,
+            // or an answer that stops coming, ends the login.
             if (!m_active || m_active->m_state != CBaseSessionEx::eReady)
                 FailLogin(kLinkDropText);
+            else if (AnswerOverdue())
+                FailLogin(kAnswerLateText);
             return;
         }
         CTradeSession* best = nullptr;
@@ -319,6 +321,7 @@ void CTradeServer::SendLogin()
 {
     std::string text = LoginText(m_account, m_loginPassword, core::process::MacAddress());
     CUserSecret::Wipe(m_loginPassword);
+    StartAnswerWait();
     if (!text.empty())
         Send(text);
     CUserSecret::Wipe(text);
@@ -418,9 +421,16 @@ void CTradeServer::CloseActive()
     }
 }
 
+void CTradeServer::StartAnswerWait()
+{
+    m_answerWaitSince = GetTickCount();
+    m_partTickAtSend = m_active ? m_active->m_partPacketTick : 0;
+}
+
 bool CTradeServer::AnswerOverdue() const
 {
-    if (m_outstandingId == 0 || !m_active)
+    const bool loginSent = m_state == eConnecting && !m_connecting;
+    if ((m_outstandingId == 0 && !loginSent) || !m_active)
         return false;
     // Bytes of an unfinished packet may be the answer's: they restart the
     // wait. A whole push never does. Ticks are compared for change only, so
@@ -484,8 +494,7 @@ void CTradeServer::SendNext()
         CTradeRequest* request = m_queue.front();
         const int id = request->GetID();
         m_outstandingId = id;
-        m_answerWaitSince = GetTickCount();
-        m_partTickAtSend = m_active->m_partPacketTick;
+        StartAnswerWait();
         request->m_processor = this;
         request->m_sent = false;
         Hold hold(request);

@@ -25,7 +25,8 @@ class CTradeSession;
 // dropped or the server goes away (an order, a cancel or an amend is told
 // whether it went: CTradeRequest::kOrderNotSent, kOrderUnknown). Requests
 // wait until the login is accepted. An answer that stops coming loses the
-// link (kAnswerWaitMs), so no request waits behind it for ever.
+// link (kAnswerWaitMs), the login's ends the login, so no request waits
+// behind it for ever.
 class CTradeServer : public CRequestProcessor, public CServerState {
 public:
     static const char* const kFuturesServer; // "期货交易"
@@ -100,8 +101,10 @@ private:
     void LoseLink(const char* stateText);
     // Closes the active session's socket: nothing more comes in on it.
     void CloseActive();
-    // The request on the wire has waited kAnswerWaitMs for a byte of its
-    // answer.
+    // A request (or the login) went out: its answer's wait starts now.
+    void StartAnswerWait();
+    // The request on the wire, or the login, has waited kAnswerWaitMs for a
+    // byte of its answer.
     bool AnswerOverdue() const;
     // Answers every queued request with 801 and drops them; after a lost
     // link an order, a cancel or an amend is told whether it went. False
@@ -116,7 +119,7 @@ private:
     CProxy m_proxy;
     bool m_loggedIn = false;
     int m_outstandingId = 0;
-    uint32_t m_answerWaitSince = 0; // when the outstanding request went out
+    uint32_t m_answerWaitSince = 0; // when the outstanding request or the login went out
     uint32_t m_partTickAtSend = 0;  // the session's m_partPacketTick then
     std::list<CTradeRequest*> m_queue;     // one reference each
     std::list<CTradeRequest*> m_listeners; // one reference each

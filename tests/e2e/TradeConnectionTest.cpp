@@ -480,6 +480,34 @@ TEST_F(TradeConnectionTest, LinkClosedBeforeTheLoginAnswerEndsTheLogin)
     EXPECT_FALSE(comm->IsInServerList(account));
 }
 
+// A server that takes the login and never answers it, on a link that stays
+// open, ends the login after the same bound as any answer: the requests
+// queued behind it are answered and the link is closed.
+TEST_F(TradeConnectionTest, ALoginAnswerThatNeverComesEndsTheLogin)
+{
+    futures.SetLoginMode(TestTradeServer::LoginMode::Silent);
+    const CTradeAccount account = Account(6, "mute");
+    CommitLogin(account, "pw");
+    ASSERT_TRUE(RunUntil([&] { return futures.ReceivedOf(TestTradeServer::Kind::Login).size() == 1; }));
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "QueryMoney", "{}"));
+
+    CServerState state;
+    scope.Advance(CTradeServer::kAnswerWaitMs - 2 * CTradeComm::kTickMs);
+    PumpUntil([] { return false; }, 50);
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eConnecting);
+    EXPECT_TRUE(window.answers.empty());
+
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 1 && logins.answers.back().errNo != 1; }));
+    EXPECT_EQ(window.answers[0].errNo, 801);
+    EXPECT_EQ(logins.answers.back().errNo, 2);
+    EXPECT_EQ(logins.answers.back().message, CTradeServer::kAnswerLateText);
+    EXPECT_FALSE(comm->IsInServerList(account));
+    EXPECT_TRUE(RunUntil([&] { return futures.ConnectionCount() == 0; }));
+    EXPECT_TRUE(futures.ReceivedOf(TestTradeServer::Kind::Request).empty());
+}
+
 TEST_F(TradeConnectionTest, SameNamedRequestsOfTwoWindowsAreBothAnswered)
 {
     const CTradeAccount account = Account(6, "twowin");
