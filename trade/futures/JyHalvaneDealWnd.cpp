@@ -1,12 +1,9 @@
 #include "trade/futures/JyHalvaneDealWnd.h"
 
 #include "engine/Command.h"
+#include "trade/futures/HalvaneCache.h"
 
 namespace futures {
-
-namespace {
-constexpr int kDealsChanged = 4; // the refresh bit of today's deals
-} // namespace
 
 CJyHalvaneDealWnd::CJyHalvaneDealWnd(const TFlavour& flavour)
     : CJyHalvaneFrame(flavour, std::make_unique<CJyFuturesQueryDealWnd>(flavour))
@@ -20,7 +17,7 @@ int CJyHalvaneDealWnd::Route(void*, CCommand* command)
         return 1;
     }
     if (command->m_name == kRefreshNotice) {
-        if (Flags(command) & kDealsChanged)
+        if (Flags(command) & CHalvaneCache::eMatches)
             To(&Deals(), command);
         return 1;
     }

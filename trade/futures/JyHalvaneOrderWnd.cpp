@@ -1,12 +1,9 @@
 #include "trade/futures/JyHalvaneOrderWnd.h"
 
 #include "engine/Command.h"
+#include "trade/futures/HalvaneCache.h"
 
 namespace futures {
-
-namespace {
-constexpr int kOrdersChanged = 2; // the refresh bit of today's orders
-} // namespace
 
 CJyHalvaneOrderWnd::CJyHalvaneOrderWnd(const TFlavour& flavour)
     : CJyHalvaneFrame(flavour, std::make_unique<CJyFuturesQueryOrderWnd>(flavour))
@@ -20,7 +17,7 @@ int CJyHalvaneOrderWnd::Route(void*, CCommand* command)
         return 1;
     }
     if (command->m_name == kRefreshNotice) {
-        if (Flags(command) & kOrdersChanged)
+        if (Flags(command) & CHalvaneCache::eOrders)
             To(&Orders(), command);
         return 1;
     }

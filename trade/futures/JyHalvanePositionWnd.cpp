@@ -1,12 +1,9 @@
 #include "trade/futures/JyHalvanePositionWnd.h"
 
 #include "engine/Command.h"
+#include "trade/futures/HalvaneCache.h"
 
 namespace futures {
-
-namespace {
-constexpr int kPositionsChanged = 8; // the refresh bit of the positions
-} // namespace
 
 CJyHalvanePositionWnd::CJyHalvanePositionWnd(const TFlavour& flavour)
     : CJyHalvaneFrame(flavour, std::make_unique<CJyFuturesPositionWnd>(flavour))
@@ -22,7 +19,7 @@ int CJyHalvanePositionWnd::Route(void*, CCommand* command)
         return 1;
     }
     if (name == kRefreshNotice) {
-        if (Flags(command) & kPositionsChanged)
+        if (Flags(command) & CHalvaneCache::eHolds)
             To(positions, command);
         return 1;
     }

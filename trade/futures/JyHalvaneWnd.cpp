@@ -1,6 +1,7 @@
 #include "trade/futures/JyHalvaneWnd.h"
 
 #include "engine/Command.h"
+#include "trade/futures/HalvaneCache.h"
 
 namespace futures {
 
@@ -12,11 +13,6 @@ std::unique_ptr<CTradeView> CancellableOrders(const TFlavour& flavour)
     orders->m_startChecked = 1;
     return orders;
 }
-
-// Refresh bits that reach each list.
-constexpr int kOrdersChanged = 2;
-constexpr int kDealsChanged = 4;
-constexpr int kPositionsChanged = 8;
 
 } // namespace
 
@@ -64,12 +60,12 @@ int CJyHalvaneWnd::Route(void*, CCommand* command)
     }
     if (name == kRefreshNotice) {
         const int flags = Flags(command);
-        if (flags & kOrdersChanged)
+        if (flags & CHalvaneCache::eOrders)
             To(orders, command);
-        if (flags & kPositionsChanged)
+        if (flags & CHalvaneCache::eHolds)
             To(positions, command);
         // A fill changes the lots the tickets can close.
-        if (flags & kDealsChanged)
+        if (flags & CHalvaneCache::eMatches)
             To(&Container(), command);
         return 1;
     }
