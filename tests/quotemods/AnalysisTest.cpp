@@ -270,6 +270,70 @@ TEST_F(AnalysisTest, F8CyclesEveryPeriodOfTheList)
     EXPECT_EQ(chart->GetPeriod(), kDay);
 }
 
+// A 5-minute chart opened after the morning: every trade pushed later adds
+// its own volume to the bar of its time, as the server's own bars have it,
+// and the newest volume column stands among the others, not above them all.
+TEST_F(AnalysisTest, FiveMinuteBarsGrowByEachTradePushed)
+{
+    ASSERT_NE(Open(72, "00388"), nullptr);
+    Key(page, VK_F5);
+    CKLineChartView* chart = page->GetKLineChart();
+    ASSERT_TRUE(chart->SetPeriod(5));
+    auto serverBars = [&] {
+        const std::vector<peers::PeerBar> server = Server().BarsOf(72, "00388", 5);
+        const auto& bars = chart->GetBars();
+        if (bars.size() != server.size())
+            return false;
+        for (size_t i = 0; i < bars.size(); ++i)
+            if (bars[i].time != CTimeEx(LONG(server[i].date), LONG(server[i].time))
+                || bars[i].volume != server[i].volume || bars[i].close != server[i].close)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Pump(serverBars));
+    const auto answered = chart->GetBars();
+
+    // One trade in the newest bar, then two after the lunch break.
+    struct Trade {
+        int32_t time;
+        float volume;
+    };
+    for (const Trade& t : {Trade{112955, 100}, Trade{130010, 300}, Trade{130020, 200}}) {
+        SCOPED_TRACE(t.time);
+        Server().SetReportTime(0, t.time);
+        Server().UpdateQuote(72, "00388", [&](peers::PeerQuote& q) {
+            q.volume += t.volume;
+            q.amount += t.volume * q.last;
+        });
+        Server().PushChanged();
+        ASSERT_TRUE(Pump(serverBars));
+    }
+    const auto& bars = chart->GetBars();
+    ASSERT_EQ(bars.size(), answered.size() + 1);
+    EXPECT_EQ(bars[bars.size() - 2].volume, answered.back().volume + 100);
+    EXPECT_EQ(bars.back().volume, 500);
+    EXPECT_EQ(bars.back().time, CTimeEx(LONG(QuoteModsEnvironment::kTradeDate), 130500));
+
+    // The columns' heights as drawn: the one before the break among the rest.
+    const QImage drawn = Picture(chart, "kline-5min.png");
+    const CRect pane = chart->GetLayout().volume;
+    auto height = [&](int index) {
+        const CRect body = chart->CandleRect(index);
+        const QRect column(body.left, pane.top, body.Width(), pane.Height());
+        return (CountColour(drawn, CKLineChartView::RiseColour(), column)
+                + CountColour(drawn, CKLineChartView::FallColour(), column))
+            / std::max(1, int(body.Width()));
+    };
+    std::vector<int> heights;
+    const int newest = int(bars.size()) - 2;
+    for (int i = chart->GetFirstVisible(); i < newest; ++i)
+        heights.push_back(height(i));
+    ASSERT_GT(heights.size(), 10u);
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    EXPECT_GT(heights[heights.size() / 2], 0);
+    EXPECT_LT(height(newest), 3 * heights[heights.size() / 2]);
+}
+
 TEST_F(AnalysisTest, DayBarsAreCachedForTheNextChart)
 {
     ASSERT_NE(Open(1, "300750"), nullptr);
