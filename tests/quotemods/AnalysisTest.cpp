@@ -379,16 +379,24 @@ TEST_F(AnalysisTest, BarsCachedUnderAKeyInAnotherCaseAreTheOnesReadBack)
 
 TEST_F(AnalysisTest, ExRightsDaysAdjustOnlyTheBarsBeforeThemUpToTheNewestBar)
 {
-    // Five days closing at 10, then dividends of 1 on the days given.
-    auto adjusted = [](std::vector<int32_t> days) {
+    // An ex-rights record: its day, a cash dividend, bonus shares per 10.
+    struct Event {
+        int32_t day;
+        double cash = 1;
+        int bonus = 0;
+    };
+    // Five days closing at 10, then the records in the answer's order.
+    auto adjusted = [](std::vector<Event> events) {
         std::vector<CKLineChartView::TBar> bars;
         for (int32_t date = 20260105; date <= 20260109; ++date)
             bars.push_back({CTimeEx(LONG(date), 0), 10, 10, 10, 10, 100, 1000});
         std::vector<CCQRecordEx> answer;
-        for (int32_t day : days) {
+        for (const Event& e : events) {
             CCQRecordEx event;
-            event.m_flag = day;
-            event.m_dividend = CCQRecordEx::kDividendScale;
+            event.m_flag = e.day;
+            event.m_dividend = int32_t(std::lround(e.cash * CCQRecordEx::kDividendScale));
+            event.m_splitA = e.bonus * 1000;
+            event.m_baseD = 1000;
             answer.push_back(event);
         }
         CKLineChartView::Adjust(CKLineChartView::UsableExRights(answer), bars);
@@ -397,11 +405,28 @@ TEST_F(AnalysisTest, ExRightsDaysAdjustOnlyTheBarsBeforeThemUpToTheNewestBar)
             closes.push_back(bar.close);
         return closes;
     };
-    EXPECT_EQ(adjusted({20260107}), (std::vector<double>{9, 9, 10, 10, 10}));
-    EXPECT_EQ(adjusted({20260109}), (std::vector<double>{9, 9, 9, 9, 10}));
+    EXPECT_EQ(adjusted({{20260107}}), (std::vector<double>{9, 9, 10, 10, 10}));
+    EXPECT_EQ(adjusted({{20260109}}), (std::vector<double>{9, 9, 9, 9, 10}));
     // Announced for a day after the newest bar: nothing yet.
-    EXPECT_EQ(adjusted({20260112}), (std::vector<double>{10, 10, 10, 10, 10}));
-    EXPECT_EQ(adjusted({20260107, 20260112}), (std::vector<double>{9, 9, 10, 10, 10}));
+    EXPECT_EQ(adjusted({{20260112}}), (std::vector<double>{10, 10, 10, 10, 10}));
+    EXPECT_EQ(adjusted({{20260107}, {20260112}}), (std::vector<double>{9, 9, 10, 10, 10}));
+
+    // One day's records give what one record holding them all gives,
+    // whatever their order: the dividend and the bonus shares are both
+    // counted on the shares held before the day, (10 - 1) / 2.
+    const std::vector<double> paidAndDoubled = {4.5, 4.5, 10, 10, 10};
+    EXPECT_EQ(adjusted({{20260107, 1, 10}}), paidAndDoubled);
+    EXPECT_EQ(adjusted({{20260107, 0, 10}, {20260107, 1, 0}}), paidAndDoubled);
+    EXPECT_EQ(adjusted({{20260107, 1, 0}, {20260107, 0, 10}}), paidAndDoubled);
+    // Two parts of one bonus (5 and 5 per 10) double the shares once.
+    EXPECT_EQ(adjusted({{20260107, 0, 5}, {20260107, 1, 5}}), paidAndDoubled);
+    EXPECT_EQ(adjusted({{20260107, 1, 5}, {20260107, 0, 5}}), paidAndDoubled);
+    // A day before it still takes the pair after it; a pair announced for
+    // later changes nothing yet.
+    EXPECT_EQ(adjusted({{20260106}, {20260107, 0, 10}, {20260107, 1, 0}}),
+              (std::vector<double>{4, 4.5, 10, 10, 10}));
+    EXPECT_EQ(adjusted({{20260112, 0, 10}, {20260107, 1, 0}, {20260112, 1, 0}}),
+              (std::vector<double>{9, 9, 10, 10, 10}));
 }
 
 // Every bar takes every event after its day, however many there are: 146
