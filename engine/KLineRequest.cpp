@@ -1,6 +1,7 @@
 #include "engine/KLineRequest.h"
 
 #include "engine/DetailRequest.h"
+#include "engine/PeriodTime.h"
 #include "engine/QuoteRequestPacket.h"
 #include "engine/QuoteServer.h"
 #include "engine/RequestDelegate.h"
@@ -38,17 +39,24 @@ struct TSessionOpen {
 };
 constexpr TSessionOpen kSessionOpens[] = {{100, 9, 15}, {107, 9, 0}};
 
+// The session open of `market` on the date of `time`; false for a market
+// whose totals run through the whole day.
+bool SessionOpenOn(BYTE market, const CTimeEx& time, CTimeEx& open)
+{
+    for (const TSessionOpen& s : kSessionOpens)
+        if (s.market == market) {
+            open = CTimeEx(time.GetYear(), time.GetMonth(), time.GetDay(), s.hour, s.minute, 0);
+            return true;
+        }
+    return false;
+}
+
 // True when `from` lies before the session open of `market` on the date of
 // `to` and `to` does not: the totals begin again between them.
 bool CrossesSessionOpen(BYTE market, const CTimeEx& from, const CTimeEx& to)
 {
-    for (const TSessionOpen& s : kSessionOpens) {
-        if (s.market != market)
-            continue;
-        CTimeEx open(to.GetYear(), to.GetMonth(), to.GetDay(), s.hour, s.minute, 0);
-        return from < open && !(to < open);
-    }
-    return false;
+    CTimeEx open;
+    return SessionOpenOn(market, to, open) && from < open && !(to < open);
 }
 } // namespace
 
@@ -156,9 +164,6 @@ bool CKLineRequest::ReadBars(const SRequest* answer, unsigned length)
     m_lastVolume = m_lastAmount = 0;
     if (bars.empty())
         return true;
-    m_lastTime = bars.back().m_time;
-    m_lastVolume = bars.back().m_volume;
-    m_lastAmount = bars.back().m_amount;
     // The cached bars stay where the server's data has not begun yet; from
     // its first bar on the server's bars replace them.
     const CTimeEx& first = bars.front().m_time;
@@ -166,7 +171,54 @@ bool CKLineRequest::ReadBars(const SRequest* answer, unsigned length)
                              [&](const CKLine& bar) { return !(bar.m_time < first) || bar == bars.front(); });
     m_klines.erase(keep, m_klines.end());
     m_klines.insert(m_klines.end(), bars.begin(), bars.end());
+    TakeDayTotals();
     return true;
+}
+
+// Pushes carry the day's totals, so the next push is measured against the
+// day's totals as the answer leaves them. A bar shorter than a day holds
+// only its own part of the day: the day's bars are added up. A day bar
+// holds them (a longer bar holds the days before as well, and its totals
+// are all there is to go by); a newest bar of an earlier period than the
+// trade date's holds none of them.
+void CKLineRequest::TakeDayTotals()
+{
+    const CKLine& last = m_klines.back();
+    m_lastTime = last.m_time;
+    if (m_period >= kDayPeriod) {
+        if (!(m_stock.GetLastTime(m_period, last.m_time) < m_stock.GetLastTime(m_period, m_stock.GetTradeTime()))) {
+            m_lastVolume = last.m_volume;
+            m_lastAmount = last.m_amount;
+        }
+        return;
+    }
+    const CTimeEx start = DayStart(last.m_time);
+    double volume = 0, amount = 0;
+    for (auto bar = m_klines.rbegin(); bar != m_klines.rend() && start < bar->m_time; ++bar) {
+        volume += bar->m_volume;
+        amount += bar->m_amount;
+    }
+    m_lastVolume = float(volume);
+    m_lastAmount = float(amount);
+}
+
+// Where the totals of the day that holds `time` count from: the first
+// session of the market's trade day (without sessions, the calendar day of
+// `time`), or the session open from which markets 100 and 107 count again.
+// A bar is stamped with its end, so the bars after this time are the day's.
+CTimeEx CKLineRequest::DayStart(const CTimeEx& time) const
+{
+    std::vector<CPeriodTime> sessions;
+    m_stock.GetPeriodTime(sessions);
+    CTimeEx start(time.GetYear(), time.GetMonth(), time.GetDay(), 0, 0, 0);
+    if (!sessions.empty())
+        start = std::min_element(sessions.begin(), sessions.end(), [](const CPeriodTime& a, const CPeriodTime& b) {
+                    return a.m_begin < b.m_begin;
+                })->m_begin;
+    CTimeEx open;
+    if (SessionOpenOn(m_stock.m_market, time, open) && !(time < open) && start < open)
+        start = open;
+    return start;
 }
 
 void CKLineRequest::OnMarketInit(CQuoteServer* server, unsigned char market)

@@ -35,8 +35,8 @@ public:
     int m_range1 = 0;            // only their low 16 bits are sent
     int m_range2 = 0;
     int32_t m_values[4] = {};    // the caller's own
-    // Running values: time and day totals of the last tick or push taken,
-    // from which a push's increments are counted.
+    // Running values: time of the last bar, tick or push taken and the
+    // day's totals then, from which a push's increments are counted.
     CTimeEx m_lastTime;
     float m_lastVolume = 0;
     float m_lastAmount = 0;
@@ -45,6 +45,8 @@ public:
 private:
     bool ReadTickBars(const SRequest* answer, unsigned length);
     bool ReadBars(const SRequest* answer, unsigned length);
+    void TakeDayTotals();
+    CTimeEx DayStart(const CTimeEx& time) const;
     void UpdateBar(const CTimeEx& barTime, float price, float volume, float amount);
     void AddBar(const CTimeEx& barTime, float price, float volume, float amount);
 };

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <tuple>
 
 using QuoteRequest::CKLineRequest;
 using QuoteRequest::CPowerRequest;
@@ -44,6 +46,42 @@ constexpr LONG kLatestDate = 29991231;
 const char* const kPriceSample = "00000.00";
 // A date label takes its width and this many more bars of room.
 constexpr int kLabelGapBars = 2;
+
+// Every record of one day is counted on the shares held before the day: a
+// dividend is paid on them and bonus and rights shares are given on them.
+// So the day's records are one record with the dividends and the new shares
+// added up, whatever order the answer lists them in; taken one after the
+// other, a dividend after a bonus would be paid on the new shares as well.
+// A record whose split gives no factor adds only its dividend; the rights
+// price is the one the rights shares were bought at on average, and the
+// base is the first splitting record's.
+CCQRecordEx OneRecordOfTheDay(const CCQRecordEx* records, size_t count)
+{
+    auto narrow = [](double value) {
+        using Limits = std::numeric_limits<int32_t>;
+        return int32_t(std::lround(std::clamp(value, double(Limits::min()), double(Limits::max()))));
+    };
+    CCQRecordEx day;
+    day.m_flag = records[0].m_flag;
+    double dividend = 0, bonus = 0, rights = 0, paid = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const CCQRecordEx& e = records[i];
+        if (e.IsDIVIDEND())
+            dividend += e.m_dividend;
+        if (!e.IsSPLIT() || !(e.GetSPLIT() > 0))
+            continue;
+        bonus += e.m_splitA;
+        rights += e.m_splitB;
+        paid += double(e.m_valueC) * e.m_splitB;
+        if (day.m_baseD == 0)
+            day.m_baseD = e.m_baseD;
+    }
+    day.m_dividend = narrow(dividend);
+    day.m_splitA = narrow(bonus);
+    day.m_splitB = narrow(rights);
+    day.m_valueC = day.m_splitB != 0 ? narrow(paid / day.m_splitB) : 0;
+    return day;
+}
 
 }
 
@@ -153,14 +191,26 @@ void CKLineChartView::OnReply(CRequest* request)
 
 std::vector<CCQRecordEx> CKLineChartView::UsableExRights(const std::vector<CCQRecordEx>& answer)
 {
-    std::vector<CCQRecordEx> events;
+    std::vector<CCQRecordEx> records;
     for (const CCQRecordEx& e : answer)
         if (e.m_flag >= kEarliestDate && e.m_flag <= kLatestDate && (e.IsSPLIT() || e.IsDIVIDEND()))
-            events.push_back(e);
+            records.push_back(e);
     // Oldest first: a bar before two days takes the first, then the second.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const CCQRecordEx& a, const CCQRecordEx& b) { return a.m_flag < b.m_flag; });
-    return events;
+    // Within a day the records take an order of their own, so that the
+    // answer's order cannot even choose which record lends the day its base.
+    auto fields = [](const CCQRecordEx& e) {
+        return std::tie(e.m_flag, e.m_splitA, e.m_splitB, e.m_dividend, e.m_valueC, e.m_baseD);
+    };
+    std::sort(records.begin(), records.end(),
+              [&](const CCQRecordEx& a, const CCQRecordEx& b) { return fields(a) < fields(b); });
+    std::vector<CCQRecordEx> days;
+    for (auto first = records.begin(); first != records.end();) {
+        const auto last =
+            std::find_if(first, records.end(), [&](const CCQRecordEx& e) { return e.m_flag != first->m_flag; });
+        days.push_back(OneRecordOfTheDay(&*first, size_t(last - first)));
+        first = last;
+    }
+    return days;
 }
 
 void CKLineChartView::Adjust(const std::vector<CCQRecordEx>& events, std::vector<TBar>& bars)

@@ -41,12 +41,12 @@ public:
     void OnReply(CRequest* request) override;
 
     // The events of an ex-rights answer the chart applies: dated, with a
-    // split or a dividend, oldest first.
+    // split or a dividend, one per day, oldest first.
     static std::vector<CCQRecordEx> UsableExRights(const std::vector<CCQRecordEx>& answer);
-    // Adjusts bars (oldest first) for usable events: each event the bars
-    // before its day, unless its day is after the newest bar (an event
-    // announced for later changes nothing yet). One pass from the newest
-    // bar back, however many events.
+    // Adjusts bars (oldest first) for usable events, one per day: each event
+    // the bars before its day, unless its day is after the newest bar (an
+    // event announced for later changes nothing yet). One pass from the
+    // newest bar back, however many events.
     static void Adjust(const std::vector<CCQRecordEx>& events, std::vector<TBar>& bars);
 
     // A period of the K-line period list; others are refused.

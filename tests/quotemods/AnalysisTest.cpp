@@ -270,6 +270,70 @@ TEST_F(AnalysisTest, F8CyclesEveryPeriodOfTheList)
     EXPECT_EQ(chart->GetPeriod(), kDay);
 }
 
+// A 5-minute chart opened after the morning: every trade pushed later adds
+// its own volume to the bar of its time, as the server's own bars have it,
+// and the newest volume column stands among the others, not above them all.
+TEST_F(AnalysisTest, FiveMinuteBarsGrowByEachTradePushed)
+{
+    ASSERT_NE(Open(72, "00388"), nullptr);
+    Key(page, VK_F5);
+    CKLineChartView* chart = page->GetKLineChart();
+    ASSERT_TRUE(chart->SetPeriod(5));
+    auto serverBars = [&] {
+        const std::vector<peers::PeerBar> server = Server().BarsOf(72, "00388", 5);
+        const auto& bars = chart->GetBars();
+        if (bars.size() != server.size())
+            return false;
+        for (size_t i = 0; i < bars.size(); ++i)
+            if (bars[i].time != CTimeEx(LONG(server[i].date), LONG(server[i].time))
+                || bars[i].volume != server[i].volume || bars[i].close != server[i].close)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Pump(serverBars));
+    const auto answered = chart->GetBars();
+
+    // One trade in the newest bar, then two after the lunch break.
+    struct Trade {
+        int32_t time;
+        float volume;
+    };
+    for (const Trade& t : {Trade{112955, 100}, Trade{130010, 300}, Trade{130020, 200}}) {
+        SCOPED_TRACE(t.time);
+        Server().SetReportTime(0, t.time);
+        Server().UpdateQuote(72, "00388", [&](peers::PeerQuote& q) {
+            q.volume += t.volume;
+            q.amount += t.volume * q.last;
+        });
+        Server().PushChanged();
+        ASSERT_TRUE(Pump(serverBars));
+    }
+    const auto& bars = chart->GetBars();
+    ASSERT_EQ(bars.size(), answered.size() + 1);
+    EXPECT_EQ(bars[bars.size() - 2].volume, answered.back().volume + 100);
+    EXPECT_EQ(bars.back().volume, 500);
+    EXPECT_EQ(bars.back().time, CTimeEx(LONG(QuoteModsEnvironment::kTradeDate), 130500));
+
+    // The columns' heights as drawn: the one before the break among the rest.
+    const QImage drawn = Picture(chart, "kline-5min.png");
+    const CRect pane = chart->GetLayout().volume;
+    auto height = [&](int index) {
+        const CRect body = chart->CandleRect(index);
+        const QRect column(body.left, pane.top, body.Width(), pane.Height());
+        return (CountColour(drawn, CKLineChartView::RiseColour(), column)
+                + CountColour(drawn, CKLineChartView::FallColour(), column))
+            / std::max(1, int(body.Width()));
+    };
+    std::vector<int> heights;
+    const int newest = int(bars.size()) - 2;
+    for (int i = chart->GetFirstVisible(); i < newest; ++i)
+        heights.push_back(height(i));
+    ASSERT_GT(heights.size(), 10u);
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    EXPECT_GT(heights[heights.size() / 2], 0);
+    EXPECT_LT(height(newest), 3 * heights[heights.size() / 2]);
+}
+
 TEST_F(AnalysisTest, DayBarsAreCachedForTheNextChart)
 {
     ASSERT_NE(Open(1, "300750"), nullptr);
@@ -315,16 +379,24 @@ TEST_F(AnalysisTest, BarsCachedUnderAKeyInAnotherCaseAreTheOnesReadBack)
 
 TEST_F(AnalysisTest, ExRightsDaysAdjustOnlyTheBarsBeforeThemUpToTheNewestBar)
 {
-    // Five days closing at 10, then dividends of 1 on the days given.
-    auto adjusted = [](std::vector<int32_t> days) {
+    // An ex-rights record: its day, a cash dividend, bonus shares per 10.
+    struct Event {
+        int32_t day;
+        double cash = 1;
+        int bonus = 0;
+    };
+    // Five days closing at 10, then the records in the answer's order.
+    auto adjusted = [](std::vector<Event> events) {
         std::vector<CKLineChartView::TBar> bars;
         for (int32_t date = 20260105; date <= 20260109; ++date)
             bars.push_back({CTimeEx(LONG(date), 0), 10, 10, 10, 10, 100, 1000});
         std::vector<CCQRecordEx> answer;
-        for (int32_t day : days) {
+        for (const Event& e : events) {
             CCQRecordEx event;
-            event.m_flag = day;
-            event.m_dividend = CCQRecordEx::kDividendScale;
+            event.m_flag = e.day;
+            event.m_dividend = int32_t(std::lround(e.cash * CCQRecordEx::kDividendScale));
+            event.m_splitA = e.bonus * 1000;
+            event.m_baseD = 1000;
             answer.push_back(event);
         }
         CKLineChartView::Adjust(CKLineChartView::UsableExRights(answer), bars);
@@ -333,11 +405,28 @@ TEST_F(AnalysisTest, ExRightsDaysAdjustOnlyTheBarsBeforeThemUpToTheNewestBar)
             closes.push_back(bar.close);
         return closes;
     };
-    EXPECT_EQ(adjusted({20260107}), (std::vector<double>{9, 9, 10, 10, 10}));
-    EXPECT_EQ(adjusted({20260109}), (std::vector<double>{9, 9, 9, 9, 10}));
+    EXPECT_EQ(adjusted({{20260107}}), (std::vector<double>{9, 9, 10, 10, 10}));
+    EXPECT_EQ(adjusted({{20260109}}), (std::vector<double>{9, 9, 9, 9, 10}));
     // Announced for a day after the newest bar: nothing yet.
-    EXPECT_EQ(adjusted({20260112}), (std::vector<double>{10, 10, 10, 10, 10}));
-    EXPECT_EQ(adjusted({20260107, 20260112}), (std::vector<double>{9, 9, 10, 10, 10}));
+    EXPECT_EQ(adjusted({{20260112}}), (std::vector<double>{10, 10, 10, 10, 10}));
+    EXPECT_EQ(adjusted({{20260107}, {20260112}}), (std::vector<double>{9, 9, 10, 10, 10}));
+
+    // One day's records give what one record holding them all gives,
+    // whatever their order: the dividend and the bonus shares are both
+    // counted on the shares held before the day, (10 - 1) / 2.
+    const std::vector<double> paidAndDoubled = {4.5, 4.5, 10, 10, 10};
+    EXPECT_EQ(adjusted({{20260107, 1, 10}}), paidAndDoubled);
+    EXPECT_EQ(adjusted({{20260107, 0, 10}, {20260107, 1, 0}}), paidAndDoubled);
+    EXPECT_EQ(adjusted({{20260107, 1, 0}, {20260107, 0, 10}}), paidAndDoubled);
+    // Two parts of one bonus (5 and 5 per 10) double the shares once.
+    EXPECT_EQ(adjusted({{20260107, 0, 5}, {20260107, 1, 5}}), paidAndDoubled);
+    EXPECT_EQ(adjusted({{20260107, 1, 5}, {20260107, 0, 5}}), paidAndDoubled);
+    // A day before it still takes the pair after it; a pair announced for
+    // later changes nothing yet.
+    EXPECT_EQ(adjusted({{20260106}, {20260107, 0, 10}, {20260107, 1, 0}}),
+              (std::vector<double>{4, 4.5, 10, 10, 10}));
+    EXPECT_EQ(adjusted({{20260112, 0, 10}, {20260107, 1, 0}, {20260112, 1, 0}}),
+              (std::vector<double>{9, 9, 10, 10, 10}));
 }
 
 // Every bar takes every event after its day, however many there are: 146
