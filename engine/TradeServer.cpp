@@ -77,7 +77,7 @@ CTradeServer::~CTradeServer()
     std::list<CTradeRequest*> queue;
     queue.swap(m_queue);
     for (CTradeRequest* request : queue) {
-        AnswerNotLoggedIn(request);
+        AnswerNotLoggedIn(request); // nothing is on the wire here any more
         request->Release();
     }
     for (CTradeRequest* listener : m_listeners)
@@ -131,12 +131,12 @@ std::string CTradeServer::HeartbeatText(const CTradeAccount& account)
     return prefix + "plus\n\n" + body.Str();
 }
 
-void CTradeServer::AnswerNotLoggedIn(CTradeRequest* request, const char* orderMessage)
+void CTradeServer::AnswerNotLoggedIn(CTradeRequest* request, bool onWire)
 {
     std::string answer = CTradeRequest::kNotLoggedInAnswer;
     request->_OnResponse(answer.data(), int(answer.size()));
-    if (orderMessage && request->m_changesOrders)
-        request->m_message = orderMessage;
+    if (request->m_changesOrders)
+        request->m_message = onWire ? CTradeRequest::kOrderUnknown : CTradeRequest::kOrderNotSent;
     if (request->m_delegate)
         request->m_delegate->OnResponse(request);
 }
@@ -151,12 +151,14 @@ int CTradeServer::OnCommitRequest(CRequest* request)
         return 1;
     }
     std::list<CTradeRequest*>& list = trade->m_oneShot ? m_queue : m_listeners;
-    // A newer request of the same name replaces the older of the same window,
-    // the one in flight included (its answer is then discarded). Another
-    // window's request stays: two windows may each send an order, and each
-    // must hear of its own.
-    for (auto it = list.begin(); it != list.end();) {
-        if ((*it)->m_name == trade->m_name && (!trade->m_oneShot || (*it)->m_delegate == trade->m_delegate)) {
+    // A newer query of the same name replaces the older of the same window,
+    // the one on the wire included (its answer is still read off the wire,
+    // and dropped). Another window's query stays and is answered. Orders,
+    // cancels and amends are never replaced: each waits its turn and hears
+    // its own answer.
+    for (auto it = list.begin(); it != list.end() && !trade->m_changesOrders;) {
+        if ((*it)->m_name == trade->m_name && !(*it)->m_changesOrders
+            && (!trade->m_oneShot || (*it)->m_delegate == trade->m_delegate)) {
             CTradeRequest* old = *it;
             it = list.erase(it);
             old->Release();
@@ -403,7 +405,7 @@ void CTradeServer::FailLogin(const std::string& text)
     std::weak_ptr<bool> alive = m_alive;
     OnConnectResult(1);
     if (!alive.expired())
-        AnswerQueuedNotLoggedIn(false);
+        AnswerQueuedNotLoggedIn();
 }
 
 void CTradeServer::LoseLink(const char* stateText)
@@ -528,7 +530,7 @@ void CTradeServer::OnDisconnect()
 {
     m_loggedIn = false;
     std::weak_ptr<bool> alive = m_alive;
-    if (!AnswerQueuedNotLoggedIn(true))
+    if (!AnswerQueuedNotLoggedIn())
         return;
     std::list<CTradeRequest*> listeners;
     listeners.swap(m_listeners);
@@ -536,17 +538,14 @@ void CTradeServer::OnDisconnect()
         listener->Release();
 }
 
-bool CTradeServer::AnswerQueuedNotLoggedIn(bool linkLost)
+bool CTradeServer::AnswerQueuedNotLoggedIn()
 {
     std::weak_ptr<bool> alive = m_alive;
     std::list<CTradeRequest*> queue;
     queue.swap(m_queue);
     const int onWire = std::exchange(m_outstandingId, 0);
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        const char* orderMessage = nullptr;
-        if (linkLost)
-            orderMessage = (*it)->GetID() == onWire ? CTradeRequest::kOrderUnknown : CTradeRequest::kOrderNotSent;
-        AnswerNotLoggedIn(*it, orderMessage);
+        AnswerNotLoggedIn(*it, (*it)->GetID() == onWire);
         (*it)->Release();
         if (alive.expired()) {
             for (auto rest = std::next(it); rest != queue.end(); ++rest)

@@ -23,10 +23,11 @@ class CTradeSession;
 // Every request it took is answered: with the server's answer, or with errno
 // 801 "没有登录交易服务器！" when there is no link, the login failed, the link
 // dropped or the server goes away (an order, a cancel or an amend is told
-// whether it went: CTradeRequest::kOrderNotSent, kOrderUnknown). Requests
-// wait until the login is accepted. An answer that stops coming loses the
-// link (kAnswerWaitMs), the login's ends the login, so no request waits
-// behind it for ever.
+// whether it went: CTradeRequest::kOrderNotSent, kOrderUnknown). A newer
+// query of a window replaces its older one of the same name; orders, cancels
+// and amends are never replaced. Requests wait until the login is accepted.
+// An answer that stops coming loses the link (kAnswerWaitMs), the login's
+// ends the login, so no request waits behind it for ever.
 class CTradeServer : public CRequestProcessor, public CServerState {
 public:
     static const char* const kFuturesServer; // "期货交易"
@@ -106,11 +107,13 @@ private:
     // The request on the wire, or the login, has waited kAnswerWaitMs for a
     // byte of its answer.
     bool AnswerOverdue() const;
-    // Answers every queued request with 801 and drops them; after a lost
-    // link an order, a cancel or an amend is told whether it went. False
-    // when the server went away meanwhile.
-    bool AnswerQueuedNotLoggedIn(bool linkLost);
-    static void AnswerNotLoggedIn(CTradeRequest* request, const char* orderMessage = nullptr);
+    // Answers every queued request with 801 and drops them; an order, a
+    // cancel or an amend is told whether it went (the one on the wire, if
+    // any, may have). False when the server went away meanwhile.
+    bool AnswerQueuedNotLoggedIn();
+    // 801 for the request; an order, a cancel or an amend is told it was
+    // not sent, or, `onWire`, that its result is unknown.
+    static void AnswerNotLoggedIn(CTradeRequest* request, bool onWire = false);
 
     CTradeAccount m_account;
     std::string m_serverName;

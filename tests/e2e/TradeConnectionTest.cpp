@@ -53,18 +53,21 @@ public:
     std::vector<std::pair<int, std::string>> pushes;
 };
 
-// A command of the futures or stock server; its answer text is kept.
+// A command of the futures or stock server; its answer text is kept. Its
+// name is the command word unless given.
 class CommandRequest : public CTradeRequest {
 public:
-    CommandRequest(const CTradeAccount& account, const std::string& word, const std::string& body)
-        : m_body(body)
+    CommandRequest(const CTradeAccount& account, const std::string& word, const std::string& body,
+                   const std::string& name = std::string())
+        : m_word(word), m_body(body)
     {
         m_account = account;
-        m_name = word;
+        m_name = name.empty() ? word : name;
         m_kind = CTradeServer::ServerNameOf(account.m_type);
     }
-    void OnRequest() override { Request(m_name, m_body); }
+    void OnRequest() override { Request(m_word, m_body); }
     void OnResponse(char* text, int length) override { m_text.assign(text, size_t(length)); }
+    std::string m_word;
     std::string m_body;
     std::string m_text;
 };
@@ -329,10 +332,17 @@ TEST_F(TradeConnectionTest, LostLinksAnswerEveryWaitingRequest)
         comm->GetServerState(account, state);
         EXPECT_EQ(state.m_state, CServerState::eClosed);
         EXPECT_EQ(state.m_stateText, "连接断开");
-        // Later requests are answered at once.
+        // Later requests are answered at once; an order placed on the lost
+        // link, before its view goes, is told it was not sent.
         window.CommitRequest(new CommandRequest(account, "C", "{}"));
         EXPECT_EQ(window.answers.size(), 3u);
         EXPECT_EQ(window.answers.back().errNo, 801);
+        auto* order = new CommandRequest(account, "OrderInsert", "{}");
+        order->m_changesOrders = true;
+        window.CommitRequest(order);
+        ASSERT_EQ(window.answers.size(), 4u);
+        EXPECT_EQ(window.answers.back().errNo, 801);
+        EXPECT_EQ(window.answers.back().message, CTradeRequest::kOrderNotSent);
         // The late answer to the request that was in flight is no login:
         // the link stays closed.
         futures.SetHoldAnswers(false);
@@ -491,6 +501,9 @@ TEST_F(TradeConnectionTest, ALoginAnswerThatNeverComesEndsTheLogin)
     ASSERT_TRUE(RunUntil([&] { return futures.ReceivedOf(TestTradeServer::Kind::Login).size() == 1; }));
     Recorder window;
     window.CommitRequest(new CommandRequest(account, "QueryMoney", "{}"));
+    auto* order = new CommandRequest(account, "OrderInsert", "{}");
+    order->m_changesOrders = true;
+    window.CommitRequest(order);
 
     CServerState state;
     scope.Advance(CTradeServer::kAnswerWaitMs - 2 * CTradeComm::kTickMs);
@@ -499,8 +512,12 @@ TEST_F(TradeConnectionTest, ALoginAnswerThatNeverComesEndsTheLogin)
     EXPECT_EQ(state.m_state, CServerState::eConnecting);
     EXPECT_TRUE(window.answers.empty());
 
-    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 1 && logins.answers.back().errNo != 1; }));
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 2 && logins.answers.back().errNo != 1; }));
     EXPECT_EQ(window.answers[0].errNo, 801);
+    EXPECT_EQ(window.answers[0].message, "没有登录交易服务器！");
+    // The order waited behind the login: it never went.
+    EXPECT_EQ(window.answers[1].errNo, 801);
+    EXPECT_EQ(window.answers[1].message, CTradeRequest::kOrderNotSent);
     EXPECT_EQ(logins.answers.back().errNo, 2);
     EXPECT_EQ(logins.answers.back().message, CTradeServer::kAnswerLateText);
     EXPECT_FALSE(comm->IsInServerList(account));
@@ -508,18 +525,18 @@ TEST_F(TradeConnectionTest, ALoginAnswerThatNeverComesEndsTheLogin)
     EXPECT_TRUE(futures.ReceivedOf(TestTradeServer::Kind::Request).empty());
 }
 
-TEST_F(TradeConnectionTest, SameNamedRequestsOfTwoWindowsAreBothAnswered)
+TEST_F(TradeConnectionTest, SameNamedQueriesOfTwoWindowsAreBothAnswered)
 {
     const CTradeAccount account = Account(6, "twowin");
     ASSERT_EQ(LogIn(account), 0);
     futures.SetHoldAnswers(true);
     Recorder ticket, positions;
-    ticket.CommitRequest(new CommandRequest(account, "Order", "{\"n\":\"1\"}"));
+    ticket.CommitRequest(new CommandRequest(account, "MaxQty", "{\"n\":\"1\"}"));
     ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
-    // The position window's order waits behind the ticket's, in flight.
-    positions.CommitRequest(new CommandRequest(account, "Order", "{\"n\":\"2\"}"));
-    // The ticket's second order replaces its own first one, in flight or not.
-    ticket.CommitRequest(new CommandRequest(account, "Order", "{\"n\":\"3\"}"));
+    // The position window's query waits behind the ticket's, in flight.
+    positions.CommitRequest(new CommandRequest(account, "MaxQty", "{\"n\":\"2\"}"));
+    // The ticket's second query replaces its own first one, in flight or not.
+    ticket.CommitRequest(new CommandRequest(account, "MaxQty", "{\"n\":\"3\"}"));
     for (int released = 0; released < 3; ++released) {
         ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; })) << released;
         futures.ReleaseAnswer();
@@ -531,6 +548,83 @@ TEST_F(TradeConnectionTest, SameNamedRequestsOfTwoWindowsAreBothAnswered)
     ASSERT_EQ(ticket.answers.size(), 1u);
     EXPECT_NE(ticket.answers[0].text.find("\"n\":\"3\""), std::string::npos) << ticket.answers[0].text;
     futures.SetHoldAnswers(false);
+}
+
+// A window's orders and cancels are never replaced by its newer ones: each
+// waits its turn and hears its own answer or, when the link goes, what
+// became of it. A query replaced on the wire still has its answer read off
+// the wire, and that answer is never taken for the newer query's.
+TEST_F(TradeConnectionTest, OrdersAndCancelsOfAWindowAreNeverReplacedAndEachHearsOfItself)
+{
+    // Committed in this order: the first query goes on the wire and the
+    // second replaces it there; two orders and two cancels, all of one
+    // name, wait behind them.
+    struct TSent {
+        const char* word;
+        const char* n;
+        bool order;
+    };
+    const TSent sent[] = {{"QueryOrder", "q1", false},  {"QueryOrder", "q2", false}, {"OrderInsert", "o1", true},
+                          {"OrderInsert", "o2", true},  {"OrderDelete", "c1", true}, {"OrderDelete", "c2", true}};
+    constexpr size_t kSent = std::size(sent);
+    // How many answers the server gives before the link drops; kSent: all,
+    // and it never drops. The one next on the wire is the one caught there.
+    for (size_t answered : {size_t(0), size_t(1), size_t(3), kSent}) {
+        SCOPED_TRACE(answered);
+        const CTradeAccount account = Account(6, "orders" + std::to_string(answered));
+        ASSERT_EQ(LogIn(account), 0);
+        futures.SetHoldAnswers(true);
+        Recorder window;
+        for (const TSent& s : sent) {
+            auto* request = new CommandRequest(account, s.word, std::string("{\"n\":\"") + s.n + "\"}",
+                                               s.order ? "委托" : "");
+            request->m_changesOrders = s.order;
+            window.CommitRequest(request);
+            if (&s == sent) {
+                ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+            }
+        }
+        for (size_t i = 0; i < answered; ++i) {
+            ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; })) << i;
+            ASSERT_TRUE(futures.ReleaseAnswer());
+        }
+        if (answered < kSent) {
+            ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+            futures.SendLinkDrop(802);
+        }
+        ASSERT_TRUE(RunUntil([&] { return window.answers.size() == kSent - 1; }));
+        RunUntil([] { return false; }, 100);
+        // The replaced query is never answered; the rest are, in order.
+        ASSERT_EQ(window.answers.size(), kSent - 1);
+        for (size_t i = 1; i < kSent; ++i) {
+            SCOPED_TRACE(sent[i].n);
+            const Answer& a = window.answers[i - 1];
+            if (i < answered) {
+                EXPECT_NE(a.errNo, 801);
+                EXPECT_NE(a.text.find(std::string("\"n\":\"") + sent[i].n + "\""), std::string::npos) << a.text;
+                continue;
+            }
+            EXPECT_EQ(a.errNo, 801);
+            const char* told = !sent[i].order   ? "没有登录交易服务器！"
+                               : i == answered ? CTradeRequest::kOrderUnknown
+                                               : CTradeRequest::kOrderNotSent;
+            EXPECT_EQ(a.message, told);
+        }
+        // Each went out once and in order, up to the one caught on the wire.
+        const auto received = futures.ReceivedOf(TestTradeServer::Kind::Request);
+        std::vector<std::string> bodies;
+        for (size_t i = 0; i < received.size(); ++i)
+            if (received[i].connection == received.back().connection)
+                bodies.push_back(received[i].word + received[i].body);
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < std::min(answered + 1, kSent); ++i)
+            expected.push_back(sent[i].word + std::string("{\"n\":\"") + sent[i].n + "\"}");
+        EXPECT_EQ(bodies, expected);
+        futures.SetHoldAnswers(false);
+        while (futures.ReleaseAnswer()) {
+        }
+        comm->Logout(account);
+    }
 }
 
 TEST_F(TradeConnectionTest, RequestsWithNothingToSendAreAnsweredAtOnceAndTheQueueGoesOn)
