@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 const char* const CTradeServer::kFuturesServer = "期货交易";
@@ -36,6 +37,14 @@ bool StartsWith(const char* data, uint32_t length, const char* prefix)
 {
     size_t n = std::strlen(prefix);
     return length >= n && std::memcmp(data, prefix, n) == 0;
+}
+
+// The first bytes of an unfinished packet: it may still be the awaited
+// answer unless they already show a push or a heartbeat's echo.
+bool MayBeAnswer(std::string_view part)
+{
+    return !part.starts_with(std::string_view(kPushHeader, kPushHeaderLength))
+        && !CTradeSession::IsHeartbeatEcho(part);
 }
 
 const char* PushKey(int kind)
@@ -309,7 +318,7 @@ void CTradeServer::OnTimer()
         } else if (AnswerOverdue()) {
             CloseActive();
             LoseLink(kAnswerLateText);
-        } else if (GetTickCount() - m_active->m_lastSendTick > kHeartbeatIdleMs) {
+        } else if (m_active->PendingBytes() == 0 && GetTickCount() - m_active->m_lastWriteTick > kHeartbeatIdleMs) {
             Send(HeartbeatText(m_account));
         }
         return;
@@ -323,9 +332,9 @@ void CTradeServer::SendLogin()
 {
     std::string text = LoginText(m_account, m_loginPassword, core::process::MacAddress());
     CUserSecret::Wipe(m_loginPassword);
-    StartAnswerWait();
     if (!text.empty())
         Send(text);
+    StartAnswerWait();
     CUserSecret::Wipe(text);
 }
 
@@ -427,18 +436,55 @@ void CTradeServer::StartAnswerWait()
 {
     m_answerWaitSince = GetTickCount();
     m_partTickAtSend = m_active ? m_active->m_partPacketTick : 0;
+    m_requestEnd = m_active ? m_active->QueuedBytes() : 0;
+    m_requestOut = !m_active || m_active->WrittenBytes() >= m_requestEnd;
+}
+
+bool CTradeServer::AwaitingAnswer() const
+{
+    const bool loginSent = m_state == eConnecting && !m_connecting;
+    return m_outstandingId != 0 || loginSent;
+}
+
+void CTradeServer::OnSessionWritten(CTradeSession* session)
+{
+    if (session != m_active || m_requestOut || !AwaitingAnswer())
+        return;
+    // The link takes bytes: the wait counts from here, and from the moment
+    // the request's last byte went, once it has.
+    m_answerWaitSince = GetTickCount();
+    m_partTickAtSend = session->m_partPacketTick;
+    if (session->WrittenBytes() < m_requestEnd)
+        return;
+    m_requestOut = true;
+    if (m_outstandingId == 0)
+        return; // the login
+    // Not in the queue: a query replaced on the wire, whose window waits for
+    // the newer one.
+    for (CTradeRequest* request : m_queue) {
+        if (request->GetID() == m_outstandingId) {
+            if (request->m_delegate) {
+                Hold hold(request);
+                request->m_delegate->OnRequestSent(request);
+            }
+            return;
+        }
+    }
 }
 
 bool CTradeServer::AnswerOverdue() const
 {
-    const bool loginSent = m_state == eConnecting && !m_connecting;
-    if ((m_outstandingId == 0 && !loginSent) || !m_active)
+    if (!AwaitingAnswer() || !m_active)
         return false;
-    // Bytes of an unfinished packet may be the answer's: they restart the
-    // wait. A whole push never does. Ticks are compared for change only, so
-    // the clock's wrap cannot fake a wait.
+    // Bytes of an unfinished packet that may be the answer restart the
+    // wait; those of a push or an echo, which its first bytes show, do not,
+    // and a packet that ends as a push no longer counts once it is whole.
+    // Ticks are compared for change only, so the clock's wrap cannot fake a
+    // wait.
     const uint32_t partTick = m_active->m_partPacketTick;
-    const uint32_t since = partTick != m_partTickAtSend ? partTick : m_answerWaitSince;
+    const bool answerComing = m_requestOut && m_active->InPacket() && MayBeAnswer(m_active->PartBody())
+        && partTick != m_partTickAtSend;
+    const uint32_t since = answerComing ? partTick : m_answerWaitSince;
     return GetTickCount() - since >= kAnswerWaitMs;
 }
 
@@ -496,13 +542,16 @@ void CTradeServer::SendNext()
         CTradeRequest* request = m_queue.front();
         const int id = request->GetID();
         m_outstandingId = id;
-        StartAnswerWait();
         request->m_processor = this;
         request->m_sent = false;
         Hold hold(request);
         request->OnRequest();
-        if (alive.expired() || request->m_sent || m_outstandingId != id)
+        if (alive.expired() || m_outstandingId != id)
             return;
+        if (request->m_sent) {
+            StartAnswerWait();
+            return;
+        }
         // Nothing went out, so no answer will come: answer it now, out of
         // the queue first, and go on with the next one.
         m_outstandingId = 0;

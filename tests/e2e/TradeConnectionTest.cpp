@@ -72,6 +72,17 @@ public:
     std::string m_text;
 };
 
+// A packet as it goes on the wire: the 32-bit little-endian length, then
+// the body.
+std::string Framed(const std::string& body)
+{
+    const uint32_t length = uint32_t(body.size());
+    std::string frame(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        frame[size_t(i)] = char(length >> (8 * i) & 0xFF);
+    return frame + body;
+}
+
 void Recorder::OnResponse(CRequest* request)
 {
     auto* trade = static_cast<CTradeRequest*>(request);
@@ -733,27 +744,108 @@ TEST_F(TradeConnectionTest, BytesOfALongAnswerPutTheBoundOff)
     window.CommitRequest(new CommandRequest(account, "QueryOrder", "{}"));
     ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
 
-    // The answer comes in three parts, 20 s apart: 60 s in all, never 30 s
-    // without a byte.
+    // The answer trickles in, 20 s between parts: its length and its first
+    // bytes one at a time, before they can tell it from a push, then the
+    // rest in two parts; 240 s in all, never 30 s without a byte.
     const std::string body = R"({"errno":"0","message":"成功","body":{"rows":"3"}})";
-    const uint32_t length = uint32_t(body.size());
-    std::string frame(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        frame[size_t(i)] = char(length >> (8 * i) & 0xFF);
-    frame += body;
-    const size_t parts[] = {0, 10, frame.size() / 2, frame.size()};
+    const std::string frame = Framed(body);
+    const size_t parts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, frame.size() / 2, frame.size()};
+    constexpr size_t kParts = std::size(parts) - 1;
     CServerState state;
-    for (int part = 0; part < 3; ++part) {
+    for (size_t part = 0; part < kParts; ++part) {
         scope.Advance(20000);
         PumpUntil([] { return false; }, 20);
         comm->GetServerState(account, state);
         ASSERT_EQ(state.m_state, CServerState::eConnected) << part;
         futures.SendRawToAll(frame.substr(parts[part], parts[part + 1] - parts[part]));
-        if (part < 2)
+        if (part + 1 < kParts)
             PumpUntil([] { return false; }, 50);
     }
     ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
     EXPECT_EQ(window.answers[0].text, body);
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eConnected);
+}
+
+// The bound measures the awaited answer only: a push cut across two reads,
+// at any byte, never puts it off, so an answer lost for good loses the link
+// 30 s after its request went out, however many pushes came meanwhile.
+TEST_F(TradeConnectionTest, PushesCutAtAnyByteNeverPutTheBoundOff)
+{
+    const CTradeAccount account = Account(6, "cutpush");
+    ASSERT_EQ(LogIn(account), 0);
+    // The echo of a heartbeat would land between the parts of a push.
+    futures.SetAnswerHeartbeats(false);
+    Recorder view;
+    auto* listener = new CommandRequest(account, "PushInsert", "{}");
+    listener->m_oneShot = false;
+    view.CommitRequest(listener);
+    futures.SetHoldAnswers(true);
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "QueryOrder", "{}"));
+    ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
+    const CTradeServer* server = comm->FindServer(account);
+    ASSERT_TRUE(server && server->ActiveSession());
+    const CTradeSession* session = server->ActiveSession();
+
+    // A push cut after each of its bytes in turn; each part is read apart.
+    const std::string push = "Push\t" + std::string(1, char(2)) + R"({"order_id":"P1","state":"3"})";
+    const std::string frame = Framed(push);
+    constexpr uint32_t kGap = 250;
+    uint32_t elapsed = 0;
+    for (size_t cut = 1; cut < frame.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        scope.Advance(kGap);
+        futures.SendRawToAll(frame.substr(0, cut));
+        ASSERT_TRUE(PumpUntil([&] { return session->InPacket(); }));
+        scope.Advance(kGap);
+        futures.SendRawToAll(frame.substr(cut));
+        ASSERT_TRUE(PumpUntil([&] { return view.pushes.size() == cut; }));
+        elapsed += 2 * kGap;
+    }
+    ASSERT_LT(elapsed + 2 * CTradeComm::kTickMs, CTradeServer::kAnswerWaitMs);
+    EXPECT_EQ(view.pushes.back().second, push.substr(6));
+
+    CServerState state;
+    scope.Advance(CTradeServer::kAnswerWaitMs - elapsed - 2 * CTradeComm::kTickMs);
+    PumpUntil([] { return false; }, 50);
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eConnected);
+    EXPECT_TRUE(window.answers.empty());
+
+    scope.Advance(2 * CTradeComm::kTickMs);
+    ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eClosed);
+    EXPECT_EQ(state.m_stateText, CTradeServer::kAnswerLateText);
+}
+
+// The answer's wait and the heartbeat's idle time count from the moment the
+// request goes on the wire, not from when it was queued: here its bytes
+// wait 20 s for the socket (the thread was busy), and the answer, 29 s after
+// that, is still taken.
+TEST_F(TradeConnectionTest, TheBoundAndTheHeartbeatCountFromTheWire)
+{
+    const CTradeAccount account = Account(6, "wire");
+    ASSERT_EQ(LogIn(account), 0);
+    futures.SetHoldAnswers(true);
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "QueryOrder", "{}"));
+    scope.Loop().Skip(20000);
+    ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
+
+    scope.Advance(CTradeServer::kHeartbeatIdleMs - 1000);
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(futures.HeartbeatCount(), 0);
+    scope.Advance(CTradeServer::kAnswerWaitMs - CTradeServer::kHeartbeatIdleMs + 1000 - 2 * CTradeComm::kTickMs);
+    ASSERT_TRUE(PumpUntil([&] { return futures.HeartbeatCount() == 1; }));
+    CServerState state;
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eConnected);
+
+    ASSERT_TRUE(futures.ReleaseAnswer());
+    ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
+    EXPECT_NE(window.answers[0].errNo, 801);
     comm->GetServerState(account, state);
     EXPECT_EQ(state.m_state, CServerState::eConnected);
 }
