@@ -297,11 +297,12 @@ TEST_F(TradeConnectionTest, HeartbeatAfterTwentyFiveIdleSeconds)
 {
     const CTradeAccount account = Account(3, "9003");
     ASSERT_EQ(LogIn(account), 0);
-    // Idle time counts from the login's send; waiting for its answer moved the
-    // clock by however long the server took, so the test counts from there too.
+    // Idle time counts from the moment the login went on the wire; waiting
+    // for its answer moved the clock by however long the server took, so the
+    // test counts from there too.
     const CTradeServer* server = comm->FindServer(account);
     ASSERT_TRUE(server && server->ActiveSession());
-    const DWORD sinceLogin = GetTickCount() - server->ActiveSession()->m_lastSendTick;
+    const DWORD sinceLogin = GetTickCount() - server->ActiveSession()->m_lastWriteTick;
     ASSERT_LT(sinceLogin, 24000u) << "the login's answer took longer than the idle time the test needs";
     scope.Advance(24000 - sinceLogin);
     Recorder window;
