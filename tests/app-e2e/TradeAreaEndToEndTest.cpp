@@ -201,6 +201,20 @@ protected:
         CTestHooks::QueueModalAnswer(IDCANCEL, [this](CDialog& dialog) { NoteOpened(dialog); });
     }
 
+    // The account is in again, in a new futures view of the area whose
+    // lists fill from fresh answers.
+    void ExpectInAgainWithListsFilled(const CTradeAccount& account)
+    {
+        EXPECT_TRUE(comm->IsLogined(account));
+        auto* again = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return !again->GetChain().IsRunning() && again->GetCache(); }));
+        std::vector<futures::TMoneyRecord> money;
+        again->GetCache()->GetMoneyList(money);
+        EXPECT_FALSE(money.empty());
+        EXPECT_FALSE(again->GetCache()->Contracts().empty());
+    }
+
     // A frame with the trade area docked in its lower part.
     CTradeMainView* MakeArea()
     {
@@ -475,14 +489,7 @@ TEST_F(TradeAreaEndToEnd, AnAnswerHeldForGoodLosesTheLinkAndTheAccountLogsInAgai
     EXPECT_LE(GetTickCount() - stuckSince, CTradeServer::kAnswerWaitMs + 10 * CTradeComm::kTickMs);
     EXPECT_EQ(window.answers, (Lines {"801 " + std::string(CTradeRequest::kOrderNotSent)}));
     EXPECT_FALSE(::IsWindow(first));
-    EXPECT_TRUE(comm->IsLogined(account));
-    auto* again = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
-    ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !again->GetChain().IsRunning() && again->GetCache(); }));
-    std::vector<futures::TMoneyRecord> money;
-    again->GetCache()->GetMoneyList(money);
-    EXPECT_FALSE(money.empty());
-    EXPECT_FALSE(again->GetCache()->Contracts().empty());
+    ExpectInAgainWithListsFilled(account);
 
     // The new view's chain asked again, on the new link; the order never
     // goes out later.
@@ -563,14 +570,7 @@ TEST_F(TradeAreaEndToEnd, ALinkLostUnderABoxEndsInTheLoginDialogWithItsReasonOnc
         EXPECT_EQ(titles.back(), CTradeServer::kAnswerLateText);
         EXPECT_FALSE(::IsWindow(first));
 
-        // In again, into a new view whose lists fill.
-        auto* again = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
-        ASSERT_NE(again, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return !again->GetChain().IsRunning() && again->GetCache(); }));
-        std::vector<futures::TMoneyRecord> money;
-        again->GetCache()->GetMoneyList(money);
-        EXPECT_FALSE(money.empty());
-        EXPECT_FALSE(again->GetCache()->Contracts().empty());
+        ExpectInAgainWithListsFilled(account);
 
         // Once: no second login later, not even when a view goes again.
         RunUntil([] { return false; }, 300);

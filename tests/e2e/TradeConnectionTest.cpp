@@ -159,6 +159,24 @@ protected:
         return logins.answers.size() > before ? logins.answers.back().errNo : -100;
     }
 
+    // Sends the frame to every connection in the parts its cuts make, the
+    // clock moved by `gap` before each; the session reads each part before
+    // the next goes. False when a part was not read in time.
+    bool SendInParts(const CTradeSession& session, const std::string& frame, const std::vector<size_t>& cuts,
+                     uint32_t gap)
+    {
+        size_t from = 0;
+        for (size_t i = 0; i <= cuts.size(); ++i) {
+            const size_t to = i < cuts.size() ? cuts[i] : frame.size();
+            scope.Advance(gap);
+            futures.SendRawToAll(frame.substr(from, to - from));
+            from = to;
+            if (!PumpUntil([&] { return session.m_lastReceiveTick == GetTickCount(); }))
+                return false;
+        }
+        return true;
+    }
+
     TestTradeServer& ServerFor(int type)
     {
         if (type == 1 || type == 4)
@@ -744,33 +762,27 @@ TEST_F(TradeConnectionTest, BytesOfALongAnswerPutTheBoundOff)
     Recorder window;
     window.CommitRequest(new CommandRequest(account, "QueryOrder", "{}"));
     ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
+    const CTradeServer* server = comm->FindServer(account);
+    ASSERT_TRUE(server && server->ActiveSession());
 
     // The answer trickles in, 20 s between parts: its length and its first
     // bytes one at a time, before they can tell it from a push, then the
     // rest in two parts; 240 s in all, never 30 s without a byte.
     const std::string body = R"({"errno":"0","message":"成功","body":{"rows":"3"}})";
     const std::string frame = Framed(body);
-    const size_t parts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, frame.size() / 2, frame.size()};
-    constexpr size_t kParts = std::size(parts) - 1;
-    CServerState state;
-    for (size_t part = 0; part < kParts; ++part) {
-        scope.Advance(20000);
-        PumpUntil([] { return false; }, 20);
-        comm->GetServerState(account, state);
-        ASSERT_EQ(state.m_state, CServerState::eConnected) << part;
-        futures.SendRawToAll(frame.substr(parts[part], parts[part + 1] - parts[part]));
-        if (part + 1 < kParts)
-            PumpUntil([] { return false; }, 50);
-    }
+    ASSERT_TRUE(SendInParts(*server->ActiveSession(), frame, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, frame.size() / 2},
+                            20000));
     ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
     EXPECT_EQ(window.answers[0].text, body);
+    CServerState state;
     comm->GetServerState(account, state);
     EXPECT_EQ(state.m_state, CServerState::eConnected);
 }
 
 // The bound measures the awaited answer only: a push cut across two reads,
-// at any byte, never puts it off, so an answer lost for good loses the link
-// 30 s after its request went out, however many pushes came meanwhile.
+// at any byte, never puts it off, nor does one still coming when it ends,
+// so an answer lost for good loses the link 30 s after its request went
+// out, however many pushes came meanwhile.
 TEST_F(TradeConnectionTest, PushesCutAtAnyByteNeverPutTheBoundOff)
 {
     const CTradeAccount account = Account(6, "cutpush");
@@ -787,28 +799,30 @@ TEST_F(TradeConnectionTest, PushesCutAtAnyByteNeverPutTheBoundOff)
     ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
     const CTradeServer* server = comm->FindServer(account);
     ASSERT_TRUE(server && server->ActiveSession());
-    const CTradeSession* session = server->ActiveSession();
 
     // A push cut after each of its bytes in turn; each part is read apart.
     const std::string push = "Push\t" + std::string(1, char(2)) + R"({"order_id":"P1","state":"3"})";
     const std::string frame = Framed(push);
     constexpr uint32_t kGap = 250;
+    constexpr uint32_t kLateStart = 1000; // before the bound ends
     uint32_t elapsed = 0;
     for (size_t cut = 1; cut < frame.size(); ++cut) {
         SCOPED_TRACE(cut);
-        scope.Advance(kGap);
-        futures.SendRawToAll(frame.substr(0, cut));
-        ASSERT_TRUE(PumpUntil([&] { return session->InPacket(); }));
-        scope.Advance(kGap);
-        futures.SendRawToAll(frame.substr(cut));
+        ASSERT_TRUE(SendInParts(*server->ActiveSession(), frame, {cut}, kGap));
         ASSERT_TRUE(PumpUntil([&] { return view.pushes.size() == cut; }));
         elapsed += 2 * kGap;
     }
-    ASSERT_LT(elapsed + 2 * CTradeComm::kTickMs, CTradeServer::kAnswerWaitMs);
+    ASSERT_LT(elapsed + 2 * kLateStart, CTradeServer::kAnswerWaitMs);
     EXPECT_EQ(view.pushes.back().second, push.substr(6));
 
+    // One more push is still coming at 30 s: its first bytes already show
+    // it is no answer.
+    const CTradeSession& session = *server->ActiveSession();
+    scope.Advance(CTradeServer::kAnswerWaitMs - elapsed - kLateStart);
+    futures.SendRawToAll(frame.substr(0, frame.size() / 2));
+    ASSERT_TRUE(PumpUntil([&] { return session.m_lastReceiveTick == GetTickCount(); }));
     CServerState state;
-    scope.Advance(CTradeServer::kAnswerWaitMs - elapsed - 2 * CTradeComm::kTickMs);
+    scope.Advance(kLateStart - 2 * CTradeComm::kTickMs);
     PumpUntil([] { return false; }, 50);
     comm->GetServerState(account, state);
     EXPECT_EQ(state.m_state, CServerState::eConnected);
