@@ -201,6 +201,28 @@ protected:
         CTestHooks::QueueModalAnswer(IDCANCEL, [this](CDialog& dialog) { NoteOpened(dialog); });
     }
 
+    // The futures account logs in from the toolbar; its view, once the
+    // chain of its start-up queries has ended (null when it did not).
+    halvane::CHalvaneView* LogInFilled(const CTradeAccount& account, const std::string& password)
+    {
+        QueueLogin(account, password);
+        Press(CTradeToolbar::kLogin);
+        auto* view = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+        if (!view || !RunUntil([&] { return !view->GetChain().IsRunning() && view->GetCache(); }))
+            return nullptr;
+        return view;
+    }
+    // 刷新, and the server never answers the run's first query.
+    bool HoldTheNextRefresh()
+    {
+        const int before = futures.HeldBackCount();
+        futures.HoldBack("ContractList");
+        Press(CTradeToolbar::kRefresh);
+        const bool held = RunUntil([&] { return futures.HeldBackCount() == before + 1; });
+        futures.HoldBack("ContractList", false);
+        return held;
+    }
+
     // The account is in again, in a new futures view of the area whose
     // lists fill from fresh answers.
     void ExpectInAgainWithListsFilled(const CTradeAccount& account)
@@ -451,18 +473,10 @@ TEST_F(TradeAreaEndToEnd, AnAnswerHeldForGoodLosesTheLinkAndTheAccountLogsInAgai
 {
     MakeArea();
     const CTradeAccount account = Account(6, "F80001");
-    QueueLogin(account, "futures1");
-    Press(CTradeToolbar::kLogin);
-    auto* view = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+    auto* view = LogInFilled(account, "futures1");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning() && view->GetCache(); }));
     const HWND first = view->GetSafeHwnd();
-
-    // 刷新: the server never answers the run's first query.
-    futures.HoldBack("ContractList");
-    Press(CTradeToolbar::kRefresh);
-    ASSERT_TRUE(RunUntil([&] { return futures.HeldBackCount() == 1; }));
-    futures.HoldBack("ContractList", false);
+    ASSERT_TRUE(HoldTheNextRefresh());
     const DWORD stuckSince = GetTickCount();
 
     // An order placed meanwhile waits behind it.
@@ -522,19 +536,10 @@ TEST_F(TradeAreaEndToEnd, ALinkLostUnderABoxEndsInTheLoginDialogWithItsReasonOnc
         titles.clear();
         MakeArea();
         const CTradeAccount account = Account(6, "F80001");
-        QueueLogin(account, "futures1");
-        Press(CTradeToolbar::kLogin);
-        auto* view = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+        auto* view = LogInFilled(account, "futures1");
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning() && view->GetCache(); }));
         const HWND first = view->GetSafeHwnd();
-
-        // 刷新: the server never answers the run's first query.
-        const int heldBefore = futures.HeldBackCount();
-        futures.HoldBack("ContractList");
-        Press(CTradeToolbar::kRefresh);
-        ASSERT_TRUE(RunUntil([&] { return futures.HeldBackCount() == heldBefore + 1; }));
-        futures.HoldBack("ContractList", false);
+        ASSERT_TRUE(HoldTheNextRefresh());
         QueueLogin(account, "futures1");
 
         size_t loginsUnderBox = 0;
