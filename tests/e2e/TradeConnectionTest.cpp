@@ -599,7 +599,7 @@ TEST_F(TradeConnectionTest, OrdersAndCancelsOfAWindowAreNeverReplacedAndEachHear
     constexpr size_t kSent = std::size(sent);
     // How many answers the server gives before the link drops; kSent: all,
     // and it never drops. The one next on the wire is the one caught there.
-    for (size_t answered : {size_t(0), size_t(1), size_t(3), kSent}) {
+    for (size_t answered : {size_t(0), size_t(1), size_t(2), size_t(3), kSent}) {
         SCOPED_TRACE(answered);
         const CTradeAccount account = Account(6, "orders" + std::to_string(answered));
         ASSERT_EQ(LogIn(account), 0);
