@@ -2,6 +2,7 @@
 
 #include "app/FloatView.h"
 #include "engine/Command.h"
+#include "engine/ServerState.h"
 #include "engine/TradeComm.h"
 #include "outside/brennic/TradeLoginDlg.h"
 #include "platform/core/Rect.h"
@@ -319,14 +320,21 @@ void CTradeMainView::RetireViews()
         return;
     const std::shared_ptr<bool> alive = m_alive;
     while (!m_relogins.empty()) {
-        const CTradeAccount account = m_relogins.front();
+        const TRelogin relogin = m_relogins.front();
         m_relogins.pop_front();
-        const bool switched = LoginAndSwitch(account);
+        const bool switched = LoginAndSwitch(relogin.account, relogin.reason);
         if (!*alive)
             return;
         if (!switched)
             SwitchAccount(FirstLoggedIn());
     }
+}
+
+std::string CTradeMainView::LossReason(const CTradeAccount& account)
+{
+    CServerState state;
+    CTradeComm::GetInstance()->GetServerState(account, state);
+    return state.m_state == CServerState::eClosed ? state.m_stateText : std::string();
 }
 
 CTradeAccount CTradeMainView::FirstLoggedIn() const
@@ -338,20 +346,21 @@ CTradeAccount CTradeMainView::FirstLoggedIn() const
     return CTradeAccount();
 }
 
-bool CTradeMainView::LoginAndSwitch(const CTradeAccount& preset)
+bool CTradeMainView::LoginAndSwitch(const CTradeAccount& preset, const std::string& reason)
 {
     CTradeAccount account = preset;
     const std::shared_ptr<bool> alive = m_alive;
-    if (!RunLogin(account) || !*alive)
+    if (!RunLogin(account, reason) || !*alive)
         return false;
     SwitchAccount(account);
     return true;
 }
 
-bool CTradeMainView::RunLogin(CTradeAccount& account)
+bool CTradeMainView::RunLogin(CTradeAccount& account, const std::string& reason)
 {
     CTradeLoginDlg dialog(this);
     dialog.m_account = account;
+    dialog.m_stateText = reason;
     if (dialog.DoModal() != IDOK)
         return false;
     account = dialog.m_account;
@@ -379,12 +388,17 @@ int CTradeMainView::OnCurrentViewCommand(CCommand* command)
     const std::string& name = command->m_name;
     if (name == kRelogin) {
         // The view is told to hide and log out now; it goes, and the login
-        // opens, once its own handler has returned.
+        // opens, once its own handler has returned. Why the link went is
+        // read before the logout takes the account's server with it, and
+        // shown at once where the account's banner stood.
         CWnd* view = m_currentView;
         view->ShowWindow(SW_HIDE);
         Send(view, kHideView);
         m_currentView = nullptr;
-        m_relogins.push_back(command->m_account);
+        const std::string reason = LossReason(command->m_account);
+        if (!reason.empty())
+            Send(m_toolbar, kTitle, reason);
+        m_relogins.push_back({command->m_account, reason});
         if (!RemoveView(command->m_account))
             PostMessage(WM_RETIRE_VIEWS, 0, 0);
         return 1;

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CFloatView;
@@ -86,11 +87,15 @@ private:
     CTradeAccount FirstLoggedIn() const;
     // Login with the account preset; on OK the area switches to the account
     // that logged in. Returns whether it did.
-    bool LoginAndSwitch(const CTradeAccount& preset);
+    bool LoginAndSwitch(const CTradeAccount& preset, const std::string& reason = std::string());
     // Runs the trade login with the account preset (the empty account: none)
-    // and, on success, leaves the account that logged in there. The area
-    // may be gone when it returns.
-    bool RunLogin(CTradeAccount& account);
+    // and, on success, leaves the account that logged in there. `reason`,
+    // why the login is asked again, stands in the dialog's state line. The
+    // area may be gone when it returns.
+    bool RunLogin(CTradeAccount& account, const std::string& reason);
+    // Why the account's link went, while its server still tells (before its
+    // view logs it out); empty when it did not go.
+    static std::string LossReason(const CTradeAccount& account);
     void RetireViews();
     static void DestroyOwned(CWnd* window);
     int Send(CWnd* window, const char* name, const std::string& value = std::string());
@@ -106,9 +111,13 @@ private:
     CFloatView* m_floatView = nullptr;
 
     // Views taken out and not yet destroyed, and the re-logins that wait
-    // for them to go.
+    // for them to go, each with why its account's link went.
+    struct TRelogin {
+        CTradeAccount account;
+        std::string reason;
+    };
     CRetiredWindows m_retired {WM_RETIRE_VIEWS, &CTradeMainView::DestroyOwned};
-    std::deque<CTradeAccount> m_relogins;
+    std::deque<TRelogin> m_relogins;
     // Set while function keys are handed to the account views, whose own
     // pre-translation hands them back here.
     bool m_inFunctionKey = false;

@@ -20,6 +20,7 @@ constexpr size_t kDiscardChunk = 1024;
 
 CBaseSessionEx::CBaseSessionEx(uint32_t maxPacketLength)
     : m_lastSendTick(GetTickCount())
+    , m_lastWriteTick(GetTickCount())
     , m_lastReceiveTick(GetTickCount())
     , m_reader(maxPacketLength)
 {
@@ -268,11 +269,18 @@ void CBaseSessionEx::OnSend(int errorCode)
 
 void CBaseSessionEx::WriteQueue()
 {
+    bool wrote = false;
     while (!m_sendQueue.Empty()) {
         int n = Send(m_sendQueue.Data(), int(std::min<size_t>(m_sendQueue.Size(), INT_MAX)));
         if (n <= 0)
-            return; // would block or failed: the next write notification goes on
+            break; // would block or failed: the next write notification goes on
         m_sendQueue.Consume(size_t(n));
+        m_writtenBytes += uint64_t(n);
+        wrote = true;
+    }
+    if (wrote) {
+        m_lastWriteTick = GetTickCount();
+        OnWritten();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CProxy;
@@ -65,10 +66,21 @@ public:
     virtual void OnDisconnected() {}
     // The owner's tick found nothing sent for a while.
     virtual void SendHeartbeat() {}
+    // The socket took bytes of the send queue (m_lastWriteTick, WrittenBytes).
+    virtual void OnWritten() {}
 
     void SetConnectTimeout(uint32_t ms) { m_connectTimeoutMs = ms; }
     // Bytes queued and not yet written.
     size_t PendingBytes() const { return m_sendQueue.Size(); }
+    // Bytes the socket took since the session was made, and that count with
+    // what is still queued: a packet is on the wire once WrittenBytes()
+    // reaches the QueuedBytes() read right after it was queued.
+    uint64_t WrittenBytes() const { return m_writtenBytes; }
+    uint64_t QueuedBytes() const { return m_writtenBytes + m_sendQueue.Size(); }
+    // Some bytes of an incoming packet are in and the rest are still to
+    // come; the body bytes received of it so far.
+    bool InPacket() const { return m_reader.InPacket(); }
+    std::string_view PartBody() const { return m_reader.PartBody(); }
     // Why the last attempt or connection failed, for diagnostics (never a
     // credential).
     const std::string& FailReason() const { return m_failReason; }
@@ -84,6 +96,7 @@ public:
     int m_proxyPort = 0;
     bool m_tunnelOpen = false;
     uint32_t m_lastSendTick = 0;    // system tick of the last queued packet
+    uint32_t m_lastWriteTick = 0;   // system tick of the last bytes the socket took
     uint32_t m_lastReceiveTick = 0; // system tick of the last receive notification
     // System tick of the last bytes that left a packet unfinished: a long
     // packet on its way, which a whole packet's handler cannot see yet.
@@ -119,6 +132,7 @@ private:
     uint32_t m_connectTimeoutMs = kConnectTimeoutMs;
     core::EventLoop::TimerId m_connectTimer = 0;
     bool m_attemptOpen = false; // OnConnected not yet called for this attempt
+    uint64_t m_writtenBytes = 0;
     std::string m_failReason;
     // Cleared on destruction, so a delivery loop notices when a hook deleted
     // the session under it.

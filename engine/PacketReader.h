@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // Reassembles the packets of a session from the bytes as they arrive. Every
@@ -47,6 +48,12 @@ public:
     uint32_t MaxLength() const { return m_maxLength; }
     // Some bytes of a packet are in and the rest are still to come.
     bool InPacket() const { return m_phase == eBodyPhase || m_count > 0; }
+    // The body bytes of that packet received so far (none while its length
+    // prefix is still coming).
+    std::string_view PartBody() const
+    {
+        return m_phase == eBodyPhase ? std::string_view(m_body.data(), m_count) : std::string_view();
+    }
     bool Broken() const { return m_broken; }
 
 private:

@@ -52,3 +52,7 @@ void CRequestDelegate::OnReply(CRequest* request)
 {
     OnResponse(request);
 }
+
+void CRequestDelegate::OnRequestSent(CRequest*)
+{
+}

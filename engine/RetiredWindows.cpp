@@ -18,9 +18,10 @@ void CRetiredWindows::Retire(CWnd* owner, CWnd* window)
         return;
     if (window->GetSafeHwnd())
         window->ShowWindow(SW_HIDE);
-    m_windows.push_back(window);
-    if (owner && owner->GetSafeHwnd())
-        core::WindowManager::Instance().PostAfterModalLoops(window->GetSafeHwnd(), owner->GetSafeHwnd(), m_message);
+    const HWND to = owner ? owner->GetSafeHwnd() : nullptr;
+    m_windows.push_back({window, to});
+    if (to)
+        core::WindowManager::Instance().PostAfterModalLoops(window->GetSafeHwnd(), to, m_message);
 }
 
 bool CRetiredWindows::Collect()
@@ -28,10 +29,14 @@ bool CRetiredWindows::Collect()
     core::WindowManager& windows = core::WindowManager::Instance();
     std::vector<CWnd*> free;
     for (auto it = m_windows.begin(); it != m_windows.end();) {
-        if (windows.ModalLoopIn((*it)->GetSafeHwnd())) {
+        const HWND hwnd = it->window->GetSafeHwnd();
+        if (windows.ModalLoopIn(hwnd)) {
+            // The loop that holds it took the message: ask again for its end.
+            if (it->owner)
+                windows.PostAfterModalLoops(hwnd, it->owner, m_message);
             ++it;
         } else {
-            free.push_back(*it);
+            free.push_back(it->window);
             it = m_windows.erase(it);
         }
     }
@@ -43,8 +48,8 @@ bool CRetiredWindows::Collect()
 
 void CRetiredWindows::DisposeAll()
 {
-    std::vector<CWnd*> all;
+    std::vector<TRetired> all;
     all.swap(m_windows);
-    for (CWnd* window : all)
-        m_dispose(window);
+    for (const TRetired& retired : all)
+        m_dispose(retired.window);
 }

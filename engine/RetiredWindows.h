@@ -11,7 +11,9 @@
 // since such a loop dispatches posted messages and its caller goes on with
 // the window once it returns. Each retirement posts the owner's message
 // once the window has no modal loop running; the owner's handler of that
-// message calls Collect.
+// message calls Collect. A window that opened a loop after the message was
+// posted, whose loop then took the message, is posted for again once that
+// loop ends: its owner always hears when it can go.
 class CRetiredWindows {
 public:
     // Destroys the window and frees the object (the owner's way).
@@ -27,14 +29,20 @@ public:
     // modal loop started from the window runs.
     void Retire(CWnd* owner, CWnd* window);
     // Disposes of every window no modal loop holds any more; true when none
-    // is left.
+    // is left. The owner is posted its message again for each window still
+    // held, once the loop that holds it ends.
     bool Collect();
     // Disposes of everything at once (the owner is going).
     void DisposeAll();
     size_t Count() const { return m_windows.size(); }
 
 private:
+    struct TRetired {
+        CWnd* window;
+        HWND owner; // posted the message; null for none
+    };
+
     UINT m_message;
     Disposer m_dispose;
-    std::vector<CWnd*> m_windows;
+    std::vector<TRetired> m_windows;
 };

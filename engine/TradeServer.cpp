@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 const char* const CTradeServer::kFuturesServer = "期货交易";
@@ -36,6 +37,14 @@ bool StartsWith(const char* data, uint32_t length, const char* prefix)
 {
     size_t n = std::strlen(prefix);
     return length >= n && std::memcmp(data, prefix, n) == 0;
+}
+
+// The first bytes of an unfinished packet: it may still be the awaited
+// answer unless they already show a push or a heartbeat's echo.
+bool MayBeAnswer(std::string_view part)
+{
+    return !part.starts_with(std::string_view(kPushHeader, kPushHeaderLength))
+        && !CTradeSession::IsHeartbeatEcho(part);
 }
 
 const char* PushKey(int kind)
@@ -77,7 +86,7 @@ CTradeServer::~CTradeServer()
     std::list<CTradeRequest*> queue;
     queue.swap(m_queue);
     for (CTradeRequest* request : queue) {
-        AnswerNotLoggedIn(request);
+        AnswerNotLoggedIn(request); // nothing is on the wire here any more
         request->Release();
     }
     for (CTradeRequest* listener : m_listeners)
@@ -131,12 +140,12 @@ std::string CTradeServer::HeartbeatText(const CTradeAccount& account)
     return prefix + "plus\n\n" + body.Str();
 }
 
-void CTradeServer::AnswerNotLoggedIn(CTradeRequest* request, const char* orderMessage)
+void CTradeServer::AnswerNotLoggedIn(CTradeRequest* request, bool onWire)
 {
     std::string answer = CTradeRequest::kNotLoggedInAnswer;
     request->_OnResponse(answer.data(), int(answer.size()));
-    if (orderMessage && request->m_changesOrders)
-        request->m_message = orderMessage;
+    if (request->m_changesOrders)
+        request->m_message = onWire ? CTradeRequest::kOrderUnknown : CTradeRequest::kOrderNotSent;
     if (request->m_delegate)
         request->m_delegate->OnResponse(request);
 }
@@ -151,12 +160,14 @@ int CTradeServer::OnCommitRequest(CRequest* request)
         return 1;
     }
     std::list<CTradeRequest*>& list = trade->m_oneShot ? m_queue : m_listeners;
-    // A newer request of the same name replaces the older of the same window,
-    // the one in flight included (its answer is then discarded). Another
-    // window's request stays: two windows may each send an order, and each
-    // must hear of its own.
-    for (auto it = list.begin(); it != list.end();) {
-        if ((*it)->m_name == trade->m_name && (!trade->m_oneShot || (*it)->m_delegate == trade->m_delegate)) {
+    // A newer query of the same name replaces the older of the same window,
+    // the one on the wire included (its answer is still read off the wire,
+    // and dropped). Another window's query stays and is answered. Orders,
+    // cancels and amends are never replaced: each waits its turn and hears
+    // its own answer.
+    for (auto it = list.begin(); it != list.end() && !trade->m_changesOrders;) {
+        if ((*it)->m_name == trade->m_name && !(*it)->m_changesOrders
+            && (!trade->m_oneShot || (*it)->m_delegate == trade->m_delegate)) {
             CTradeRequest* old = *it;
             it = list.erase(it);
             old->Release();
@@ -307,7 +318,7 @@ void CTradeServer::OnTimer()
         } else if (AnswerOverdue()) {
             CloseActive();
             LoseLink(kAnswerLateText);
-        } else if (GetTickCount() - m_active->m_lastSendTick > kHeartbeatIdleMs) {
+        } else if (m_active->PendingBytes() == 0 && GetTickCount() - m_active->m_lastWriteTick > kHeartbeatIdleMs) {
             Send(HeartbeatText(m_account));
         }
         return;
@@ -321,9 +332,9 @@ void CTradeServer::SendLogin()
 {
     std::string text = LoginText(m_account, m_loginPassword, core::process::MacAddress());
     CUserSecret::Wipe(m_loginPassword);
-    StartAnswerWait();
     if (!text.empty())
         Send(text);
+    StartAnswerWait();
     CUserSecret::Wipe(text);
 }
 
@@ -403,7 +414,7 @@ void CTradeServer::FailLogin(const std::string& text)
     std::weak_ptr<bool> alive = m_alive;
     OnConnectResult(1);
     if (!alive.expired())
-        AnswerQueuedNotLoggedIn(false);
+        AnswerQueuedNotLoggedIn();
 }
 
 void CTradeServer::LoseLink(const char* stateText)
@@ -425,18 +436,55 @@ void CTradeServer::StartAnswerWait()
 {
     m_answerWaitSince = GetTickCount();
     m_partTickAtSend = m_active ? m_active->m_partPacketTick : 0;
+    m_requestEnd = m_active ? m_active->QueuedBytes() : 0;
+    m_requestOut = !m_active || m_active->WrittenBytes() >= m_requestEnd;
+}
+
+bool CTradeServer::AwaitingAnswer() const
+{
+    const bool loginSent = m_state == eConnecting && !m_connecting;
+    return m_outstandingId != 0 || loginSent;
+}
+
+void CTradeServer::OnSessionWritten(CTradeSession* session)
+{
+    if (session != m_active || m_requestOut || !AwaitingAnswer())
+        return;
+    // The link takes bytes: the wait counts from here, and from the moment
+    // the request's last byte went, once it has.
+    m_answerWaitSince = GetTickCount();
+    m_partTickAtSend = session->m_partPacketTick;
+    if (session->WrittenBytes() < m_requestEnd)
+        return;
+    m_requestOut = true;
+    if (m_outstandingId == 0)
+        return; // the login
+    // Not in the queue: a query replaced on the wire, whose window waits for
+    // the newer one.
+    for (CTradeRequest* request : m_queue) {
+        if (request->GetID() == m_outstandingId) {
+            if (request->m_delegate) {
+                Hold hold(request);
+                request->m_delegate->OnRequestSent(request);
+            }
+            return;
+        }
+    }
 }
 
 bool CTradeServer::AnswerOverdue() const
 {
-    const bool loginSent = m_state == eConnecting && !m_connecting;
-    if ((m_outstandingId == 0 && !loginSent) || !m_active)
+    if (!AwaitingAnswer() || !m_active)
         return false;
-    // Bytes of an unfinished packet may be the answer's: they restart the
-    // wait. A whole push never does. Ticks are compared for change only, so
-    // the clock's wrap cannot fake a wait.
+    // Bytes of an unfinished packet that may be the answer restart the
+    // wait; those of a push or an echo, which its first bytes show, do not,
+    // and a packet that ends as a push no longer counts once it is whole.
+    // Ticks are compared for change only, so the clock's wrap cannot fake a
+    // wait.
     const uint32_t partTick = m_active->m_partPacketTick;
-    const uint32_t since = partTick != m_partTickAtSend ? partTick : m_answerWaitSince;
+    const bool answerComing = m_requestOut && m_active->InPacket() && MayBeAnswer(m_active->PartBody())
+        && partTick != m_partTickAtSend;
+    const uint32_t since = answerComing ? partTick : m_answerWaitSince;
     return GetTickCount() - since >= kAnswerWaitMs;
 }
 
@@ -494,13 +542,16 @@ void CTradeServer::SendNext()
         CTradeRequest* request = m_queue.front();
         const int id = request->GetID();
         m_outstandingId = id;
-        StartAnswerWait();
         request->m_processor = this;
         request->m_sent = false;
         Hold hold(request);
         request->OnRequest();
-        if (alive.expired() || request->m_sent || m_outstandingId != id)
+        if (alive.expired() || m_outstandingId != id)
             return;
+        if (request->m_sent) {
+            StartAnswerWait();
+            return;
+        }
         // Nothing went out, so no answer will come: answer it now, out of
         // the queue first, and go on with the next one.
         m_outstandingId = 0;
@@ -528,7 +579,7 @@ void CTradeServer::OnDisconnect()
 {
     m_loggedIn = false;
     std::weak_ptr<bool> alive = m_alive;
-    if (!AnswerQueuedNotLoggedIn(true))
+    if (!AnswerQueuedNotLoggedIn())
         return;
     std::list<CTradeRequest*> listeners;
     listeners.swap(m_listeners);
@@ -536,17 +587,14 @@ void CTradeServer::OnDisconnect()
         listener->Release();
 }
 
-bool CTradeServer::AnswerQueuedNotLoggedIn(bool linkLost)
+bool CTradeServer::AnswerQueuedNotLoggedIn()
 {
     std::weak_ptr<bool> alive = m_alive;
     std::list<CTradeRequest*> queue;
     queue.swap(m_queue);
     const int onWire = std::exchange(m_outstandingId, 0);
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        const char* orderMessage = nullptr;
-        if (linkLost)
-            orderMessage = (*it)->GetID() == onWire ? CTradeRequest::kOrderUnknown : CTradeRequest::kOrderNotSent;
-        AnswerNotLoggedIn(*it, orderMessage);
+        AnswerNotLoggedIn(*it, (*it)->GetID() == onWire);
         (*it)->Release();
         if (alive.expired()) {
             for (auto rest = std::next(it); rest != queue.end(); ++rest)

@@ -23,20 +23,25 @@ class CTradeSession;
 // Every request it took is answered: with the server's answer, or with errno
 // 801 "没有登录交易服务器！" when there is no link, the login failed, the link
 // dropped or the server goes away (an order, a cancel or an amend is told
-// whether it went: CTradeRequest::kOrderNotSent, kOrderUnknown). Requests
-// wait until the login is accepted. An answer that stops coming loses the
-// link (kAnswerWaitMs), the login's ends the login, so no request waits
-// behind it for ever.
+// whether it went: CTradeRequest::kOrderNotSent, kOrderUnknown). A newer
+// query of a window replaces its older one of the same name; orders, cancels
+// and amends are never replaced. Requests wait until the login is accepted.
+// An answer that stops coming loses the link (kAnswerWaitMs), the login's
+// ends the login, so no request waits behind it for ever.
 class CTradeServer : public CRequestProcessor, public CServerState {
 public:
     static const char* const kFuturesServer; // "期货交易"
     static const char* const kStockServer;   // "股票交易", account types 2 and 5
-    // Nothing sent for this long: a heartbeat goes out.
+    // Nothing written to the link for this long (and nothing waiting to
+    // be): a heartbeat goes out.
     static constexpr uint32_t kHeartbeatIdleMs = 25000;
     // A request on the wire whose answer sends no byte for this long: the
     // link is lost and handled as a dropped one. A server that lost the
     // request never answers it, and the account's queue waits behind it.
-    // Bytes of a long answer restart it, whole pushes do not; it is longer
+    // It counts from the moment the socket took the request's last byte
+    // (while the request goes out, from the last bytes the socket took).
+    // Bytes of an unfinished packet that may be the answer restart it; a
+    // push's or a heartbeat echo's never do, whole or in part. It is longer
     // than the heartbeat's idle time, so a quiet link has been tried first.
     static constexpr uint32_t kAnswerWaitMs = 30000;
     // The state text of a link lost that way.
@@ -65,6 +70,8 @@ public:
     // From the sessions.
     void OnSessionConnected(CTradeSession* session);
     void OnSessionPacket(CTradeSession* session, const char* data, uint32_t length);
+    // The session's socket took bytes of its send queue.
+    void OnSessionWritten(CTradeSession* session);
 
     // Queues a message (path, two line feeds, body) on the active session.
     bool Send(const std::string& text);
@@ -101,16 +108,21 @@ private:
     void LoseLink(const char* stateText);
     // Closes the active session's socket: nothing more comes in on it.
     void CloseActive();
-    // A request (or the login) went out: its answer's wait starts now.
+    // A request (or the login) was just queued on the link: its answer is
+    // awaited once the socket has taken it.
     void StartAnswerWait();
+    // A request or the login was sent and its answer has not come.
+    bool AwaitingAnswer() const;
     // The request on the wire, or the login, has waited kAnswerWaitMs for a
     // byte of its answer.
     bool AnswerOverdue() const;
-    // Answers every queued request with 801 and drops them; after a lost
-    // link an order, a cancel or an amend is told whether it went. False
-    // when the server went away meanwhile.
-    bool AnswerQueuedNotLoggedIn(bool linkLost);
-    static void AnswerNotLoggedIn(CTradeRequest* request, const char* orderMessage = nullptr);
+    // Answers every queued request with 801 and drops them; an order, a
+    // cancel or an amend is told whether it went (the one on the wire, if
+    // any, may have). False when the server went away meanwhile.
+    bool AnswerQueuedNotLoggedIn();
+    // 801 for the request; an order, a cancel or an amend is told it was
+    // not sent, or, `onWire`, that its result is unknown.
+    static void AnswerNotLoggedIn(CTradeRequest* request, bool onWire = false);
 
     CTradeAccount m_account;
     std::string m_serverName;
@@ -119,8 +131,12 @@ private:
     CProxy m_proxy;
     bool m_loggedIn = false;
     int m_outstandingId = 0;
-    uint32_t m_answerWaitSince = 0; // when the outstanding request or the login went out
-    uint32_t m_partTickAtSend = 0;  // the session's m_partPacketTick then
+    // When the outstanding request or the login went on the wire (while it
+    // goes out: when the socket last took bytes).
+    uint32_t m_answerWaitSince = 0;
+    uint32_t m_partTickAtSend = 0; // the session's m_partPacketTick then
+    uint64_t m_requestEnd = 0;     // the session's QueuedBytes() with it queued
+    bool m_requestOut = false;     // the socket has taken all of it
     std::list<CTradeRequest*> m_queue;     // one reference each
     std::list<CTradeRequest*> m_listeners; // one reference each
     bool m_connecting = false;

@@ -3,8 +3,6 @@
 #include "engine/TradeServer.h"
 #include "platform/core/WinApi.h"
 
-#include <cstring>
-
 namespace {
 const char kHeartbeatEcho[] = "plus";
 constexpr size_t kHeartbeatEchoLength = sizeof kHeartbeatEcho - 1;
@@ -24,10 +22,14 @@ void CTradeSession::OnConnected()
     m_state = m_failed ? eClosed : eReady;
 }
 
+bool CTradeSession::IsHeartbeatEcho(std::string_view packet)
+{
+    return packet.substr(0, kHeartbeatEchoLength) == std::string_view(kHeartbeatEcho, kHeartbeatEchoLength);
+}
+
 void CTradeSession::OnPacket()
 {
-    if (m_packetLength >= kHeartbeatEchoLength
-        && std::memcmp(m_packetBody, kHeartbeatEcho, kHeartbeatEchoLength) == 0)
+    if (IsHeartbeatEcho(std::string_view(m_packetBody, m_packetLength)))
         return;
     if (m_server)
         m_server->OnSessionPacket(this, m_packetBody, m_packetLength);
@@ -36,4 +38,10 @@ void CTradeSession::OnPacket()
 void CTradeSession::OnDisconnected()
 {
     m_state = eClosed;
+}
+
+void CTradeSession::OnWritten()
+{
+    if (m_server)
+        m_server->OnSessionWritten(this);
 }

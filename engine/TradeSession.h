@@ -2,6 +2,8 @@
 
 #include "engine/BaseSessionEx.h"
 
+#include <string_view>
+
 class CTradeServer;
 
 // The session of one candidate trade site: measures how long its connection
@@ -11,9 +13,13 @@ class CTradeSession : public CBaseSessionEx {
 public:
     explicit CTradeSession(CTradeServer* server);
 
+    // The packet, or the first bytes of it, is the echo of a heartbeat.
+    static bool IsHeartbeatEcho(std::string_view packet);
+
     void OnConnected() override;
     void OnPacket() override;
     void OnDisconnected() override;
+    void OnWritten() override;
 
     CTradeServer* m_server;   // not owned
     uint32_t m_connectStart = 0; // tick when the connect began

@@ -89,6 +89,7 @@ BOOL CTradeLoginDlg::OnInitDialog()
     if (CWnd* password = GetDlgItem(IDC_PASSWORD))
         password->SendMessage(EM_LIMITTEXT, kMaxPassword);
     SetDlgItemText(IDC_ACCOUNT, m_account.m_id.c_str());
+    ShowState(m_stateText);
     GotoDlgCtrl(GetDlgItem(m_account.m_id.empty() ? IDC_ACCOUNT : IDC_PASSWORD));
     return FALSE;
 }

@@ -44,6 +44,9 @@ public:
     // Preset before DoModal to fill type and id; after IDOK the account
     // that has logged in.
     CTradeAccount m_account;
+    // Preset before DoModal: the state line's first text, such as why the
+    // account's link went when the login is asked again.
+    std::string m_stateText;
 
 protected:
     BOOL OnInitDialog() override;

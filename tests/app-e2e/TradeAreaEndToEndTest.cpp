@@ -11,6 +11,7 @@
 #include "platform/core/Rect.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
+#include "platform/qt/MessageBox.h"
 #include "platform/qt/TestHooks.h"
 #include "outside/brennic/Brennic.h"
 #include "outside/brennic/JyDict.h"
@@ -29,6 +30,9 @@
 #include "trade/futures/Flavour.h"
 #include "trade/futures/Halvane.h"
 #include "trade/futures/HalvaneView.h"
+#include "trade/futures/JyFuturesOrderWnd.h"
+#include "trade/futures/JyFuturesSdOrderWnd.h"
+#include "trade/futures/JyHalvaneFrame.h"
 #include "trade/hkstock/Sablon.h"
 #include "trade/hkstock/SablonView.h"
 #include "trade/stock/Mirrel.h"
@@ -165,14 +169,22 @@ protected:
         return futures;
     }
 
+    // What a login dialog showed as it opened: the account preset, its
+    // state line and the toolbar's text beside it.
+    void NoteOpened(CDialog& dialog)
+    {
+        presets.push_back(static_cast<CTradeLoginDlg&>(dialog).m_account.m_id);
+        stateLines.push_back(CTestHooks::GetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_STATE)));
+        titles.push_back(Bar() ? Bar()->GetTitle() : std::string());
+    }
+
     // The next trade login, answered as a person does: the type picked, id
     // and password typed, OK pressed, and the dialog left to end itself once
-    // the account has logged in; or Cancel. Each notes the account it was
-    // preset with.
+    // the account has logged in; or Cancel. Each notes what it opened with.
     void QueueLogin(const CTradeAccount& account, const std::string& password)
     {
         CTestHooks::QueueModalAnswer(IDCANCEL, [=, this](CDialog& dialog) {
-            presets.push_back(static_cast<CTradeLoginDlg&>(dialog).m_account.m_id);
+            NoteOpened(dialog);
             const int rows[] = {0, 0, 3, 0, 1, 2, 0}; // dialog rows of types 2, 4, 5 and 6
             CTestHooks::ChooseItem(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_TYPE), rows[account.m_type]);
             CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_ACCOUNT), account.m_id);
@@ -186,9 +198,43 @@ protected:
     }
     void QueueCancel()
     {
-        CTestHooks::QueueModalAnswer(IDCANCEL, [this](CDialog& dialog) {
-            presets.push_back(static_cast<CTradeLoginDlg&>(dialog).m_account.m_id);
-        });
+        CTestHooks::QueueModalAnswer(IDCANCEL, [this](CDialog& dialog) { NoteOpened(dialog); });
+    }
+
+    // The futures account logs in from the toolbar; its view, once the
+    // chain of its start-up queries has ended (null when it did not).
+    halvane::CHalvaneView* LogInFilled(const CTradeAccount& account, const std::string& password)
+    {
+        QueueLogin(account, password);
+        Press(CTradeToolbar::kLogin);
+        auto* view = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+        if (!view || !RunUntil([&] { return !view->GetChain().IsRunning() && view->GetCache(); }))
+            return nullptr;
+        return view;
+    }
+    // 刷新, and the server never answers the run's first query.
+    bool HoldTheNextRefresh()
+    {
+        const int before = futures.HeldBackCount();
+        futures.HoldBack("ContractList");
+        Press(CTradeToolbar::kRefresh);
+        const bool held = RunUntil([&] { return futures.HeldBackCount() == before + 1; });
+        futures.HoldBack("ContractList", false);
+        return held;
+    }
+
+    // The account is in again, in a new futures view of the area whose
+    // lists fill from fresh answers.
+    void ExpectInAgainWithListsFilled(const CTradeAccount& account)
+    {
+        EXPECT_TRUE(comm->IsLogined(account));
+        auto* again = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return !again->GetChain().IsRunning() && again->GetCache(); }));
+        std::vector<futures::TMoneyRecord> money;
+        again->GetCache()->GetMoneyList(money);
+        EXPECT_FALSE(money.empty());
+        EXPECT_FALSE(again->GetCache()->Contracts().empty());
     }
 
     // A frame with the trade area docked in its lower part.
@@ -214,7 +260,7 @@ protected:
     }
 
     CTradeMainView* area = nullptr;
-    Lines presets;
+    Lines presets, stateLines, titles;
 
     VirtualLoopScope scope;
     ProgramHome home;
@@ -414,6 +460,8 @@ TEST_F(TradeAreaEndToEnd, TheLinkDropsUnderAViewsDialogAndTheAccountLogsInAgain)
     // the account, and it logs in again into a view of its own.
     ASSERT_TRUE(RunUntil([&] { return presets.size() == 2 && area->GetAccountViews().size() == 1; }));
     EXPECT_EQ(presets.back(), "F80001");
+    EXPECT_EQ(stateLines.back(), "连接断开"); // why the link went
+    EXPECT_EQ(titles.back(), "连接断开");
     EXPECT_FALSE(::IsWindow(first));
     EXPECT_TRUE(comm->IsLogined(account));
     auto* again = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
@@ -425,18 +473,10 @@ TEST_F(TradeAreaEndToEnd, AnAnswerHeldForGoodLosesTheLinkAndTheAccountLogsInAgai
 {
     MakeArea();
     const CTradeAccount account = Account(6, "F80001");
-    QueueLogin(account, "futures1");
-    Press(CTradeToolbar::kLogin);
-    auto* view = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
+    auto* view = LogInFilled(account, "futures1");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning() && view->GetCache(); }));
     const HWND first = view->GetSafeHwnd();
-
-    // 刷新: the server never answers the run's first query.
-    futures.HoldBack("ContractList");
-    Press(CTradeToolbar::kRefresh);
-    ASSERT_TRUE(RunUntil([&] { return futures.HeldBackCount() == 1; }));
-    futures.HoldBack("ContractList", false);
+    ASSERT_TRUE(HoldTheNextRefresh());
     const DWORD stuckSince = GetTickCount();
 
     // An order placed meanwhile waits behind it.
@@ -463,14 +503,7 @@ TEST_F(TradeAreaEndToEnd, AnAnswerHeldForGoodLosesTheLinkAndTheAccountLogsInAgai
     EXPECT_LE(GetTickCount() - stuckSince, CTradeServer::kAnswerWaitMs + 10 * CTradeComm::kTickMs);
     EXPECT_EQ(window.answers, (Lines {"801 " + std::string(CTradeRequest::kOrderNotSent)}));
     EXPECT_FALSE(::IsWindow(first));
-    EXPECT_TRUE(comm->IsLogined(account));
-    auto* again = dynamic_cast<halvane::CHalvaneView*>(area->GetCurrentView());
-    ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !again->GetChain().IsRunning() && again->GetCache(); }));
-    std::vector<futures::TMoneyRecord> money;
-    again->GetCache()->GetMoneyList(money);
-    EXPECT_FALSE(money.empty());
-    EXPECT_FALSE(again->GetCache()->Contracts().empty());
+    ExpectInAgainWithListsFilled(account);
 
     // The new view's chain asked again, on the new link; the order never
     // goes out later.
@@ -484,4 +517,72 @@ TEST_F(TradeAreaEndToEnd, AnAnswerHeldForGoodLosesTheLinkAndTheAccountLogsInAgai
     }
     EXPECT_EQ(lastRuns, 1);
     EXPECT_EQ(window.answers.size(), 1u);
+}
+
+// The link is lost while a box is open, and the trade area still ends in the
+// login dialog, once, with the reason in its state line and on the toolbar;
+// the account logs in again and its lists fill. The boxes: the refusal of an
+// order that waited behind the view's query, which opens after the view was
+// taken out, so its loop takes the area's message; and a box of the frame,
+// open when the link goes.
+TEST_F(TradeAreaEndToEnd, ALinkLostUnderABoxEndsInTheLoginDialogWithItsReasonOnce)
+{
+    enum class EBox { eRefusal, eFrame };
+    for (EBox box : {EBox::eRefusal, EBox::eFrame}) {
+        SCOPED_TRACE(box == EBox::eRefusal ? "refusal box" : "frame's box");
+        CTestHooks::Reset();
+        presets.clear();
+        stateLines.clear();
+        titles.clear();
+        MakeArea();
+        const CTradeAccount account = Account(6, "F80001");
+        auto* view = LogInFilled(account, "futures1");
+        ASSERT_NE(view, nullptr);
+        const HWND first = view->GetSafeHwnd();
+        ASSERT_TRUE(HoldTheNextRefresh());
+        QueueLogin(account, "futures1");
+
+        size_t loginsUnderBox = 0;
+        if (box == EBox::eRefusal) {
+            // The ticket's order waits behind it and is refused at the loss.
+            auto* page = dynamic_cast<futures::CJyHalvaneFrame*>(view->GetCurrentPage());
+            ASSERT_NE(page, nullptr);
+            auto* order = new futures::CEntrustRequest(futures::TFlavour::Futures());
+            order->m_account = account;
+            order->action = 0;
+            order->contract_no = "CL2701";
+            order->order_qty = 1;
+            page->Container().Quick().CommitRequest(order);
+            CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
+                // What the box's loop runs while the trader reads it.
+                RunUntil([] { return false; }, 200);
+                loginsUnderBox = presets.size() - 1;
+            });
+        } else {
+            CTestHooks::QueueMessageBoxAnswer(IDOK, [&] {
+                RunUntil([&] { return presets.size() == 2 && area->GetAccountViews().size() == 1; }, 30000);
+            });
+            ::MessageBox(frame->GetSafeHwnd(), "行情提示", "提示", MB_OK);
+        }
+        ASSERT_TRUE(RunUntil([&] { return presets.size() == 2 && area->GetAccountViews().size() == 1; }, 30000));
+        if (box == EBox::eRefusal) {
+            ASSERT_FALSE(CTestHooks::MessageBoxes().empty());
+            EXPECT_EQ(CTestHooks::MessageBoxes().back().text, CTradeRequest::kOrderNotSent);
+            EXPECT_EQ(loginsUnderBox, 0u) << "the view's box holds the view; the login waits for it";
+        }
+        EXPECT_EQ(presets.back(), account.m_id);
+        EXPECT_EQ(stateLines.back(), CTradeServer::kAnswerLateText);
+        EXPECT_EQ(titles.back(), CTradeServer::kAnswerLateText);
+        EXPECT_FALSE(::IsWindow(first));
+
+        ExpectInAgainWithListsFilled(account);
+
+        // Once: no second login later, not even when a view goes again.
+        RunUntil([] { return false; }, 300);
+        Press(CTradeToolbar::kLogout);
+        RunUntil([&] { return comm->GetServerCount() == 0; });
+        RunUntil([] { return false; }, 300);
+        EXPECT_EQ(presets.size(), 2u);
+        EXPECT_EQ(CTestHooks::ModalDialogs().size(), 2u);
+    }
 }

@@ -231,11 +231,13 @@ TEST_F(TradeLoginDlgTest, ScreenGrabOfTheDialog)
     const std::string folder = out && *out ? out : home.Path();
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/trade-login.png";
+    // A login asked again after a lost link opens with the reason.
     ProbedLoginDlg dialog(nullptr);
     dialog.m_account = kFutures;
+    dialog.m_stateText = "应答超时，连接断开";
     CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+        EXPECT_EQ(CTestHooks::GetText(Item(d, Dlg::IDC_STATE)), "应答超时，连接断开");
         CTestHooks::SetText(Item(d, Dlg::IDC_PASSWORD), "secret");
-        d.SetDlgItemText(Dlg::IDC_STATE, "正在连接交易服务器...");
         PumpUntil([] { return false; }, 20); // real time: the clock here is virtual
         ASSERT_TRUE(CTestHooks::Grab(&d, path));
         // Every control, as drawn, lies inside the client area, none over

@@ -53,21 +53,35 @@ public:
     std::vector<std::pair<int, std::string>> pushes;
 };
 
-// A command of the futures or stock server; its answer text is kept.
+// A command of the futures or stock server; its answer text is kept. Its
+// name is the command word unless given.
 class CommandRequest : public CTradeRequest {
 public:
-    CommandRequest(const CTradeAccount& account, const std::string& word, const std::string& body)
-        : m_body(body)
+    CommandRequest(const CTradeAccount& account, const std::string& word, const std::string& body,
+                   const std::string& name = std::string())
+        : m_word(word), m_body(body)
     {
         m_account = account;
-        m_name = word;
+        m_name = name.empty() ? word : name;
         m_kind = CTradeServer::ServerNameOf(account.m_type);
     }
-    void OnRequest() override { Request(m_name, m_body); }
+    void OnRequest() override { Request(m_word, m_body); }
     void OnResponse(char* text, int length) override { m_text.assign(text, size_t(length)); }
+    std::string m_word;
     std::string m_body;
     std::string m_text;
 };
+
+// A packet as it goes on the wire: the 32-bit little-endian length, then
+// the body.
+std::string Framed(const std::string& body)
+{
+    const uint32_t length = uint32_t(body.size());
+    std::string frame(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        frame[size_t(i)] = char(length >> (8 * i) & 0xFF);
+    return frame + body;
+}
 
 void Recorder::OnResponse(CRequest* request)
 {
@@ -143,6 +157,24 @@ protected:
             return logins.answers.size() > before && logins.answers.back().errNo != 1;
         });
         return logins.answers.size() > before ? logins.answers.back().errNo : -100;
+    }
+
+    // Sends the frame to every connection in the parts its cuts make, the
+    // clock moved by `gap` before each; the session reads each part before
+    // the next goes. False when a part was not read in time.
+    bool SendInParts(const CTradeSession& session, const std::string& frame, const std::vector<size_t>& cuts,
+                     uint32_t gap)
+    {
+        size_t from = 0;
+        for (size_t i = 0; i <= cuts.size(); ++i) {
+            const size_t to = i < cuts.size() ? cuts[i] : frame.size();
+            scope.Advance(gap);
+            futures.SendRawToAll(frame.substr(from, to - from));
+            from = to;
+            if (!PumpUntil([&] { return session.m_lastReceiveTick == GetTickCount(); }))
+                return false;
+        }
+        return true;
     }
 
     TestTradeServer& ServerFor(int type)
@@ -283,11 +315,12 @@ TEST_F(TradeConnectionTest, HeartbeatAfterTwentyFiveIdleSeconds)
 {
     const CTradeAccount account = Account(3, "9003");
     ASSERT_EQ(LogIn(account), 0);
-    // Idle time counts from the login's send; waiting for its answer moved the
-    // clock by however long the server took, so the test counts from there too.
+    // Idle time counts from the moment the login went on the wire; waiting
+    // for its answer moved the clock by however long the server took, so the
+    // test counts from there too.
     const CTradeServer* server = comm->FindServer(account);
     ASSERT_TRUE(server && server->ActiveSession());
-    const DWORD sinceLogin = GetTickCount() - server->ActiveSession()->m_lastSendTick;
+    const DWORD sinceLogin = GetTickCount() - server->ActiveSession()->m_lastWriteTick;
     ASSERT_LT(sinceLogin, 24000u) << "the login's answer took longer than the idle time the test needs";
     scope.Advance(24000 - sinceLogin);
     Recorder window;
@@ -329,10 +362,17 @@ TEST_F(TradeConnectionTest, LostLinksAnswerEveryWaitingRequest)
         comm->GetServerState(account, state);
         EXPECT_EQ(state.m_state, CServerState::eClosed);
         EXPECT_EQ(state.m_stateText, "连接断开");
-        // Later requests are answered at once.
+        // Later requests are answered at once; an order placed on the lost
+        // link, before its view goes, is told it was not sent.
         window.CommitRequest(new CommandRequest(account, "C", "{}"));
         EXPECT_EQ(window.answers.size(), 3u);
         EXPECT_EQ(window.answers.back().errNo, 801);
+        auto* order = new CommandRequest(account, "OrderInsert", "{}");
+        order->m_changesOrders = true;
+        window.CommitRequest(order);
+        ASSERT_EQ(window.answers.size(), 4u);
+        EXPECT_EQ(window.answers.back().errNo, 801);
+        EXPECT_EQ(window.answers.back().message, CTradeRequest::kOrderNotSent);
         // The late answer to the request that was in flight is no login:
         // the link stays closed.
         futures.SetHoldAnswers(false);
@@ -491,6 +531,9 @@ TEST_F(TradeConnectionTest, ALoginAnswerThatNeverComesEndsTheLogin)
     ASSERT_TRUE(RunUntil([&] { return futures.ReceivedOf(TestTradeServer::Kind::Login).size() == 1; }));
     Recorder window;
     window.CommitRequest(new CommandRequest(account, "QueryMoney", "{}"));
+    auto* order = new CommandRequest(account, "OrderInsert", "{}");
+    order->m_changesOrders = true;
+    window.CommitRequest(order);
 
     CServerState state;
     scope.Advance(CTradeServer::kAnswerWaitMs - 2 * CTradeComm::kTickMs);
@@ -499,8 +542,12 @@ TEST_F(TradeConnectionTest, ALoginAnswerThatNeverComesEndsTheLogin)
     EXPECT_EQ(state.m_state, CServerState::eConnecting);
     EXPECT_TRUE(window.answers.empty());
 
-    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 1 && logins.answers.back().errNo != 1; }));
+    ASSERT_TRUE(RunUntil([&] { return window.answers.size() == 2 && logins.answers.back().errNo != 1; }));
     EXPECT_EQ(window.answers[0].errNo, 801);
+    EXPECT_EQ(window.answers[0].message, "没有登录交易服务器！");
+    // The order waited behind the login: it never went.
+    EXPECT_EQ(window.answers[1].errNo, 801);
+    EXPECT_EQ(window.answers[1].message, CTradeRequest::kOrderNotSent);
     EXPECT_EQ(logins.answers.back().errNo, 2);
     EXPECT_EQ(logins.answers.back().message, CTradeServer::kAnswerLateText);
     EXPECT_FALSE(comm->IsInServerList(account));
@@ -508,18 +555,18 @@ TEST_F(TradeConnectionTest, ALoginAnswerThatNeverComesEndsTheLogin)
     EXPECT_TRUE(futures.ReceivedOf(TestTradeServer::Kind::Request).empty());
 }
 
-TEST_F(TradeConnectionTest, SameNamedRequestsOfTwoWindowsAreBothAnswered)
+TEST_F(TradeConnectionTest, SameNamedQueriesOfTwoWindowsAreBothAnswered)
 {
     const CTradeAccount account = Account(6, "twowin");
     ASSERT_EQ(LogIn(account), 0);
     futures.SetHoldAnswers(true);
     Recorder ticket, positions;
-    ticket.CommitRequest(new CommandRequest(account, "Order", "{\"n\":\"1\"}"));
+    ticket.CommitRequest(new CommandRequest(account, "MaxQty", "{\"n\":\"1\"}"));
     ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
-    // The position window's order waits behind the ticket's, in flight.
-    positions.CommitRequest(new CommandRequest(account, "Order", "{\"n\":\"2\"}"));
-    // The ticket's second order replaces its own first one, in flight or not.
-    ticket.CommitRequest(new CommandRequest(account, "Order", "{\"n\":\"3\"}"));
+    // The position window's query waits behind the ticket's, in flight.
+    positions.CommitRequest(new CommandRequest(account, "MaxQty", "{\"n\":\"2\"}"));
+    // The ticket's second query replaces its own first one, in flight or not.
+    ticket.CommitRequest(new CommandRequest(account, "MaxQty", "{\"n\":\"3\"}"));
     for (int released = 0; released < 3; ++released) {
         ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; })) << released;
         futures.ReleaseAnswer();
@@ -531,6 +578,83 @@ TEST_F(TradeConnectionTest, SameNamedRequestsOfTwoWindowsAreBothAnswered)
     ASSERT_EQ(ticket.answers.size(), 1u);
     EXPECT_NE(ticket.answers[0].text.find("\"n\":\"3\""), std::string::npos) << ticket.answers[0].text;
     futures.SetHoldAnswers(false);
+}
+
+// A window's orders and cancels are never replaced by its newer ones: each
+// waits its turn and hears its own answer or, when the link goes, what
+// became of it. A query replaced on the wire still has its answer read off
+// the wire, and that answer is never taken for the newer query's.
+TEST_F(TradeConnectionTest, OrdersAndCancelsOfAWindowAreNeverReplacedAndEachHearsOfItself)
+{
+    // Committed in this order: the first query goes on the wire and the
+    // second replaces it there; two orders and two cancels, all of one
+    // name, wait behind them.
+    struct TSent {
+        const char* word;
+        const char* n;
+        bool order;
+    };
+    const TSent sent[] = {{"QueryOrder", "q1", false},  {"QueryOrder", "q2", false}, {"OrderInsert", "o1", true},
+                          {"OrderInsert", "o2", true},  {"OrderDelete", "c1", true}, {"OrderDelete", "c2", true}};
+    constexpr size_t kSent = std::size(sent);
+    // How many answers the server gives before the link drops; kSent: all,
+    // and it never drops. The one next on the wire is the one caught there.
+    for (size_t answered : {size_t(0), size_t(1), size_t(2), size_t(3), kSent}) {
+        SCOPED_TRACE(answered);
+        const CTradeAccount account = Account(6, "orders" + std::to_string(answered));
+        ASSERT_EQ(LogIn(account), 0);
+        futures.SetHoldAnswers(true);
+        Recorder window;
+        for (const TSent& s : sent) {
+            auto* request = new CommandRequest(account, s.word, std::string("{\"n\":\"") + s.n + "\"}",
+                                               s.order ? "委托" : "");
+            request->m_changesOrders = s.order;
+            window.CommitRequest(request);
+            if (&s == sent) {
+                ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+            }
+        }
+        for (size_t i = 0; i < answered; ++i) {
+            ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; })) << i;
+            ASSERT_TRUE(futures.ReleaseAnswer());
+        }
+        if (answered < kSent) {
+            ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+            futures.SendLinkDrop(802);
+        }
+        ASSERT_TRUE(RunUntil([&] { return window.answers.size() == kSent - 1; }));
+        RunUntil([] { return false; }, 100);
+        // The replaced query is never answered; the rest are, in order.
+        ASSERT_EQ(window.answers.size(), kSent - 1);
+        for (size_t i = 1; i < kSent; ++i) {
+            SCOPED_TRACE(sent[i].n);
+            const Answer& a = window.answers[i - 1];
+            if (i < answered) {
+                EXPECT_NE(a.errNo, 801);
+                EXPECT_NE(a.text.find(std::string("\"n\":\"") + sent[i].n + "\""), std::string::npos) << a.text;
+                continue;
+            }
+            EXPECT_EQ(a.errNo, 801);
+            const char* told = !sent[i].order   ? "没有登录交易服务器！"
+                               : i == answered ? CTradeRequest::kOrderUnknown
+                                               : CTradeRequest::kOrderNotSent;
+            EXPECT_EQ(a.message, told);
+        }
+        // Each went out once and in order, up to the one caught on the wire.
+        const auto received = futures.ReceivedOf(TestTradeServer::Kind::Request);
+        std::vector<std::string> bodies;
+        for (size_t i = 0; i < received.size(); ++i)
+            if (received[i].connection == received.back().connection)
+                bodies.push_back(received[i].word + received[i].body);
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < std::min(answered + 1, kSent); ++i)
+            expected.push_back(sent[i].word + std::string("{\"n\":\"") + sent[i].n + "\"}");
+        EXPECT_EQ(bodies, expected);
+        futures.SetHoldAnswers(false);
+        while (futures.ReleaseAnswer()) {
+        }
+        comm->Logout(account);
+    }
 }
 
 TEST_F(TradeConnectionTest, RequestsWithNothingToSendAreAnsweredAtOnceAndTheQueueGoesOn)
@@ -638,28 +762,105 @@ TEST_F(TradeConnectionTest, BytesOfALongAnswerPutTheBoundOff)
     Recorder window;
     window.CommitRequest(new CommandRequest(account, "QueryOrder", "{}"));
     ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
+    const CTradeServer* server = comm->FindServer(account);
+    ASSERT_TRUE(server && server->ActiveSession());
 
-    // The answer comes in three parts, 20 s apart: 60 s in all, never 30 s
-    // without a byte.
+    // The answer trickles in, 20 s between parts: its length and its first
+    // bytes one at a time, before they can tell it from a push, then the
+    // rest in two parts; 240 s in all, never 30 s without a byte.
     const std::string body = R"({"errno":"0","message":"成功","body":{"rows":"3"}})";
-    const uint32_t length = uint32_t(body.size());
-    std::string frame(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        frame[size_t(i)] = char(length >> (8 * i) & 0xFF);
-    frame += body;
-    const size_t parts[] = {0, 10, frame.size() / 2, frame.size()};
-    CServerState state;
-    for (int part = 0; part < 3; ++part) {
-        scope.Advance(20000);
-        PumpUntil([] { return false; }, 20);
-        comm->GetServerState(account, state);
-        ASSERT_EQ(state.m_state, CServerState::eConnected) << part;
-        futures.SendRawToAll(frame.substr(parts[part], parts[part + 1] - parts[part]));
-        if (part < 2)
-            PumpUntil([] { return false; }, 50);
-    }
+    const std::string frame = Framed(body);
+    ASSERT_TRUE(SendInParts(*server->ActiveSession(), frame, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, frame.size() / 2},
+                            20000));
     ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
     EXPECT_EQ(window.answers[0].text, body);
+    CServerState state;
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eConnected);
+}
+
+// The bound measures the awaited answer only: a push cut across two reads,
+// at any byte, never puts it off, nor does one still coming when it ends,
+// so an answer lost for good loses the link 30 s after its request went
+// out, however many pushes came meanwhile.
+TEST_F(TradeConnectionTest, PushesCutAtAnyByteNeverPutTheBoundOff)
+{
+    const CTradeAccount account = Account(6, "cutpush");
+    ASSERT_EQ(LogIn(account), 0);
+    // The echo of a heartbeat would land between the parts of a push.
+    futures.SetAnswerHeartbeats(false);
+    Recorder view;
+    auto* listener = new CommandRequest(account, "PushInsert", "{}");
+    listener->m_oneShot = false;
+    view.CommitRequest(listener);
+    futures.SetHoldAnswers(true);
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "QueryOrder", "{}"));
+    ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
+    const CTradeServer* server = comm->FindServer(account);
+    ASSERT_TRUE(server && server->ActiveSession());
+
+    // A push cut after each of its bytes in turn; each part is read apart.
+    const std::string push = "Push\t" + std::string(1, char(2)) + R"({"order_id":"P1","state":"3"})";
+    const std::string frame = Framed(push);
+    constexpr uint32_t kGap = 250;
+    constexpr uint32_t kLateStart = 1000; // before the bound ends
+    uint32_t elapsed = 0;
+    for (size_t cut = 1; cut < frame.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(SendInParts(*server->ActiveSession(), frame, {cut}, kGap));
+        ASSERT_TRUE(PumpUntil([&] { return view.pushes.size() == cut; }));
+        elapsed += 2 * kGap;
+    }
+    ASSERT_LT(elapsed + 2 * kLateStart, CTradeServer::kAnswerWaitMs);
+    EXPECT_EQ(view.pushes.back().second, push.substr(6));
+
+    // One more push is still coming at 30 s: its first bytes already show
+    // it is no answer.
+    const CTradeSession& session = *server->ActiveSession();
+    scope.Advance(CTradeServer::kAnswerWaitMs - elapsed - kLateStart);
+    futures.SendRawToAll(frame.substr(0, frame.size() / 2));
+    ASSERT_TRUE(PumpUntil([&] { return session.m_lastReceiveTick == GetTickCount(); }));
+    CServerState state;
+    scope.Advance(kLateStart - 2 * CTradeComm::kTickMs);
+    PumpUntil([] { return false; }, 50);
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eConnected);
+    EXPECT_TRUE(window.answers.empty());
+
+    scope.Advance(2 * CTradeComm::kTickMs);
+    ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eClosed);
+    EXPECT_EQ(state.m_stateText, CTradeServer::kAnswerLateText);
+}
+
+// The answer's wait and the heartbeat's idle time count from the moment the
+// request goes on the wire, not from when it was queued: here its bytes
+// wait 20 s for the socket (the thread was busy), and the answer, 29 s after
+// that, is still taken.
+TEST_F(TradeConnectionTest, TheBoundAndTheHeartbeatCountFromTheWire)
+{
+    const CTradeAccount account = Account(6, "wire");
+    ASSERT_EQ(LogIn(account), 0);
+    futures.SetHoldAnswers(true);
+    Recorder window;
+    window.CommitRequest(new CommandRequest(account, "QueryOrder", "{}"));
+    scope.Loop().Skip(20000);
+    ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
+
+    scope.Advance(CTradeServer::kHeartbeatIdleMs - 1000);
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(futures.HeartbeatCount(), 0);
+    scope.Advance(CTradeServer::kAnswerWaitMs - CTradeServer::kHeartbeatIdleMs + 1000 - 2 * CTradeComm::kTickMs);
+    ASSERT_TRUE(PumpUntil([&] { return futures.HeartbeatCount() == 1; }));
+    CServerState state;
+    comm->GetServerState(account, state);
+    EXPECT_EQ(state.m_state, CServerState::eConnected);
+
+    ASSERT_TRUE(futures.ReleaseAnswer());
+    ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
+    EXPECT_NE(window.answers[0].errNo, 801);
     comm->GetServerState(account, state);
     EXPECT_EQ(state.m_state, CServerState::eConnected);
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// Keeps the futures requests committed while it lives, unsent, and answers
-// them when the test says, as an account's trade server hands answers on:
+// Keeps the futures requests committed while it lives, unsent, sends them
+// and answers them when the test says, as an account's trade server hands answers on:
 // the request reads the text, then its delegate hears of it. Without a link
 // (`linked` false) a request is answered inside its commit with 801, as the
 // trade server answers when its account has no link.
@@ -59,6 +59,15 @@ public:
                                     [](CTradeRequest* r) { return dynamic_cast<T*>(r) != nullptr; }));
     }
 
+    // The request goes on the wire: its window hears of it, as from the
+    // account's trade server once the socket took the request.
+    void Send(CTradeRequest* request)
+    {
+        if (std::find(pending.begin(), pending.end(), request) == pending.end())
+            return;
+        if (CRequestDelegate* delegate = request->GetDelegate())
+            delegate->OnRequestSent(request);
+    }
     // Answers and drops the request.
     void Answer(CTradeRequest* request, std::string text)
     {

@@ -208,7 +208,7 @@ TEST_F(QueryOrderWndTest, CancelAllAsksThenCancelsOneAtATime)
     EXPECT_FALSE(w->CancelAllRunning());
 }
 
-TEST_F(QueryOrderWndTest, CancelAllEndsOnAnUnansweredCancelOrALostLink)
+TEST_F(QueryOrderWndTest, CancelAllEndsOnACancelUnansweredOnTheWireOrALostLink)
 {
     for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
         SCOPED_TRACE(flavour->build);
@@ -217,10 +217,14 @@ TEST_F(QueryOrderWndTest, CancelAllEndsOnAnUnansweredCancelOrALostLink)
         Load({Order("1", "3", "09:00:03"), Order("2", "3", "09:00:02"), Order("3", "2", "09:00:01")}, *flavour);
         auto w = Open(0, *flavour);
 
-        // The first cancel is never answered: the run ends after the wait.
+        // The first cancel queues 20 s behind a busy link, then goes out and
+        // is never answered: the run ends once it waited its time on the wire.
         CTestHooks::QueueMessageBoxAnswer(IDYES);
         Click(w.get(), buttons[eOrdCancelAll]);
         ASSERT_EQ(Orders().size(), 1u);
+        scope.Advance(20000);
+        EXPECT_TRUE(w->CancelAllRunning());
+        server.Send(Orders()[0]);
         scope.Advance(CJyFuturesQueryOrderWnd::kCancelWait - 1);
         EXPECT_TRUE(w->CancelAllRunning());
         scope.Advance(1);

@@ -260,8 +260,9 @@ TEST_F(StopCheckSurplusDlgTest, TypedTextsThatAreNoNumbersSendNothing)
         << sent[0].body;
 }
 
-// Without a link every insert is answered inside its commit: the save
-// still goes through its rows and ends with the refusals.
+// Without a link every insert is answered inside its commit, as one that
+// never went: the save still goes through its rows and ends with the
+// refusals.
 TEST_F(StopCheckSurplusDlgTest, AnswersThatComeInsideTheCommitEndTheSave)
 {
     server.SendLinkDrop(802);
@@ -279,8 +280,8 @@ TEST_F(StopCheckSurplusDlgTest, AnswersThatComeInsideTheCommitEndTheSave)
         ASSERT_TRUE(RunUntil([&] { return LastBox().rfind("以下止损止盈设置未成功：", 0) == 0; }));
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(LastBox(), "以下止损止盈设置未成功：\r\n1手 止损价105 浮动止损 止盈价：没有登录交易服务器！\r\n"
-                         "1手 止损价 浮动止损 止盈价90：没有登录交易服务器！");
+    EXPECT_EQ(LastBox(), "以下止损止盈设置未成功：\r\n1手 止损价105 浮动止损 止盈价：连接中断，委托未发出\r\n"
+                         "1手 止损价 浮动止损 止盈价90：连接中断，委托未发出");
 }
 
 // The position's active stop-loss orders on the server, read into the cache

@@ -314,8 +314,15 @@ void CJyFuturesQueryOrderWnd::NextCancel()
     }
     const auto next = m_pending.front();
     m_pending.erase(m_pending.begin());
-    SetTimer(kCancelTimer, kCancelWait);
     SendCancel(next.first, next.second, &m_cancelId);
+}
+
+void CJyFuturesQueryOrderWnd::OnRequestSent(CRequest* request)
+{
+    // The wait for the run's cancel starts when it goes out, not while it
+    // queues behind the account's other requests.
+    if (m_cancelAll && request && request->GetID() == m_cancelId)
+        SetTimer(kCancelTimer, kCancelWait);
 }
 
 void CJyFuturesQueryOrderWnd::EndCancelRun()

@@ -26,8 +26,9 @@ public:
         eId, // the CFD build's order id
     };
     static const char* const kExportName; // "当日委托记录"
-    // A cancel of a "全部撤单" run waits this long for its answer; then the
-    // run ends and the button works again.
+    // A cancel of a "全部撤单" run waits this long for its answer once it
+    // has gone on the wire (however long it queued behind other requests
+    // before); then the run ends and the button works again.
     static constexpr UINT_PTR kCancelTimer = 103;
     static constexpr UINT kCancelWait = 15000; // milliseconds
 
@@ -42,6 +43,7 @@ public:
     void StartUp() override;
     int OnCommandEx(void* sender, CCommand* command) override;
     void OnResponse(CRequest* request) override;
+    void OnRequestSent(CRequest* request) override;
 
     void Refresh();
     void OnCancellableClicked();
