@@ -22,6 +22,7 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include "tests/qt/KeyboardOwner.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,41 @@ TEST_F(DialogOnScreen, AModalDialogIsDrawnWhileItsLoopRuns)
     EXPECT_LE(frame.bottom(), frame.left()) << "frame " << frame.left() << "," << frame.top() << ","
                                             << frame.right() << "," << frame.bottom();
     EXPECT_EQ(title, QString::fromUtf8("\xe4\xba\xa4\xe6\x98\x93\xe7\x99\xbb\xe5\x85\xa5"));
+}
+
+// Return and Esc reach a modal dialog as soon as it opens, without a click
+// on it first.
+TEST_F(DialogOnScreen, AModalDialogTakesTheKeyboardWhenItOpens)
+{
+    if (!realinput::Available())
+        GTEST_SKIP() << "needs xdotool";
+    // What a dialog the keys never reached ends with.
+    constexpr int kUnanswered = 99;
+    const struct {
+        const char* key;
+        INT_PTR answer;
+    } cases[] = {{"Return", IDOK}, {"Escape", IDCANCEL}};
+    KeyboardOwner owner;
+    ASSERT_TRUE(owner.Ready());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        CDialog dialog(kLogin, &owner.m_wnd);
+        int looks = 0;
+        bool typed = false;
+        core::EventLoop& loop = core::EventLoop::Current();
+        core::EventLoop::TimerId timer = loop.StartTimer(kLookMs, true, [&] {
+            if (!dialog.GetSafeHwnd())
+                return;
+            const QWindow* window = qtbridge::WidgetBackend::Of(dialog.GetSafeHwnd())->Widget()->windowHandle();
+            if (!typed && window && window->isExposed())
+                typed = realinput::Key(c.key);
+            if (++looks >= kMaxLooks)
+                dialog.EndDialog(kUnanswered);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.answer);
+        loop.StopTimer(timer);
+        EXPECT_TRUE(typed);
+    }
 }
 
 // The export's save dialog in its detail view, over a folder with a folder

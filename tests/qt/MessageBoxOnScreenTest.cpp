@@ -14,6 +14,8 @@
 #include "platform/core/WinApi.h"
 #include "platform/core/Wnd.h"
 #include "tests/support/Pump.h"
+#include "tests/qt/KeyboardOwner.h"
+#include "tests/support/RealInput.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -237,6 +239,43 @@ TEST(MessageBoxOnScreen, AWidenedBoxKeepsItsWholeFrameOnTheScreen)
         owner.DestroyWindow();
         ASSERT_FALSE(placed.frame.isNull());
         EXPECT_TRUE(placed.room.contains(placed.frame)) << Shown(placed.frame) << " on " << Shown(placed.room);
+    }
+}
+
+// Return and Esc reach a message box as soon as it opens over an active
+// window, without a click on it first.
+TEST(MessageBoxOnScreen, ABoxTakesTheKeyboardWhenItOpens)
+{
+    if (QGuiApplication::platformName() != "xcb" || !realinput::Available())
+        GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb) and xdotool";
+    const struct {
+        const char* key;
+        int answer;
+    } cases[] = {{"Return", IDOK}, {"Escape", IDCANCEL}};
+    KeyboardOwner owner;
+    ASSERT_TRUE(owner.Ready());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        int looks = 0;
+        bool typed = false;
+        bool gaveUp = false;
+        core::EventLoop& loop = core::EventLoop::Current();
+        core::EventLoop::TimerId timer = loop.StartTimer(kLookMs, true, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!typed && box->windowHandle() && box->windowHandle()->isExposed())
+                typed = realinput::Key(c.key);
+            if (++looks >= kMaxLooks) {
+                gaveUp = true;
+                box->done(0);
+            }
+        });
+        const int answer = MessageBox(owner.m_wnd.GetSafeHwnd(), kShortText, "撤单提示", MB_OKCANCEL | MB_ICONQUESTION);
+        loop.StopTimer(timer);
+        EXPECT_TRUE(typed);
+        EXPECT_FALSE(gaveUp) << "the key never reached the box";
+        EXPECT_EQ(answer, c.answer);
     }
 }
 
