@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -149,28 +148,8 @@ TEST_F(FrameOnScreen, AMaximisedWindowFillsTheWorkAreaAndIsLaidOutForIt)
     frame.DestroyWindow();
 }
 
-// Steps of a drag: the pointer goes there in a few moves, and the window
-// follows each before the next (a window manager that takes the drag over
-// hears of the press a moment later).
-constexpr int kDragSteps = 4;
+// How long a window may take to be where a drag left it.
 constexpr int kFollowMs = 1000;
-
-// Drags the frame with the real pointer from `from` by `by`, button held,
-// once the frame has had the press; pumps after each move until
-// `follows(step)` holds.
-void Drag(OwnFrame& frame, CPoint from, CPoint by, const std::function<bool(CPoint)>& follows)
-{
-    ASSERT_TRUE(realinput::MoveTo(from.x, from.y));
-    const int pressed = frame.presses;
-    ASSERT_TRUE(realinput::PressLeft());
-    ASSERT_TRUE(PumpUntil([&] { return frame.presses > pressed; }, kFollowMs));
-    for (int i = 1; i <= kDragSteps; ++i) {
-        const CPoint step(by.x * i / kDragSteps, by.y * i / kDragSteps);
-        ASSERT_TRUE(realinput::MoveTo(from.x + step.x, from.y + step.y));
-        PumpUntil([&] { return follows(step); }, kFollowMs);
-    }
-    ASSERT_TRUE(realinput::ReleaseLeft());
-}
 
 TEST_F(FrameOnScreen, ItsCaptionMovesItAndItsCornerSizesIt)
 {
@@ -187,9 +166,10 @@ TEST_F(FrameOnScreen, ItsCaptionMovesItAndItsCornerSizesIt)
     // Its caption, held and dragged: it moves with the pointer.
     const CRect before(NativeRect(hwnd));
     const CPoint move(120, 80);
-    Drag(frame, CPoint(before.left + 100, before.top + OwnFrame::kCaption / 2), move, [&](CPoint step) {
-        return CRect(NativeRect(hwnd)).TopLeft() == before.TopLeft() + step;
-    });
+    int pressed = frame.presses;
+    auto hadPress = [&] { return frame.presses > pressed; };
+    ASSERT_TRUE(realinput::Drag(CPoint(before.left + 100, before.top + OwnFrame::kCaption / 2), move, hadPress,
+                                [&](CPoint step) { return CRect(NativeRect(hwnd)).TopLeft() == before.TopLeft() + step; }));
     PumpUntil([&] { return Agreed(frame) && CRect(NativeRect(hwnd)).TopLeft() == before.TopLeft() + move; }, kFollowMs);
     CRect moved(NativeRect(hwnd));
     EXPECT_EQ(moved, CRect(before.TopLeft() + move, before.Size())) << Text(moved) << " from " << Text(before);
@@ -198,9 +178,9 @@ TEST_F(FrameOnScreen, ItsCaptionMovesItAndItsCornerSizesIt)
     // Its bottom right corner: it grows with the pointer.
     const CPoint grow(90, 60);
     auto grown = [&](CPoint by) { return CRect(moved.TopLeft(), moved.BottomRight() + by); };
-    Drag(frame, CPoint(moved.right - 2, moved.bottom - 2), grow, [&](CPoint step) {
-        return CRect(NativeRect(hwnd)) == grown(step);
-    });
+    pressed = frame.presses;
+    ASSERT_TRUE(realinput::Drag(CPoint(moved.right - 2, moved.bottom - 2), grow, hadPress,
+                                [&](CPoint step) { return CRect(NativeRect(hwnd)) == grown(step); }));
     PumpUntil([&] { return Agreed(frame) && CRect(NativeRect(hwnd)) == grown(grow); }, kFollowMs);
     EXPECT_EQ(CRect(NativeRect(hwnd)), grown(grow)) << Text(NativeRect(hwnd)) << " from " << Text(moved);
     EXPECT_TRUE(Agreed(frame));
