@@ -146,6 +146,7 @@ TEST_F(DialogOnScreen, AModalDialogTakesTheKeyboardWhenItOpens)
         EXPECT_EQ(dialog.DoModal(), c.answer);
         loop.StopTimer(timer);
         EXPECT_TRUE(typed);
+        EXPECT_TRUE(owner.Active()) << "the owner has the keyboard back";
     }
 }
 

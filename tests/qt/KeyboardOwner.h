@@ -27,11 +27,12 @@ public:
             m_wnd.DestroyWindow();
     }
     // False when the owner never became the active window.
-    bool Ready()
+    bool Ready() { return Active() && realinput::MoveTo(60, 60); }
+    // Whether it is (or soon becomes) the active window again.
+    bool Active()
     {
         qtbridge::WidgetBackend* backend = qtbridge::WidgetBackend::Of(m_wnd.GetSafeHwnd());
-        return backend && PumpUntil([&] { return backend->Widget()->isActiveWindow(); }, kActiveMs)
-            && realinput::MoveTo(60, 60);
+        return backend && PumpUntil([&] { return backend->Widget()->isActiveWindow(); }, kActiveMs);
     }
 
     CWnd m_wnd;

@@ -276,6 +276,7 @@ TEST(MessageBoxOnScreen, ABoxTakesTheKeyboardWhenItOpens)
         EXPECT_TRUE(typed);
         EXPECT_FALSE(gaveUp) << "the key never reached the box";
         EXPECT_EQ(answer, c.answer);
+        EXPECT_TRUE(owner.Active()) << "the owner has the keyboard back";
     }
 }
 
