@@ -1,4 +1,5 @@
 #include "platform/qt/Button.h"
+#include "platform/qt/ControlMessages.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/FileDialog.h"
@@ -120,32 +121,21 @@ TEST_F(DialogOnScreen, AModalDialogTakesTheKeyboardWhenItOpens)
 {
     if (!realinput::Available())
         GTEST_SKIP() << "needs xdotool";
-    // What a dialog the keys never reached ends with.
-    constexpr int kUnanswered = 99;
-    const struct {
-        const char* key;
-        INT_PTR answer;
-    } cases[] = {{"Return", IDOK}, {"Escape", IDCANCEL}};
     KeyboardOwner owner;
     ASSERT_TRUE(owner.Ready());
-    for (const auto& c : cases) {
+    for (const BoxKey& c : kBoxKeys) {
         SCOPED_TRACE(c.key);
         CDialog dialog(kLogin, &owner.m_wnd);
-        int looks = 0;
-        bool typed = false;
-        core::EventLoop& loop = core::EventLoop::Current();
-        core::EventLoop::TimerId timer = loop.StartTimer(kLookMs, true, [&] {
-            if (!dialog.GetSafeHwnd())
-                return;
-            const QWindow* window = qtbridge::WidgetBackend::Of(dialog.GetSafeHwnd())->Widget()->windowHandle();
-            if (!typed && window && window->isExposed())
-                typed = realinput::Key(c.key);
-            if (++looks >= kMaxLooks)
-                dialog.EndDialog(kUnanswered);
-        });
+        auto shown = [&] {
+            const QWindow* window = dialog.GetSafeHwnd()
+                ? qtbridge::WidgetBackend::Of(dialog.GetSafeHwnd())->Widget()->windowHandle()
+                : nullptr;
+            return window && window->isExposed();
+        };
+        KeyWhenShown key(c.key, shown, [&] { dialog.EndDialog(IDABORT); });
         EXPECT_EQ(dialog.DoModal(), c.answer);
-        loop.StopTimer(timer);
-        EXPECT_TRUE(typed);
+        EXPECT_TRUE(key.typed);
+        EXPECT_FALSE(key.gaveUp) << "the key never reached the dialog";
         EXPECT_TRUE(owner.Active()) << "the owner has the keyboard back";
     }
 }

@@ -248,33 +248,19 @@ TEST(MessageBoxOnScreen, ABoxTakesTheKeyboardWhenItOpens)
 {
     if (QGuiApplication::platformName() != "xcb" || !realinput::Available())
         GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb) and xdotool";
-    const struct {
-        const char* key;
-        int answer;
-    } cases[] = {{"Return", IDOK}, {"Escape", IDCANCEL}};
     KeyboardOwner owner;
     ASSERT_TRUE(owner.Ready());
-    for (const auto& c : cases) {
+    for (const BoxKey& c : kBoxKeys) {
         SCOPED_TRACE(c.key);
-        int looks = 0;
-        bool typed = false;
-        bool gaveUp = false;
-        core::EventLoop& loop = core::EventLoop::Current();
-        core::EventLoop::TimerId timer = loop.StartTimer(kLookMs, true, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            if (!typed && box->windowHandle() && box->windowHandle()->isExposed())
-                typed = realinput::Key(c.key);
-            if (++looks >= kMaxLooks) {
-                gaveUp = true;
-                box->done(0);
-            }
-        });
+        auto box = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+        KeyWhenShown key(c.key, [&] { return box() && box()->windowHandle() && box()->windowHandle()->isExposed(); },
+                         [&] {
+                             if (box())
+                                 box()->done(0);
+                         });
         const int answer = MessageBox(owner.m_wnd.GetSafeHwnd(), kShortText, "撤单提示", MB_OKCANCEL | MB_ICONQUESTION);
-        loop.StopTimer(timer);
-        EXPECT_TRUE(typed);
-        EXPECT_FALSE(gaveUp) << "the key never reached the box";
+        EXPECT_TRUE(key.typed);
+        EXPECT_FALSE(key.gaveUp) << "the key never reached the box";
         EXPECT_EQ(answer, c.answer);
         EXPECT_TRUE(owner.Active()) << "the owner has the keyboard back";
     }
