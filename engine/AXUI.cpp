@@ -158,15 +158,19 @@ BOOL CAXUI::OnSetCursor(CWnd*, UINT hitTest, UINT)
     return TRUE;
 }
 
-CRect CAXUI::WorkArea()
+CRect CAXUI::WorkArea(HWND window)
 {
     CRect desktop;
     ::GetWindowRect(::GetDesktopWindow(), &desktop);
     HWND taskbar = ::FindWindow(kTaskbarClass, nullptr);
     if (!taskbar) {
         // Linux desktops keep their panels out of the window tree: the work
-        // area is what the window manager reports for the screen.
-        return CRect(core::WindowManager::Instance().WorkArea());
+        // area is what the desktop reports for the window's screen now.
+        core::WindowManager& windows = core::WindowManager::Instance();
+        CRect at;
+        if (window && ::GetWindowRect(window, &at))
+            return CRect(windows.ScreenOf(at).work);
+        return CRect(windows.WorkArea());
     }
     CRect bar;
     ::GetWindowRect(taskbar, &bar);
@@ -199,7 +203,7 @@ int CAXUI::OnWindowPosChanging(WINDOWPOS* pos)
         return 0;
     // The window manager may keep a window inside the work area all the
     // same; the request is what the frame asks for, the placement is its.
-    const CRect work = WorkArea();
+    const CRect work = WorkArea(m_hWnd);
     pos->x = work.left - kMaximisedOverhang;
     pos->y = work.top - kMaximisedOverhang;
     pos->cx = work.Width() + 2 * kMaximisedOverhang;

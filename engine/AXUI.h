@@ -40,9 +40,9 @@ public:
     // Paints the frame of a window of that size, whose client area lies at
     // `client` (window coordinates), into a context on the whole window.
     static void PaintFrame(CDC* dc, const CRect& window, const CRect& client);
-    // The work area of the screen: the desktop less a taskbar that covers a
-    // whole side of it.
-    static CRect WorkArea();
+    // The work area of the window's screen (null: the primary one): the
+    // desktop less a taskbar that covers a whole side of it.
+    static CRect WorkArea(HWND window = nullptr);
 
     HWND m_hWnd = nullptr;
     int m_state = 0;

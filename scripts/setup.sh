@@ -6,14 +6,14 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache pkg-config
     clang libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
     libtinyxml-dev libjsoncpp-dev rapidjson-dev zlib1g-dev libminizip-dev libssl-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wqy-microhei
     microsocks ncat tinyproxy
     unicode-data python3 python3-xlrd
     qt6-translations-l10n
-    xvfb openbox x11-utils
+    xvfb openbox x11-utils xdotool
 )
 
 missing=()

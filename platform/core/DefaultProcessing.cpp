@@ -145,8 +145,9 @@ LRESULT DefaultProcessing::Run(WindowManager& wm, HWND hwnd, UINT message, WPARA
             break;
         case SC_SIZE:
         case SC_MOVE:
-            if (r->backend)
-                r->backend->BeginSystemMoveSize(UINT(wParam));
+            // A maximised window stays where it is.
+            if (r->backend && !(r->style & WS_MAXIMIZE))
+                r->backend->BeginSystemMoveSize(UINT(wParam), POINT {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             break;
         default:
             break;

@@ -48,9 +48,13 @@ public:
     virtual void Invalidate(const RECT* rect, bool erase) {}
     // Paint now what is invalid.
     virtual void Update() {}
-    // SC_MOVE, or SC_SIZE plus the edge (1 left ... 8 bottom-right): hand the
-    // drag to the window manager.
-    virtual void BeginSystemMoveSize(UINT command) {}
+    // SC_MOVE, or SC_SIZE plus the edge (1 left ... 8 bottom-right), from a
+    // press at `from` (screen coordinates): the window follows the pointer
+    // until the button is released, moved by the desktop where it can.
+    virtual void BeginSystemMoveSize(UINT command, POINT from) {}
+    // The top-level window becomes the active one: what the user types
+    // goes to it.
+    virtual void Activate() {}
     // The window is gone from the tree; the back-end is deleted right after.
     virtual void Destroyed() {}
 };

@@ -96,10 +96,32 @@ UINT WindowManager::ClassStyle(const std::string& className) const
     return it == m_classStyles.end() ? 0 : it->second;
 }
 
+void WindowManager::SetScreenQuery(ScreenQuery query)
+{
+    m_screenQuery = std::move(query);
+}
+
 void WindowManager::SetScreen(const RECT& screen, const RECT& workArea)
 {
     m_screen = screen;
     m_workArea = workArea;
+    m_screenQuery = nullptr;
+}
+
+WindowManager::ScreenArea WindowManager::PrimaryScreen() const
+{
+    ScreenArea area {m_screen, m_workArea};
+    if (m_screenQuery && !m_screenQuery(nullptr, area))
+        area = {m_screen, m_workArea};
+    return area;
+}
+
+WindowManager::ScreenArea WindowManager::ScreenOf(const RECT& rect) const
+{
+    ScreenArea area {m_screen, m_workArea};
+    if (m_screenQuery && !m_screenQuery(&rect, area))
+        area = {m_screen, m_workArea};
+    return area;
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -450,7 +472,7 @@ bool WindowManager::DoShow(HWND hwnd, int command, bool fromNative)
             r->style = (r->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
             if (r->backend && !fromNative)
                 r->backend->SetShowState(SW_SHOWMAXIMIZED);
-            RECT target = m_workArea;
+            RECT target = ScreenOf(r->rect).work;
             if (r->IsChild() && r->parent)
                 GetClientRect(r->parent, &target);
             show(true);
@@ -698,19 +720,28 @@ bool WindowManager::ApplyPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, 
     return true;
 }
 
+bool WindowManager::GetMinMaxInfo(HWND hwnd, MINMAXINFO& info)
+{
+    WindowRecord* r = Find(hwnd);
+    if (!r)
+        return false;
+    const RECT work = ScreenOf(r->rect).work;
+    info.ptMaxSize = {work.right - work.left, work.bottom - work.top};
+    info.ptMaxPosition = {work.left, work.top};
+    info.ptMinTrackSize = {0, 0};
+    info.ptMaxTrackSize = {kMaxTrackSize, kMaxTrackSize};
+    Send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return Find(hwnd) != nullptr;
+}
+
 bool WindowManager::ApplyMinMax(HWND hwnd, int& cx, int& cy, bool& clamped)
 {
     WindowRecord* r = Find(hwnd);
     if (!r)
         return false;
-    MINMAXINFO info;
-    info.ptMaxSize = {m_workArea.right - m_workArea.left, m_workArea.bottom - m_workArea.top};
-    info.ptMaxPosition = {m_workArea.left, m_workArea.top};
-    info.ptMinTrackSize = {0, 0};
-    info.ptMaxTrackSize = {kMaxTrackSize, kMaxTrackSize};
     const bool maximized = (r->style & WS_MAXIMIZE) != 0;
-    Send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    if (!Find(hwnd))
+    MINMAXINFO info;
+    if (!GetMinMaxInfo(hwnd, info))
         return false;
     const int oldCx = cx;
     const int oldCy = cy;
@@ -744,7 +775,7 @@ bool WindowManager::GetWindowRect(HWND hwnd, RECT* rect)
     if (!rect)
         return false;
     if (hwnd == Desktop()) {
-        *rect = m_screen;
+        *rect = ScreenRect();
         return true;
     }
     WindowRecord* r = Find(hwnd);
@@ -766,7 +797,8 @@ bool WindowManager::GetClientRect(HWND hwnd, RECT* rect)
     if (!rect)
         return false;
     if (hwnd == Desktop()) {
-        *rect = MakeRect(0, 0, m_screen.right - m_screen.left, m_screen.bottom - m_screen.top);
+        const RECT screen = ScreenRect();
+        *rect = MakeRect(0, 0, screen.right - screen.left, screen.bottom - screen.top);
         return true;
     }
     WindowRecord* r = Find(hwnd);
@@ -865,6 +897,8 @@ HWND WindowManager::SetActiveWindow(HWND hwnd)
         return nullptr;
     const HWND old = m_active;
     m_active = hwnd ? TopLevelOf(hwnd) : nullptr;
+    if (WindowRecord* r = Find(m_active); r && r->backend)
+        r->backend->Activate();
     return old;
 }
 

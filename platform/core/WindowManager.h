@@ -105,16 +105,34 @@ public:
 
     // Geometry.
     bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+    // The sizes the window allows (WM_GETMINMAXINFO); false when it went.
+    bool GetMinMaxInfo(HWND hwnd, MINMAXINFO& info);
     bool GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
     bool GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
     // The screen position of the client area's top-left corner.
     POINT ClientOrigin(HWND hwnd);
     void Invalidate(HWND hwnd, const RECT* rect, bool erase);
     void Update(HWND hwnd);
-    // The screen the windows live on; maximised windows fill its work area.
-    RECT ScreenRect() const { return m_screen; }
-    RECT WorkArea() const { return m_workArea; }
+    // The screens the windows live on, asked of the desktop each time a
+    // window is placed (screens come and go, panels change a work area).
+    // A maximised window fills the work area of its own screen; a window
+    // that centres itself stays on the screen of what it centres on.
+    struct ScreenArea {
+        RECT screen;
+        RECT work;  // the screen less the desktop's panels
+    };
+    // The screen most of a rectangle lies on, else the one nearest to it;
+    // with null, the primary screen. False when the desktop cannot tell.
+    using ScreenQuery = std::function<bool(const RECT* near, ScreenArea& area)>;
+    void SetScreenQuery(ScreenQuery query);
+    // One fixed screen in place of the desktop's (tests, tools); it ends a
+    // query set before.
     void SetScreen(const RECT& screen, const RECT& workArea);
+    // The primary screen.
+    RECT ScreenRect() const { return PrimaryScreen().screen; }
+    RECT WorkArea() const { return PrimaryScreen().work; }
+    // The screen a rectangle (in screen coordinates) is on.
+    ScreenArea ScreenOf(const RECT& rect) const;
 
     // Focus and capture.
     HWND GetFocus() const { return m_focus; }
@@ -212,8 +230,10 @@ private:
     HWND m_focus = nullptr;
     HWND m_capture = nullptr;
     HWND m_active = nullptr;
+    ScreenArea PrimaryScreen() const;
     RECT m_screen;
     RECT m_workArea;
+    ScreenQuery m_screenQuery;
 };
 
 }  // namespace core

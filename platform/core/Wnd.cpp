@@ -594,8 +594,9 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     int x = area.left + (area.Width() - mine.Width()) / 2;
     int y = area.top + (area.Height() - mine.Height()) / 2;
     if (!r->IsChild()) {
-        // Keep a top-level window on the work area.
-        const CRect work = Windows().WorkArea();
+        // Keep a top-level window on the work area of the screen it centres
+        // on, as the desktop has it now.
+        const CRect work = Windows().ScreenOf(area).work;
         x = std::max<int>(work.left, std::min<int>(x, work.right - mine.Width()));
         y = std::max<int>(work.top, std::min<int>(y, work.bottom - mine.Height()));
     }

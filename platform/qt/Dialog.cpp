@@ -196,6 +196,9 @@ INT_PTR CDialog::DoModal()
         ::EnableWindow(top, FALSE);
     CenterWindow();
     ShowWindow(SW_SHOW);
+    // The dialog takes the keyboard as it opens, whether or not a window
+    // manager activates new windows.
+    ::SetActiveWindow(m_hWnd);
     INT_PTR result = IDCANCEL;
     {
         // The loop runs for the window that asked (the dialog itself is owned
@@ -206,6 +209,9 @@ INT_PTR CDialog::DoModal()
     }
     if (disabled && ::IsWindow(top))
         ::EnableWindow(top, TRUE);
+    // The owner has the keyboard again once the dialog goes.
+    if (top && ::IsWindow(top) && m_hWnd && ::GetActiveWindow() == m_hWnd)
+        ::SetActiveWindow(top);
     if (m_hWnd)
         DestroyWindow();
     m_modal = FALSE;

@@ -88,6 +88,10 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     box->open();
     while (box && box->isVisible())
         core::MessageQueue::Instance().PumpOnce(kBoxPollMs);
+    // The owner has the keyboard again, whether or not a window manager
+    // hands it back.
+    if (owner && ::IsWindow(owner))
+        ::SetActiveWindow(owner);
     if (!box)
         return IDCANCEL;
     QAbstractButton* clicked = box->clickedButton();

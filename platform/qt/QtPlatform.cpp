@@ -2,6 +2,7 @@
 
 #include "platform/qt/ControlBackend.h"
 #include "platform/qt/DC.h"
+#include "platform/qt/Desktop.h"
 #include "platform/qt/InputGate.h"
 #include "platform/qt/KeyFilter.h"
 #include "platform/qt/Menu.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QTranslator>
 
 #include <clocale>
@@ -51,18 +51,6 @@ void LoadQtTranslation()
         delete translator;
 }
 
-void TakeScreen()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect all = screen->geometry();
-    QRect work = screen->availableGeometry();
-    core::WindowManager::Instance().SetScreen(
-        RECT{all.left(), all.top(), all.left() + all.width(), all.top() + all.height()},
-        RECT{work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
-}
-
 } // namespace
 
 void CQtPlatform::Initialize(int& argc, char** argv)
@@ -88,7 +76,8 @@ void CQtPlatform::Install()
     // disabled window must not get before the key filter makes messages.
     QApplication::instance()->installEventFilter(new qtbridge::InputGate(QApplication::instance()));
     LoadQtTranslation();
-    TakeScreen();
+    // Windows are placed on the screens the desktop has when they are placed.
+    core::WindowManager::Instance().SetScreenQuery(&qtbridge::Desktop::ScreenNear);
 }
 
 bool CQtPlatform::IsInstalled()

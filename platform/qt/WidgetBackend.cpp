@@ -1,7 +1,9 @@
 #include "platform/qt/WidgetBackend.h"
 
+#include "platform/qt/Desktop.h"
 #include "platform/qt/GbkText.h"
 #include "platform/qt/IconData.h"
+#include "platform/qt/MoveSizeDrag.h"
 #include "platform/qt/WindowWidget.h"
 
 #include "platform/core/WinApi.h"
@@ -260,7 +262,11 @@ void WidgetBackend::SetShowState(int showCommand)
         return;
     m_applying = true;
     switch (showCommand) {
-    case SW_SHOWMAXIMIZED: m_widget->setWindowState(Qt::WindowMaximized); break;
+    case SW_SHOWMAXIMIZED:
+        // Where the desktop leaves maximising to the program, the window
+        // is given the work area as it stands (SetGeometry).
+        m_widget->setWindowState(Desktop::PlacesMaximisedWindows() ? Qt::WindowMaximized : Qt::WindowNoState);
+        break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: m_widget->setWindowState(Qt::WindowMinimized); break;
     default: m_widget->setWindowState(Qt::WindowNoState); break;
@@ -433,20 +439,29 @@ void WidgetBackend::Update()
         m_widget->repaint();
 }
 
-void WidgetBackend::BeginSystemMoveSize(UINT command)
+void WidgetBackend::BeginSystemMoveSize(UINT command, POINT from)
 {
     if (!m_widget)
         return;
-    QWindow* window = m_widget->window()->windowHandle();
-    if (!window)
+    QWidget* top = m_widget->window();
+    QWindow* window = top->windowHandle();
+    const bool move = (command & kSystemCommandMask) == SC_MOVE;
+    const UINT edge = command & kSizeEdgeMask;
+    if (!window || (!move && (edge < 1 || edge >= std::size(kSizeEdges))))
         return;
-    if ((command & kSystemCommandMask) == SC_MOVE) {
-        window->startSystemMove();
+    // The desktop drags the window where it can; elsewhere the window
+    // follows the pointer here.
+    const bool desktop = move ? window->startSystemMove() : window->startSystemResize(kSizeEdges[edge]);
+    if (!desktop)
+        MoveSizeDrag::Start(HwndOf(top), command, QPoint(from.x, from.y));
+}
+
+void WidgetBackend::Activate()
+{
+    if (!m_widget || !IsTopLevel() || !m_widget->isVisible()
+        || (m_widget->windowFlags() & Qt::WindowDoesNotAcceptFocus))
         return;
-    }
-    UINT edge = command & kSizeEdgeMask;
-    if (edge >= 1 && edge < std::size(kSizeEdges))
-        window->startSystemResize(kSizeEdges[edge]);
+    m_widget->activateWindow();
 }
 
 void WidgetBackend::Destroyed()

@@ -81,7 +81,8 @@ public:
     void SetIcon(HICON icon, bool big) override;
     void Invalidate(const RECT* rect, bool erase) override;
     void Update() override;
-    void BeginSystemMoveSize(UINT command) override;
+    void BeginSystemMoveSize(UINT command, POINT from) override;
+    void Activate() override;
     void Destroyed() override;
 
 protected:

@@ -32,6 +32,7 @@
 #include "trade/futures/HalvaneView.h"
 
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -275,6 +276,11 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     CRect frameRect;
     frame->GetWindowRect(&frameRect);
     EXPECT_EQ(frameRect, NativeRect(frame)) << "where the desktop has the frame";
+    // Maximised, with a window manager and without one.
+    const QRect work = qtbridge::WidgetBackend::Of(frameWindow)->Widget()->screen()->availableGeometry();
+    EXPECT_TRUE(frame->IsZoomed());
+    EXPECT_TRUE(Inside(frameRect, CRect(work.left(), work.top(), work.left() + work.width(), work.top() + work.height())))
+        << "the frame covers its screen's work area";
     EXPECT_EQ(whole.width(), frameRect.Width());
     EXPECT_EQ(whole.height(), frameRect.Height());
     CRect client;

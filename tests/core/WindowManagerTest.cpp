@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,11 @@ public:
         return true;
     }
     void Destroyed() override { calls->push_back("destroyed"); }
+    void BeginSystemMoveSize(UINT command, POINT from) override
+    {
+        calls->push_back("drag " + std::to_string(command) + " from " + std::to_string(from.x) + ","
+                         + std::to_string(from.y));
+    }
 };
 
 TEST_F(WindowManagerTest, BackendMirrorsTheCoreAndReportsBack)
@@ -344,6 +351,63 @@ TEST_F(WindowManagerTest, SystemMetricsFollowTheScreenAndItsWorkArea)
     EXPECT_EQ(rc.Height(), GetSystemMetrics(SM_CYMAXIMIZED));
     EXPECT_EQ(rc.Width(), GetSystemMetrics(SM_CXMAXIMIZED));
     top.ShowWindow(SW_RESTORE);
+    windows.SetScreen(screen, work);
+}
+
+// The desktop's screens are asked each time a window is placed: a panel
+// that appears on the second screen after start is kept clear of, and a
+// window maximises on its own screen, where no drag moves or sizes it.
+TEST_F(WindowManagerTest, WindowsArePlacedOnTheirScreenAsItIsNow)
+{
+    core::WindowManager& windows = core::WindowManager::Instance();
+    const RECT screen = windows.ScreenRect();
+    const RECT work = windows.WorkArea();
+    const RECT first {0, 0, 1920, 1080};
+    const RECT second {1920, 0, 3200, 1024};
+    RECT secondWork = second;
+    windows.SetScreenQuery([&](const RECT* near, core::WindowManager::ScreenArea& area) {
+        const bool onSecond = near && (near->left + near->right) / 2 >= second.left;
+        area = onSecond ? core::WindowManager::ScreenArea {second, secondWork}
+                        : core::WindowManager::ScreenArea {first, first};
+        return true;
+    });
+    std::vector<std::string> calls;
+    windows.SetBackendFactory([&](CWnd&, const CREATESTRUCT&) { return std::make_unique<FakeBackend>(&calls); });
+    Probe owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, CRect(3000, 10, 3200, 110), nullptr, 0));
+    windows.SetBackendFactory(nullptr);
+    Probe box;
+    ASSERT_TRUE(box.CreateEx(0, nullptr, "box", WS_POPUP, CRect(0, 0, 300, 200), &owner, 0));
+    const struct {
+        const char* when;
+        LONG panel;  // the second screen's work area starts this far down
+        CRect placed;
+    } cases[] = {
+        {"at start", 0, CRect(2900, 0, 3200, 200)},
+        {"a panel across the top later", 40, CRect(2900, 40, 3200, 240)},
+    };
+    for (const auto& c : cases) {
+        secondWork.top = second.top + c.panel;
+        box.CenterWindow();
+        CRect rc;
+        box.GetWindowRect(&rc);
+        EXPECT_EQ(rc, c.placed) << c.when;
+    }
+    // A press on the caption drags the window from where it was pressed;
+    // maximised, on its own screen's work area, it stays put.
+    calls.clear();
+    owner.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(3010, 20));
+    EXPECT_EQ(calls, std::vector<std::string> {"drag " + std::to_string(SC_MOVE | HTCAPTION) + " from 3010,20"});
+    owner.ShowWindow(SW_SHOWMAXIMIZED);
+    CRect rc;
+    owner.GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(secondWork));
+    calls.clear();
+    owner.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(3010, 20));
+    owner.SendMessage(WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(3199, 1023));
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("drag", 0) == 0; }), 0);
+    box.DestroyWindow();
+    owner.DestroyWindow();
     windows.SetScreen(screen, work);
 }
 

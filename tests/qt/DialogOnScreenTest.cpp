@@ -1,4 +1,5 @@
 #include "platform/qt/Button.h"
+#include "platform/qt/ControlMessages.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/FileDialog.h"
@@ -22,6 +23,7 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include "tests/qt/KeyboardOwner.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,31 @@ TEST_F(DialogOnScreen, AModalDialogIsDrawnWhileItsLoopRuns)
     EXPECT_LE(frame.bottom(), frame.left()) << "frame " << frame.left() << "," << frame.top() << ","
                                             << frame.right() << "," << frame.bottom();
     EXPECT_EQ(title, QString::fromUtf8("\xe4\xba\xa4\xe6\x98\x93\xe7\x99\xbb\xe5\x85\xa5"));
+}
+
+// Return and Esc reach a modal dialog as soon as it opens, without a click
+// on it first.
+TEST_F(DialogOnScreen, AModalDialogTakesTheKeyboardWhenItOpens)
+{
+    if (!realinput::Available())
+        GTEST_SKIP() << "needs xdotool";
+    KeyboardOwner owner;
+    ASSERT_TRUE(owner.Ready());
+    for (const BoxKey& c : kBoxKeys) {
+        SCOPED_TRACE(c.key);
+        CDialog dialog(kLogin, &owner.m_wnd);
+        auto shown = [&] {
+            const QWindow* window = dialog.GetSafeHwnd()
+                ? qtbridge::WidgetBackend::Of(dialog.GetSafeHwnd())->Widget()->windowHandle()
+                : nullptr;
+            return window && window->isExposed();
+        };
+        KeyWhenShown key(c.key, shown, [&] { dialog.EndDialog(IDABORT); });
+        EXPECT_EQ(dialog.DoModal(), c.answer);
+        EXPECT_TRUE(key.typed);
+        EXPECT_FALSE(key.gaveUp) << "the key never reached the dialog";
+        EXPECT_TRUE(owner.Active()) << "the owner has the keyboard back";
+    }
 }
 
 // The export's save dialog in its detail view, over a folder with a folder

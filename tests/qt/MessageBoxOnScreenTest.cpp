@@ -14,6 +14,8 @@
 #include "platform/core/WinApi.h"
 #include "platform/core/Wnd.h"
 #include "tests/support/Pump.h"
+#include "tests/qt/KeyboardOwner.h"
+#include "tests/support/RealInput.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -237,6 +239,30 @@ TEST(MessageBoxOnScreen, AWidenedBoxKeepsItsWholeFrameOnTheScreen)
         owner.DestroyWindow();
         ASSERT_FALSE(placed.frame.isNull());
         EXPECT_TRUE(placed.room.contains(placed.frame)) << Shown(placed.frame) << " on " << Shown(placed.room);
+    }
+}
+
+// Return and Esc reach a message box as soon as it opens over an active
+// window, without a click on it first.
+TEST(MessageBoxOnScreen, ABoxTakesTheKeyboardWhenItOpens)
+{
+    if (QGuiApplication::platformName() != "xcb" || !realinput::Available())
+        GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb) and xdotool";
+    KeyboardOwner owner;
+    ASSERT_TRUE(owner.Ready());
+    for (const BoxKey& c : kBoxKeys) {
+        SCOPED_TRACE(c.key);
+        auto box = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+        KeyWhenShown key(c.key, [&] { return box() && box()->windowHandle() && box()->windowHandle()->isExposed(); },
+                         [&] {
+                             if (box())
+                                 box()->done(0);
+                         });
+        const int answer = MessageBox(owner.m_wnd.GetSafeHwnd(), kShortText, "撤单提示", MB_OKCANCEL | MB_ICONQUESTION);
+        EXPECT_TRUE(key.typed);
+        EXPECT_FALSE(key.gaveUp) << "the key never reached the box";
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_TRUE(owner.Active()) << "the owner has the keyboard back";
     }
 }
 
