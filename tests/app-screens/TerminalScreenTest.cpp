@@ -16,6 +16,7 @@
 #include "outside/brennic/TradeLoginDlg.h"
 #include "outside/lumeth/QuoteListView.h"
 #include "outside/lumeth/TradeToolbar.h"
+#include "outside/pelliq/AnalysisView.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
@@ -328,6 +329,35 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
         if (CWnd* floating = tradeArea->IsFloating() ? tradeArea->GetParent() : nullptr)
             Grab(floating, "terminal-floating.png");
     }
+
+    // Function keys no trade view takes, pressed in the trade area after it
+    // floated and docked, are the main program's: a keyboard-spirit pick
+    // shows 600000's minute chart, F5 in the quick ticket turns it to the
+    // K-line, F12 there hides the trade area (F12 in the quote area shows
+    // it again).
+    quoteArea->GetCurrentWindow()->SetFocus();
+    CTestHooks::TypeText("600000");
+    CTestHooks::TypeKey(VK_RETURN);
+    auto* chart = dynamic_cast<CAnalysisView*>(quoteArea->GetCurrentWindow());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(Run([&] { return chart->GetStock().GetCode() == "600000"; }));
+    EXPECT_FALSE(chart->IsKLineShown());
+    CWnd* quickPicker = Descendant(tradeArea->GetCurrentView(), [](CWnd* w) {
+        return w->GetDlgCtrlID() == kTicketPicker && ::IsWindowVisible(w->GetSafeHwnd());
+    });
+    ASSERT_NE(quickPicker, nullptr);
+    quickPicker->SetFocus();
+    CTestHooks::TypeKey(VK_F5);
+    EXPECT_TRUE(chart->IsKLineShown());
+    EXPECT_EQ(tradeArea->GetCurrentView(), accountView) << "F5 is no page of the futures view";
+    quickPicker->SetFocus();
+    CTestHooks::TypeKey(VK_F12);
+    ASSERT_TRUE(Run([&] { return !tradeArea->IsWindowVisible(); }));
+    chart->SetFocus();
+    CTestHooks::TypeKey(VK_F12);
+    ASSERT_TRUE(Run([&] { return tradeArea->IsWindowVisible(); }));
+    CTestHooks::TypeKey(VK_ESCAPE);
+    ASSERT_NE(dynamic_cast<CQuoteListView*>(quoteArea->GetCurrentWindow()), nullptr);
 
     // The other pages (their function keys), then the trade page again:
     // nothing on them is cut.
