@@ -175,16 +175,23 @@ int CTradeMainView::OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message)
 BOOL CTradeMainView::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && msg->wParam >= VK_F1 && msg->wParam <= VK_F12) {
-        // A view's own pre-translation hands function keys to its parent:
-        // the nested call is the same key, already on its way round.
+        // A view's own pre-translation hands the function keys it does not
+        // take to its parent: the nested call is the same key, already on
+        // its way round, and not taken there either.
         if (m_inFunctionKey)
-            return TRUE;
+            return FALSE;
         m_inFunctionKey = true;
+        bool taken = false;
         const std::vector<TAccountView> views = m_views;
         for (const TAccountView& entry : views)
-            if (entry.view)
-                entry.view->PreTranslateMessage(msg);
+            if (entry.view && entry.view->PreTranslateMessage(msg))
+                taken = true;
         m_inFunctionKey = false;
+        // A key no view takes is the main program's (F12 shows and hides
+        // the trade area, F5 turns the chart): it goes on to the frame,
+        // floating or docked.
+        if (!taken && m_dockParent && m_dockParent->GetSafeHwnd())
+            m_dockParent->SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
         return TRUE;
     }
     return CQuoteView::PreTranslateMessage(msg);

@@ -94,8 +94,13 @@ void CJyDispHQWnd::Follow(const CStock& stock)
 {
     const TStockKey& now = m_stock;
     const TStockKey& next = stock;
-    if (m_requestId && now == next)
+    if (m_requestId && now == next) {
+        // Shown already: the page hears its quote again at once. An order
+        // entry that picked the same security again has emptied its price
+        // and waits for a quote, which a quiet market may not push for long.
+        Report();
         return;
+    }
     Stop();
     m_stock = stock;
     auto* request = new QuoteRequest::CStockNowRequestEx;

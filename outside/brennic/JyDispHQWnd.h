@@ -11,7 +11,8 @@ class CDialogTemplate;
 // change and change rate, and five ask and five bid levels, following the
 // quote server's pushes. The page hands it the security with "切换股票"
 // (the old subscription is cancelled first; one security is followed at a
-// time) and "清除股票". After every quote it sends its parent "个股行情"
+// time; the security it shows already is told again at once, below) and
+// "清除股票". After every quote it sends its parent "个股行情"
 // with the code as value and five parameters: p0 the last price, p1 the
 // price a sell would take (bid 1), p2 the price a buy would take (ask 1),
 // p3 the previous close, p4 the trading unit. A click on a price sends

@@ -16,6 +16,7 @@
 #include "outside/brennic/TradeLoginDlg.h"
 #include "outside/lumeth/QuoteListView.h"
 #include "outside/lumeth/TradeToolbar.h"
+#include "outside/pelliq/AnalysisView.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
@@ -25,6 +26,8 @@
 #include "tests/app-screens/ScreenChecks.h"
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/FuturesContracts.h"
+#include "tests/peers/HkBook.h"
+#include "tests/peers/SecuritiesBook.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/peers/TestTradeServer.h"
 #include "tests/support/ProgramHome.h"
@@ -122,6 +125,15 @@ protected:
         for (const peers::FuturesBook::AccountSetup& account : peers::FuturesBook::SampleAccounts())
             futures->AddAccount(account);
         trade.AddBook(std::move(futures));
+        // The Hong Kong securities accounts over the sample securities, as
+        // the test servers program serves them.
+        const auto securities = peers::SecuritiesBook::SampleSecurities();
+        for (const peers::PeerMarket& m : peers::SecuritiesBook::QuoteMarkets(securities, date))
+            quotes.AddMarket(m);
+        auto hongKong = std::make_unique<peers::HkBook>(peers::SecuritiesBook::QuotesOf(securities, quotes));
+        for (const peers::HkBook::AccountSetup& account : peers::HkBook::SampleAccounts())
+            hongKong->AddAccount(account);
+        trade.AddBook(std::move(hongKong));
         ASSERT_TRUE(quotes.Start());
         ASSERT_TRUE(trade.Start());
 
@@ -130,6 +142,8 @@ protected:
         xml.SetKey(int(quotes.Port()), "本地站点", CServerSetting::kQuoteSection, "PORT");
         xml.SetKey("127.0.0.1", "本地站点", CServerSetting::kFuturesSection, "IP");
         xml.SetKey(int(trade.Port()), "本地站点", CServerSetting::kFuturesSection, "PORT");
+        xml.SetKey("127.0.0.1", "本地站点", CServerSetting::kStockSection, "IP");
+        xml.SetKey(int(trade.Port()), "本地站点", CServerSetting::kStockSection, "PORT");
         ASSERT_EQ(xml.SaveFile(), 1);
         // The watch list scripts/run.sh gives a fresh folder.
         std::filesystem::copy_file(ORVEL_SAMPLE_WATCH_LIST, CSystem::GetConfigDir() + "UserDef.ini");
@@ -322,6 +336,35 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
             Grab(floating, "terminal-floating.png");
     }
 
+    // Function keys no trade view takes, pressed in the trade area after it
+    // floated and docked, are the main program's: a keyboard-spirit pick
+    // shows 600000's minute chart, F5 in the quick ticket turns it to the
+    // K-line, F12 there hides the trade area (F12 in the quote area shows
+    // it again).
+    quoteArea->GetCurrentWindow()->SetFocus();
+    CTestHooks::TypeText("600000");
+    CTestHooks::TypeKey(VK_RETURN);
+    auto* chart = dynamic_cast<CAnalysisView*>(quoteArea->GetCurrentWindow());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(Run([&] { return chart->GetStock().GetCode() == "600000"; }));
+    EXPECT_FALSE(chart->IsKLineShown());
+    CWnd* quickPicker = Descendant(tradeArea->GetCurrentView(), [](CWnd* w) {
+        return w->GetDlgCtrlID() == kTicketPicker && ::IsWindowVisible(w->GetSafeHwnd());
+    });
+    ASSERT_NE(quickPicker, nullptr);
+    quickPicker->SetFocus();
+    CTestHooks::TypeKey(VK_F5);
+    EXPECT_TRUE(chart->IsKLineShown());
+    EXPECT_EQ(tradeArea->GetCurrentView(), accountView) << "F5 is no page of the futures view";
+    quickPicker->SetFocus();
+    CTestHooks::TypeKey(VK_F12);
+    ASSERT_TRUE(Run([&] { return !tradeArea->IsWindowVisible(); }));
+    chart->SetFocus();
+    CTestHooks::TypeKey(VK_F12);
+    ASSERT_TRUE(Run([&] { return tradeArea->IsWindowVisible(); }));
+    CTestHooks::TypeKey(VK_ESCAPE);
+    ASSERT_NE(dynamic_cast<CQuoteListView*>(quoteArea->GetCurrentWindow()), nullptr);
+
     // The other pages (their function keys), then the trade page again:
     // nothing on them is cut.
     auto page = [&](UINT key) {
@@ -436,6 +479,86 @@ TEST_F(TerminalScreenTest, RealStartUpShowsQuotesAndLogsAFuturesAccountIn)
     frame->SendMessage(WM_VIEW_COMMAND, WPARAM(title), LPARAM(&quit));
     EXPECT_TRUE(Run([&] { return !::IsWindow(frameWindow); }));
     EXPECT_EQ(app.GetMainWnd(), nullptr);
+    EXPECT_TRUE(core::MessageQueue::Instance().QuitPending());
+    core::MessageQueue::Instance().Clear();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A Hong Kong securities account logged in through the login dialog: 00700
+// typed into the buy page's code box fills the entry from the quote panel.
+// Typed again after 清空, with the chart showing it already, the box
+// completes the code to its name ("00700 腾讯控股") and Return picks it once
+// more: the entry takes the panel's quote again at once, with no quote
+// pushed meanwhile. (Only an X server completes the code; offscreen the
+// second round is one pick.)
+TEST_F(TerminalScreenTest, HongKongEntryIsFilledAgainWhenReturnPicksItsCodeOnceMore)
+{
+    TamselApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Run([] { return CStock('H', "00700").IsAvailable(); }));
+    auto* tradeArea = dynamic_cast<CTradeMainView*>(frame->GetTradeView());
+    ASSERT_NE(tradeArea, nullptr);
+    bool loggedIn = false;
+    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& dialog) {
+        CWnd* types = CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_TYPE);
+        CTestHooks::ChooseItem(types, 3);
+        EXPECT_EQ(CTestHooks::GetText(types), "证券账户");
+        CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_ACCOUNT), "H20001");
+        CTestHooks::SetText(CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_PASSWORD), "hkcash1");
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        CWnd* state = CTestHooks::FindControl(&dialog, CTradeLoginDlg::IDC_STATE);
+        loggedIn = Run([&] { return CTestHooks::GetText(state) == "登入成功"; });
+    });
+    frame->GetQuoteView()->GetCurrentWindow()->SetFocus();
+    CTestHooks::TypeKey(VK_F12);
+    ASSERT_TRUE(Run([&] { return loggedIn; }));
+    ASSERT_TRUE(Run([&] { return tradeArea->GetAccountViews().size() == 1 && tradeArea->IsWindowVisible(); }));
+    CWnd* view = tradeArea->GetCurrentView();
+    ASSERT_NE(view, nullptr);
+    // The entry's fields by their ids (the buy page's, template 3015).
+    enum : UINT { kCode = 3031, kPrice = 3032, kStep = 3034, kMax = 3037, kUnit = 3041, kClear = 3011 };
+    auto field = [&](UINT id) {
+        return Descendant(view, [id](CWnd* w) { return UINT(w->GetDlgCtrlID()) == id && ::IsWindowVisible(w->GetSafeHwnd()); });
+    };
+    for (UINT id : {kCode, kPrice, kStep, kMax, kUnit, kClear})
+        ASSERT_NE(field(id), nullptr) << id;
+    auto shown = [&] {
+        return std::vector<std::string>{CTestHooks::GetText(field(kPrice)), CTestHooks::GetText(field(kStep)),
+                                        CTestHooks::GetText(field(kUnit))};
+    };
+    auto filled = [&] {
+        const std::vector<std::string> now = shown();
+        return std::none_of(now.begin(), now.end(), [](const std::string& t) { return t.empty(); })
+            && !CTestHooks::GetText(field(kMax)).empty();
+    };
+
+    field(kCode)->SetFocus();
+    CTestHooks::TypeText("00700");
+    ASSERT_TRUE(Run(filled));
+
+    CTestHooks::Click(field(kClear));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"", "", ""}));
+    field(kCode)->SetFocus();
+    // A key at a time, as typed; the quotes stand still from here on.
+    for (const char* key : {"0", "0", "7", "0", "0"}) {
+        CTestHooks::TypeText(key);
+        CTestHooks::Pump(50);
+    }
+    ASSERT_TRUE(PumpUntil(filled, 5000));
+    const std::vector<std::string> before = shown();
+    CTestHooks::TypeKey(VK_RETURN);
+    CTestHooks::Pump(100);
+    EXPECT_EQ(CTestHooks::GetText(field(kCode)), "00700");
+    EXPECT_EQ(shown(), before);
+    EXPECT_TRUE(PumpUntil(filled, 5000)) << CTestHooks::GetText(field(kMax));
+    Grab(tradeArea, "terminal-hk-entry.png");
+    EXPECT_EQ(ClippedLabels(field(kCode)->GetParent()), std::vector<std::string>()) << "the order entry";
+
+    CCommand quit("退出", CCmdVal(), "系统");
+    frame->SendMessage(WM_VIEW_COMMAND, WPARAM(frame->GetTitleView()), LPARAM(&quit));
+    EXPECT_TRUE(Run([&] { return app.GetMainWnd() == nullptr; }));
     EXPECT_TRUE(core::MessageQueue::Instance().QuitPending());
     core::MessageQueue::Instance().Clear();
     EXPECT_EQ(app.ExitInstance(), 0);

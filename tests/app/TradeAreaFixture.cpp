@@ -69,6 +69,8 @@ LRESULT Frame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Journal::Add("frame:" + command->m_name);
         return 1;
     }
+    if (message == WM_KEYDOWN)
+        Journal::Add("frame:key" + std::to_string(wParam));
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -178,8 +180,12 @@ BOOL AccountView::PreTranslateMessage(MSG* msg)
         ++answersSeen; // the view is still in use after its parent answered
         return TRUE;
     }
-    if (msg->message == WM_KEYDOWN && msg->wParam >= VK_F1 && msg->wParam <= VK_F12)
+    if (msg->message == WM_KEYDOWN && msg->wParam >= VK_F1 && msg->wParam <= VK_F12) {
         Journal::Add(m_account.m_id + ":key" + std::to_string(msg->wParam));
+        // A futures view takes F8 (its settings).
+        if (msg->wParam == VK_F8 && m_account.m_type == CTradeAccount::EType(6))
+            return TRUE;
+    }
     return CTradeView::PreTranslateMessage(msg);
 }
 

@@ -30,7 +30,7 @@ struct Journal {
 };
 
 // The main frame: a top-level window that answers commands and notes them
-// as "frame:<command>".
+// as "frame:<command>", and its key-downs as "frame:key<vk>".
 class Frame : public CWnd {
 public:
     Frame();
@@ -67,7 +67,8 @@ public:
 };
 
 // An account view under every account view name: notes
-// "<id>:<command>", "<id>:key<vk>" and "<id>:gone". The private message
+// "<id>:<command>", "<id>:key<vk>" and "<id>:gone"; a futures account's
+// view (type 6) takes F8. The private message
 // 1124 makes it ask for a new login from its own handler, and it still uses
 // itself after the answer, as the plug-in views do. "提问" from the parent
 // opens a message box and notes "<id>:box=<answer>" after it, with the

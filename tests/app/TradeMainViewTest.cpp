@@ -303,16 +303,37 @@ TEST_F(TradeAreaTest, ToolbarCommands)
     EXPECT_FALSE(area->IsVisible());
 }
 
-TEST_F(TradeAreaTest, FunctionKeysReachEveryAccountView)
+// Function keys reach every account view; a key none of them takes goes on
+// to the frame, docked or floating; one a view takes stays its own.
+TEST_F(TradeAreaTest, FunctionKeysReachEveryAccountViewAndTheFrameGetsWhatNoneTakes)
 {
     area->SwitchAccount(Account(6, "F1"));
     area->SwitchAccount(Account(4, "C1"));
     area->SwitchAccount(Account(5, "M1"));
+    area->SetVisible(true);
     Journal::Clear();
     AccountView::Of("M1")->SetFocus();
     CTestHooks::TypeKey(VK_F5);
     for (const char* id : {"F1", "C1", "M1"})
         EXPECT_FALSE(Journal::With(std::string(id) + ":key116").empty()) << id;
+    EXPECT_EQ(Journal::With("frame:"), Lines{"frame:key116"});
+    EXPECT_EQ(Journal::Lines().back(), "frame:key116");
+
+    // F8 is the futures view's: all views hear it, the frame does not.
+    Journal::Clear();
+    CTestHooks::TypeKey(VK_F8);
+    EXPECT_FALSE(Journal::With("F1:key119").empty());
+    EXPECT_TRUE(Journal::With("frame:").empty());
+
+    // Floating, F12 from inside the area still reaches the frame.
+    Toolbar::Last()->Press("浮动");
+    ASSERT_NE(area->GetFloatView(), nullptr);
+    AccountView::Of("M1")->SetFocus();
+    Journal::Clear();
+    CTestHooks::TypeKey(VK_F12);
+    EXPECT_EQ(Journal::With("frame:"), Lines{"frame:key123"});
+    Toolbar::Last()->Press("停靠");
+    Flush();
 
     // Keys other than F1-F12 are not handed round.
     Journal::Clear();
@@ -396,7 +417,8 @@ TEST_F(TradeAreaTest, FloatingUnsplitOpensMaximisedAndTheFloatWindowFollowsTheAr
     area->ShowWindow(SW_SHOW);
     EXPECT_TRUE(floatView->GetStyle() & WS_VISIBLE);
 
-    // F-keys pressed in the float window go to the area's views.
+    // F-keys pressed in the float window go to the area's views, and one
+    // they leave on to the frame.
     area->SwitchAccount(Account(6, "F1"));
     Journal::Clear();
     MSG key {};
@@ -404,7 +426,7 @@ TEST_F(TradeAreaTest, FloatingUnsplitOpensMaximisedAndTheFloatWindowFollowsTheAr
     key.message = WM_KEYDOWN;
     key.wParam = VK_F3;
     EXPECT_TRUE(floatView->PreTranslateMessage(&key));
-    EXPECT_EQ(Journal::Lines(), Lines{"F1:key114"});
+    EXPECT_EQ(Journal::Lines(), (Lines{"F1:key114", "frame:key114"}));
 }
 
 TEST_F(TradeAreaTest, TheFrameMayCloseWhileTheLoginIsOpen)

@@ -95,9 +95,12 @@ TEST_F(JyDispHQWndTest, FollowsPushesAndKeepsOneSubscriptionAcrossASwitch)
     EXPECT_EQ(told.params[1], "10.540"); // a sell takes the bid
     EXPECT_EQ(told.params[2], "10.560"); // a buy takes the ask
 
-    // The same security again changes nothing; another one replaces it.
+    // The same security again keeps its subscription and tells its quote
+    // again at once; another one replaces it.
+    const int quotes = QuotesFor("600000", "10.550");
     Switch(CStock(0, "600000"));
     EXPECT_EQ(panel->GetSubscriptionId(), first);
+    EXPECT_EQ(QuotesFor("600000", "10.550"), quotes + 1);
     Switch(CStock(1, "000001"));
     ASSERT_TRUE(Pump([&] {
         const auto now = peer.Subscription();

@@ -134,6 +134,34 @@ TEST_F(HkCancelPage, CancelAllSendsEachRowsOwnCancelAndRereads200msLater)
     EXPECT_EQ(page->StatusText(), "可撤单查询结果：共 0 条记录");
 }
 
+// 全撤 cancels the orders listed when it asked: the list read again under
+// the question shows a newer order, which was never asked about and stays.
+TEST_F(HkCancelPage, CancelAllLeavesAnOrderListedUnderTheQuestion)
+{
+    const std::string a = Rest(100), b = Rest(200);
+    CJyStockCancelWnd* page = OpenCancel();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->List().GetItemCount(), 2);
+    std::string c;
+    CTestHooks::QueueMessageBoxAnswer(IDYES, [&] {
+        c = Rest(300);
+        page->OnBnClickedQuery();
+        ASSERT_TRUE(Answered(page));
+    });
+    CTestHooks::Click(CTestHooks::FindControl(page, CJyStockCancelWnd::IDC_CANCEL_ALL));
+    ASSERT_EQ(Shown(page->List(), {CJyStockListPage::eColOrderId}), (Lines{a, b, c}));
+    EXPECT_TRUE(page->List().GetCheck(0) && page->List().GetCheck(1));
+    EXPECT_FALSE(page->List().GetCheck(2));
+    ASSERT_TRUE(Release([&] { return Enabled(page); }));
+    const auto deletes = Deletes();
+    ASSERT_EQ(deletes.size(), 2u);
+    EXPECT_NE(deletes[0].find("\"order_id\":\"" + a + "\""), std::string::npos);
+    EXPECT_NE(deletes[1].find("\"order_id\":\"" + b + "\""), std::string::npos);
+    ExpectRereadAfter200ms(page);
+    ASSERT_TRUE(Answered(page));
+    EXPECT_EQ(Shown(page->List(), {CJyStockListPage::eColOrderId}), Lines{c});
+}
+
 TEST_F(HkCancelPage, ARowsCancelCarriesItsTypeAndSideCode)
 {
     CJyStockCancelWnd* page = OpenCancel();

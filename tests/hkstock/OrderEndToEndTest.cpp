@@ -23,6 +23,7 @@
 using namespace sablon;
 using W = CJyStockOrderWnd;
 using L = CJyStockListPage;
+using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -271,4 +272,34 @@ TEST_F(HkOrderE2E, AChangeAfterAClickOnAnotherSecurityInTheQuoteListKeepsItsSecu
     EXPECT_NE(modify.find("\"order_id\":\"" + restingId + "\""), std::string::npos) << modify;
     EXPECT_EQ(Rows(change->OrdersList(), orderColumns),
               (std::vector<std::string>{"00700|391.000|400|400|" + restingId}));
+}
+
+// 00700 typed into the code box is a pick that fills the entry from the
+// quote panel. The box offers it again ("00700 腾讯控股": Return on the
+// name the box completes the code to picks it once more), and that pick
+// empties the entry for a new quote: with no quote pushed meanwhile, the
+// panel's own quote fills the price, its step, the lot and the maximum
+// again at once.
+TEST_F(HkOrderE2E, ATypedCodePickedAgainFillsTheEntryFromThePanelsQuote)
+{
+    MakeView(cash);
+    auto* buy = dynamic_cast<CJyStockBuyWnd*>(view->GetCurrentPage());
+    ASSERT_NE(buy, nullptr);
+    W& entry = buy->Entry();
+    CWnd* code = CTestHooks::FindControl(&entry, W::IDC_CODE);
+    code->SetFocus();
+    CTestHooks::TypeText("00700");
+    ASSERT_TRUE(Pump([&] { return entry.Text(W::IDC_MAX) != ""; }));
+    const Lines filled = {entry.Text(W::IDC_PRICE), entry.Text(W::IDC_STEP), entry.Text(W::IDC_UNIT),
+                          entry.Text(W::IDC_MAX)};
+    EXPECT_EQ(filled, (Lines{"400.200", "0.200", "100", "2400"}));
+    EXPECT_EQ(buy->Panel().GetStock().GetCode(), "00700");
+
+    ASSERT_EQ(code->SendMessage(CB_GETCOUNT), 1);
+    CTestHooks::ChooseItem(code, 0);
+    EXPECT_EQ(entry.GetCurrentStock().GetCode(), "00700");
+    EXPECT_EQ((Lines{entry.Text(W::IDC_PRICE), entry.Text(W::IDC_STEP), entry.Text(W::IDC_UNIT)}),
+              (Lines{"400.200", "0.200", "100"}));
+    ASSERT_TRUE(Pump([&] { return entry.Text(W::IDC_MAX) != ""; }));
+    EXPECT_EQ(entry.Text(W::IDC_MAX), "2400");
 }

@@ -106,7 +106,8 @@ TEST_F(HkOrderEntry, SendingChecksInOrderAndSendsOnlyAfterOk)
         {"no price", W::eBuy, [&] { Set(W::IDC_PRICE, "0.000"); }, {}, {}, "请输入有效价格！"},
         {"ask + 10 steps, Cancel", W::eBuy, [&] { Set(W::IDC_PRICE, "402.200"); }, {IDCANCEL},
          {"委托价格可能异常，请确认输入价格！"}, ""},
-        {"off tick", W::eBuy, [&] { Set(W::IDC_PRICE, "400.100"); }, {}, {"当前价格不满足最小价差！"}, ""},
+        {"off tick", W::eBuy, [&] { Set(W::IDC_PRICE, "400.100"); }, {},
+         {"当前价格不满足最小价差！\r\n最近的有效价格：400.000 或 400.200"}, ""},
         {"no quantity", W::eBuy, [&] { Set(W::IDC_QTY, "0"); }, {}, {}, "委托数量不能小于0!"},
         {"beyond int", W::eBuy, [&] { Set(W::IDC_QTY, "2147483648"); }, {}, {}, "委托数量不能小于0!"},
         {"over the maximum, No", W::eBuy, [&] { Set(W::IDC_QTY, "20000"); }, {IDNO},
@@ -454,22 +455,27 @@ TEST_F(HkOrderEntry, AHongKongPriceIsTestedAgainstTheTickOfThePriceSent)
     Ready(W::eBuy);
     live.Price('H', "00700", 499.8f, 499.6f, 500.0f);
     Set(W::IDC_STEP, "0.200");
+    // Off a step by less than the step's own decimals is off it too; the
+    // box names the nearest valid prices.
     const struct {
         const char* price;
-        bool onTick;
-    } cases[] = {{"500.400", false}, {"500.500", true}, {"500.000", true}, {"499.800", true}, {"499.700", false}};
+        const char* nearest; // nullptr: on a step
+    } cases[] = {{"500.400", "500.000 或 500.500"}, {"500.500", nullptr}, {"500.000", nullptr}, {"499.800", nullptr},
+                 {"499.700", "499.600 或 499.800"}, {"499.810", "499.800 或 500.000"},
+                 {"500.010", "500.000 或 500.500"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price);
         Set(W::IDC_PRICE, c.price);
         CTestHooks::Reset();
         CTestHooks::QueueModalAnswer(IDCANCEL);
         Click(W::IDC_SEND);
-        if (c.onTick) {
+        if (!c.nearest) {
             EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
             EXPECT_EQ(CTestHooks::ModalDialogs().size(), 1u);
         } else {
             ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
-            EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "当前价格不满足最小价差！");
+            EXPECT_EQ(CTestHooks::MessageBoxes()[0].text,
+                      std::string("当前价格不满足最小价差！\r\n最近的有效价格：") + c.nearest);
             EXPECT_TRUE(CTestHooks::ModalDialogs().empty());
         }
     }

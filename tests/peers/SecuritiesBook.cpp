@@ -3,6 +3,7 @@
 #include "outside/brennic/WireCodes.h"
 #include "tests/peers/FuturesBook.h"
 #include "tests/peers/PeerJsonWriter.h"
+#include "tests/peers/TestQuoteServer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,6 +195,17 @@ std::vector<PeerMarket> SecuritiesBook::QuoteMarkets(const std::vector<Security>
         out.push_back(m);
     }
     return out;
+}
+
+SecuritiesBook::QuoteSource SecuritiesBook::QuotesOf(const std::vector<Security>& securities,
+                                                    const TestQuoteServer& quotes)
+{
+    return [&quotes, securities](const std::string& market, const std::string& code, PeerQuote& q) {
+        for (const Security& s : securities)
+            if (s.market == market && s.code == code)
+                return quotes.ReadQuote(s.marketId, code, q);
+        return false;
+    };
 }
 
 std::vector<SecuritiesBook::AccountSetup> SecuritiesBook::SampleAccounts()

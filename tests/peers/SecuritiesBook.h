@@ -13,6 +13,8 @@
 
 namespace peers {
 
+class TestQuoteServer;
+
 // The stock accounts of the test trade server: the stock sub-accounts (type
 // 5, "DXR/Sub/") today; the Hong Kong accounts (type 2, "DXR/") are another
 // book of this class under their own prefix and command set later. Funds per
@@ -67,6 +69,9 @@ public:
     // and US ('9', "美国股") markets of these securities, trading round the
     // clock; Shenzhen and Shanghai are among its sample markets already.
     static std::vector<PeerMarket> QuoteMarkets(const std::vector<Security>& securities, int32_t tradeDate);
+    // The quotes of these securities as the test quote server has them (by
+    // the security's market id), for a book that trades them.
+    static QuoteSource QuotesOf(const std::vector<Security>& securities, const TestQuoteServer& quotes);
     // Two stock sub-accounts with funds in HKD, CNY and USD: "S50001"/"stock1"
     // and "S50002"/"stock2". Test data for the local server only.
     static std::vector<AccountSetup> SampleAccounts();

@@ -182,25 +182,13 @@ int main(int argc, char** argv)
     cfd->SetRejectEvery(kRejectEvery);
     trade.AddBook(std::move(cfd));
     auto stocks = std::make_unique<peers::SecuritiesBook>(
-        "DXR/Sub/", securities,
-        [&quotes, securities](const std::string& market, const std::string& code, peers::PeerQuote& q) {
-            for (const peers::SecuritiesBook::Security& s : securities)
-                if (s.market == market && s.code == code)
-                    return quotes.ReadQuote(s.marketId, code, q);
-            return false;
-        });
+        "DXR/Sub/", securities, peers::SecuritiesBook::QuotesOf(securities, quotes));
     for (const peers::SecuritiesBook::AccountSetup& account : peers::SecuritiesBook::SampleAccounts())
         stocks->AddAccount(account);
     trade.AddBook(std::move(stocks));
     // The Hong Kong securities accounts trade the same securities at the
     // same quotes.
-    auto hongKong = std::make_unique<peers::HkBook>(
-        [&quotes, securities](const std::string& market, const std::string& code, peers::PeerQuote& q) {
-            for (const peers::SecuritiesBook::Security& s : securities)
-                if (s.market == market && s.code == code)
-                    return quotes.ReadQuote(s.marketId, code, q);
-            return false;
-        });
+    auto hongKong = std::make_unique<peers::HkBook>(peers::SecuritiesBook::QuotesOf(securities, quotes));
     for (const peers::HkBook::AccountSetup& account : peers::HkBook::SampleAccounts())
         hongKong->AddAccount(account);
     trade.AddBook(std::move(hongKong));

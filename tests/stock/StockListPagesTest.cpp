@@ -366,6 +366,39 @@ TEST_F(StockListPagesTest, CancelPageListsOutstandingOrdersAndKeepsTicks)
     EXPECT_TRUE(list.GetCheck(1));
 }
 
+// 全撤 cancels the orders listed when it asked. While the question is open
+// the cache fills the list again: a newer order arrives, which was never
+// asked about and stays, and an order asked about fills, which is not sent.
+TEST_F(StockListPagesTest, CancelAllCancelsTheOrdersListedWhenItAsked)
+{
+    HeldTradeRequests server;
+    ASSERT_TRUE(cache->ParseOrders(List(Order("A", "20261217093000", 100, 100, 0, 10.00) + ","
+                                        + Order("B", "20261217093100", 300, 300, 0, 10.20))));
+    auto page = Make<CJyStockCancelWnd>();
+    CSortListCtrl& list = page->GetList();
+    ASSERT_EQ(Column(list, 13), (std::vector<std::string>{"B", "A"}));
+    CTestHooks::QueueMessageBoxAnswer(IDYES, [&] {
+        ASSERT_TRUE(cache->ParseOrders(List(Order("A", "20261217093000", 0, 100, 100, 10.00) + ","
+                                            + Order("B", "20261217093100", 300, 300, 0, 10.20) + ","
+                                            + Order("C", "20261217093200", 500, 500, 0, 9.90))));
+        Notify(*page, 2);
+    });
+    CTestHooks::Click(Control(*page, CJyStockCancelWnd::IDC_CANCEL_ALL));
+    ASSERT_EQ(Column(list, 13), (std::vector<std::string>{"C", "B"}));
+    EXPECT_FALSE(list.GetCheck(0));
+    EXPECT_TRUE(list.GetCheck(1));
+    ASSERT_EQ(server.held.size(), 1u);
+    auto* cancel = dynamic_cast<CEntrustRequest*>(server.held[0]);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->order_id, "B");
+    EXPECT_EQ(cancel->order_qty, 300);
+    // B's answer ends the run: nothing more goes out.
+    cancel->m_errno = 0;
+    page->OnResponse(cancel);
+    EXPECT_EQ(server.held.size(), 1u);
+    EXPECT_TRUE(Control(*page, CJyStockCancelWnd::IDC_CANCEL_ALL)->IsWindowEnabled());
+}
+
 // Pictures of the four pages, for a person to look at (label "screens").
 TEST_F(StockListPagesTest, ListScreens)
 {

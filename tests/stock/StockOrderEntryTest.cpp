@@ -189,7 +189,7 @@ TEST_F(StockOrderEntryTest, SendChecksInOrderThenConfirmsAndSendsTheExactBody)
     // Off the tick: its own box.
     Set(CJyStockOrderWnd::IDC_PRICE, "388.300");
     Send();
-    EXPECT_EQ(LastBox().text, "当前价格不满足最小价差！");
+    EXPECT_EQ(LastBox().text, "当前价格不满足最小价差！\r\n最近的有效价格：388.200 或 388.400");
     const size_t boxes = Boxes();
 
     // Quantities that are no order: the hint before any box.

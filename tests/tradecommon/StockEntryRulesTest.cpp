@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,46 @@ TEST(StockEntryRules, TickTest)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CStockEntryRules::IsPriceOnTick(c.price, c.step), c.passes) << c.price << " " << c.step;
+}
+
+// Hong Kong prices against the exchange's tick table, on and off its steps
+// around each band's edge: an off-tick price names the nearest valid prices
+// below and above it; one on a step names itself twice.
+TEST(StockEntryRules, HongKongTicksAroundEachBandEdge)
+{
+    const struct {
+        double price;
+        const char* below;
+        const char* above;
+    } cases[] = {
+        {0.249, "0.249", "0.249"},       {0.250, "0.250", "0.250"},       {0.251, "0.250", "0.255"},
+        {0.498, "0.495", "0.500"},       {0.500, "0.500", "0.500"},       {0.505, "0.500", "0.510"},
+        {9.995, "9.990", "10.000"},      {10.00, "10.000", "10.000"},     {10.01, "10.000", "10.020"},
+        {5.005, "5.000", "5.010"},       {19.99, "19.980", "20.000"},     {20.02, "20.000", "20.050"},
+        {15.001, "15.000", "15.020"},    {99.97, "99.950", "100.000"},    {100.05, "100.000", "100.100"},
+        {50.051, "50.050", "50.100"},    {199.95, "199.900", "200.000"},  {200.1, "200.000", "200.200"},
+        {499.9, "499.800", "500.000"},   {500.2, "500.000", "500.500"},   {400.21, "400.200", "400.400"},
+        {400.24, "400.200", "400.400"},  {400.2, "400.200", "400.200"},   {999.7, "999.500", "1000.000"},
+        {1000.5, "1000.000", "1001.000"}, {1500.4, "1500.000", "1501.000"}, {1999.5, "1999.000", "2000.000"},
+        {2001, "2000.000", "2002.000"},  {2000.3, "2000.000", "2002.000"}, {4999, "4998.000", "5000.000"},
+        {5000, "5000.000", "5000.000"},  {5002, "5000.000", "5005.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        const bool onTick = std::string(c.below) == c.above;
+        EXPECT_EQ(CStockEntryRules::IsPriceOnTick(c.price, CStockEntryRules::PriceStep(c.price)), onTick);
+        CStockEntryRules::TTickNeighbours nearest;
+        ASSERT_TRUE(CStockEntryRules::NearestTicks(c.price, nearest));
+        char below[32], above[32];
+        std::snprintf(below, sizeof below, "%.3f", nearest.below);
+        std::snprintf(above, sizeof above, "%.3f", nearest.above);
+        EXPECT_STREQ(below, c.below);
+        EXPECT_STREQ(above, c.above);
+    }
+    EXPECT_EQ(CStockEntryRules::OffTickText(400.21), "当前价格不满足最小价差！\r\n最近的有效价格：400.200 或 400.400");
+    CStockEntryRules::TTickNeighbours none;
+    EXPECT_FALSE(CStockEntryRules::NearestTicks(1e300, none));
+    EXPECT_EQ(CStockEntryRules::OffTickText(1e300), "当前价格不满足最小价差！");
 }
 
 TEST(StockEntryRules, SpinsAndPriceSteps)

@@ -2,7 +2,6 @@
 
 #include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
-#include "outside/brennic/PriceEdit.h"
 #include "trade/common/ListCells.h"
 #include "trade/common/StockWireText.h"
 
@@ -167,18 +166,36 @@ bool CStockEntryRules::IsPriceReasonable(int side, double price, double step, do
 
 bool CStockEntryRules::IsPriceOnTick(double price, double step)
 {
-    const int decimals = CPriceEdit::GetXsCount(step);
-    const float scale = std::pow(10.0f, float(decimals));
-    const double scaledStep = step * scale + 0.5;
-    const double scaledPrice = scale * price + 0.5;
-    if (!std::isfinite(scaledStep) || std::fabs(scaledStep) > kMaxScaled)
+    long long s = 0, p = 0;
+    if (!Thousandths(step, s))
         return false;
-    const long long s = static_cast<long long>(scaledStep);
     if (s == 0)
         return true;
-    if (!std::isfinite(scaledPrice) || std::fabs(scaledPrice) > kMaxScaled)
+    return Thousandths(price, p) && p % s == 0;
+}
+
+bool CStockEntryRules::NearestTicks(double price, TTickNeighbours& neighbours)
+{
+    long long p = 0, down = 0, up = 0;
+    if (!Thousandths(price, p) || !Thousandths(CJyDict::GetPriceUnit(price, 0), down)
+        || !Thousandths(CJyDict::GetPriceUnit(price, 1), up) || down <= 0 || up <= 0)
         return false;
-    return static_cast<long long>(scaledPrice) % s == 0;
+    // A band's edges lie on the steps of both bands beside them, so the
+    // step below and the step above a price reach no further than its band.
+    const long long below = p - p % down;
+    const long long above = p % up == 0 ? p : p + (up - p % up);
+    neighbours.below = double(below) / kPriceScale;
+    neighbours.above = double(above) / kPriceScale;
+    return true;
+}
+
+std::string CStockEntryRules::OffTickText(double price)
+{
+    TTickNeighbours nearest;
+    if (!NearestTicks(price, nearest))
+        return kOffTickText;
+    return std::string(kOffTickText) + "\r\n最近的有效价格：" + Format("%.3f", nearest.below) + " 或 "
+        + Format("%.3f", nearest.above);
 }
 
 std::string CStockEntryRules::SpinPriceText(double price, double step, bool up, int decimals, bool hongKong)

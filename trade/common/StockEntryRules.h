@@ -71,10 +71,23 @@ public:
     // entry's finest price), so a float quote and a typed text that stand on
     // the same price compare equal.
     static bool IsPriceReasonable(int side, double price, double step, double ask, double bid);
-    // The price is a whole multiple of the step, both scaled by the step's
-    // decimals and rounded; a step that rounds to 0 passes any price, a
-    // price too large to scale passes no step.
+    // The price is a whole multiple of the step, both in thousandths of a
+    // price (the entry's finest), rounded: 400.210 is not on a step of
+    // 0.200. A step that rounds to 0 passes any price, a price too large to
+    // scale passes no step.
     static bool IsPriceOnTick(double price, double step);
+    // The Hong Kong prices on the exchange's steps nearest a price: the
+    // highest at or below it (on its band's step downwards) and the lowest
+    // at or above it (on the step upwards); both are the price itself when
+    // it is on a step. False for a price too large to scale.
+    struct TTickNeighbours {
+        double below = 0;
+        double above = 0;
+    };
+    static bool NearestTicks(double price, TTickNeighbours& neighbours);
+    // What an off-tick Hong Kong price is refused with: kOffTickText and
+    // the nearest valid prices.
+    static std::string OffTickText(double price);
 
     // The price spin: one step up, or down while the price is above the
     // step (else the step itself); `decimals` 3 gives "%.3f", else "%.2f".

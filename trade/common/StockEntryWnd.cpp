@@ -574,7 +574,7 @@ void CStockEntryWnd::OnBnClickedSend()
         }
     }
     if (!onTick) {
-        MessageBox(kOffTickText, kBoxTitle, MB_ICONWARNING);
+        MessageBox(Rules::OffTickText(shownPrice).c_str(), kBoxTitle, MB_ICONWARNING);
         if (*alive)
             SetCtrlFocus(m_price);
         return;

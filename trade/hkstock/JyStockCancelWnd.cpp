@@ -2,8 +2,8 @@
 
 #include "engine/Style.h"
 #include "platform/qt/DataExchange.h"
+#include "trade/common/CancelRows.h"
 #include "trade/common/ListCells.h"
-#include "trade/common/StockCancelItem.h"
 #include "trade/hkstock/EntrustRequest.h"
 #include "trade/hkstock/HkRecords.h"
 #include "trade/hkstock/QueryOrderRequest.h"
@@ -11,15 +11,16 @@
 namespace sablon {
 
 namespace {
-const char* const kPromptCaption = "提示";
-const char* const kNothingTicked = "请先选择需要撤单的委托";
-const char* const kCancelAllQuestion = "确定撤销所有委托?";
-const char* const kCancelCaption = "撤单提示";
 // The list sits this far below the status line.
 constexpr int kListGap = 2;
+// Where a row's cancel is read.
+constexpr tradecommon::TCancelColumns kCancelColumns = {
+    CJyStockListPage::eColMarket, CJyStockListPage::eColCode, CJyStockListPage::eColPrice,
+    CJyStockListPage::eColQty,    CJyStockListPage::eColType, CJyStockListPage::eColSide,
+    CJyStockListPage::eColOrderId, CJyStockListPage::eColOutstanding};
 } // namespace
 
-CJyStockCancelWnd::CJyStockCancelWnd() : CJyStockListPage(IDD), m_runner(*this) {}
+CJyStockCancelWnd::CJyStockCancelWnd() : CJyStockListPage(IDD), CStockCancelPage(kCancelColumns) {}
 
 void CJyStockCancelWnd::DoDataExchange(CDataExchange* dx)
 {
@@ -63,12 +64,9 @@ void CJyStockCancelWnd::OnBnClickedQuery()
     Query();
 }
 
-tradecommon::CStockCancelItem CJyStockCancelWnd::ItemOfRow(const CListCtrl& list, int row)
+tradecommon::CStockCancelItem CJyStockCancelWnd::ItemOfRow(CListCtrl& list, int row)
 {
-    return tradecommon::CStockCancelItem::FromRow(
-        list.GetItemText(row, eColMarket), list.GetItemText(row, eColCode), list.GetItemText(row, eColPrice),
-        list.GetItemText(row, eColQty), list.GetItemText(row, eColType), list.GetItemText(row, eColSide),
-        list.GetItemText(row, eColOrderId));
+    return tradecommon::CCancelRows(list, kCancelColumns).Item(row);
 }
 
 CEntrustRequest* CJyStockCancelWnd::MakeDeleteRequest(const tradecommon::CStockCancelItem& item,
@@ -87,31 +85,12 @@ CEntrustRequest* CJyStockCancelWnd::MakeDeleteRequest(const tradecommon::CStockC
 
 void CJyStockCancelWnd::OnBnClickedCancel()
 {
-    std::vector<tradecommon::CStockCancelItem> items;
-    // The row count is read again after each row.
-    for (int row = 0; m_list.GetSafeHwnd() && row < m_list.GetItemCount(); ++row)
-        if (tradecommon::HasQuantity(m_list.GetItemText(row, eColOutstanding)) && m_list.GetCheck(row))
-            items.push_back(ItemOfRow(m_list, row));
-    if (!items.empty()) {
-        EnableButtons(FALSE);
-    } else {
-        const std::shared_ptr<const bool> alive = AliveToken();
-        MessageBox(kNothingTicked, kPromptCaption, MB_OK);
-        if (!*alive)
-            return;
-    }
-    if (m_runner.Start(std::move(items)) == tradecommon::CCancelRunner::EStep::Done)
-        RunEnded();
+    CancelTicked();
 }
 
 void CJyStockCancelWnd::OnBnClickedCancelAll()
 {
-    const std::shared_ptr<const bool> alive = AliveToken();
-    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES || !*alive)
-        return;
-    if (m_list.GetSafeHwnd())
-        m_list.CheckHeader(1);
-    OnBnClickedCancel();
+    CancelAll();
 }
 
 void CJyStockCancelWnd::SendCancel(const tradecommon::CStockCancelItem& item)
@@ -126,16 +105,8 @@ void CJyStockCancelWnd::OnResponse(CRequest* request)
         CJyStockListPage::OnResponse(request);
         return;
     }
-    switch (m_runner.OnAnswer(cancel->m_errno)) {
-    case tradecommon::CCancelRunner::EStep::Done: RunEnded(); break;
-    case tradecommon::CCancelRunner::EStep::Failed:
-        // The rest is dropped; the list is not read again and the header
-        // box keeps its state.
-        PopMessage(kCancelCaption, cancel->m_message, MB_OK | MB_ICONEXCLAMATION);
-        EnableButtons(TRUE);
-        break;
-    default: break;
-    }
+    // A refusal drops the rest; the list is not read again.
+    OnCancelAnswer(cancel->m_errno, cancel->m_message);
 }
 
 void CJyStockCancelWnd::EnableButtons(BOOL enable)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trade/common/CancelRunner.h"
+#include "trade/common/StockCancelPage.h"
 #include "trade/hkstock/JyStockListPage.h"
 
 class CListCtrl;
@@ -10,12 +10,12 @@ namespace sablon {
 class CEntrustRequest;
 
 // 撤单: today's orders that still have something outstanding, ticked and
-// cancelled one at a time (撤单), or all of them after a question (全撤);
+// cancelled one at a time (撤单), or all those listed when 全撤 asks;
 // the next cancel goes out when the previous one was accepted, a refused
 // one ends the run with the server's message. 200 ms after a run that
 // ended well (or found nothing ticked) the orders are read again. The page
 // reads the orders itself; "刷新通知" changes nothing here.
-class CJyStockCancelWnd : public CJyStockListPage, private tradecommon::CCancelSender {
+class CJyStockCancelWnd : public CJyStockListPage, private tradecommon::CStockCancelPage {
 public:
     static constexpr UINT IDD = 3019;
     enum : UINT {
@@ -37,7 +37,7 @@ public:
     // The cancel of an order row of the fifteen order columns: its 市场,
     // 证券代码, 委托价格, 委托数量 (the order's, not what is outstanding),
     // 交易类型, 操作 and 委托编号 texts.
-    static tradecommon::CStockCancelItem ItemOfRow(const CListCtrl& list, int row);
+    static tradecommon::CStockCancelItem ItemOfRow(CListCtrl& list, int row);
     // The delete request of a queued cancel, for the account.
     static CEntrustRequest* MakeDeleteRequest(const tradecommon::CStockCancelItem& item,
                                               const CTradeAccount& account);
@@ -60,11 +60,12 @@ protected:
 
 private:
     void SendCancel(const tradecommon::CStockCancelItem& item) override;
-    void EnableButtons(BOOL enable);
+    CTradeView& Page() override { return *this; }
+    CListCtrl& OrderList() override { return m_list; }
+    void EnableButtons(BOOL enable) override;
     // The queue is empty: buttons back, header box cleared, a re-read soon.
-    void RunEnded();
+    void RunEnded() override;
 
-    tradecommon::CCancelRunner m_runner;
     CButtonEx m_cancel;
     CButtonEx m_cancelAll;
 };

@@ -203,7 +203,8 @@ int CJyStockOrderWnd::OnLoadOrder(const CCommand& command)
     const bool same = m_stock.IsAvailable() && now == next && m_code.GetSelectedStockCode() == m_stock.GetCode();
     m_code.SetCurSelStock(command.m_stock);
     // The picker tells of a new security only; the same one loaded again
-    // still takes this order's price and quantity from the next quote.
+    // still takes this order's price and quantity from the quote panel,
+    // which tells its quote again.
     if (same)
         OnStockSelected(0);
     ShowInChart();

@@ -2,14 +2,11 @@
 
 #include "engine/Style.h"
 #include "platform/qt/DataExchange.h"
-#include "platform/qt/MessageBox.h"
-#include "trade/common/ListCells.h"
 #include "trade/stock/EntrustRequest.h"
 #include "trade/stock/StockCache.h"
 #include "trade/stock/StockListColumns.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace mirrel {
 
@@ -17,18 +14,19 @@ namespace {
 
 constexpr int kOrdersFlag = 2;
 const char* const kCountFormat = "查询结果：共 %d 条记录";
-const char* const kPromptCaption = "提示";
-const char* const kNothingTicked = "请先选择需要撤单的委托";
-const char* const kCancelAllQuestion = "确定撤销所有委托?";
-const char* const kCancelCaption = "撤单提示";
 // The request's action that deletes an order.
 constexpr int kDeleteAction = 1;
 
 using C = CStockListColumns;
 
+// Where a row's cancel is read.
+constexpr tradecommon::TCancelColumns kCancelColumns = {C::eOrderMarket, C::eOrderCode, C::eOrderPrice,
+                                                        C::eOrderQty,    C::eOrderType, C::eOrderSide,
+                                                        C::eOrderNo,     C::eOrderOutstanding};
+
 } // namespace
 
-CJyStockCancelWnd::CJyStockCancelWnd() : CJyStockListPage(IDD), m_runner(*this) {}
+CJyStockCancelWnd::CJyStockCancelWnd() : CJyStockListPage(IDD), CStockCancelPage(kCancelColumns) {}
 
 void CJyStockCancelWnd::DoDataExchange(CDataExchange* dx)
 {
@@ -94,35 +92,12 @@ void CJyStockCancelWnd::RefreshList()
 
 void CJyStockCancelWnd::OnBnClickedCancel()
 {
-    std::vector<tradecommon::CStockCancelItem> items;
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        if (!tradecommon::HasQuantity(m_list.GetItemText(row, C::eOrderOutstanding)) || !m_list.GetCheck(row))
-            continue;
-        items.push_back(tradecommon::CStockCancelItem::FromRow(
-            m_list.GetItemText(row, C::eOrderMarket), m_list.GetItemText(row, C::eOrderCode),
-            m_list.GetItemText(row, C::eOrderPrice), m_list.GetItemText(row, C::eOrderQty),
-            m_list.GetItemText(row, C::eOrderType), m_list.GetItemText(row, C::eOrderSide),
-            m_list.GetItemText(row, C::eOrderNo)));
-    }
-    if (items.empty()) {
-        const std::shared_ptr<const bool> alive = AliveToken();
-        MessageBox(kNothingTicked, kPromptCaption, MB_OK);
-        if (*alive)
-            RunEnded();
-        return;
-    }
-    EnableButtons(FALSE);
-    if (m_runner.Start(std::move(items)) == tradecommon::CCancelRunner::EStep::Done)
-        RunEnded();
+    CancelTicked();
 }
 
 void CJyStockCancelWnd::OnBnClickedCancelAll()
 {
-    const std::shared_ptr<const bool> alive = AliveToken();
-    if (MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES || !*alive)
-        return;
-    m_list.CheckHeader(1);
-    OnBnClickedCancel();
+    CancelAll();
 }
 
 CEntrustRequest* CJyStockCancelWnd::MakeDeleteRequest(const tradecommon::CStockCancelItem& item,
@@ -147,17 +122,8 @@ void CJyStockCancelWnd::SendCancel(const tradecommon::CStockCancelItem& item)
 void CJyStockCancelWnd::OnResponse(CRequest* request)
 {
     auto* answer = dynamic_cast<CEntrustRequest*>(request);
-    if (!answer || answer->m_name != CEntrustRequest::kName)
-        return;
-    switch (m_runner.OnAnswer(answer->m_errno)) {
-    case tradecommon::CCancelRunner::EStep::Done: RunEnded(); break;
-    case tradecommon::CCancelRunner::EStep::Failed:
-        // The rest is dropped; the header box keeps its state.
-        PopMessage(kCancelCaption, answer->m_message, MB_OK | MB_ICONEXCLAMATION);
-        EnableButtons(TRUE);
-        break;
-    default: break;
-    }
+    if (answer && answer->m_name == CEntrustRequest::kName)
+        OnCancelAnswer(answer->m_errno, answer->m_message);
 }
 
 void CJyStockCancelWnd::EnableButtons(BOOL enable)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trade/common/CancelRunner.h"
+#include "trade/common/StockCancelPage.h"
 #include "trade/stock/JyStockListPage.h"
 
 #include <string>
@@ -13,10 +13,10 @@ namespace mirrel {
 class CEntrustRequest;
 
 // "撤单": today's orders with an outstanding quantity, ticked and cancelled
-// one at a time (撤单), or all of them (全撤); the next cancel goes out when
-// the previous one was answered without error. Ticks of orders still listed
-// survive a refill.
-class CJyStockCancelWnd : public CJyStockListPage, private tradecommon::CCancelSender {
+// one at a time (撤单), or all those listed when 全撤 asks; the next cancel
+// goes out when the previous one was answered without error. Ticks of
+// orders still listed survive a refill.
+class CJyStockCancelWnd : public CJyStockListPage, private tradecommon::CStockCancelPage {
 public:
     enum : UINT {
         IDD = 2009,
@@ -43,10 +43,11 @@ protected:
 
 private:
     void SendCancel(const tradecommon::CStockCancelItem& item) override;
-    void EnableButtons(BOOL enable);
-    void RunEnded();
+    CTradeView& Page() override { return *this; }
+    CListCtrl& OrderList() override { return m_list; }
+    void EnableButtons(BOOL enable) override;
+    void RunEnded() override;
 
-    tradecommon::CCancelRunner m_runner;
     CButtonEx m_cancel;
     CButtonEx m_cancelAll;
 };
