@@ -5,6 +5,7 @@
 #include "engine/Market.h"
 #include "engine/NumberText.h"
 #include "engine/StockNowRequestEx.h"
+#include "platform/core/Str.h"
 #include "trade/futures/ViewDialogs.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
@@ -21,6 +22,7 @@
 #include "trade/futures/QueryMaxQtyRequest.h"
 #include "trade/common/ResourceScope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -139,7 +141,6 @@ void CJyFuturesOrderTicket::OnInitialUpdate()
     CTradeView::OnInitialUpdate();
     LoadSettings();
     m_qty.SetWindowText("1");
-    m_decimals = kStartDecimals;
     m_buyCaption = "买入";
     m_sellCaption = "卖出";
     m_buy.SetTextColor(kBuyTextColour);
@@ -211,11 +212,65 @@ std::string CJyFuturesOrderTicket::Text(CWnd& control) const
     return text;
 }
 
-std::string CJyFuturesOrderTicket::FormatPrice(double value) const
+int CJyFuturesOrderTicket::Decimals() const
+{
+    if (!m_instrument.IsAvailable())
+        return kStartDecimals;
+    const LONG precision = m_instrument.GetPrecision();
+    return precision >= 0 && precision <= kMostDecimals ? int(precision) : kStartDecimals;
+}
+
+std::string CJyFuturesOrderTicket::PriceText(double value, int decimals)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", m_decimals, value);
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, kMostDecimals), value);
     return buffer;
+}
+
+std::string CJyFuturesOrderTicket::FormatPrice(double value) const
+{
+    return PriceText(value, Decimals());
+}
+
+bool CJyFuturesOrderTicket::ReadTypedPrice(const std::string& text, int decimals, double& value,
+                                           std::string& written)
+{
+    double typed = 0;
+    if (!ReadDecimal(text, typed))
+        return false;
+    // Digits past the contract's, other than trailing zeros, would be
+    // rounded away by the writing.
+    const std::string number = Trim(text);
+    const size_t dot = number.find('.');
+    size_t end = number.size();
+    if (dot != std::string::npos)
+        while (end > dot + 1 && number[end - 1] == '0')
+            --end;
+    const size_t digits = dot == std::string::npos ? 0 : end - dot - 1;
+    if (decimals < 0 || digits > size_t(decimals))
+        return false;
+    value = typed;
+    written = PriceText(typed, decimals);
+    return true;
+}
+
+std::string CJyFuturesOrderTicket::ChosenContract(const CFutureComboEx& picker)
+{
+    const std::string chosen = picker.GetCode();
+    std::string text;
+    if (picker.GetSafeHwnd())
+        picker.GetWindowText(text);
+    return !chosen.empty() && core::str::CompareNoCase(Trim(text), chosen) == 0 ? chosen : std::string();
+}
+
+void CJyFuturesOrderTicket::ShowPrices()
+{
+    if (m_follow) {
+        ApplyShow(m_show.onQuote);
+        return;
+    }
+    const std::string typed = FormatPrice(DecimalOr(Text(m_price), 0));
+    SetButtonPrices(typed, typed);
 }
 
 void CJyFuturesOrderTicket::RenderButton(CNormalButton& button, const std::string& caption, const std::string& price)
@@ -347,6 +402,8 @@ void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
     }
     const std::string exchange = CFuturesTables::GetExchangeByCommodity(code);
     m_instrument.SetCode(CMarket::GetMarketID(exchange.c_str()), code);
+    // The prices shown so far were the previous contract's.
+    ShowPrices();
     m_qty.SetWindowText("1");
     // The lots shown were the previous contract's: none until this one's
     // answer comes.
@@ -362,8 +419,8 @@ void CJyFuturesOrderTicket::ClearContract()
 {
     if (m_quoteId)
         CancelRequest(std::exchange(m_quoteId, 0));
-    SetButtonPrices(FormatPrice(0), FormatPrice(0));
     m_instrument = CStock();
+    SetButtonPrices(FormatPrice(0), FormatPrice(0));
     m_buy.EnableWindow(TRUE);
     m_sell.EnableWindow(TRUE);
     SetItemText(IDC_TICKET_BUY_QTY, "");
@@ -375,10 +432,8 @@ void CJyFuturesOrderTicket::OnQuote()
 {
     if (m_instrument.NewPrice() < kNoPrice)
         return;
-    if (m_follow) {
-        m_decimals = int(m_instrument.GetPrecision());
+    if (m_follow)
         ApplyShow(m_show.onQuote);
-    }
     if (!m_firstQuote) {
         m_firstQuote = 1;
         RequestMaxQty();
@@ -475,12 +530,12 @@ bool CJyFuturesOrderTicket::ReadPrice(TTicketOrder& order, bool buy)
         order.price = ResolvePrice(text, buy);
         return true;
     }
+    // Read whole and sent as the box shows it, in the contract's digits.
     double typed = 0;
-    if (!ReadDecimal(Trim(text), typed) || typed <= 0) {
+    if (!ReadTypedPrice(text, Decimals(), typed, order.price) || typed <= 0) {
         Refuse("请输入有效价格！", &m_price);
         return false;
     }
-    order.price = Trim(text);
     order.deviation = DeviationQuestion(typed);
     return true;
 }
@@ -560,9 +615,10 @@ std::vector<std::string> CJyFuturesOrderTicket::ConfirmLines(const std::string& 
     return lines;
 }
 
-bool CJyFuturesOrderTicket::ContractCode(std::string& code)
+bool CJyFuturesOrderTicket::ContractCode(std::string& listed, std::string& code)
 {
-    code = QuoteCodeOfContract(Text(m_picker));
+    listed = ChosenContract(m_picker);
+    code = QuoteCodeOfContract(listed);
     if (code.empty()) {
         Refuse("请输入有效合约代码！", &m_picker);
         return false;
@@ -789,8 +845,7 @@ LRESULT CJyFuturesOrderTicket::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     }
     if (message == CPriceComboEx::kPriceTypedMessage) {
         m_follow = false;
-        const std::string typed = FormatPrice(DecimalOr(Text(m_price), 0));
-        SetButtonPrices(typed, typed);
+        ShowPrices();
         return 0;
     }
     return CTradeView::WindowProc(message, wParam, lParam);

@@ -46,7 +46,7 @@ public:
     static constexpr UINT_PTR kMaxQtyTimer = 102; // asks for openable quantities after an order
     static constexpr UINT_PTR kSpareTimer = 101;  // killed with the window
     static constexpr UINT kMaxQtyDelay = 1000;    // milliseconds after a successful order
-    static constexpr int kStartDecimals = 3;      // price decimals until a quote tells
+    static constexpr int kStartDecimals = 3;      // price decimals while no contract is chosen
     // The market rule of the Hong Kong index and A50 contracts: a limit this
     // far from the last price.
     static constexpr double kMarketDistance = 400.0;
@@ -93,6 +93,16 @@ public:
     // or "5.0"), 0 for anything else ("5abc", "1e3", "2.5"), which the send
     // refuses.
     static int TypedQuantity(const std::string& text);
+    // A typed price read whole ("+3515" and "3515." are 3515) and written in
+    // `decimals` digits ("3515.000"), the one form the box shows and the
+    // order carries; false when the text is no price or has more digits than
+    // that, which writing it so would change.
+    static bool ReadTypedPrice(const std::string& text, int decimals, double& value, std::string& written);
+    static std::string PriceText(double value, int decimals);
+    // The picker's chosen contract in the list's spelling when the picker's
+    // text names it, case and blanks around aside ("cl2001 " for "CL2001");
+    // empty when the text names no chosen contract.
+    static std::string ChosenContract(const CFutureComboEx& picker);
     // The contract a quote's instrument stands for: its code with the two
     // year digits of its futures year-month put before its month ("CL01"
     // of 2027 is "CL2701"); empty for a code too short.
@@ -166,8 +176,9 @@ protected:
     // "对手价" and "最新价" become the price they stand for.
     std::string ResolvePrice(const std::string& price, bool buy) const;
     bool CheckQuantity(int& quantity);
-    // The contract code sent: the picker's text less its year.
-    bool ContractCode(std::string& code);
+    // The contract chosen, as the list spells it, and the code sent: that
+    // less its year.
+    bool ContractCode(std::string& listed, std::string& code);
     // Fills type and price, the market rule included (read on the commodity
     // code where the request has one, else on the contract code); false (and
     // the message) when a market order has no last price to stand on.
@@ -195,7 +206,13 @@ protected:
     void ApplyShow(const EShow* table);
     void SetButtonPrices(const std::string& buy, const std::string& sell);
     void SetButtonCaptions(const std::string& buy, const std::string& sell);
+    // The chosen contract's digits, known from the quote database the
+    // moment it is chosen, whether or not a quote has come.
+    int Decimals() const;
     std::string FormatPrice(double value) const;
+    // The buttons show the chosen contract's prices: the mode's while
+    // following the quote, else the typed price.
+    void ShowPrices();
     std::string Text(CWnd& control) const;
     // Sets the text of a control named by its futures id.
     void SetItemText(UINT id, const std::string& text);
@@ -219,7 +236,6 @@ protected:
     int m_firstQuote = 0;
     bool m_follow = true;
     CTradeConfig m_settings;
-    int m_decimals = kStartDecimals;
 
 private:
     void OnQuote();
