@@ -351,37 +351,44 @@ void CJyFuturesOrderTicket::SendChartFollow()
 void CJyFuturesOrderTicket::RequestMaxQty()
 {
     const std::string code = ContractQueryCode();
-    // The answer counts the deals made so far: a later one asks again.
-    m_dealsAsked = {code, DealsOfContract(code)};
+    // The answer counts the lots as they are now: a later change asks again.
+    m_askedCode = code;
+    m_askedLots = LotsOfContract(code);
     CCommand command(kMaxQtyCommand, CCmdVal(code), "");
     SendCommand(GetParent(), &command);
 }
 
-bool CJyFuturesOrderTicket::IsDealOf(const TMatchRecord& deal, const std::string& code)
+bool CJyFuturesOrderTicket::IsOfContract(const std::string& commodity, const std::string& contract,
+                                         const std::string& code)
 {
-    const std::string& contract = deal.ContractNo;
     const std::string tail = contract.size() > kYearLength ? contract.substr(contract.size() - kYearLength) : contract;
-    return !code.empty() &&
-           (deal.CommodityNo + contract == code || deal.CommodityNo == code || deal.CommodityNo + tail == code);
+    return !code.empty() && (commodity + contract == code || commodity == code || commodity + tail == code);
 }
 
-int CJyFuturesOrderTicket::DealsOfContract(const std::string& code) const
+CJyFuturesOrderTicket::TLots CJyFuturesOrderTicket::LotsOfContract(const std::string& code) const
 {
+    TLots lots;
     const CHalvaneCache* cache = CHalvaneCache::Find(CHalvaneCache::GetCacheList(), m_account);
     if (!cache || code.empty())
-        return 0;
-    int deals = 0;
+        return lots;
     for (const TMatchRecord& deal : cache->Matches())
-        deals += IsDealOf(deal, code) ? 1 : 0;
-    return deals;
+        lots.deals += IsOfContract(deal.CommodityNo, deal.ContractNo, code) ? 1 : 0;
+    for (const THoldRecord& hold : cache->RawHolds()) {
+        if (!IsOfContract(hold.CommodityNo, hold.ContractNo, code))
+            continue;
+        const size_t side = hold.Direct == "B" ? 0 : 1;
+        lots.held[side] += hold.TradeVol;
+        lots.frozen[side] += hold.FrozenVol;
+    }
+    return lots;
 }
 
-void CJyFuturesOrderTicket::OnDealsChanged()
+void CJyFuturesOrderTicket::OnLotsChanged()
 {
     const std::string code = ContractQueryCode();
     if (code.empty())
         return;
-    if (code != m_dealsAsked.code || DealsOfContract(code) != m_dealsAsked.deals)
+    if (code != m_askedCode || !(LotsOfContract(code) == m_askedLots))
         RequestMaxQty();
 }
 
@@ -499,8 +506,8 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
 int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
 {
     if (command && command->m_name == kRefreshNotice) {
-        if (IntOr(command->m_value.GetText(), 0) & CHalvaneCache::eMatches)
-            OnDealsChanged();
+        if (IntOr(command->m_value.GetText(), 0) & (CHalvaneCache::eMatches | CHalvaneCache::eHolds))
+            OnLotsChanged();
         return 1;
     }
     if (command && command->m_name == kShowContract) {

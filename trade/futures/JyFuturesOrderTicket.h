@@ -23,7 +23,6 @@ namespace futures {
 
 class CEntrustRequest;
 class CQueryMaxQtyRequest;
-struct TMatchRecord;
 
 // What the quick and the standard ticket share: the contract picker, the
 // quantity, the price box with its four modes or a typed price, the two
@@ -193,13 +192,25 @@ protected:
     // Sends the order; its result names the order's contract and price.
     void CommitOrder(TTicketOrder order);
 
+    // What the account's cache says of a contract's lots: its deals, and
+    // the lots held and frozen by close orders on either side.
+    struct TLots {
+        int deals = 0;
+        int held[2] = {0, 0};   // long, short
+        int frozen[2] = {0, 0};
+        bool operator==(const TLots&) const = default;
+    };
+
     // Asks for the openable and closable lots of the ticket's contract.
     void RequestMaxQty();
-    // A deal changed the account's lots: asked again when one of the
-    // ticket's contract came since the last question (可平 after a fill).
-    void OnDealsChanged();
-    int DealsOfContract(const std::string& code) const;
-    static bool IsDealOf(const TMatchRecord& deal, const std::string& code);
+    // A deal or a position changed the account's lots: asked again when
+    // those of the ticket's contract changed since the last question (可平
+    // after a fill, or after a close order was placed or ended).
+    void OnLotsChanged();
+    TLots LotsOfContract(const std::string& code) const;
+    // Whether a record of that commodity and contract is of the ticket's
+    // contract code (futures "CL2701", or the quote code "CL01").
+    static bool IsOfContract(const std::string& commodity, const std::string& contract, const std::string& code);
     void SendChartFollow();
     void SubscribeQuote();
     void SelectDefaultMode();
@@ -259,11 +270,8 @@ private:
         std::string price;
     };
     std::map<int, TSent> m_sent; // orders in flight: what their result names
-    struct TDealsAsked {
-        std::string code;
-        int deals = 0;
-    };
-    TDealsAsked m_dealsAsked; // the contract last asked about and its deals then
+    std::string m_askedCode; // the contract last asked about
+    TLots m_askedLots;       // and its lots then
 };
 
 } // namespace futures
