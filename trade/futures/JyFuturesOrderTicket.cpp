@@ -90,6 +90,9 @@ CJyFuturesOrderTicket::ConditionOpener& Opener()
 } // namespace
 
 const char* const CJyFuturesOrderTicket::kModeTexts[eModeCount] = {"对手价", "最新价", "超价", "市价"};
+const char* const CJyFuturesOrderTicket::kKeepContract = "记住合约";
+const char* const CJyFuturesOrderTicket::kKeptContract = "取合约";
+const char* const CJyFuturesOrderTicket::kViewRoute = "视图";
 
 void CJyFuturesOrderTicket::SetConditionOpener(ConditionOpener opener)
 {
@@ -392,12 +395,32 @@ void CJyFuturesOrderTicket::OnLotsChanged()
         RequestMaxQty();
 }
 
+void CJyFuturesOrderTicket::KeepContract(const std::string& code)
+{
+    if (code == m_kept)
+        return;
+    m_kept = code;
+    CCommand keep(kKeepContract, CCmdVal(code), kViewRoute);
+    keep.m_params.push_back(std::to_string(m_templateId));
+    SendCommand(GetParent(), &keep);
+}
+
+std::string CJyFuturesOrderTicket::KeptContract()
+{
+    CCommand ask(kKeptContract, CCmdVal(std::string()), kViewRoute);
+    ask.m_params.push_back(std::to_string(m_templateId));
+    SendCommand(GetParent(), &ask);
+    return ask.m_value.GetText();
+}
+
 void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
 {
     m_firstQuote = 0;
     LoadSettings();
     SelectDefaultMode();
     m_follow = true;
+    // Kept by the view for this kind of ticket on the next page.
+    KeepContract(m_picker.GetCode());
     const std::string code = m_picker.GetSelectedStockCode();
     if (code.empty()) {
         ClearContract();
@@ -489,9 +512,14 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
         return;
     if (auto* list = dynamic_cast<CContractListInfoRequest*>(request)) {
         m_picker.InitCodeList(list->contracts);
-        // A contract shown before the list came is chosen now.
-        if (!m_shownContract.empty())
-            m_picker.SetFutureCode(std::exchange(m_shownContract, std::string()));
+        // A contract shown before the list came is chosen now; else the one
+        // this ticket had on the page before (every page change builds the
+        // tickets again).
+        std::string code = std::exchange(m_shownContract, std::string());
+        if (code.empty())
+            code = KeptContract();
+        if (!code.empty())
+            m_picker.SetFutureCode(code);
     } else if (request->m_name == CEntrustRequest::kName) {
         if (auto* answer = dynamic_cast<CEntrustRequest*>(request))
             OnOrderAnswer(*answer);

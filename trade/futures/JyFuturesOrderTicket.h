@@ -51,6 +51,14 @@ public:
     static constexpr double kMarketDistance = 400.0;
 
     static const char* const kModeTexts[eModeCount];
+    // Every page change builds the tickets again; the view keeps each kind
+    // of ticket's contract (its template id the first parameter) between
+    // them: a ticket tells it its choice ("记住合约", the contract the value)
+    // and asks for it when its contract list comes ("取合约", the view
+    // writes the value). Routed to reach the view through the pages.
+    static const char* const kKeepContract;
+    static const char* const kKeptContract;
+    static const char* const kViewRoute;
 
     // Opens the conditional-order editor for the account and contract; true
     // when a condition was saved. The plug-in that has the editor sets it.
@@ -253,6 +261,9 @@ private:
     void OnOrderAnswer(CEntrustRequest& answer);
     void OnCondition();
     void RenderButton(CNormalButton& button, const std::string& caption, const std::string& price);
+    // Tells the view the contract this kind of ticket has; asks it for it.
+    void KeepContract(const std::string& code);
+    std::string KeptContract();
 
     UINT m_templateId;
     TModeShow m_show;
@@ -265,6 +276,7 @@ private:
     std::string m_sellCaption;
     CBrush m_nullBrush;
     std::string m_shownContract;                // "显示合约" waiting for the contract list
+    std::string m_kept;                         // the contract the view was told of
     struct TSent {
         std::string contract;
         std::string price;
