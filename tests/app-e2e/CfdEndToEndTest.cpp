@@ -69,6 +69,9 @@ constexpr UINT kContractList = 5021;
 constexpr UINT kPrice = 5011;
 constexpr UINT kQuantity = 5012;
 constexpr UINT kBuy = 5052;
+constexpr UINT kSell = 5050;
+constexpr UINT kClose = 5099;     // "平仓"
+constexpr UINT kSellLots = 5126;  // "可开<=%d  可平 %d" of a sell
 constexpr UINT kList = 5020;
 constexpr UINT kCancel = 5035;
 constexpr UINT kCancelAll = 5037;
@@ -588,6 +591,40 @@ TEST_F(CfdEndToEnd, PositionListClosesAndCancelAllSendsEachOrdersNumber)
     }
     for (const auto& box : CTestHooks::MessageBoxes())
         EXPECT_NE(box.caption, "委托提示") << box.text;
+}
+
+// A resting close freezes the lot the quick ticket could close; 全部撤单
+// gives it back, and the ticket shows it closable again as the position
+// list shows it available.
+TEST_F(CfdEndToEnd, AfterCancelAllTheQuickTicketCanCloseWhatThePositionHoldsAgain)
+{
+    TTradePage open;
+    ASSERT_TRUE(OpenCfdTradePage(open));
+    auto [view, cache, page, positions, orders] = open;
+    Buy(page, 1);
+    ASSERT_TRUE(RunUntil([&] { return Rows(positions) == 1; }));
+    auto& ticket = page->Container().Quick();
+    CWnd* sellLots = CTestHooks::FindControl(&ticket, kSellLots);
+    auto closable = [&](const char* lots) {
+        const std::string text = CTestHooks::GetText(sellLots);
+        return text.size() > 6 && text.substr(text.size() - 6) == std::string("可平 ") + lots;
+    };
+    ASSERT_TRUE(RunUntil([&] { return closable("1"); })) << CTestHooks::GetText(sellLots);
+
+    // A sell far above the market closing the lot rests and freezes it.
+    CTestHooks::Click(CTestHooks::FindControl(&ticket, kClose));
+    CTestHooks::SetText(CTestHooks::FindControl(&ticket, kQuantity), "1");
+    CTestHooks::SetText(CTestHooks::FindControl(&ticket, kPrice), Crude().Price(Crude().startPrice * 2));
+    CTestHooks::QueueModalAnswer(IDOK);
+    CTestHooks::Click(CTestHooks::FindControl(&ticket, kSell));
+    ASSERT_TRUE(RunUntil([&] { return Rows(orders) == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return closable("0"); })) << CTestHooks::GetText(sellLots);
+
+    CTestHooks::QueueMessageBoxAnswer(IDYES);
+    CTestHooks::Click(CTestHooks::FindControl(page->Second(), kCancelAll));
+    ASSERT_TRUE(RunUntil([&] { return Rows(orders) == 0; }));
+    EXPECT_TRUE(RunUntil([&] { return closable("1"); })) << CTestHooks::GetText(sellLots);
+    EXPECT_EQ(CTestHooks::GetText(sellLots).rfind("可开<=", 0), 0u);
 }
 
 // A position closed by a double click hands its contract ("CL2701") to the

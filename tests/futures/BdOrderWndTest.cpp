@@ -109,7 +109,7 @@ TEST_F(BdOrderWndTest, TypedPriceFarFromTheLastAsksFirst)
             EXPECT_TRUE(boxes.empty()) << c.price;
         }
         ASSERT_TRUE(Order()) << c.price;
-        EXPECT_EQ(Order()->order_price, c.price);
+        EXPECT_EQ(Order()->order_price, std::string(c.price) + ".000"); // in CL01's digits
         server.Answer(Order(), FakeFuturesServer::Ok());
     }
 }
@@ -204,6 +204,34 @@ TEST_F(BdOrderWndTest, QuoteAnsweredInsideTheSubscriptionReachesTheButtons)
     }
 }
 
+// The buttons and the price spin show the chosen contract's prices in its
+// own digits from its choice on: after the index contract (no decimals),
+// CL2006 (three) before its first last price, and a price stepped there.
+TEST_F(BdOrderWndTest, ButtonsAndSpinShowTheChosenContractsDigitsBeforeItsFirstLastPrice)
+{
+    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
+        SCOPED_TRACE(flavour->build);
+        Quote(kHk, "HSI06", 25000, 24999, 25001);
+        Quote(kCme, "CL06", 0, 3599.75f, 3600.25f, 0.25f);
+        auto ticket = Make(*flavour);
+        Choose(*ticket, "HSI1906");
+        EXPECT_EQ(ticket->GetButtonPrice(true), "25001");
+        Choose(*ticket, "CL2006");
+        EXPECT_EQ(ticket->GetButtonPrice(true), "3600.250");
+        EXPECT_EQ(ticket->GetButtonPrice(false), "3599.750");
+        TypePrice(*ticket, "3600");
+        NMUPDOWN up {};
+        up.hdr.hwndFrom = Item(*ticket, IDC_TICKET_PRICE_SPIN)->GetSafeHwnd();
+        up.hdr.idFrom = Item(*ticket, IDC_TICKET_PRICE_SPIN)->GetDlgCtrlID();
+        up.hdr.code = UDN_DELTAPOS;
+        up.iDelta = -1;
+        ticket->SendMessage(WM_NOTIFY, WPARAM(up.hdr.idFrom), LPARAM(&up));
+        EXPECT_EQ(Get(*ticket, IDC_TICKET_PRICE), "3600.250");
+        EXPECT_EQ(ticket->GetButtonPrice(true), "3600.250");
+        ticket->DestroyWindow();
+    }
+}
+
 TEST_F(BdOrderWndTest, PriceModesAndTheMarketRule)
 {
     NoConfirm();
@@ -263,11 +291,28 @@ TEST_F(BdOrderWndTest, RefusedEntriesFocusTheFieldToMend)
         const char* stop;
         const char* floating;
         const char* price;
-        const char* message;
+        const char* message; // empty: taken, and sent as below
         UINT focus;
         const char* profit = "";
+        const char* typedCode = nullptr; // the picker's text typed over the chosen contract
+        const char* contract = "CL01";   // sent
+        const char* sent = "";           // the price sent
     };
     const Case cases[] = {
+        // A typed contract is a listed one, case aside, sent in the list's
+        // spelling; any other text is refused.
+        {"CL2001", "1", "", "", "3515", "", 0, "", "Cl2001", "CL01", "3515.000"},
+        {"CL2001", "1", "", "", "3515", "", 0, "", " cl2001 ", "CL01", "3515.000"},
+        {"CL2001", "1", "", "", "3515", "请输入有效合约代码！", IDC_TICKET_PICKER, "", "CL2006"},
+        {"CL2001", "1", "", "", "3515", "请输入有效合约代码！", IDC_TICKET_PICKER, "", "CL200"},
+        // A typed price is read whole and sent in the contract's digits.
+        {"CL2001", "1", "", "", "+3515", "", 0, "", nullptr, "CL01", "3515.000"},
+        {"CL2001", "1", "", "", "3515.", "", 0, "", nullptr, "CL01", "3515.000"},
+        {"CL2001", "1", "", "", " 3515.25 ", "", 0, "", nullptr, "CL01", "3515.250"},
+        {"CL2001", "1", "", "", "3515.1250", "", 0, "", nullptr, "CL01", "3515.125"},
+        // More digits than the contract's would be rounded away: refused.
+        {"CL2001", "1", "", "", "3515.1255", "请输入有效价格！", IDC_TICKET_PRICE},
+        {"CL2001", "1", "", "", "+-3515", "请输入有效价格！", IDC_TICKET_PRICE},
         {"CL2001", "0", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
         {"CL2001", "-2", "", "", "", "委托数量不能小于0!", IDC_TICKET_QTY},
         // A quantity is the whole text: never its leading digits.
@@ -288,12 +333,15 @@ TEST_F(BdOrderWndTest, RefusedEntriesFocusTheFieldToMend)
         {"CL2001", "1", "", "", "0x10", "请输入有效价格！", IDC_TICKET_PRICE},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " " + (c.typedCode ? c.typedCode : ""));
         CTestHooks::Reset();
         auto ticket = Make();
         if (*c.code) {
             Choose(*ticket, c.code);
             Quote(kCme, "CL01", 3515, 3510, 3520);
         }
+        if (c.typedCode)
+            Set(*ticket, IDC_TICKET_PICKER, c.typedCode);
         Set(*ticket, IDC_TICKET_QTY, c.qty);
         Set(*ticket, IDC_TICKET_STOP, c.stop);
         Set(*ticket, IDC_TICKET_FLOAT, c.floating);
@@ -301,6 +349,14 @@ TEST_F(BdOrderWndTest, RefusedEntriesFocusTheFieldToMend)
         if (*c.price)
             TypePrice(*ticket, c.price);
         Press(*ticket, IDC_TICKET_BUY);
+        if (!*c.message) {
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>());
+            ASSERT_TRUE(Order());
+            EXPECT_EQ(Order()->contract_no, c.contract);
+            EXPECT_EQ(Order()->order_price, c.sent);
+            server.Answer(Order(), FakeFuturesServer::Ok());
+            continue;
+        }
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.message}) << c.message;
         EXPECT_TRUE(Focused(Item(*ticket, c.focus))) << c.message;
         EXPECT_FALSE(Order()) << c.message;

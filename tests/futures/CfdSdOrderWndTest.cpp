@@ -166,7 +166,8 @@ TEST_F(CfdSdOrderWndTest, OrdersCarryTheCodeAndFuturesYearWithTheCfdTypes)
         const char* price;
     };
     const Case cases[] = {
-        {"typed price", 1, 20000, -1, "19990", true, "1", "19990"},
+        // A typed price goes in the contract's digits (here one).
+        {"typed price", 1, 20000, -1, "19990", true, "1", "19990.0"},
         {"index market buy: a limit 400 above", 1, 20000, CJyFuturesOrderTicket::eMarket, "", true, "1", "20400.0"},
         {"index market sell: a limit 400 below", 2, 20000, CJyFuturesOrderTicket::eMarket, "", false, "1", "19600.0"},
         {"A50 market order keeps the rule", 3, 13000, CJyFuturesOrderTicket::eMarket, "", true, "1", "13400.0"},
@@ -278,7 +279,7 @@ TEST_F(CfdSdOrderWndTest, PointCheckMeasuresThePriceDifferenceAndCancelSendsNoth
     Press(*ticket, IDC_TICKET_BUY);
     EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
     ASSERT_TRUE(Order());
-    EXPECT_EQ(Order()->order_price, "20040");
+    EXPECT_EQ(Order()->order_price, "20040.0");
     server.Answer(Order(), FakeFuturesServer::Ok());
     CTestHooks::Reset();
 

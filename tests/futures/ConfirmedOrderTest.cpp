@@ -3,7 +3,11 @@
 // disturbed (quote clicks and keyboard-sprite picks of other contracts and
 // markets, pushes that refill the lists and move the quotes, typing into
 // the ticket), and 确定 must send the body of the undisturbed order, byte
-// for byte, with a result that names what was sent.
+// for byte, with a result that names what was sent. The undisturbed order
+// carries its price in its own contract's digits, however the contract came
+// to the ticket (chosen at once, or after another contract of other digits:
+// from the list, by a quote click, by a double-clicked position, after a
+// typed price, before the contract's first last price).
 
 #include "tests/futures/TicketFixture.h"
 
@@ -34,6 +38,17 @@ constexpr int kCfdYear = 201906;
 
 enum EPath { eQuick, eStandard, eClick, eCfdQuick };
 
+// How the order's contract came to the ticket. Every way but the first
+// comes after the Hong Kong index contract (no decimals) was the ticket's.
+enum EArrival {
+    eChosen,       // chosen at once
+    eFromList,     // picked in the ticket's list
+    eQuoteClick,   // 单击品种 of its instrument
+    ePositionClick, // 双击持仓 of a short position in it
+    eTypedFirst,   // "25000" typed for the index, then the contract picked, then the mode
+    eNoLastYet,    // picked while its quote has a bid and an ask but no last price
+};
+
 // Each order path with the order it is opened to.
 struct TOrderCase {
     const char* name;
@@ -45,19 +60,53 @@ struct TOrderCase {
     bool buy;
     bool autoClose;       // the quick ticket's "自动" with lots to close
     bool confirm;         // the settings' confirmation; off: the deviation box is the one asked
+    const char* sent;     // the order's price, in the contract's digits
+    EArrival arrival = eChosen;
 };
 
+constexpr int kOpposite = CJyFuturesOrderTicket::eOpposite;
+constexpr int kLast = CJyFuturesOrderTicket::eLast;
+constexpr int kMarket = CJyFuturesOrderTicket::eMarket;
+
 const TOrderCase kOrders[] = {
-    {"quick, 自动, closing CL2001", eQuick, "CL2001", -1, "3515", "2", false, true, true},
-    {"quick, index market rule", eQuick, "HSI1906", CJyFuturesOrderTicket::eMarket, "", "1", true, false, true},
-    {"quick, 对手价", eQuick, "CL2001", CJyFuturesOrderTicket::eOpposite, "", "1", true, false, true},
-    {"standard, typed sell with spreads", eStandard, "CL2001", -1, "3515", "3", false, false, true},
+    {"quick, 自动, closing CL2001", eQuick, "CL2001", -1, "3515", "2", false, true, true, "3515.000"},
+    {"quick, index market rule", eQuick, "HSI1906", kMarket, "", "1", true, false, true, "25400.0"},
+    {"quick, 对手价", eQuick, "CL2001", kOpposite, "", "1", true, false, true, "3520.000"},
+    {"standard, typed sell with spreads", eStandard, "CL2001", -1, "3515", "3", false, false, true, "3515.000"},
     {"standard, far price asked without a confirmation", eStandard, "CL2001", -1, "35000", "1", true, false,
-     false},
-    {"click-trade", eClick, "CL2001", -1, "3515", "1", true, false, true},
-    {"CFD quick, typed", eCfdQuick, "HSI06", -1, "25000", "1", true, false, true},
-    {"CFD quick, index market rule", eCfdQuick, "HSI06", CJyFuturesOrderTicket::eMarket, "", "2", true, false,
-     true},
+     false, "35000.000"},
+    {"click-trade", eClick, "CL2001", -1, "3515", "1", true, false, true, "3515.000"},
+    {"CFD quick, typed", eCfdQuick, "HSI06", -1, "25000", "1", true, false, true, "25000"},
+    {"CFD quick, index market rule", eCfdQuick, "HSI06", kMarket, "", "2", true, false, true, "25400.0"},
+    // A contract of three decimals after the index contract.
+    {"quick, CL2006 picked after HSI1906", eQuick, "CL2006", kOpposite, "", "1", true, false, true, "3600.250",
+     eFromList},
+    {"quick, CL2006 picked before its last price", eQuick, "CL2006", kOpposite, "", "1", true, false, true,
+     "3600.250", eNoLastYet},
+    {"quick, CL2006 by a quote click", eQuick, "CL2006", kOpposite, "", "1", false, false, true, "3599.750",
+     eQuoteClick},
+    {"quick, CL2006 by a double-clicked position", eQuick, "CL2006", kLast, "", "1", true, false, true,
+     "3600.000", ePositionClick},
+    {"quick, CL2006 picked after a typed price", eQuick, "CL2006", kOpposite, "", "1", true, false, true,
+     "3600.250", eTypedFirst},
+    {"standard, CL2006 picked before its last price", eStandard, "CL2006", kOpposite, "", "1", false, false,
+     true, "3599.750", eNoLastYet},
+    {"standard, CL2006 by a quote click", eStandard, "CL2006", kLast, "", "1", true, false, true, "3600.000",
+     eQuoteClick},
+    {"standard, CL2006 by a double-clicked position", eStandard, "CL2006", -1, "3601.5", "1", true, false, true,
+     "3601.500", ePositionClick},
+    {"click-trade, CL2006 picked after HSI1906", eClick, "CL2006", -1, "3601.5", "1", true, false, true,
+     "3601.500", eFromList},
+    {"CFD quick, CL06 picked after HSI06", eCfdQuick, "CL06", kOpposite, "", "1", true, false, true, "3600.250",
+     eFromList},
+    {"CFD quick, CL06 picked after a typed price", eCfdQuick, "CL06", kOpposite, "", "1", true, false, true,
+     "3600.250", eTypedFirst},
+    {"CFD quick, CL06 picked before its last price", eCfdQuick, "CL06", kOpposite, "", "1", false, false, true,
+     "3599.750", eNoLastYet},
+    {"CFD quick, CL06 by a quote click", eCfdQuick, "CL06", kLast, "", "1", true, false, true, "3600.000",
+     eQuoteClick},
+    {"CFD quick, CL06 by a double-clicked position", eCfdQuick, "CL06", -1, "3601.5", "1", true, false, true,
+     "3601.500", ePositionClick},
 };
 
 // What the floating trade area lets reach the ticket while its box is open.
@@ -118,7 +167,7 @@ protected:
     void QuoteAll(float move)
     {
         Quote(kCme, "CL01", 3515 + move, 3510 + move, 3520 + move, 1, 20);
-        Quote(kCme, "CL06", 3600 + move, 3599 + move, 3601 + move, 1, 20);
+        Quote(kCme, "CL06", 3600 + move, 3599.75f + move, 3600.25f + move, 1, 20);
         Quote(kHongKong, "HSI06", 25000 + move, 24999 + move, 25001 + move, 1, kCfdYear);
         Quote(kHongKong, "MHI06", 20010 + move, 20009 + move, 20011 + move, 1, kCfdYear);
     }
@@ -141,18 +190,13 @@ protected:
         ticket->ShowWindow(SW_SHOW);
         QuoteAll(0);
         if (c.path == eCfdQuick) {
-            auto& cfd = static_cast<CJyCFDSdOrderWnd&>(*ticket);
-            cfd.StartUp();
-            for (size_t i = 0; i < cfd.Contracts().size(); ++i)
-                if (cfd.Contracts()[i].GetCode() == c.contract)
-                    CTestHooks::ChooseItem(&cfd.ContractList(), int(i));
+            static_cast<CJyCFDSdOrderWnd&>(*ticket).StartUp();
+        } else if (c.path == eClick) {
+            GiveContracts(static_cast<CJyFuturesCtOrderWnd&>(*ticket));
         } else {
-            if (c.path == eClick)
-                GiveContracts(static_cast<CJyFuturesCtOrderWnd&>(*ticket));
-            else
-                GiveContracts(static_cast<CJyFuturesOrderTicket&>(*ticket));
-            Picker(*ticket)->SetFutureCode(c.contract);
+            GiveContracts(static_cast<CJyFuturesOrderTicket&>(*ticket));
         }
+        Arrive(*ticket, c);
         if (c.autoClose) {
             CTestHooks::Click(Control(ticket.get(), IDC_TICKET_AUTO));
             MaxQty(*ticket, c.contract, 2, 2);
@@ -175,6 +219,81 @@ protected:
     static CFutureComboEx* Picker(CWnd& ticket)
     {
         return static_cast<CFutureComboEx*>(Control(&ticket, IDC_TICKET_PICKER));
+    }
+
+    // Picks the contract in the ticket's list as the trader does.
+    static void Pick(CTradeView& ticket, const TOrderCase& c, const std::string& contract)
+    {
+        if (c.path == eCfdQuick) {
+            auto& cfd = static_cast<CJyCFDSdOrderWnd&>(ticket);
+            for (size_t i = 0; i < cfd.Contracts().size(); ++i)
+                if (cfd.Contracts()[i].GetCode() == contract)
+                    CTestHooks::ChooseItem(&cfd.ContractList(), int(i));
+            return;
+        }
+        CFutureComboEx* picker = Picker(ticket);
+        for (int i = 0; i < picker->GetCount(); ++i) {
+            std::string item;
+            picker->GetLBText(i, item);
+            if (item == contract)
+                CTestHooks::ChooseItem(picker, i);
+        }
+    }
+
+    // Brings the case's contract to the ticket the case's way.
+    void Arrive(CTradeView& ticket, const TOrderCase& c)
+    {
+        if (c.arrival == eChosen) {
+            if (c.path == eCfdQuick)
+                Pick(ticket, c, c.contract);
+            else
+                Picker(ticket)->SetFutureCode(c.contract);
+            return;
+        }
+        Pick(ticket, c, c.path == eCfdQuick ? "HSI06" : "HSI1906");
+        ASSERT_EQ(ContractOf(ticket, c), c.path == eCfdQuick ? "HSI06" : "HSI1906");
+        CWnd* price = Control(&ticket, IDC_TICKET_PRICE);
+        if (c.arrival == eTypedFirst) {
+            static_cast<CComboBox*>(price)->SetCurSel(-1);
+            CTestHooks::SetText(price, "25000");
+            ticket.SendMessage(CPriceComboEx::kPriceTypedMessage, WPARAM(price->GetDlgCtrlID()),
+                               LPARAM(price->GetSafeHwnd()));
+        }
+        if (c.arrival == eNoLastYet)
+            Quote(kCme, "CL06", 0, 3599.75f, 3600.25f, 1, 20);
+        CStock crudeJune(kCme, "CL06");
+        switch (c.arrival) {
+        case eFromList:
+        case eTypedFirst:
+        case eNoLastYet:
+            Pick(ticket, c, c.contract);
+            break;
+        case eQuoteClick:
+            CAlterRequest::Notify("单击品种", &crudeJune);
+            break;
+        case ePositionClick: {
+            CCommand position("双击持仓", CCmdVal(), "");
+            position.m_params = {"CL2006", "卖", c.quantity};
+            CCommand::SendTo(&ticket, &sink, &position);
+            break;
+        }
+        case eChosen:
+            break;
+        }
+        ASSERT_EQ(ContractOf(ticket, c), c.contract);
+        if (c.arrival == eTypedFirst) {
+            // The mode picked after the contract: the buttons take it.
+            static_cast<CComboBox*>(price)->SetCurSel(c.mode);
+            ticket.SendMessage(WM_COMMAND, MAKEWPARAM(price->GetDlgCtrlID(), CBN_SELCHANGE),
+                               LPARAM(price->GetSafeHwnd()));
+        }
+    }
+
+    static std::string ContractOf(CTradeView& ticket, const TOrderCase& c)
+    {
+        if (c.path == eCfdQuick)
+            return static_cast<CJyCFDSdOrderWnd&>(ticket).GetInstrument().GetCode();
+        return Picker(ticket)->GetCode();
     }
 
     // Everything the floating area lets reach the ticket while its box is open.
@@ -271,8 +390,12 @@ TEST_F(ConfirmedOrderTest, EveryPathSendsTheOrderItsBoxAskedAboutWhateverReaches
         const TRun control = Run(c, 0);
         ASSERT_FALSE(control.body.empty());
         ASSERT_FALSE(control.asked.empty());
-        // The control's result names what went: the contract asked about.
+        // The control's result names what went: the contract asked about,
+        // at its price in the contract's digits (a market order by its word).
         EXPECT_NE(control.result.find(c.contract), std::string::npos) << control.result;
+        EXPECT_NE(control.body.find(std::string("|order_price=") + c.sent + "|"), std::string::npos) << control.body;
+        const std::string price = c.mode == kMarket ? "市价" : c.sent;
+        EXPECT_NE(control.result.find("委 托 价 格: " + price + "\r\n"), std::string::npos) << control.result;
         for (const TDisturbance& d : kDisturbances) {
             SCOPED_TRACE(d.name);
             const TRun disturbed = Run(c, d.what);

@@ -257,6 +257,48 @@ TEST_F(FuturesTradeEndToEnd, BuySeeTheRowsCancelARestingOrderAndCloseEverything)
     ExpectDealsAndNoRefusal(2);
 }
 
+// A page change builds new tickets: the quick ticket of the deals page and
+// of the trade page built again keep the contract the trader chose, priced,
+// and a buy from there goes for it without choosing it again.
+TEST_F(FuturesTradeEndToEnd, TheQuickTicketKeepsItsContractAcrossPageChanges)
+{
+    const peers::FuturesContract* contract = PrepareCrude();
+    ASSERT_TRUE(contract);
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
+    auto pickerOf = [](CJyHalvaneFrame& page) {
+        return static_cast<CFutureComboEx*>(CTestHooks::FindControl(&page.Container().Quick(), IDC_TICKET_PICKER));
+    };
+    CFutureComboEx* picker = pickerOf(*TradePage());
+    ASSERT_TRUE(RunUntil([&] { return picker->GetCount() > 0; }));
+    for (int i = 0; i < picker->GetCount(); ++i) {
+        std::string item;
+        picker->GetLBText(i, item);
+        if (item == contract->Listed())
+            CTestHooks::ChooseItem(picker, i);
+    }
+    ASSERT_EQ(picker->GetCode(), contract->Listed());
+
+    view->SwitchTo(CFuturesView::ePageDeals, "当日成交", nullptr);
+    auto* deals = dynamic_cast<CJyHalvaneFrame*>(view->GetCurrentPage());
+    ASSERT_NE(deals, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return pickerOf(*deals)->GetCode() == contract->Listed(); }));
+    view->SwitchTo(CFuturesView::ePageTrade, "交易", nullptr);
+    ASSERT_NE(TradePage(), nullptr);
+    picker = pickerOf(*TradePage());
+    ASSERT_TRUE(RunUntil([&] { return picker->GetCode() == contract->Listed(); }));
+    EXPECT_EQ(CTestHooks::GetText(picker), contract->Listed());
+    CJyFuturesSdOrderWnd& ticket = TradePage()->Container().Quick();
+    EXPECT_EQ(ticket.GetInstrument().GetCode(), contract->Code());
+    EXPECT_GT(std::atof(ticket.GetButtonPrice(true).c_str()), 1.0) << "the prices follow the contract";
+
+    QuickBuy();
+    ASSERT_TRUE(RunUntil([&] { return TradePage()->Positions().List().GetItemCount() == 1; }));
+    EXPECT_EQ(TradePage()->Positions().List().GetItemText(0, 0), contract->Listed());
+    for (const auto& box : CTestHooks::MessageBoxes())
+        EXPECT_NE(box.caption, "委托提示") << box.text;
+}
+
 TEST_F(FuturesTradeEndToEnd, PartialFillAndTriggeredStopFollowThroughPositionsOrdersDealsAndFunds)
 {
     const peers::FuturesContract* contract = PrepareCrude();

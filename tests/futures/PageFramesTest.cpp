@@ -225,10 +225,12 @@ TEST_F(PageFramesTest, TheCfdViewBuildsItsFramesWithItsOwnWindows)
     Flush();
 }
 
-// A fill changes what the tickets can close: a deal of the quick ticket's
-// contract, heard through the trade page, asks its lots again (可平 after a
-// fill); a notice without one, or another contract's deal, asks nothing.
-TEST_F(PageFramesTest, ADealOfTheTicketsContractAsksItsLotsAgain)
+// A fill changes what the tickets can close, and so does a close order
+// placed or ended (its lots frozen or given back, as after 全部撤单): a deal
+// of the quick ticket's contract, or a change of its positions' lots, heard
+// through the trade page, asks its lots again; a notice without one, or
+// another contract's, asks nothing.
+TEST_F(PageFramesTest, ADealOrAPositionChangeOfTheTicketsContractAsksItsLotsAgain)
 {
     auto trade = MakeFrame<CJyHalvaneWnd>(TFlavour::Futures());
     trade->Container().StartUp();
@@ -256,4 +258,18 @@ TEST_F(PageFramesTest, ADealOfTheTicketsContractAsksItsLotsAgain)
     Cache().LoadMatches(List({first, fill, other}));
     Notice(*trade, "4");
     EXPECT_EQ(asked(), before + 1);
+
+    const std::string held = R"({"CommodityNo":"CL","ContractNo":"2701","Direct":"B","TradeVol":"1","FrozenVol":"1"})";
+    const std::string freed = R"({"CommodityNo":"CL","ContractNo":"2701","Direct":"B","TradeVol":"1","FrozenVol":"0"})";
+    const std::string otherHeld = R"({"CommodityNo":"NG","ContractNo":"2701","Direct":"S","TradeVol":"2"})";
+    Cache().LoadHolds(List({held}));
+    Notice(*trade, "10");
+    EXPECT_EQ(asked(), before + 2);
+    Cache().LoadHolds(List({freed}));
+    Notice(*trade, "10");
+    EXPECT_EQ(asked(), before + 3);
+    Notice(*trade, "8");
+    Cache().LoadHolds(List({freed, otherHeld}));
+    Notice(*trade, "8");
+    EXPECT_EQ(asked(), before + 3);
 }

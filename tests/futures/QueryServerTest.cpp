@@ -1,5 +1,6 @@
 // The settlement statement window against the test trade server's futures
-// book: the day's deals and the position they leave, and a monthly statement.
+// book: yesterday's settled statement, today's refused, the day's deals and
+// the position they leave, and a monthly statement.
 
 #include "platform/core/Rect.h"
 #include "platform/qt/DialogTemplates.h"
@@ -20,15 +21,30 @@ namespace {
 
 constexpr int32_t kTradeDate = 20261217;
 
-// The server's day (it keeps the system's clock): yyyymmdd.
-std::string ServerDay()
+// The server's day (it keeps the system's clock), or a day before it:
+// yyyymmdd.
+std::string ServerDay(int daysBefore = 0)
 {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = std::time(nullptr) - std::time_t(daysBefore) * 24 * 60 * 60;
     std::tm local {};
     localtime_r(&now, &local);
     char text[16];
     std::strftime(text, sizeof text, "%Y%m%d", &local);
     return text;
+}
+
+// The base currency's figure in the statement's funds row of that label:
+// the row's first column after the label.
+std::string BaseFigure(const std::string& statement, const std::string& label)
+{
+    const size_t at = statement.find("\n" + label);
+    const size_t from = at == std::string::npos ? at : statement.find('|', at);
+    if (from == std::string::npos)
+        return std::string();
+    std::string figure = statement.substr(from + 1, statement.find('|', from + 1) - from - 1);
+    figure.erase(0, figure.find_first_not_of(' '));
+    figure.erase(figure.find_last_not_of(' ') + 1);
+    return figure;
 }
 
 class QueryServerTest : public FuturesServerFixture {
@@ -84,11 +100,36 @@ TEST_F(QueryServerTest, DailyStatementListsTheDaysDealsAndThePosition)
     ASSERT_TRUE(bill.Create(form.bill, &host));
     AfxSetResourceHandle(previous);
 
-    // The window's clock a day on: its default, yesterday, is the server's day.
-    scope.Loop().SetWallClock(int64_t(std::time(nullptr)) + 24 * 60 * 60);
     CWnd* text = CTestHooks::FindControl(&bill, form.text);
     auto statement = [&] { return CTestHooks::GetText(text); };
-    CTestHooks::Click(CTestHooks::FindControl(&bill, form.query));
+    CWnd* date = CTestHooks::FindControl(&bill, form.dateEdit);
+    CWnd* query = CTestHooks::FindControl(&bill, form.query);
+
+    // No date: yesterday's statement, settled, with the funds brought into
+    // today (500000 US dollars at 7.8 and 2000000 Hong Kong dollars) and the
+    // base currency's rate 1; no deal of today's in it.
+    CTestHooks::Click(query);
+    ASSERT_TRUE(RunUntil([&] { return statement().find("制表日期") != std::string::npos; }));
+    const std::string yesterday = statement();
+    EXPECT_NE(yesterday.find("日  期: " + ServerDay(1) + "(日结)"), std::string::npos);
+    EXPECT_EQ(BaseFigure(yesterday, "汇率"), "1.000000000") << yesterday;
+    EXPECT_EQ(BaseFigure(yesterday, "上日结存"), "5900000.00");
+    EXPECT_EQ(BaseFigure(yesterday, "当日结存"), "5900000.00");
+    EXPECT_EQ(BaseFigure(yesterday, "客户权益"), "5900000.00");
+    EXPECT_EQ(yesterday.find(contracts.front().Listed()), std::string::npos);
+    // Today's date is not settled yet: refused, nothing asked.
+    const size_t asked = server.ReceivedOf(peers::TestTradeServer::Kind::Request).size();
+    CTestHooks::SetText(date, ServerDay());
+    CTestHooks::Click(query);
+    ASSERT_FALSE(CTestHooks::MessageBoxes().empty());
+    EXPECT_EQ(CTestHooks::MessageBoxes().back().text, CJyFuturesQueryBillWnd::kNotSettled);
+    EXPECT_EQ(statement(), "");
+    EXPECT_EQ(server.ReceivedOf(peers::TestTradeServer::Kind::Request).size(), asked);
+
+    // The window's clock a day on: its default, yesterday, is the server's
+    // day, whose book the server has as it stands.
+    scope.Loop().SetWallClock(int64_t(std::time(nullptr)) + 24 * 60 * 60);
+    CTestHooks::Click(query);
     ASSERT_TRUE(RunUntil([&] { return statement().find("制表日期") != std::string::npos; }));
     const std::string daily = statement();
     EXPECT_NE(daily.find("日  期: " + ServerDay() + "(日结)"), std::string::npos);

@@ -217,22 +217,28 @@ TEST_F(QueryWindowsTest, StatementDatesAsTyped)
     CJyFuturesQueryBillWnd bill(flavour);
     bill.m_account = account;
     ASSERT_TRUE(CreateFrom(flavour, bill, form.bill));
-    EXPECT_EQ(Text(bill, form.hint), "日期格式为YYYYMMDD，如20240101。不填日期则查询当日。");
+    // The hint says what an empty date asks: the last day settled.
+    EXPECT_EQ(Text(bill, form.hint), "日期格式为YYYYMMDD，如20240101。不填日期则查询上一结算日。");
 
+    const char* const wrong = CJyFuturesQueryBillWnd::kWrongDate;
+    const char* const unsettled = CJyFuturesQueryBillWnd::kNotSettled;
     struct Case {
         bool monthly;
         const char* typed;
-        const char* sent; // null: nothing goes out
-        bool refused;     // the wrong-date message
+        const char* sent;    // null: nothing goes out
+        const char* refusal; // the message refusing the date; null: none
     };
     const Case cases[] = {
-        {false, "", "20240229", false},     {false, "20240228", "20240228", false},
-        {false, "20240301", nullptr, false}, {false, "2024022", nullptr, true},
-        {true, "", "202403", false},         {true, "202312", "202312", false},
-        {true, "20231", nullptr, true},
+        {false, "", "20240229", nullptr},     {false, "20240228", "20240228", nullptr},
+        {false, "2024022", nullptr, wrong},
+        {true, "", "202403", nullptr},        {true, "202312", "202312", nullptr},
+        {true, "20231", nullptr, wrong},
+        // Today is not settled yet, nor is any later day.
+        {false, "20240301", nullptr, unsettled}, {false, "20240302", nullptr, unsettled},
+        {false, "20250101", nullptr, unsettled},
         // Of the right length but no date's digits.
-        {false, "2024022a", nullptr, true}, {false, "+2024022", nullptr, true},
-        {true, "2023.1", nullptr, true},
+        {false, "2024022a", nullptr, wrong}, {false, "+2024022", nullptr, wrong},
+        {true, "2023.1", nullptr, wrong},
     };
     for (const Case& c : cases) {
         Click(bill, c.monthly ? form.monthly : form.daily);
@@ -251,9 +257,9 @@ TEST_F(QueryWindowsTest, StatementDatesAsTyped)
             EXPECT_EQ(desk.Count(), 0u) << c.typed;
             EXPECT_EQ(Text(bill, form.dateEdit), "") << c.typed;
         }
-        EXPECT_EQ(CTestHooks::MessageBoxes().size(), boxes + (c.refused ? 1 : 0)) << c.typed;
-        if (c.refused) {
-            EXPECT_EQ(CTestHooks::MessageBoxes().back().text, CJyFuturesQueryBillWnd::kWrongDate);
+        EXPECT_EQ(CTestHooks::MessageBoxes().size(), boxes + (c.refusal ? 1 : 0)) << c.typed;
+        if (c.refusal) {
+            EXPECT_EQ(CTestHooks::MessageBoxes().back().text, c.refusal);
         }
     }
     EXPECT_EQ(Text(bill, form.hint), bill.MonthlyHint());

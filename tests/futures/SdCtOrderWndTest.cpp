@@ -321,8 +321,45 @@ TEST_F(SdOrderWndTest, ClickTicketChecksItsPriceAndAlwaysConfirms)
     Press(*ticket, IDC_CLICK_ORDER);
     EXPECT_FALSE(Order());
 
+    // The box shows the price and the contract as they are sent: the price
+    // read whole in the contract's digits, the contract in the list's
+    // spelling; a text that is not the contract chosen is refused.
+    struct Typed {
+        const char* contract;
+        const char* price;
+        const char* sent;    // the price sent; null: refused with the message
+        const char* message = nullptr;
+    };
+    const Typed typed[] = {
+        {" cl2001 ", " +3515. ", "3515.000"},
+        {"CL2001", "3515.25", "3515.250"},
+        {"CL2001", "3515.1255", nullptr, "请输入有效价格！"},
+        {"CL2006", "3515", nullptr, "请输入有效证券代码！"},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.price);
+        CTestHooks::Reset();
+        Set(*ticket, IDC_TICKET_PICKER, t.contract);
+        Set(*ticket, IDC_TICKET_PRICE, t.price);
+        std::string asked;
+        if (t.sent)
+            CTestHooks::QueueModalAnswer(IDOK, [&](CDialog& d) { asked = static_cast<CJYMsgBox&>(d).GetText(); });
+        Press(*ticket, IDC_CLICK_ORDER);
+        if (!t.sent) {
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{t.message});
+            EXPECT_FALSE(Order());
+            continue;
+        }
+        EXPECT_EQ(asked, std::string("合 约 代 码：CL2001\n买       卖：卖出\n开       仓：1\n委 托 价 格：") + t.sent +
+                             "\n");
+        ASSERT_TRUE(Order());
+        EXPECT_EQ(Order()->contract_no, "CL2001");
+        EXPECT_EQ(Order()->order_price, t.sent);
+        server.Answer(Order(), FakeFuturesServer::Ok());
+    }
+
     auto cfd = Make<CJyFuturesCtOrderWnd>(TFlavour::Cfd());
-    Set(*cfd, IDC_TICKET_PICKER, "CL2001");
+    Choose(*cfd, "CL2001");
     Set(*cfd, IDC_TICKET_PRICE, "3500");
     CTestHooks::QueueModalAnswer(IDOK);
     Press(*cfd, IDC_CLICK_ORDER);

@@ -71,6 +71,21 @@ TEST_F(TicketFixture, TicketScreens)
             ASSERT_TRUE(CTestHooks::Grab(&wnd, path));
             EXPECT_TRUE(ShowsSomething(path)) << path;
         }
+        // The quick ticket on CL2006 (three decimals) after the index
+        // contract (none), before CL2006's first last price: its buttons
+        // show its bid and ask in its own digits.
+        SelectTab(wnd, 0);
+        Quote(100, "HSI06", 25000, 24999, 25001);
+        Quote(103, "CL06", 0, 3599.75f, 3600.25f);
+        auto* picker = static_cast<CFutureComboEx*>(Control(&wnd.Quick(), IDC_TICKET_PICKER));
+        picker->SetFutureCode("HSI1906");
+        EXPECT_EQ(wnd.Quick().GetButtonPrice(true), "25001");
+        picker->SetFutureCode("CL2006");
+        EXPECT_EQ(wnd.Quick().GetButtonPrice(true), "3600.250");
+        EXPECT_EQ(wnd.Quick().GetButtonPrice(false), "3599.750");
+        const std::string after = dir + "tickets-" + flavour->moduleName + "-digits-after-index.png";
+        ASSERT_TRUE(CTestHooks::Grab(&wnd, after));
+        EXPECT_TRUE(ShowsSomething(after)) << after;
         // The click-trade ticket as it would look if shown.
         wnd.Quick().ShowWindow(SW_HIDE);
         wnd.Standard().ShowWindow(SW_HIDE);

@@ -685,11 +685,28 @@ bool FuturesAccount::Covers(const std::string& date, const std::string& type, co
     return type == "1" ? date.compare(0, 6, day, 0, 6) == 0 : date == day;
 }
 
+bool FuturesAccount::Settled(const std::string& date, const std::string& type) const
+{
+    // "YYYYMMDD" (or a monthly "YYYYMM") against today's "YYYY-MM-DD".
+    const std::string now = Now();
+    const std::string today = now.substr(0, 4) + now.substr(5, 2) + now.substr(8, 2);
+    const size_t length = type == "1" ? 6 : 8;
+    return date.size() >= length && date.compare(0, length, today, 0, length) < 0;
+}
+
 std::string FuturesAccount::SettMoneyBody(const std::string& date, const std::string& type) const
 {
     std::vector<std::string> rows;
-    if (!Covers(date, type, Now()))
+    const bool today = Covers(date, type, Now());
+    // A settled day before today: the funds the account brought into today,
+    // nothing traded or held then (every day opens the book flat).
+    if (!today && !Settled(date, type))
         return List(rows);
+    auto settled = [](double balance) {
+        Funds f;
+        f.initial = f.balance = balance;
+        return f;
+    };
     auto row = [&](const std::string& code, double rate, const Funds& f) {
         std::string initial = Fixed(f.initial), balance = Fixed(f.balance);
         return PeerJsonWriter()
@@ -714,9 +731,12 @@ std::string FuturesAccount::SettMoneyBody(const std::string& date, const std::st
             .Str("FinalBalance", balance)
             .Text();
     };
-    for (const Currency& c : m_currencies)
-        rows.push_back(row(c.code, c.rate, FundsOf(c)));
-    rows.push_back(row(kBase, 1, BaseFunds()));
+    double baseInitial = 0;
+    for (const Currency& c : m_currencies) {
+        rows.push_back(row(c.code, c.rate, today ? FundsOf(c) : settled(c.initial)));
+        baseInitial += c.rate * c.initial;
+    }
+    rows.push_back(row(kBase, 1, today ? BaseFunds() : settled(baseInitial)));
     return List(rows);
 }
 

@@ -121,6 +121,9 @@ public:
     std::string MaxQtyBody(const FuturesContract& contract) const;
     std::string QuoteBody(const FuturesContract& contract) const;
     // Settlement rows; the date "YYYYMMDD", type "0" daily, "1" monthly.
+    // Today's (this month's) statement is the book as it stands; a day
+    // before holds the funds brought into today, no deals, no positions; a
+    // later day has none.
     std::string SettMoneyBody(const std::string& date, const std::string& type) const;
     std::string SettDealBody(const std::string& date, const std::string& type) const;
     std::string SettPositionBody(const std::string& date, const std::string& type) const;
@@ -154,6 +157,8 @@ private:
     void FreezeRest(Order& order);
     void Release(Order& order, int lots);
     bool Covers(const std::string& date, const std::string& type, const std::string& stamp) const;
+    // A day (or month) before today's, which has its statement.
+    bool Settled(const std::string& date, const std::string& type) const;
 
     std::string OrderRow(const Order& o) const;
     std::string DealRow(const Deal& d, bool withFee) const;

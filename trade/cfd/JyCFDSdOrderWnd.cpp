@@ -137,6 +137,8 @@ void CJyCFDSdOrderWnd::FollowInstrument(const CStock& stock)
     SetItemText(futures::IDC_TICKET_BUY_QTY, "");
     SetItemText(futures::IDC_TICKET_SELL_QTY, "");
     UpdateCaptions();
+    // The prices shown so far were the previous instrument's.
+    ShowPrices();
     // Asked here, so the first quote need not ask again.
     m_firstQuote = 1;
     RequestMaxQty();
@@ -170,13 +172,9 @@ BOOL CJyCFDSdOrderWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return CJyFuturesSdOrderWnd::OnCommand(wParam, lParam);
 }
 
-std::string CJyCFDSdOrderWnd::ContractShown()
+bool CJyCFDSdOrderWnd::FillContract(futures::CEntrustRequest& request, std::string& shown)
 {
-    return m_instrument.GetCode();
-}
-
-bool CJyCFDSdOrderWnd::FillContract(futures::CEntrustRequest& request)
-{
+    shown = m_instrument.GetCode();
     request.commodity_no = m_instrument.GetCode();
     char year[32];
     std::snprintf(year, sizeof year, "%d", int(m_instrument.GetQHYear()));

@@ -47,8 +47,7 @@ protected:
     // database's instruments by commodity and year-month, as a quote view's
     // instrument names its contract; none: the ticket stays as it is.
     bool ChoosePositionContract(const std::string& code) override;
-    std::string ContractShown() override;
-    bool FillContract(futures::CEntrustRequest& request) override;
+    bool FillContract(futures::CEntrustRequest& request, std::string& shown) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/Command.h"
 #include "platform/core/VirtualKeys.h"
 #include "trade/futures/JyFuturesLogWnd.h"
+#include "trade/futures/JyFuturesOrderTicket.h"
 #include "trade/futures/JyHalvaneDealWnd.h"
 #include "trade/futures/JyHalvaneOrderWnd.h"
 #include "trade/futures/JyHalvanePositionWnd.h"
@@ -236,6 +237,16 @@ int CFuturesView::OnOwnParentCommand(CCommand* command)
 int CFuturesView::OnOwnPageCommand(CCommand* command)
 {
     const std::string& name = command->m_name;
+    // The tickets' contracts, kept from one page to the next.
+    if ((name == CJyFuturesOrderTicket::kKeepContract || name == CJyFuturesOrderTicket::kKeptContract) &&
+        !command->m_params.empty()) {
+        std::string& kept = m_ticketContracts[command->m_params.front()];
+        if (name == CJyFuturesOrderTicket::kKeepContract)
+            kept = command->m_value.GetText();
+        else
+            command->m_value = CCmdVal(kept);
+        return 1;
+    }
     if (!m_flavour.view.pageCommands && (name == kJumpMenuCommand || name == kUnlockCommand))
         return SendCommand(GetParent(), command);
     return -1;

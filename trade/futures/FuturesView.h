@@ -8,6 +8,7 @@
 #include "trade/futures/HalvaneCache.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,9 @@ private:
     int m_showHold = 1;
     CHalvaneCache* m_cache = nullptr; // the account's; lives until the process ends
     tradecommon::CSessionChain m_chain;
+    // Each kind of order ticket's contract (by its template id), for the
+    // tickets every page change builds again.
+    std::map<std::string, std::string> m_ticketContracts;
     // Room for a formatted line or the banner's amounts.
     static constexpr size_t kLineRoom = 256;
     static constexpr size_t kBannerRoom = 512;

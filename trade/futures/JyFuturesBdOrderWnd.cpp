@@ -140,9 +140,8 @@ void CJyFuturesBdOrderWnd::SendOrder(bool buy)
         return;
     }
     std::string code;
-    if (!ContractCode(code))
+    if (!ContractCode(order.contract, code))
         return;
-    order.contract = Text(m_picker);
     order.request = std::make_unique<CEntrustRequest>(m_flavour);
     CEntrustRequest& request = *order.request;
     request.contract_no = code;

@@ -1,7 +1,7 @@
 #include "trade/futures/JyFuturesCtOrderWnd.h"
 
 #include "engine/Command.h"
-#include "engine/NumberText.h"
+#include "engine/Market.h"
 #include "trade/futures/ViewDialogs.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
@@ -9,6 +9,7 @@
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/DialogTemplates.h"
 #include "trade/futures/EntrustRequest.h"
+#include "trade/futures/FuturesTables.h"
 #include "trade/futures/JyFuturesOrderTicket.h"
 #include "trade/futures/OrderTicketTemplates.h"
 #include "trade/futures/QueryMaxQtyRequest.h"
@@ -34,14 +35,6 @@ constexpr COLORREF kSellPressed = RGB(8, 138, 2);
 constexpr COLORREF kSellHover = RGB(10, 157, 2);
 constexpr UINT kInfoIcon = 64;
 constexpr UINT kWarnIcon = 48;
-
-std::string Trim(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return std::string();
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
 
 } // namespace
 
@@ -144,11 +137,18 @@ int CJyFuturesCtOrderWnd::OnCommandEx(void* sender, CCommand* command)
 void CJyFuturesCtOrderWnd::OnContractChosen()
 {
     m_code = m_picker.GetCode();
+    // The price field takes the contract's digits, which the order is sent in.
+    const std::string quoteCode = m_picker.GetSelectedStockCode();
+    m_instrument.SetCode(CMarket::GetMarketID(CFuturesTables::GetExchangeByCommodity(quoteCode).c_str()), quoteCode);
+    const LONG precision = m_instrument.IsAvailable() ? m_instrument.GetPrecision() : -1;
+    m_price.SetDecimalBits(precision >= 0 && precision <= CPriceEdit::kMaxDecimals
+                               ? int(precision)
+                               : CJyFuturesOrderTicket::kStartDecimals);
     auto* quote = new CStockNowRequest(m_flavour.family);
     quote->m_account = m_account;
     // The quote code drops the year; a code too short for one goes as it is.
-    const std::string quoteCode = CJyFuturesOrderTicket::QuoteCodeOfContract(m_code);
-    quote->stock_code = quoteCode.empty() ? m_code : quoteCode;
+    const std::string dropped = CJyFuturesOrderTicket::QuoteCodeOfContract(m_code);
+    quote->stock_code = dropped.empty() ? m_code : dropped;
     quote->market = m_market;
     CommitRequest(quote);
     auto* maxQty = new CQueryMaxQtyRequest(m_flavour.family);
@@ -192,11 +192,13 @@ void CJyFuturesCtOrderWnd::SendOrder()
 {
     UpdateData(TRUE);
     const bool buy = m_buy.GetCheck() == BST_CHECKED;
-    // The price goes out as typed: only a text that is a price, never its
-    // leading digits ("12abc") or an exponent ("1e3").
-    const std::string priceText = Trim(Text(m_price));
+    // A price is the field's whole text, never its leading digits ("12abc")
+    // or an exponent ("1e3"); it goes out, and the box shows it, in the
+    // field's digits.
+    std::string priceText;
     double price = 0;
-    if (!ReadDecimal(priceText, price) || price <= kMinPrice) {
+    if (!CJyFuturesOrderTicket::ReadTypedPrice(Text(m_price), m_price.GetDecimalBits(), price, priceText) ||
+        price <= kMinPrice) {
         Refuse("请输入有效价格！", m_price);
         return;
     }
@@ -206,14 +208,15 @@ void CJyFuturesCtOrderWnd::SendOrder()
         Refuse("委托数量不能小于0!", m_qty);
         return;
     }
-    const std::string contract = Trim(Text(m_picker));
+    // A listed contract, in the list's spelling, whole.
+    const std::string contract = CJyFuturesOrderTicket::ChosenContract(m_picker);
     if (contract.empty()) {
         Refuse("请输入有效证券代码！", m_picker);
         return;
     }
     const bool closing = m_open.GetCheck() != BST_CHECKED && m_close.GetCheck() == BST_CHECKED;
     const std::vector<std::string> lines =
-        CJyFuturesOrderTicket::ConfirmLines(contract, buy, closing, qtyText, Text(m_price));
+        CJyFuturesOrderTicket::ConfirmLines(contract, buy, closing, qtyText, priceText);
     if (!ConfirmOrder(lines, buy ? 1 : 2))
         return;
     auto* request = new CEntrustRequest(m_flavour);

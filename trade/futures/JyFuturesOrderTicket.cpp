@@ -5,6 +5,7 @@
 #include "engine/Market.h"
 #include "engine/NumberText.h"
 #include "engine/StockNowRequestEx.h"
+#include "platform/core/Str.h"
 #include "trade/futures/ViewDialogs.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/WinApi.h"
@@ -21,6 +22,7 @@
 #include "trade/futures/QueryMaxQtyRequest.h"
 #include "trade/common/ResourceScope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -88,6 +90,9 @@ CJyFuturesOrderTicket::ConditionOpener& Opener()
 } // namespace
 
 const char* const CJyFuturesOrderTicket::kModeTexts[eModeCount] = {"对手价", "最新价", "超价", "市价"};
+const char* const CJyFuturesOrderTicket::kKeepContract = "记住合约";
+const char* const CJyFuturesOrderTicket::kKeptContract = "取合约";
+const char* const CJyFuturesOrderTicket::kViewRoute = "视图";
 
 void CJyFuturesOrderTicket::SetConditionOpener(ConditionOpener opener)
 {
@@ -139,7 +144,6 @@ void CJyFuturesOrderTicket::OnInitialUpdate()
     CTradeView::OnInitialUpdate();
     LoadSettings();
     m_qty.SetWindowText("1");
-    m_decimals = kStartDecimals;
     m_buyCaption = "买入";
     m_sellCaption = "卖出";
     m_buy.SetTextColor(kBuyTextColour);
@@ -211,11 +215,65 @@ std::string CJyFuturesOrderTicket::Text(CWnd& control) const
     return text;
 }
 
-std::string CJyFuturesOrderTicket::FormatPrice(double value) const
+int CJyFuturesOrderTicket::Decimals() const
+{
+    if (!m_instrument.IsAvailable())
+        return kStartDecimals;
+    const LONG precision = m_instrument.GetPrecision();
+    return precision >= 0 && precision <= kMostDecimals ? int(precision) : kStartDecimals;
+}
+
+std::string CJyFuturesOrderTicket::PriceText(double value, int decimals)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", m_decimals, value);
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, kMostDecimals), value);
     return buffer;
+}
+
+std::string CJyFuturesOrderTicket::FormatPrice(double value) const
+{
+    return PriceText(value, Decimals());
+}
+
+bool CJyFuturesOrderTicket::ReadTypedPrice(const std::string& text, int decimals, double& value,
+                                           std::string& written)
+{
+    double typed = 0;
+    if (!ReadDecimal(text, typed))
+        return false;
+    // Digits past the contract's, other than trailing zeros, would be
+    // rounded away by the writing.
+    const std::string number = Trim(text);
+    const size_t dot = number.find('.');
+    size_t end = number.size();
+    if (dot != std::string::npos)
+        while (end > dot + 1 && number[end - 1] == '0')
+            --end;
+    const size_t digits = dot == std::string::npos ? 0 : end - dot - 1;
+    if (decimals < 0 || digits > size_t(decimals))
+        return false;
+    value = typed;
+    written = PriceText(typed, decimals);
+    return true;
+}
+
+std::string CJyFuturesOrderTicket::ChosenContract(const CFutureComboEx& picker)
+{
+    const std::string chosen = picker.GetCode();
+    std::string text;
+    if (picker.GetSafeHwnd())
+        picker.GetWindowText(text);
+    return !chosen.empty() && core::str::CompareNoCase(Trim(text), chosen) == 0 ? chosen : std::string();
+}
+
+void CJyFuturesOrderTicket::ShowPrices()
+{
+    if (m_follow) {
+        ApplyShow(m_show.onQuote);
+        return;
+    }
+    const std::string typed = FormatPrice(DecimalOr(Text(m_price), 0));
+    SetButtonPrices(typed, typed);
 }
 
 void CJyFuturesOrderTicket::RenderButton(CNormalButton& button, const std::string& caption, const std::string& price)
@@ -296,38 +354,63 @@ void CJyFuturesOrderTicket::SendChartFollow()
 void CJyFuturesOrderTicket::RequestMaxQty()
 {
     const std::string code = ContractQueryCode();
-    // The answer counts the deals made so far: a later one asks again.
-    m_dealsAsked = {code, DealsOfContract(code)};
+    // The answer counts the lots as they are now: a later change asks again.
+    m_askedCode = code;
+    m_askedLots = LotsOfContract(code);
     CCommand command(kMaxQtyCommand, CCmdVal(code), "");
     SendCommand(GetParent(), &command);
 }
 
-bool CJyFuturesOrderTicket::IsDealOf(const TMatchRecord& deal, const std::string& code)
+bool CJyFuturesOrderTicket::IsOfContract(const std::string& commodity, const std::string& contract,
+                                         const std::string& code)
 {
-    const std::string& contract = deal.ContractNo;
     const std::string tail = contract.size() > kYearLength ? contract.substr(contract.size() - kYearLength) : contract;
-    return !code.empty() &&
-           (deal.CommodityNo + contract == code || deal.CommodityNo == code || deal.CommodityNo + tail == code);
+    return !code.empty() && (commodity + contract == code || commodity == code || commodity + tail == code);
 }
 
-int CJyFuturesOrderTicket::DealsOfContract(const std::string& code) const
+CJyFuturesOrderTicket::TLots CJyFuturesOrderTicket::LotsOfContract(const std::string& code) const
 {
+    TLots lots;
     const CHalvaneCache* cache = CHalvaneCache::Find(CHalvaneCache::GetCacheList(), m_account);
     if (!cache || code.empty())
-        return 0;
-    int deals = 0;
+        return lots;
     for (const TMatchRecord& deal : cache->Matches())
-        deals += IsDealOf(deal, code) ? 1 : 0;
-    return deals;
+        lots.deals += IsOfContract(deal.CommodityNo, deal.ContractNo, code) ? 1 : 0;
+    for (const THoldRecord& hold : cache->RawHolds()) {
+        if (!IsOfContract(hold.CommodityNo, hold.ContractNo, code))
+            continue;
+        const size_t side = hold.Direct == "B" ? 0 : 1;
+        lots.held[side] += hold.TradeVol;
+        lots.frozen[side] += hold.FrozenVol;
+    }
+    return lots;
 }
 
-void CJyFuturesOrderTicket::OnDealsChanged()
+void CJyFuturesOrderTicket::OnLotsChanged()
 {
     const std::string code = ContractQueryCode();
     if (code.empty())
         return;
-    if (code != m_dealsAsked.code || DealsOfContract(code) != m_dealsAsked.deals)
+    if (code != m_askedCode || !(LotsOfContract(code) == m_askedLots))
         RequestMaxQty();
+}
+
+void CJyFuturesOrderTicket::KeepContract(const std::string& code)
+{
+    if (code == m_kept)
+        return;
+    m_kept = code;
+    CCommand keep(kKeepContract, CCmdVal(code), kViewRoute);
+    keep.m_params.push_back(std::to_string(m_templateId));
+    SendCommand(GetParent(), &keep);
+}
+
+std::string CJyFuturesOrderTicket::KeptContract()
+{
+    CCommand ask(kKeptContract, CCmdVal(std::string()), kViewRoute);
+    ask.m_params.push_back(std::to_string(m_templateId));
+    SendCommand(GetParent(), &ask);
+    return ask.m_value.GetText();
 }
 
 void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
@@ -336,6 +419,8 @@ void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
     LoadSettings();
     SelectDefaultMode();
     m_follow = true;
+    // Kept by the view for this kind of ticket on the next page.
+    KeepContract(m_picker.GetCode());
     const std::string code = m_picker.GetSelectedStockCode();
     if (code.empty()) {
         ClearContract();
@@ -347,6 +432,8 @@ void CJyFuturesOrderTicket::OnContractChosen(WPARAM follow)
     }
     const std::string exchange = CFuturesTables::GetExchangeByCommodity(code);
     m_instrument.SetCode(CMarket::GetMarketID(exchange.c_str()), code);
+    // The prices shown so far were the previous contract's.
+    ShowPrices();
     m_qty.SetWindowText("1");
     // The lots shown were the previous contract's: none until this one's
     // answer comes.
@@ -362,8 +449,8 @@ void CJyFuturesOrderTicket::ClearContract()
 {
     if (m_quoteId)
         CancelRequest(std::exchange(m_quoteId, 0));
-    SetButtonPrices(FormatPrice(0), FormatPrice(0));
     m_instrument = CStock();
+    SetButtonPrices(FormatPrice(0), FormatPrice(0));
     m_buy.EnableWindow(TRUE);
     m_sell.EnableWindow(TRUE);
     SetItemText(IDC_TICKET_BUY_QTY, "");
@@ -375,10 +462,8 @@ void CJyFuturesOrderTicket::OnQuote()
 {
     if (m_instrument.NewPrice() < kNoPrice)
         return;
-    if (m_follow) {
-        m_decimals = int(m_instrument.GetPrecision());
+    if (m_follow)
         ApplyShow(m_show.onQuote);
-    }
     if (!m_firstQuote) {
         m_firstQuote = 1;
         RequestMaxQty();
@@ -427,9 +512,14 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
         return;
     if (auto* list = dynamic_cast<CContractListInfoRequest*>(request)) {
         m_picker.InitCodeList(list->contracts);
-        // A contract shown before the list came is chosen now.
-        if (!m_shownContract.empty())
-            m_picker.SetFutureCode(std::exchange(m_shownContract, std::string()));
+        // A contract shown before the list came is chosen now; else the one
+        // this ticket had on the page before (every page change builds the
+        // tickets again).
+        std::string code = std::exchange(m_shownContract, std::string());
+        if (code.empty())
+            code = KeptContract();
+        if (!code.empty())
+            m_picker.SetFutureCode(code);
     } else if (request->m_name == CEntrustRequest::kName) {
         if (auto* answer = dynamic_cast<CEntrustRequest*>(request))
             OnOrderAnswer(*answer);
@@ -444,8 +534,8 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
 int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
 {
     if (command && command->m_name == kRefreshNotice) {
-        if (IntOr(command->m_value.GetText(), 0) & CHalvaneCache::eMatches)
-            OnDealsChanged();
+        if (IntOr(command->m_value.GetText(), 0) & (CHalvaneCache::eMatches | CHalvaneCache::eHolds))
+            OnLotsChanged();
         return 1;
     }
     if (command && command->m_name == kShowContract) {
@@ -475,12 +565,12 @@ bool CJyFuturesOrderTicket::ReadPrice(TTicketOrder& order, bool buy)
         order.price = ResolvePrice(text, buy);
         return true;
     }
+    // Read whole and sent as the box shows it, in the contract's digits.
     double typed = 0;
-    if (!ReadDecimal(Trim(text), typed) || typed <= 0) {
+    if (!ReadTypedPrice(text, Decimals(), typed, order.price) || typed <= 0) {
         Refuse("请输入有效价格！", &m_price);
         return false;
     }
-    order.price = Trim(text);
     order.deviation = DeviationQuestion(typed);
     return true;
 }
@@ -560,9 +650,10 @@ std::vector<std::string> CJyFuturesOrderTicket::ConfirmLines(const std::string& 
     return lines;
 }
 
-bool CJyFuturesOrderTicket::ContractCode(std::string& code)
+bool CJyFuturesOrderTicket::ContractCode(std::string& listed, std::string& code)
 {
-    code = QuoteCodeOfContract(Text(m_picker));
+    listed = ChosenContract(m_picker);
+    code = QuoteCodeOfContract(listed);
     if (code.empty()) {
         Refuse("请输入有效合约代码！", &m_picker);
         return false;
@@ -789,8 +880,7 @@ LRESULT CJyFuturesOrderTicket::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     }
     if (message == CPriceComboEx::kPriceTypedMessage) {
         m_follow = false;
-        const std::string typed = FormatPrice(DecimalOr(Text(m_price), 0));
-        SetButtonPrices(typed, typed);
+        ShowPrices();
         return 0;
     }
     return CTradeView::WindowProc(message, wParam, lParam);

@@ -23,7 +23,6 @@ namespace futures {
 
 class CEntrustRequest;
 class CQueryMaxQtyRequest;
-struct TMatchRecord;
 
 // What the quick and the standard ticket share: the contract picker, the
 // quantity, the price box with its four modes or a typed price, the two
@@ -46,12 +45,20 @@ public:
     static constexpr UINT_PTR kMaxQtyTimer = 102; // asks for openable quantities after an order
     static constexpr UINT_PTR kSpareTimer = 101;  // killed with the window
     static constexpr UINT kMaxQtyDelay = 1000;    // milliseconds after a successful order
-    static constexpr int kStartDecimals = 3;      // price decimals until a quote tells
+    static constexpr int kStartDecimals = 3;      // price decimals while no contract is chosen
     // The market rule of the Hong Kong index and A50 contracts: a limit this
     // far from the last price.
     static constexpr double kMarketDistance = 400.0;
 
     static const char* const kModeTexts[eModeCount];
+    // Every page change builds the tickets again; the view keeps each kind
+    // of ticket's contract (its template id the first parameter) between
+    // them: a ticket tells it its choice ("记住合约", the contract the value)
+    // and asks for it when its contract list comes ("取合约", the view
+    // writes the value). Routed to reach the view through the pages.
+    static const char* const kKeepContract;
+    static const char* const kKeptContract;
+    static const char* const kViewRoute;
 
     // Opens the conditional-order editor for the account and contract; true
     // when a condition was saved. The plug-in that has the editor sets it.
@@ -93,6 +100,16 @@ public:
     // or "5.0"), 0 for anything else ("5abc", "1e3", "2.5"), which the send
     // refuses.
     static int TypedQuantity(const std::string& text);
+    // A typed price read whole ("+3515" and "3515." are 3515) and written in
+    // `decimals` digits ("3515.000"), the one form the box shows and the
+    // order carries; false when the text is no price or has more digits than
+    // that, which writing it so would change.
+    static bool ReadTypedPrice(const std::string& text, int decimals, double& value, std::string& written);
+    static std::string PriceText(double value, int decimals);
+    // The picker's chosen contract in the list's spelling when the picker's
+    // text names it, case and blanks around aside ("cl2001 " for "CL2001");
+    // empty when the text names no chosen contract.
+    static std::string ChosenContract(const CFutureComboEx& picker);
     // The contract a quote's instrument stands for: its code with the two
     // year digits of its futures year-month put before its month ("CL01"
     // of 2027 is "CL2701"); empty for a code too short.
@@ -166,8 +183,9 @@ protected:
     // "对手价" and "最新价" become the price they stand for.
     std::string ResolvePrice(const std::string& price, bool buy) const;
     bool CheckQuantity(int& quantity);
-    // The contract code sent: the picker's text less its year.
-    bool ContractCode(std::string& code);
+    // The contract chosen, as the list spells it, and the code sent: that
+    // less its year.
+    bool ContractCode(std::string& listed, std::string& code);
     // Fills type and price, the market rule included (read on the commodity
     // code where the request has one, else on the contract code); false (and
     // the message) when a market order has no last price to stand on.
@@ -182,20 +200,38 @@ protected:
     // Sends the order; its result names the order's contract and price.
     void CommitOrder(TTicketOrder order);
 
+    // What the account's cache says of a contract's lots: its deals, and
+    // the lots held and frozen by close orders on either side.
+    struct TLots {
+        int deals = 0;
+        int held[2] = {0, 0};   // long, short
+        int frozen[2] = {0, 0};
+        bool operator==(const TLots&) const = default;
+    };
+
     // Asks for the openable and closable lots of the ticket's contract.
     void RequestMaxQty();
-    // A deal changed the account's lots: asked again when one of the
-    // ticket's contract came since the last question (可平 after a fill).
-    void OnDealsChanged();
-    int DealsOfContract(const std::string& code) const;
-    static bool IsDealOf(const TMatchRecord& deal, const std::string& code);
+    // A deal or a position changed the account's lots: asked again when
+    // those of the ticket's contract changed since the last question (可平
+    // after a fill, or after a close order was placed or ended).
+    void OnLotsChanged();
+    TLots LotsOfContract(const std::string& code) const;
+    // Whether a record of that commodity and contract is of the ticket's
+    // contract code (futures "CL2701", or the quote code "CL01").
+    static bool IsOfContract(const std::string& commodity, const std::string& contract, const std::string& code);
     void SendChartFollow();
     void SubscribeQuote();
     void SelectDefaultMode();
     void ApplyShow(const EShow* table);
     void SetButtonPrices(const std::string& buy, const std::string& sell);
     void SetButtonCaptions(const std::string& buy, const std::string& sell);
+    // The chosen contract's digits, known from the quote database the
+    // moment it is chosen, whether or not a quote has come.
+    int Decimals() const;
     std::string FormatPrice(double value) const;
+    // The buttons show the chosen contract's prices: the mode's while
+    // following the quote, else the typed price.
+    void ShowPrices();
     std::string Text(CWnd& control) const;
     // Sets the text of a control named by its futures id.
     void SetItemText(UINT id, const std::string& text);
@@ -219,13 +255,15 @@ protected:
     int m_firstQuote = 0;
     bool m_follow = true;
     CTradeConfig m_settings;
-    int m_decimals = kStartDecimals;
 
 private:
     void OnQuote();
     void OnOrderAnswer(CEntrustRequest& answer);
     void OnCondition();
     void RenderButton(CNormalButton& button, const std::string& caption, const std::string& price);
+    // Tells the view the contract this kind of ticket has; asks it for it.
+    void KeepContract(const std::string& code);
+    std::string KeptContract();
 
     UINT m_templateId;
     TModeShow m_show;
@@ -238,16 +276,14 @@ private:
     std::string m_sellCaption;
     CBrush m_nullBrush;
     std::string m_shownContract;                // "显示合约" waiting for the contract list
+    std::string m_kept;                         // the contract the view was told of
     struct TSent {
         std::string contract;
         std::string price;
     };
     std::map<int, TSent> m_sent; // orders in flight: what their result names
-    struct TDealsAsked {
-        std::string code;
-        int deals = 0;
-    };
-    TDealsAsked m_dealsAsked; // the contract last asked about and its deals then
+    std::string m_askedCode; // the contract last asked about
+    TLots m_askedLots;       // and its lots then
 };
 
 } // namespace futures

@@ -53,7 +53,9 @@ void CJyFuturesQueryBillWnd::OnInitialUpdate()
 {
     CTradeView::OnInitialUpdate();
     const int year = CQueryText::LocalNow().tm_year + 1900;
-    m_dailyHint = core::str::Format("日期格式为YYYYMMDD，如%d0101。不填日期则查询当日。", year);
+    // An empty date asks for yesterday's statement: today is settled only
+    // after the close.
+    m_dailyHint = core::str::Format("日期格式为YYYYMMDD，如%d0101。不填日期则查询上一结算日。", year);
     m_monthlyHint = core::str::Format("月份格式为YYYYMM，如%d01。不填月份则查询当月。", year);
     if (CWnd* hint = GetDlgItem(int(m_flavour.query.hint)))
         hint->SetWindowText(m_dailyHint);
@@ -123,10 +125,7 @@ void CJyFuturesQueryBillWnd::OnQuery()
     const int wanted = daily ? kDayChars : kMonthChars;
     int typedNumber = 0;
     if (!typed.empty() && !CQueryText::ReadDate(typed, wanted, typedNumber)) {
-        const std::shared_ptr<const bool> alive = AliveToken();
-        ::MessageBox(GetSafeHwnd(), kWrongDate, kCaption, MB_OK | MB_ICONEXCLAMATION);
-        if (*alive)
-            ResetEdit();
+        RefuseDate(kWrongDate);
         return;
     }
     if (typed.empty()) {
@@ -134,14 +133,22 @@ void CJyFuturesQueryBillWnd::OnQuery()
         m_queryDate = daily ? CQueryText::DateOf(CQueryText::LocalNow(kDaySeconds))
                             : CQueryText::DateOf(CQueryText::LocalNow()) / 100;
     } else {
-        // Today's statement does not exist yet.
-        if (daily && typedNumber == CQueryText::DateOf(CQueryText::LocalNow())) {
-            ResetEdit();
+        // Today's statement does not exist yet, nor any later day's.
+        if (daily && typedNumber >= CQueryText::DateOf(CQueryText::LocalNow())) {
+            RefuseDate(kNotSettled);
             return;
         }
         m_queryDate = typedNumber;
     }
     Commit(new CQuerySettMoneyRecordRequest(m_flavour));
+}
+
+void CJyFuturesQueryBillWnd::RefuseDate(const char* why)
+{
+    const std::shared_ptr<const bool> alive = AliveToken();
+    ::MessageBox(GetSafeHwnd(), why, kCaption, MB_OK | MB_ICONEXCLAMATION);
+    if (*alive)
+        ResetEdit();
 }
 
 void CJyFuturesQueryBillWnd::Commit(CQuerySettRequest* request)

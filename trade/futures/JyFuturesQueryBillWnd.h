@@ -27,6 +27,8 @@ class CQuerySettPosDetailRequest;
 class CJyFuturesQueryBillWnd : public CTradeView {
 public:
     static constexpr const char* kWrongDate = "查询日期格式错误，请重新输入！";
+    // A daily statement of today or later: the day is not settled yet.
+    static constexpr const char* kNotSettled = "该日尚未结算，请输入之前的日期！";
 
     explicit CJyFuturesQueryBillWnd(const TFlavour& flavour = TFlavour::Current());
     ~CJyFuturesQueryBillWnd() override;
@@ -58,6 +60,8 @@ private:
     void ClearStatement();
     // Puts the edit's focus back after emptying it.
     void ResetEdit();
+    // Tells why the date typed is not queried, then empties the edit.
+    void RefuseDate(const char* why);
     void Commit(class CQuerySettRequest* request);
     void OnMoney(CQuerySettMoneyRecordRequest& answer);
     void OnDeals(CQuerySettDealRecordRequest& answer);

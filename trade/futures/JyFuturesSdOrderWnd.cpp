@@ -126,15 +126,10 @@ bool CJyFuturesSdOrderWnd::ChoosePositionContract(const std::string& code)
     return true;
 }
 
-std::string CJyFuturesSdOrderWnd::ContractShown()
-{
-    return Text(m_picker);
-}
-
-bool CJyFuturesSdOrderWnd::FillContract(CEntrustRequest& request)
+bool CJyFuturesSdOrderWnd::FillContract(CEntrustRequest& request, std::string& shown)
 {
     std::string code;
-    if (!ContractCode(code))
+    if (!ContractCode(shown, code))
         return false;
     request.contract_no = code;
     request.order_mode = "0";
@@ -231,13 +226,12 @@ void CJyFuturesSdOrderWnd::SendOrder(bool buy)
         closing = buy ? m_buyClosable > 0 : m_sellClosable > 0;
     else
         closing = m_open.GetCheck() != BST_CHECKED && m_close.GetCheck() == BST_CHECKED;
-    order.contract = ContractShown();
     order.request = std::make_unique<CEntrustRequest>(m_flavour);
     CEntrustRequest& request = *order.request;
     request.order_side = buy ? "B" : "S";
     request.order_qty = quantity;
     request.order_offset = closing ? "C" : "O";
-    if (!FillContract(request) || !FillPrice(request, order.price, buy))
+    if (!FillContract(request, order.contract) || !FillPrice(request, order.price, buy))
         return;
     order.lines = ConfirmLines(order.contract, buy, closing, Text(m_qty), order.price);
     ConfirmAndSend(std::move(order), buy ? 1 : 2);

@@ -44,11 +44,10 @@ protected:
     // for its quantities; false when this build cannot trade it from the
     // ticket (the position is then not loaded).
     virtual bool ChoosePositionContract(const std::string& code);
-    // The contract as the confirmation and the result name it.
-    virtual std::string ContractShown();
-    // Puts the contract into the order in this build's form; false (and the
-    // message) when there is none.
-    virtual bool FillContract(CEntrustRequest& request);
+    // Puts the contract into the order in this build's form, and gives it
+    // as the confirmation and the result name it; false (and the message)
+    // when there is none.
+    virtual bool FillContract(CEntrustRequest& request, std::string& shown);
 
     CComboBox m_hedge;
     CButton m_open;
