@@ -2,6 +2,7 @@
 
 #include "engine/NowFieldRequest.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -13,6 +14,9 @@ namespace {
 constexpr int kDepthFirst = 8;
 constexpr int kDepthLast = 27;
 constexpr int kDepthLevels = 5;
+// The first depth level's prices: an opening auction's match.
+constexpr int kNowBid1 = 8;
+constexpr int kNowAsk1 = 18;
 // Now-fields of the catalogue's derived figures and of the values they read.
 constexpr int kNowTrades = 28;
 constexpr int kNowActiveBuy = 34;
@@ -64,7 +68,7 @@ uint32_t WholeOf(uint32_t raw)
     return value >= 0 && value <= kMostWhole ? uint32_t(value) : 0;
 }
 
-bool PlaceOf(int nowField, TPlace& place)
+bool FindPlace(int nowField, TPlace& place)
 {
     if (nowField >= kDepthFirst && nowField <= kDepthLast) {
         const int i = nowField - kDepthFirst;
@@ -84,14 +88,41 @@ bool PlaceOf(int nowField, TPlace& place)
     return false;
 }
 
+// The places by now-field number, found once: a ranking puts a few values
+// into a report for every security of a market. The highest now-field a
+// column of the catalogue asks for is 66 (做市商数量).
+constexpr int kLastNowField = 66;
+struct TPlaces {
+    TPlace place[kLastNowField + 1];
+    bool known[kLastNowField + 1];
+};
+
+bool PlaceOf(int nowField, TPlace& place)
+{
+    static const TPlaces places = [] {
+        TPlaces table{};
+        for (int nowField = 0; nowField <= kLastNowField; ++nowField)
+            table.known[nowField] = FindPlace(nowField, table.place[nowField]);
+        return table;
+    }();
+    if (nowField < 0 || nowField > kLastNowField || !places.known[nowField])
+        return false;
+    place = places.place[nowField];
+    return true;
+}
+
 } // namespace
 
 std::vector<int> CAnsweredQuote::NowFieldsOf(STKFIELD_TYPE field)
 {
     std::vector<int> fields;
     switch (field) {
-    case 3:   // 涨幅, 涨跌: the last price against a contract's previous
-    case 5:   // settlement, any other security's previous close
+    case 3:   // 涨幅: the last price against a contract's previous settlement,
+              // any other security's previous close; before the first trade
+              // the opening auction's match (bid 1 = ask 1)
+        fields = {NOWFIELD_NEWPRICE, NOWFIELD_PREVCLOSE, kNowPrevSettle, kNowBid1, kNowAsk1};
+        break;
+    case 5:   // 涨跌: the last price against its reference
         fields = {NOWFIELD_NEWPRICE, NOWFIELD_PREVCLOSE, kNowPrevSettle};
         break;
     case 13:  // 市盈(动), 静态市盈率: the last price, the previous close
@@ -105,9 +136,8 @@ std::vector<int> CAnsweredQuote::NowFieldsOf(STKFIELD_TYPE field)
     case 20:
         fields = {NOWFIELD_VOLUME, kNowActiveBuy};
         break;
-    case 85:  // 委比, 委差: the depth's volumes, shown once traded
+    case 85:  // 委比, 委差: the depth's volumes
     case 86:
-        fields = {NOWFIELD_NEWPRICE};
         for (int nowField = kDepthFirst + 1; nowField <= kDepthLast; nowField += 2)
             fields.push_back(nowField);
         break;
@@ -115,22 +145,26 @@ std::vector<int> CAnsweredQuote::NowFieldsOf(STKFIELD_TYPE field)
         fields = {CStock::ConvertNowField(field)};
         break;
     }
+    // A figure the column shows only once the security has traded reads
+    // the last price too.
+    if (CStock::ShownOnceTraded(field) && std::find(fields.begin(), fields.end(), NOWFIELD_NEWPRICE) == fields.end())
+        fields.push_back(NOWFIELD_NEWPRICE);
     TPlace place;
     std::erase_if(fields, [&](int nowField) { return !PlaceOf(nowField, place); });
     return fields;
 }
 
-CAnsweredQuote::CAnsweredQuote(const CStock& stock)
+CAnsweredQuote::CAnsweredQuote(const CStock& stock, const CTimeEx& at)
 {
     if (const CStockImpl* own = stock.GetImpl()) {
         m_entry = *own;
-        if (own->m_report)
-            m_report = *own->m_report;
     } else {
         m_entry.m_market = stock.m_market;
         std::memcpy(m_entry.m_code, stock.m_code, kStockCodeField);
     }
     m_entry.m_report = &m_report;
+    m_report.date.Set(int32_t(at.GetDatelong()));
+    m_report.time.Set(int32_t(at.GetTimelong()));
 }
 
 bool CAnsweredQuote::Put(int nowField, uint32_t raw)

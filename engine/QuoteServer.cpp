@@ -4,6 +4,7 @@
 #include "engine/Inflater.h"
 #include "engine/LittleEndian.h"
 #include "engine/MarketImpl.h"
+#include "engine/QuoteClock.h"
 #include "engine/QuoteSession.h"
 #include "engine/QuoteStore.h"
 #include "engine/RequestDelegate.h"
@@ -517,14 +518,18 @@ void CQuoteServer::HandleReports(std::vector<char>& packet)
     // Applied in the order they came; handed on in the subscription's
     // order, which is the map's: each goes in at the map's end.
     m_pushOrder.clear();
+    CQuoteClock& clock = CQuoteClock::GetInstance();
     for (size_t i = 0; i < count; ++i) {
         size_t index = records[i].index;
         if (index >= m_subscription.size())
             continue;
-        if (CStockImpl* impl = m_subscription[index].GetImpl())
+        if (CStockImpl* impl = m_subscription[index].GetImpl()) {
             impl->ApplyReport(records[i]);
+            clock.HeardReport(impl->m_marketImpl->m_timeZone, records[i].date.Get(), records[i].time.Get());
+        }
         m_pushOrder.push_back({uint32_t(index), uint32_t(i)});
     }
+    clock.HeardPush();
     // Stable: of two reports of one security the later one is handed on.
     std::stable_sort(m_pushOrder.begin(), m_pushOrder.end(),
                      [](const TPushSlot& a, const TPushSlot& b) { return a.index < b.index; });

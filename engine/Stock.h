@@ -192,6 +192,13 @@ public:
     // 0 where the column shows none ("-"). 0 when the field has no value.
     // What a list ranked by the column is ordered by.
     int GetFieldShownValue(STKFIELD_TYPE field, double& value) const;
+    // Whether the column shows a figure for this (nonzero) value: what its
+    // text asks of the security (a trade, an index, a contract) and of the
+    // value (above zero). `plain`: the export variant's conditions.
+    bool ShowsFigure(STKFIELD_TYPE field, double value, bool plain) const;
+    // Columns that show a figure only once the security has traded today
+    // (its last price above zero).
+    static bool ShownOnceTraded(STKFIELD_TYPE field);
     // The now-field number of the quote protocol; 0 when the column has none.
     static int ConvertNowField(STKFIELD_TYPE field);
     static std::string FormatBigVal(double value);

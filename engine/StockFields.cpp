@@ -309,9 +309,10 @@ int CStock::GetFieldShownValue(STKFIELD_TYPE field, double& value) const
 {
     if (!GetFieldValue(field, value))
         return 0;
-    std::string text;
-    COLORREF colour = 0;
-    if (!FieldText(field, text, &colour))
+    // As FieldText shows it, without making the text.
+    if (In(field, kFinanceBase, kFinanceBase + kFinanceFields - 1))
+        return 1;
+    if (!In(field, 3, 142) || IsZero(value) || !ShowsFigure(field, value, false))
         value = 0;
     else if (InLots(field))
         value /= GetHand();
@@ -374,73 +375,47 @@ int CStock::FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) 
         return 0;
     }
 
+    if (!ShowsFigure(field, value, !colour))
+        return 0;
+
     const int p = int(GetPrecision());
     auto hkDecimals = [this] { return int(GetHKStock().GetPrecision()); };
-    const bool lastPositive = IsPositive(NewPrice());
-    const bool positive = IsPositive(value);
     const double hand = GetHand();
-    const WORD mainType = GetMainType();
-    const bool index = mainType == kMainTypeIndex;
-    const bool futures = mainType == kMainTypeFutures;
-    int result = 0;
-    auto set = [&](bool when, const std::string& formatted) {
-        if (when) {
-            text = formatted;
-            result = 1;
-        }
-    };
-
-    if (field == 3)
-        set(true, SignedText(value * kPercent, kRateDecimals) + "%");
-    else if (field == 8 || field == 16 || field == 85)
-        set(lastPositive, SignedText(value * kPercent, kRateDecimals) + "%");
+    if (field == 3 || field == 8 || field == 16 || field == 85 || field == 138 || field == 140)
+        text = SignedText(value * kPercent, kRateDecimals) + "%";
     else if (In(field, 87, 89))
-        set(lastPositive, SignedText(value, kRateDecimals) + "%");
-    else if (field == 138)
-        set(IsPositive(GetHKStock().NewPrice()), SignedText(value * kPercent, kRateDecimals) + "%");
-    else if (field == 140)
-        set(lastPositive && IsPositive(GetHKStock().NewPrice()), SignedText(value * kPercent, kRateDecimals) + "%");
+        text = SignedText(value, kRateDecimals) + "%";
     else if (field == 4 || In(field, 9, 12) || field == 15 || field == 17 || In(field, 45, 54) || In(field, 65, 74))
-        set(positive, WithDecimals(value, p));
-    else if (field == 95 || field == 96)
-        set(colour ? positive : index, colour ? WithDecimals(value, p) : Printf("%0.02lf", value));
+        text = WithDecimals(value, p);
+    else if (field == 95 || field == 96 || field == 118)
+        text = colour ? WithDecimals(value, p) : Printf("%0.02lf", value);
     else if (field == 5)
-        set(lastPositive, SignedText(value, p));
-    else if (field == 118)
-        set(colour ? true : futures, colour ? WithDecimals(value, p) : Printf("%0.02lf", value));
-    else if (field == 13 || field == 104) {
-        set(true, Printf("%0.02lf", value));
-        if (lastPositive)
-            text = WithDecimals(value, p);
-    } else if (field == 137)
-        set(positive, WithDecimals(value, hkDecimals()));
+        text = SignedText(value, p);
+    else if (field == 13 || field == 104)
+        text = IsPositive(NewPrice()) ? WithDecimals(value, p) : Printf("%0.02lf", value);
+    else if (field == 137)
+        text = WithDecimals(value, hkDecimals());
     else if (field == 139)
-        set(lastPositive && IsPositive(GetHKStock().NewPrice()), SignedText(value, hkDecimals()));
+        text = SignedText(value, hkDecimals());
     else if (field == 20)
-        set(lastPositive, Printf("%0.02lf", value));
+        text = Printf("%0.02lf", value);
     else if (field == 86)
-        set(lastPositive, SignedText(value / hand, 0));
+        text = SignedText(value / hand, 0);
     else if (InLots(field))
-        set(positive, Printf("%0.0lf", value / hand));
+        text = Printf("%0.0lf", value / hand);
     else if (field == 14 || field == 23 || field == 24) {
         double v = value / kTenThousand;
-        set(positive, v > kTenThousand ? Printf("%0.2lf亿", v / kTenThousand) : Printf("%0.0lf万", v));
+        text = v > kTenThousand ? Printf("%0.2lf亿", v / kTenThousand) : Printf("%0.0lf万", v);
     } else if (field == 90 || field == 91 || field == 120)
-        set(index, Printf("%0.0lf", value));
-    else if (field == 92 || In(field, 97, 103) || field == 105)
-        set(index, Printf("%0.02lf", value));
+        text = Printf("%0.0lf", value);
+    else if (field == 92 || In(field, 97, 103) || field == 105 || field == 119)
+        text = Printf("%0.02lf", value);
     else if (field == 116 || field == 117)
-        set(futures, Printf("%0.f", value));
-    else if (field == 119)
-        set(futures, Printf("%0.02lf", value));
-    else if (field == 130 && mainType == kMainTypeStock) {
-        if (colour)
-            set(true, SignedText(value, kRateDecimals, true) + "万");
-        else
-            set(true, std::to_string(int(value * kTenThousand)));
-    }
-    if (!result || !colour)
-        return result;
+        text = Printf("%0.f", value);
+    else if (field == 130)
+        text = colour ? SignedText(value, kRateDecimals, true) + "万" : std::to_string(int(value * kTenThousand));
+    if (!colour)
+        return 1;
 
     // Signed values take the colour of the sign they show with.
     if (field == 3 || field == 138 || field == 140)
@@ -472,7 +447,44 @@ int CStock::FieldText(STKFIELD_TYPE field, std::string& text, COLORREF* colour) 
         paint(kRise);
     else if (field == 130)
         paint(ShownSign(value, kRateDecimals) > 0 ? kRise : kFall);
-    return result;
+    return 1;
+}
+
+bool CStock::ShownOnceTraded(STKFIELD_TYPE field)
+{
+    return field == 5 || field == 8 || field == 16 || field == 20 || field == 85 || field == 86 || In(field, 87, 89)
+        || field == 139 || field == 140;
+}
+
+bool CStock::ShowsFigure(STKFIELD_TYPE field, double value, bool plain) const
+{
+    if (ShownOnceTraded(field) && !IsPositive(NewPrice()))
+        return false;
+    const WORD mainType = GetMainType();
+    const bool index = mainType == kMainTypeIndex;
+    const bool futures = mainType == kMainTypeFutures;
+    const bool positive = IsPositive(value);
+    if (field == 3 || field == 5 || field == 8 || field == 13 || field == 16 || field == 20 || In(field, 85, 89)
+        || field == 104)
+        return true;
+    if (field == 138 || field == 139 || field == 140)
+        return IsPositive(GetHKStock().NewPrice());
+    if (field == 4 || In(field, 9, 12) || field == 15 || field == 17 || In(field, 45, 54) || In(field, 65, 74)
+        || field == 137)
+        return positive;
+    if (field == 95 || field == 96)
+        return plain ? index : positive;
+    if (field == 118)
+        return plain ? futures : true;
+    if (InLots(field) || field == 14 || field == 23 || field == 24)
+        return positive;
+    if (field == 90 || field == 91 || field == 120 || field == 92 || In(field, 97, 103) || field == 105)
+        return index;
+    if (field == 116 || field == 117 || field == 119)
+        return futures;
+    if (field == 130)
+        return mainType == kMainTypeStock;
+    return false;
 }
 
 int CStock::ConvertNowField(STKFIELD_TYPE field)

@@ -262,6 +262,9 @@ float NowFieldValue(int field, const PeerSecurity& security)
     case 6: return q.volume;
     case 7: return q.amount;
     case 28: return float(q.trades);
+    case 29: return float(q.constituents);   // an index's breadth
+    case 32: return float(q.rising);
+    case 33: return float(q.falling);
     case 34: return q.activeBuy;
     case 35: return q.volume - q.activeBuy;
     case 36: return q.lastVolume;

@@ -24,8 +24,9 @@ std::vector<PeerBar> Bars(int period, const PeerMarket& market, const PeerSecuri
 std::string DetailAnswer(uint16_t serial, const PeerSecurity& security);
 std::string ExRightsAnswer(uint16_t serial, const PricePath& path);
 // The value of a now field of a security (1 previous close ... 7 amount,
-// the depth, trades, buy and sell volumes, open interest, settlement,
-// minute rises); 0 for a field the server does not keep.
+// the depth, trades, an index's breadth, buy and sell volumes, open
+// interest, settlement, minute rises); 0 for a field the server does not
+// keep.
 float NowFieldValue(int field, const PeerSecurity& security);
 // A file answer: status 3 with the data, or status 0 without.
 std::string FileAnswer(uint16_t serial, bool found, const std::string& data, bool compressed, uint64_t fileTime);

@@ -19,6 +19,10 @@ struct PeerQuote {
     int32_t yearMonth = 0;
     float activeBuy = 0, lastVolume = 0;
     float rise1 = 0, rise3 = 0, rise5 = 0;
+    // An index's breadth, pushed where other securities have their open
+    // interest and settlement (an index has neither, nor any depth).
+    uint32_t constituents = 0, rising = 0, falling = 0;
+    float lead = 0;
 };
 
 // One trade of the day as the detail answer gives it: the day's totals up to
@@ -45,6 +49,9 @@ struct PeerSecurity {
     PeerQuote quote;
     uint16_t pushNumber = 0;   // raised with every push of this security
     std::vector<PeerTick> ticks;   // the day's trades, oldest first
+
+    // The high byte of the type word is the main type; 1: an index.
+    bool IsIndex() const { return typeWord >> 8 == 1; }
 };
 
 struct PeerPeriod {

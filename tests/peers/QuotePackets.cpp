@@ -90,8 +90,12 @@ std::string ReportRecord(uint16_t index, const PeerSecurity& security, int32_t d
     for (const auto* level : {&q.bidPrice, &q.bidVolume, &q.askPrice, &q.askVolume})
         for (float v : *level)
             b.F32(v);
-    for (float v : {q.openInterest, q.prevOpenInterest, q.prevSettle, q.settle, q.priceStep})
-        b.F32(v);
+    if (security.IsIndex())
+        b.U32(q.constituents).U32(q.rising).U32(q.falling).F32(q.lead);
+    else
+        for (float v : {q.openInterest, q.prevOpenInterest, q.prevSettle, q.settle})
+            b.F32(v);
+    b.F32(q.priceStep);
     b.I32(q.yearMonth);
     for (float v : {q.activeBuy, q.lastVolume, q.rise1, q.rise3, q.rise5})
         b.F32(v);

@@ -63,6 +63,9 @@ std::string Hex(uint8_t v)
     return b;
 }
 
+// Securities an index of the sample markets is made of.
+constexpr uint32_t kIndexConstituents = 1500;
+
 bool CodeLess(const PeerSecurity& a, const PeerSecurity& b)
 {
     return strcasecmp(a.code.c_str(), b.code.c_str()) < 0;
@@ -282,6 +285,14 @@ std::vector<PeerMarket> TestQuoteServer::SampleMarkets(int32_t tradeDate)
         if (type == 0x0200) {
             q.limitUp = price * 1.1f;
             q.limitDown = price * 0.9f;
+        }
+        if (s.IsIndex()) {
+            // Breadth instead of depth and settlement.
+            q.prevSettle = 0;
+            q.constituents = kIndexConstituents;
+            q.rising = kIndexConstituents / 2;
+            q.falling = kIndexConstituents / 3;
+            return s;
         }
         for (size_t i = 0; i < q.bidPrice.size(); ++i) {
             q.bidPrice[i] = price - step * float(i + 1);
@@ -675,9 +686,15 @@ PeerSecurity* TestQuoteServer::FindSecurity(uint8_t market, const std::string& c
     PeerMarket* m = FindMarket(market);
     if (!m)
         return nullptr;
-    for (PeerSecurity& s : m->securities)
-        if (s.code == code)
-            return &s;
+    // Kept in code order: a market of thousands answers a now-field
+    // request for all of them at once.
+    auto it = std::lower_bound(m->securities.begin(), m->securities.end(), code,
+                               [](const PeerSecurity& s, const std::string& c) {
+                                   return strcasecmp(s.code.c_str(), c.c_str()) < 0;
+                               });
+    for (; it != m->securities.end() && strcasecmp(it->code.c_str(), code.c_str()) == 0; ++it)
+        if (it->code == code)
+            return &*it;
     return nullptr;
 }
 

@@ -2,6 +2,8 @@
 #include "engine/BlockStore.h"
 #include "engine/Command.h"
 #include "engine/NowFieldRequest.h"
+#include "engine/StockImpl.h"
+#include "engine/StockRecords.h"
 #include "engine/Style.h"
 #include "engine/ViewFactory.h"
 #include "outside/lumeth/QuoteColumns.h"
@@ -98,17 +100,18 @@ TEST_F(RankingTest, RankingCategoryOrdersAMarketByTheServersNowFields)
     ASSERT_TRUE(Pump([&] { return !list->IsRanking(); }));
     EXPECT_EQ(Codes(), Expected(1, true, RiseRate));
 
-    // The change rate takes three answers: the last price and the two
+    // The change rate takes five answers: the last price, the two
     // references, the previous close and (for contracts) the previous
-    // settlement.
+    // settlement, and the first depth level's prices for a security still
+    // in its opening auction.
     const auto requests = server.RequestsOf(peers::quote::kNowFieldList);
-    ASSERT_EQ(requests.size(), asked + 3);
+    ASSERT_EQ(requests.size(), asked + 5);
     std::vector<int> fields;
     for (size_t i = asked; i < requests.size(); ++i) {
         EXPECT_EQ(ByteReader(requests[i].body).U16(4), 4) << "four securities";
         fields.push_back(ByteReader(requests[i].body).U8(3));
     }
-    EXPECT_EQ(fields, (std::vector<int>{5, 1, 50}));
+    EXPECT_EQ(fields, (std::vector<int>{5, 1, 50, 8, 18}));
     // The set the quote area gets is the ranked one.
     EXPECT_EQ(host.set, list->GetStocks());
 }
@@ -223,14 +226,78 @@ TShown Shown(const std::string& text)
     return shown;
 }
 
-// Every column that ranks orders the list as the figures it shows, in
-// either direction: a contract's change measured against its previous
-// settlement, volumes in lots (a lot is one contract, 100 shares, or a
-// Hong Kong stock's own), the volume ratio by the minutes each market has
-// traded.
+// The hour between two looks at a list: every row trades on (its price
+// moves its own way, its volume grows by its own share, the depth, the
+// outer volume and the minute rises change, an index's breadth too), but
+// one that has not traded yet and whose opening auction matched (bid 1 =
+// ask 1, above its reference).
+void HourOn(peers::PeerQuote& q, size_t row, bool index, bool contract)
+{
+    if (row == 1) {
+        const float reference = contract ? q.prevSettle : q.prevClose;
+        q.last = q.open = q.high = q.low = 0;
+        q.volume = q.amount = q.activeBuy = q.lastVolume = 0;
+        q.rise1 = q.rise3 = q.rise5 = 0;
+        if (!index)
+            q.bidPrice[0] = q.askPrice[0] = reference * 1.02f;
+        return;
+    }
+    const float move = 0.013f * float(int(row * 7 % 11) - 5);
+    q.last = (q.last > 0 ? q.last : q.prevClose) * (1 + move);
+    q.high = std::max(q.high, q.last);
+    q.low = q.low > 0 ? std::min(q.low, q.last) : q.last;
+    q.volume = q.volume * (1.2f + 0.35f * float(row % 4)) + 5000.0f * float(row + 1);
+    q.amount = q.volume * q.last;
+    q.activeBuy = q.volume * (0.25f + 0.1f * float(row % 5));
+    q.lastVolume = 100.0f * float(1 + row * 3 % 5);
+    q.rise1 = 0.3f * float(int(row * 5 % 7) - 3) + 0.05f;
+    q.rise3 = 0.4f * float(int(row * 3 % 7) - 3) + 0.05f;
+    q.rise5 = 0.5f * float(int(row * 2 % 7) - 3) + 0.05f;
+    if (index) {
+        q.rising += uint32_t(40 * row);
+        q.falling += uint32_t(25 * (row % 3));
+        return;
+    }
+    for (size_t level = 0; level < q.bidVolume.size(); ++level) {
+        q.bidVolume[level] = 100.0f * float(level + 1 + row);
+        q.askVolume[level] = 100.0f * float(level + 1 + row * 5 % 4);
+    }
+}
+
+// The rows' live reports as they stand, and put back.
+using TReports = std::map<CStock, TLiveReport>;
+
+TReports Reports(const std::vector<CStock>& stocks)
+{
+    TReports reports;
+    for (const CStock& stock : stocks)
+        if (const CStockImpl* entry = stock.GetImpl(); entry && entry->m_report)
+            reports[stock] = *entry->m_report;
+    return reports;
+}
+
+void PutReport(const CStock& stock, const TLiveReport& report)
+{
+    if (CStockImpl* entry = stock.GetImpl(); entry && entry->m_report)
+        *entry->m_report = report;
+}
+
+// How the rows were seen before the list was ranked: all in view and live;
+// or only the top row in view, and the others never (their reports all
+// zero, as after a market initialisation) or last an hour earlier.
+enum class ESeen { Live, Never, HourEarlier };
+
+// Every column that ranks orders the list as the figures it shows once its
+// rows are live, in either direction, however long ago a row was last in
+// view: a contract's change measured against its previous settlement, an
+// auction's change by its match, volumes in lots (a lot is one contract,
+// 100 shares, or a Hong Kong stock's own), the volume ratio by the minutes
+// each market has traded up to the answer, the figures shown only once
+// traded by the answered last price.
 TEST_F(RankingTest, EveryRankingOrdersAsTheColumnShows)
 {
     peers::TestQuoteServer& server = QuoteModsEnvironment::Get().Peer();
+    constexpr int32_t kHourEarlier = 100000, kNow = 110000;
     struct Quote {
         uint8_t market;
         const char* code;
@@ -246,64 +313,106 @@ TEST_F(RankingTest, EveryRankingOrdersAsTheColumnShows)
         {72, "00388", 310.20f, 310.20f, 309.80f, 1.5e6f, 1500},
         {72, "00700", 380.40f, 380.40f, 382.00f, 1.2e6f, 1000},
     };
-    auto pushed = [](const Quote& q) {
-        const CStock stock(q.market, q.code);
+    // The rows show what the server has, as of the time it reports.
+    auto shows = [](const CStock& stock, const peers::PeerQuote& q, int32_t time) {
         return stock.NewPrice() == q.last && stock.Total() == q.volume && stock.Current() == q.lastVolume
-            && stock.PrevClose() == q.prevClose;
+            && stock.PrevClose() == q.prevClose && (stock.IsIndex() || stock.BuyPrice(0) == q.bidPrice[0])
+            && stock.GetTime() == ULONG(time);
     };
     const WatchListScope watch({CStock(0, "600000"), CStock(65, "CU2602"), CStock(0, "600036"), CStock(72, "00700"),
                                 CStock(72, "02628")});
     // Every quote field a ranking category can name: the list's columns
-    // and the others (量比, 振幅, 内盘, 委比 ...), but an index's breadth
-    // figures, which the test server answers as none.
-    auto breadth = [](STKFIELD_TYPE field) { return (field >= 90 && field <= 105) || field == 120; };
+    // and the others (量比, 振幅, 内盘, 委比, an index's breadth ...).
     std::vector<STKFIELD_TYPE> fields;
     for (STKFIELD_TYPE field = 0; !CStock::GetFieldName(field).empty(); ++field)
-        if (CQuoteRanking::CanRank(field) && !breadth(field))
+        if (CQuoteRanking::CanRank(field))
             fields.push_back(field);
-    for (const char* name : {"涨幅", "涨跌", "总手", "现手", "量比", "振幅", "内盘"})
+    for (const char* name : {"涨幅", "涨跌", "总手", "现手", "量比", "振幅", "内盘", "内外比", "涨速", "上涨家数"})
         ASSERT_NE(std::find(fields.begin(), fields.end(), CStock::GetFieldType(name)), fields.end()) << name;
 
     for (const char* category : {"上海商品", "上海证券交易所", "港股", "自选"}) {
         ASSERT_NE(Create(category), nullptr) << category;
         ASSERT_EQ(list->GetCategory(), category);
-        // The rows in view are live: the figures they show are the server's.
-        ASSERT_TRUE(Pump([&] {
-            for (const Quote& q : quotes)
-                server.UpdateQuote(q.market, q.code, [&](peers::PeerQuote& p) {
-                    p.prevClose = q.prevClose;
-                    p.prevSettle = q.prevSettle;
-                    p.last = q.last;
-                    p.volume = q.volume;
-                    p.lastVolume = q.lastVolume;
-                });
-            server.PushChanged();
-            for (const CStock& stock : list->GetStocks())
-                for (const Quote& q : quotes)
-                    if (stock == CStock(q.market, q.code) && !pushed(q))
-                        return false;
-            return true;
-        })) << category;
-        for (STKFIELD_TYPE field : fields) {
-            for (bool descending : {true, false}) {
-                SCOPED_TRACE(std::string(category) + " " + CStock::GetFieldName(field) + (descending ? " v" : " ^"));
-                list->RankBy(field, descending);
-                ASSERT_TRUE(Pump([&] { return !list->IsRanking(); }));
-                std::vector<std::string> texts;
-                std::vector<TShown> figures;
-                for (const CStock& stock : list->GetStocks()) {
-                    texts.push_back(stock.GetCode() + " " + CQuoteColumns::CellText(stock, field));
-                    figures.push_back(Shown(CQuoteColumns::CellText(stock, field)));
+        const std::vector<CStock> rows = list->GetStocks();
+        auto serverQuote = [&](const CStock& stock) {
+            peers::PeerQuote q;
+            server.ReadQuote(uint8_t(stock.m_market), stock.GetCode(), q);
+            return q;
+        };
+        auto live = [&](int32_t time) {
+            return Pump([&] {
+                server.PushChanged();
+                return std::all_of(rows.begin(), rows.end(),
+                                   [&](const CStock& s) { return shows(s, serverQuote(s), time); });
+            });
+        };
+        // An hour earlier: the table's quotes, every row in view.
+        server.SetReportTime(0, kHourEarlier);
+        for (const Quote& q : quotes)
+            server.UpdateQuote(q.market, q.code, [&](peers::PeerQuote& p) {
+                p.prevClose = q.prevClose;
+                p.prevSettle = q.prevSettle;
+                p.last = q.last;
+                p.volume = q.volume;
+                p.lastVolume = q.lastVolume;
+            });
+        for (const CStock& stock : rows)   // each is pushed at this time
+            server.UpdateQuote(uint8_t(stock.m_market), stock.GetCode(), [](peers::PeerQuote&) {});
+        ASSERT_TRUE(live(kHourEarlier)) << category;
+        const TReports earlier = Reports(rows);
+        // And now.
+        server.SetReportTime(0, kNow);
+        for (size_t row = 0; row < rows.size(); ++row)
+            server.UpdateQuote(uint8_t(rows[row].m_market), rows[row].GetCode(), [&](peers::PeerQuote& q) {
+                HourOn(q, row, rows[row].IsIndex(), rows[row].IsFutures());
+            });
+        ASSERT_TRUE(live(kNow)) << category;
+        const TReports now = Reports(rows);
+        ASSERT_EQ(now.size(), rows.size());
+
+        const int fullHeight = 400;
+        for (ESeen seen : {ESeen::Live, ESeen::Never, ESeen::HourEarlier}) {
+            // One row in view, or all.
+            const int rowHeight = list->GetColumns().RowHeight();
+            list->MoveWindow(0, 0, 1200, seen == ESeen::Live ? fullHeight : 2 * rowHeight + rowHeight / 2);
+            ASSERT_EQ(list->GetVisibleRows() >= int(rows.size()), seen == ESeen::Live);
+            ASSERT_GE(list->GetVisibleRows(), 1);
+            for (STKFIELD_TYPE field : fields) {
+                for (bool descending : {true, false}) {
+                    SCOPED_TRACE(std::string(category) + " " + CStock::GetFieldName(field) + (descending ? " v" : " ^")
+                                 + " seen " + std::to_string(int(seen)));
+                    // The row in view is live; the others are as they were seen.
+                    const std::vector<CStock>& shown = list->GetStocks();
+                    for (size_t row = 0; row < shown.size(); ++row) {
+                        const bool inView = int(row) >= list->GetTopRow()
+                            && int(row) < list->GetTopRow() + list->GetVisibleRows();
+                        if (seen == ESeen::Never && !inView)
+                            PutReport(shown[row], TLiveReport{});
+                        else if (seen == ESeen::HourEarlier && !inView)
+                            PutReport(shown[row], earlier.at(shown[row]));
+                    }
+                    list->RankBy(field, descending);
+                    ASSERT_TRUE(Pump([&] { return !list->IsRanking(); }));
+                    const std::vector<CStock> ranked = list->GetStocks();
+                    // What the rows show once they come into view.
+                    for (const auto& [stock, report] : now)
+                        PutReport(stock, report);
+                    std::vector<std::string> texts;
+                    std::vector<TShown> figures;
+                    for (const CStock& stock : ranked) {
+                        texts.push_back(stock.GetCode() + " " + CQuoteColumns::CellText(stock, field));
+                        figures.push_back(Shown(CQuoteColumns::CellText(stock, field)));
+                    }
+                    // Each figure behind a row is at least (at most) the next
+                    // one's, as far as their texts tell.
+                    bool ordered = true;
+                    for (size_t i = 1; i < figures.size(); ++i) {
+                        const double slack = figures[i - 1].rounding + figures[i].rounding + 1e-9;
+                        const double step = figures[i].value - figures[i - 1].value;
+                        ordered = ordered && (descending ? step <= slack : -step <= slack);
+                    }
+                    EXPECT_TRUE(ordered) << ::testing::PrintToString(texts);
                 }
-                // Each figure behind a row is at least (at most) the next
-                // one's, as far as their texts tell.
-                bool ordered = true;
-                for (size_t i = 1; i < figures.size(); ++i) {
-                    const double slack = figures[i - 1].rounding + figures[i].rounding + 1e-9;
-                    const double step = figures[i].value - figures[i - 1].value;
-                    ordered = ordered && (descending ? step <= slack : -step <= slack);
-                }
-                EXPECT_TRUE(ordered) << ::testing::PrintToString(texts);
             }
         }
         list->DestroyWindow();
