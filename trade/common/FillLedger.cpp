@@ -67,6 +67,12 @@ void CFillLedger::HeardMatched(const std::string& order, int matched, CPushPlace
         AnsweredOrder(order, matched);
 }
 
+int CFillLedger::Dealt(std::string_view order) const
+{
+    auto found = m_orders.find(order);
+    return found == m_orders.end() ? 0 : found->second.dealt;
+}
+
 bool CFillLedger::Listed(const TDeal& deal)
 {
     if (!deal.id.empty())

@@ -56,6 +56,8 @@ public:
     // answer or an earlier push) does nothing; one heard before the deals
     // answer that the answer lacks adds no row: the answer is newer.
     TEffect HeardDeal(const TDeal& deal, CPushPlace place);
+    // The quantity of the order's deals known so far, listed or heard.
+    int Dealt(std::string_view order) const;
 
 private:
     struct TOrderFills {

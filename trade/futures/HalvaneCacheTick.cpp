@@ -201,14 +201,24 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
     row.SystemNo = push.Text(m_flavour->cache.orderSystemNo);
     row.InsertDateTime = push.Text("InsertDateTime");
     row.OrderState = push.Text("OrderState");
+    // A first push may already tell the order refused, with its reason, or
+    // filled: the row shows it as the next answer would.
+    row.MatchPrice = push.Text("MatchPrice");
+    row.MatchVol = push.Text("MatchVol");
+    row.ErrorText = push.Text("ErrorText");
     row.Remark = push.Text("Remark");
     row.Decimal = Places(push.Text("Decimal"));
     row.Name = push.Text("Name");
     int flags = eOrders;
     if (row.Offset == "C") {
-        // An order that is over when first heard of holds nothing.
-        if (!IsFinal(row.OrderState) && mayFreeze)
-            Freeze(row, Whole(row.OrderVol), 1);
+        // A close order holds what it still has to close, and what it
+        // closed before its deals came: each deal takes its lots off the
+        // frozen ones. One that is over holds nothing else.
+        const int matched = Whole(row.MatchVol);
+        int held = IsFinal(row.OrderState) ? 0 : std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), matched));
+        tradecommon::AddQuantity(held, std::max(0, tradecommon::QuantityDifference(matched, m_fills.Dealt(id))));
+        if (held > 0 && mayFreeze)
+            Freeze(row, held, 1);
         flags |= eHolds;
     }
     m_orderIndex.emplace(id, m_orders.size());
