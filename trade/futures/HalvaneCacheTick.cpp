@@ -180,8 +180,10 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
         // A close order that ends gives back what it holds and did not fill.
         if (row.Offset == "C" && IsFinal(row.OrderState) && mayFreeze) {
             const int unfilled = std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), Whole(row.MatchVol)));
-            if (unfilled > 0 && Freeze(row, unfilled, -1))
+            if (unfilled > 0 && Freeze(row, unfilled, -1)) {
                 flags |= eHolds;
+                m_fills.MovedPositions(place);
+            }
         }
         LogOrder(row);
         return flags;
@@ -217,8 +219,8 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
         const int matched = Whole(row.MatchVol);
         int held = IsFinal(row.OrderState) ? 0 : std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), matched));
         tradecommon::AddQuantity(held, std::max(0, tradecommon::QuantityDifference(matched, m_fills.Dealt(id))));
-        if (held > 0 && mayFreeze)
-            Freeze(row, held, 1);
+        if (held > 0 && mayFreeze && Freeze(row, held, 1))
+            m_fills.MovedPositions(place);
         flags |= eHolds;
     }
     m_orderIndex.emplace(id, m_orders.size());
@@ -273,8 +275,10 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
     } else if (movesPositions && deal.Offset == "C") {
         Close(deal, vol);
     }
-    if (movesPositions)
+    if (movesPositions) {
         m_holdsDirty = true;
+        m_fills.MovedPositions(place);
+    }
     if (!effect.addRow)
         return eHolds;
     m_matches.push_back(std::move(deal));
