@@ -195,6 +195,14 @@ std::vector<TTickCase> Cases()
              EXPECT_EQ(c.Matches()[1].MatchFee, "1.5");
              EXPECT_EQ(c.Matches()[1].SystemNo, "S9");
          }},
+        {"a closing deal takes the oldest lots, each at its own price", F, "", "", "",
+         Hold("B", 1, 0, "67.12") + "," + Hold("B", 2, 0, "68.35"), "", "",
+         {{{{3, Deal("M1", "S", "C", "2", "69")}}, kMatches | kHolds, 1}},
+         [](const CHalvaneCache& c) {
+             EXPECT_EQ(Volumes(c), (std::vector<std::pair<int, int>> {{1, 0}}));
+             EXPECT_DOUBLE_EQ(Merged(c, 0).TradePrice, 68.35);
+             EXPECT_DOUBLE_EQ(Merged(c, 0).Amount, 68.35);
+         }},
         {"frozen volume never goes below 0", F, "", "", "", Hold("B", 5, 1), "", "",
          {{{{3, Deal("M1", "S", "C", "4")}}, kMatches | kHolds, 1}},
          [](const CHalvaneCache& c) { EXPECT_EQ(Volumes(c), (std::vector<std::pair<int, int>> {{1, 0}})); }},

@@ -288,46 +288,34 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
 
 void CHalvaneCache::Close(const TMatchRecord& deal, int vol)
 {
-    // A closing deal lowers the position's volume and its amount with it:
-    // the position keeps its average price, as its next answer gives it.
+    // A closing deal takes the oldest lots of the positions it closes, as
+    // the servers do: each raw row it takes from loses volume and amount at
+    // its own price, and the merge averages what stays. As many of the
+    // frozen lots as it closes were held for it and are frozen no more; the
+    // rest stay frozen, on the first rows left (frozen volume never goes
+    // below 0). Positions closed out are removed.
     const std::vector<size_t>& holds = HoldsOf(deal.CommodityNo, deal.ContractNo);
-    double before = 0;
-    double amount = 0;
-    for (size_t index : holds) {
-        const THoldRecord& hold = m_rawHolds[index];
-        if (hold.Direct != deal.Direct && hold.TradeVol > 0) {
-            before += hold.TradeVol;
-            amount += hold.TradeVol * hold.TradePrice;
-        }
-    }
-    const double average = before > 0 ? amount / before : 0;
-    // First the volume close orders froze for this deal, then plain volume;
-    // frozen volume never goes below 0. Positions closed out are removed
-    // once both passes are done.
+    int frozen = 0;
+    for (size_t index : holds)
+        if (m_rawHolds[index].Direct != deal.Direct)
+            tradecommon::AddQuantity(frozen, std::max(0, m_rawHolds[index].FrozenVol));
+    int stillFrozen = frozen - std::min(frozen, vol);
     std::vector<size_t> closed;
-    for (int pass = 0; pass < 2 && vol > 0; ++pass) {
-        for (size_t i = 0; i < holds.size() && vol > 0; ++i) {
-            THoldRecord& hold = m_rawHolds[holds[i]];
-            if (hold.Direct == deal.Direct || hold.TradeVol < 1)
-                continue;
-            const int from = pass == 0 ? std::min(hold.FrozenVol, hold.TradeVol) : hold.TradeVol;
-            const int take = std::min(from, vol);
-            if (take < 1)
-                continue;
-            hold.TradeVol -= take;
-            hold.FrozenVol = std::max(0, hold.FrozenVol - take);
-            vol -= take;
-            if (hold.TradeVol < 1)
-                closed.push_back(holds[i]);
-        }
-    }
     for (size_t index : holds) {
         THoldRecord& hold = m_rawHolds[index];
-        if (hold.Direct == deal.Direct || hold.TradeVol < 1)
+        if (hold.Direct == deal.Direct)
             continue;
-        hold.TradePrice = average;
-        if (m_flavour->cache.holdAmount)
-            hold.Amount = hold.TradeVol * average;
+        const int take = std::min(std::max(hold.TradeVol, 0), vol);
+        if (take > 0) {
+            hold.TradeVol -= take;
+            vol -= take;
+            if (m_flavour->cache.holdAmount)
+                hold.Amount -= take * hold.TradePrice;
+            if (hold.TradeVol < 1)
+                closed.push_back(index);
+        }
+        hold.FrozenVol = std::min(std::max(hold.TradeVol, 0), stillFrozen);
+        stillFrozen -= hold.FrozenVol;
     }
     std::sort(closed.begin(), closed.end());
     for (auto it = closed.rbegin(); it != closed.rend(); ++it)
