@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 using namespace futures;
 using namespace futuresrows;
@@ -27,6 +28,19 @@ using testjson::Text;
 namespace {
 
 const futuresrows::TContract kContracts[] = {{"CL", "1906"}, {"GC", "1908"}};
+
+// Kinds of change the book makes, each counted when made.
+using namespace convergence; // the kinds both books make
+const char kCloseThenOpen[] = "a close beyond the position booked as close then open deals";
+const char kPartialClose[] = "a partial close of a position built from fills at several prices";
+const char kCloseBesideHeld[] = "a close filled at once beside lots another close order holds";
+const char kHeldBack[] = "an order held back: a new state without a fill";
+const char kCloseCancelled[] = "a close order cancelled, its lots given back";
+const char kCondDeleted[] = "a conditional order deleted";
+const char kLossDeleted[] = "a stop-loss order deleted";
+
+// The reason the book gives a refused order.
+const char kRefusal[] = "可用资金不足";
 
 std::string Opposite(const std::string& direct)
 {
@@ -47,17 +61,23 @@ std::string StopLossLine(const std::string& id, const std::string& state, const 
     return "stop-loss " + id + (active ? " active" : " state " + state) + " at " + stop;
 }
 
+// One deal of a fill: its lots, its price, whether it has an id, its second.
+using TPart = convergence::TDealPart;
+
 // The server's book of one account: funds in USD, positions per contract
-// and direction at their average price, today's orders and deals,
-// conditional and stop-loss orders. Each change returns its pushes.
+// and direction as the lots of each opening fill at its price, closed the
+// oldest lots first, today's orders and deals, conditional and stop-loss
+// orders. A working close order holds its lots frozen. Each change returns
+// its pushes and counts its kinds.
 class CBook {
 public:
-    explicit CBook(bool amounts) : m_amounts(amounts) {}
+    explicit CBook(bool amounts, convergence::CKinds* kinds = nullptr) : m_amounts(amounts), m_kinds(kinds) {}
 
     struct TOrder {
         int contract = 0;
         std::string direct, offset, state = "3";
         int vol = 0, matched = 0;
+        std::string error;
     };
 
     TChange Funds(int available)
@@ -66,52 +86,114 @@ public:
         return {{1, MoneyPush(Figure("%.2f", available))}};
     }
 
+    // A working order; a close order holds its lots, which must be free.
     TChange NewOrder(int contract, const std::string& direct, const std::string& offset, int vol)
     {
         const std::string id = "O" + std::to_string(++m_serial);
-        m_orders[id] = TOrder {contract, direct, offset, "3", vol, 0};
+        m_orders[id] = TOrder {contract, direct, offset, "3", vol, 0, {}};
         if (offset == "C")
             m_positions[{contract, Opposite(direct)}].frozen += vol;
         return {{2, OrderJson(id)}};
     }
 
-    // Fills `vol` lots of a working order at `price`: its order push and its
-    // deal push, the order's first when `orderFirst`. `numbered`: the deal
-    // has an id.
-    TChange Fill(const std::string& id, int vol, int price, bool numbered, int second, bool orderFirst)
+    // An order refused at once: its one push tells why.
+    TChange Refuse(int contract, const std::string& direct, const std::string& offset, int vol)
+    {
+        const std::string id = "O" + std::to_string(++m_serial);
+        m_orders[id] = TOrder {contract, direct, offset, "A", vol, 0, kRefusal};
+        Count(kFirstRefused);
+        return {{2, OrderJson(id)}};
+    }
+
+    // Fills `parts` of a working order: its order push at `orderAt` among
+    // the deals' pushes.
+    TChange Fill(const std::string& id, const std::vector<TPart>& parts, size_t orderAt)
     {
         TOrder& order = m_orders[id];
-        order.matched += vol;
-        order.state = order.matched == order.vol ? "B" : "4";
-        if (order.offset == "O") {
-            TPosition& position = m_positions[{order.contract, order.direct}];
-            position.price = (position.price * position.vol + double(price) * vol) / (position.vol + vol);
-            position.vol += vol;
-        } else {
-            const TKey key {order.contract, Opposite(order.direct)};
-            TPosition& position = m_positions[key];
-            position.vol -= vol;
-            position.frozen -= vol;
-            if (position.vol == 0)
-                m_positions.erase(key);
+        std::vector<convergence::TPush> deals;
+        for (const TPart& part : parts) {
+            order.matched += part.quantity;
+            // A working close order's lots were held for it.
+            if (order.offset == "C")
+                m_positions[{order.contract, Opposite(order.direct)}].frozen -= part.quantity;
+            deals.push_back(BookDeal(id, order.offset, part));
         }
-        const std::string number = numbered ? "M" + std::to_string(++m_serial) : std::string();
-        const std::string time = "2019-06-08 09:31:" + std::string(second < 10 ? "0" : "") + std::to_string(second);
-        m_deals.push_back(Deal(number, order.direct, order.offset, vol, id, std::to_string(price) + ".00", time,
-                               kContracts[order.contract]));
-        m_dealLines.push_back("deal " + number + " order " + id + " " + order.offset + " " + std::to_string(vol)
-                              + " at " + std::to_string(price) + ".00");
-        const convergence::TPush orderPush {2, OrderJson(id)};
-        const convergence::TPush dealPush {3, m_deals.back()};
-        return orderFirst ? TChange {orderPush, dealPush} : TChange {dealPush, orderPush};
+        order.state = order.matched == order.vol ? "B" : "4";
+        CountFill(parts);
+        if (orderAt > 0)
+            Count(kDealFirst);
+        deals.insert(deals.begin() + std::ptrdiff_t(std::min(orderAt, deals.size())), {2, OrderJson(id)});
+        return deals;
+    }
+    // The same with one deal, the order's push first or last.
+    TChange Fill(const std::string& id, int vol, double price, bool numbered, int second, bool orderFirst)
+    {
+        return Fill(id, {{vol, price, numbered, second}}, orderFirst ? 0 : 1);
+    }
+
+    // An order filled in full at once. A close takes the free lots only,
+    // and what finds none left to close opens. As the test server books it:
+    // its first push says it is accepted, then come the deals, the push
+    // that says it is filled, and the funds; else its one push already says
+    // it is filled, its deals after it.
+    TChange PlaceFilled(int contract, const std::string& direct, const std::string& offset, int vol,
+                        std::vector<TPart> parts, bool asTestServer)
+    {
+        const std::string id = "O" + std::to_string(++m_serial);
+        m_orders[id] = TOrder {contract, direct, offset, "2", vol, 0, {}};
+        const std::string accepted = OrderJson(id);
+        std::vector<convergence::TPush> pushes;
+        if (offset == "C") {
+            const int closing = std::min(vol, Free(contract, Opposite(direct)));
+            if (closing < 1) {
+                m_orders.erase(id);
+                return {};
+            }
+            if (m_positions[{contract, Opposite(direct)}].frozen > 0)
+                Count(kCloseBesideHeld);
+            const TPart like = parts.front();
+            parts = {{closing, like.price, like.numbered, like.second}};
+            if (vol > closing) {
+                parts.push_back({vol - closing, like.price, like.numbered, like.second});
+                Count(kCloseThenOpen);
+            }
+        }
+        TOrder& order = m_orders[id];
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const bool opens = offset == "O" || i > 0;
+            pushes.push_back(BookDeal(id, opens ? "O" : "C", parts[i]));
+            order.matched += parts[i].quantity;
+        }
+        order.state = "B";
+        CountFill(parts);
+        if (asTestServer) {
+            Count(kAsTestServer);
+            pushes.insert(pushes.begin(), {2, accepted});
+            pushes.push_back({2, OrderJson(id)});
+            pushes.push_back({1, MoneyPush(Figure("%.2f", m_available))});
+        } else {
+            Count(kFirstFilled);
+            pushes.insert(pushes.begin(), {2, OrderJson(id)});
+        }
+        return pushes;
+    }
+
+    // A working order held back at the exchange, still working.
+    TChange HoldBack(const std::string& id)
+    {
+        m_orders[id].state = "5";
+        Count(kHeldBack);
+        return {{2, OrderJson(id)}};
     }
 
     TChange Cancel(const std::string& id)
     {
         TOrder& order = m_orders[id];
         order.state = "9";
-        if (order.offset == "C")
+        if (order.offset == "C") {
             m_positions[{order.contract, Opposite(order.direct)}].frozen -= order.vol - order.matched;
+            Count(kCloseCancelled);
+        }
         return {{2, OrderJson(id)}};
     }
 
@@ -124,10 +206,12 @@ public:
     // The id is a copy: a deletion erases the key it may have been.
     TChange CondState(const std::string id, const std::string& trigger)
     {
-        if (trigger == "2")
+        if (trigger == "2") {
             m_conditions.erase(id);
-        else
+            Count(kCondDeleted);
+        } else {
             m_conditions[id] = trigger;
+        }
         return {{7, Object({Text("CondId", id), Text("Trigger", trigger)})}};
     }
     TChange AddStopLoss(const std::string& stop)
@@ -143,24 +227,32 @@ public:
     }
     TChange LossState(const std::string id, const std::string& trigger)
     {
-        if (trigger == "2")
+        if (trigger == "2") {
             m_stopLosses.erase(id);
-        else
+            Count(kLossDeleted);
+        } else {
             m_stopLosses[id].first = trigger;
+        }
         return {{7, Object({Text("LossId", id), Text("Trigger", trigger)})}};
     }
 
     // The answer of each step of the futures chain; the CFD chain asks the
-    // first five.
+    // first five. The positions are listed a row per opening fill, the
+    // frozen lots on the first rows.
     std::vector<std::string> Answers() const
     {
         const std::string money = Figure("%.2f", m_available);
         std::vector<std::string> orders, holds, conditions, losses;
         for (const auto& [id, order] : m_orders)
             orders.push_back(OrderJson(id));
-        for (const auto& [key, position] : m_positions)
-            holds.push_back(Hold(key.second, position.vol, position.frozen, Figure("%.12g", position.price),
-                                 kContracts[key.first]));
+        for (const auto& [key, position] : m_positions) {
+            int frozen = position.frozen;
+            for (const auto& [vol, price] : position.lots) {
+                const int held = std::min(vol, frozen);
+                frozen -= held;
+                holds.push_back(Hold(key.second, vol, held, Figure("%.2f", price), kContracts[key.first]));
+            }
+        }
         for (const auto& [id, state] : m_conditions)
             conditions.push_back(Condition(id, state));
         for (const auto& [id, loss] : m_stopLosses)
@@ -181,13 +273,18 @@ public:
         const std::string money = Figure("%.2f", m_available);
         std::vector<std::string> lines {"funds USD " + money, "funds Base " + money};
         for (const auto& [id, order] : m_orders)
-            lines.push_back("order " + id + " " + order.offset + " state " + order.state + " matched "
-                            + std::to_string(order.matched));
+            lines.push_back(OrderLine(id, order.offset, order.state, order.matched, order.error));
         lines.insert(lines.end(), m_dealLines.begin(), m_dealLines.end());
-        for (const auto& [key, position] : m_positions)
+        for (const auto& [key, position] : m_positions) {
+            int vol = 0;
+            double amount = 0;
+            for (const auto& [lots, price] : position.lots) {
+                vol += lots;
+                amount += double(lots) * price;
+            }
             lines.push_back(PositionLine(kContracts[key.first].commodity + kContracts[key.first].contract, key.second,
-                                         position.vol, position.frozen, position.price,
-                                         m_amounts ? position.vol * position.price : 0));
+                                         vol, position.frozen, amount / vol, m_amounts ? amount : 0));
+        }
         for (const auto& [id, state] : m_conditions)
             lines.push_back("condition " + id + " state " + state);
         for (const auto& [id, loss] : m_stopLosses)
@@ -196,46 +293,76 @@ public:
         return lines;
     }
 
+    static std::string OrderLine(const std::string& id, const std::string& offset, const std::string& state,
+                                 int matched, const std::string& error)
+    {
+        return "order " + id + " " + offset + " state " + state + " matched " + std::to_string(matched)
+            + (error.empty() ? "" : " refused " + error);
+    }
+
     // A seeded random change, none when the one drawn cannot be made;
     // conditional and stop-loss orders with `conditions`.
     TChange RandomChange(std::mt19937& random, bool conditions)
     {
         std::vector<std::string> working;
         for (const auto& [id, order] : m_orders)
-            if (order.state == "3" || order.state == "4")
+            if (order.state == "3" || order.state == "4" || order.state == "5")
                 working.push_back(id);
-        switch (random() % (conditions ? 10 : 5)) {
+        const int contract = int(random() % 2);
+        // The position of the contract a close may take free lots of.
+        const TKey* closable = nullptr;
+        for (const auto& [key, position] : m_positions)
+            if (key.first == contract && Free(key.first, key.second) > 0)
+                closable = &key;
+        // Trading mostly; conditional and stop-loss orders now and then.
+        const unsigned draw = random() % (conditions ? 16 : 11);
+        switch (draw) {
         case 0: return Funds(900 + int(random() % 200));
-        case 1: {
-            const int contract = int(random() % 2);
-            for (const auto& [key, position] : m_positions) {
-                const int free = position.vol - position.frozen;
-                if (key.first == contract && free > 0 && random() % 2 == 0)
-                    return NewOrder(contract, Opposite(key.second), "C", 1 + int(random() % free));
-            }
-            return NewOrder(contract, random() % 2 ? "B" : "S", "O", 1 + int(random() % 3));
-        }
+        case 1:
         case 2:
-        case 3: {
+        case 3:
+            if (closable && random() % 3 != 0)
+                return NewOrder(contract, Opposite(closable->second), "C",
+                                1 + int(random() % Free(closable->first, closable->second)));
+            return NewOrder(contract, random() % 2 ? "B" : "S", "O", 1 + int(random() % 3));
+        case 4:
+        case 5:
+        case 6: {
             if (working.empty())
                 return {};
             const std::string id = working[random() % working.size()];
             const TOrder& order = m_orders[id];
-            const int vol = 1 + int(random() % (order.vol - order.matched));
-            // Deals without an id at one second and price may look alike.
-            return Fill(id, vol, 60 + int(random() % 3), random() % 2 == 0, int(random() % 2), random() % 2 == 0);
+            const std::vector<TPart> parts = RandomParts(random, 1 + int(random() % (order.vol - order.matched)));
+            return Fill(id, parts, random() % (parts.size() + 1));
         }
-        case 4: return working.empty() ? TChange {} : Cancel(working[random() % working.size()]);
-        case 5: return AddCondition();
-        case 6: {
+        case 7:
+            if (working.empty())
+                return {};
+            if (random() % 3 == 0 && m_orders[working.front()].state != "5")
+                return HoldBack(working.front());
+            return Cancel(working[random() % working.size()]);
+        case 8: return Refuse(contract, random() % 2 ? "B" : "S", random() % 2 ? "O" : "C", 1 + int(random() % 3));
+        case 9:
+        case 10: {
+            // A close, beyond the position now and then; mostly one beside
+            // lots a working close order holds.
+            if (closable && (m_positions[*closable].frozen > 0 || random() % 2 == 0))
+                return PlaceFilled(contract, Opposite(closable->second), "C",
+                                   Free(closable->first, closable->second) - 1 + int(random() % 3),
+                                   RandomParts(random, 1), random() % 2 == 0);
+            const int vol = 1 + int(random() % 3);
+            return PlaceFilled(contract, random() % 2 ? "B" : "S", "O", vol, RandomParts(random, vol),
+                               random() % 2 == 0);
+        }
+        case 11: return AddCondition();
+        case 12: {
             if (m_conditions.empty())
                 return {};
             auto row = std::next(m_conditions.begin(), std::ptrdiff_t(random() % m_conditions.size()));
             return CondState(row->first, row->second == "0" && random() % 2 ? "1" : "2");
         }
-        case 7: return AddStopLoss(std::to_string(55 + random() % 5) + ".00");
-        case 8:
-        case 9: {
+        case 13: return AddStopLoss(std::to_string(55 + random() % 5) + ".00");
+        default: {
             if (m_stopLosses.empty())
                 return {};
             auto row = std::next(m_stopLosses.begin(), std::ptrdiff_t(random() % m_stopLosses.size()));
@@ -255,18 +382,81 @@ public:
 private:
     using TKey = std::pair<int, std::string>; // contract, direction
     struct TPosition {
-        int vol = 0, frozen = 0;
-        double price = 0;
+        std::vector<std::pair<int, double>> lots; // of each opening fill: lots, price
+        int frozen = 0;
     };
+
+    // `vol` lots as one deal or, now and then, two at two prices; deals
+    // without an id at one second and price may look alike.
+    static std::vector<TPart> RandomParts(std::mt19937& random, int vol)
+    {
+        const auto part = [&](int lots) {
+            return TPart {lots, 58.0 + double(random() % 5), random() % 2 == 0, int(random() % 2)};
+        };
+        if (vol < 2 || random() % 2 == 0)
+            return {part(vol)};
+        const int first = 1 + int(random() % (vol - 1));
+        return {part(first), part(vol - first)};
+    }
+
+    int Free(int contract, const std::string& direct) const
+    {
+        auto found = m_positions.find({contract, direct});
+        if (found == m_positions.end())
+            return 0;
+        int vol = 0;
+        for (const auto& lots : found->second.lots)
+            vol += lots.first;
+        return vol - found->second.frozen;
+    }
+
+    void Count(const char* kind) { convergence::Count(m_kinds, kind); }
+    void CountFill(const std::vector<TPart>& parts) { convergence::CountFill(m_kinds, parts); }
+
+    // One deal of the order: an opening deal adds its lots at its price, a
+    // closing one takes the oldest lots of the opposite position.
+    convergence::TPush BookDeal(const std::string& id, const std::string& offset, const TPart& part)
+    {
+        const TOrder& order = m_orders[id];
+        if (offset == "O") {
+            m_positions[{order.contract, order.direct}].lots.push_back({part.quantity, part.price});
+        } else {
+            const TKey key {order.contract, Opposite(order.direct)};
+            TPosition& position = m_positions[key];
+            std::set<double> prices;
+            for (const auto& lots : position.lots)
+                prices.insert(lots.second);
+            int left = part.quantity;
+            while (left > 0 && !position.lots.empty()) {
+                const int take = std::min(left, position.lots.front().first);
+                position.lots.front().first -= take;
+                left -= take;
+                if (position.lots.front().first == 0)
+                    position.lots.erase(position.lots.begin());
+            }
+            if (prices.size() > 1 && !position.lots.empty())
+                Count(kPartialClose);
+            if (position.lots.empty())
+                m_positions.erase(key);
+        }
+        const std::string number = part.numbered ? "M" + std::to_string(++m_serial) : std::string();
+        const std::string time = "2019-06-08 09:31:0" + std::to_string(part.second);
+        const std::string price = Figure("%.2f", part.price);
+        m_deals.push_back(Deal(number, order.direct, offset, part.quantity, id, price, time, kContracts[order.contract]));
+        m_dealLines.push_back("deal " + number + " order " + id + " " + offset + " " + std::to_string(part.quantity) + " at "
+                              + price);
+        return {3, m_deals.back()};
+    }
 
     std::string OrderJson(const std::string& id) const
     {
         const TOrder& order = m_orders.at(id);
         return Order(id, order.direct, order.offset, order.vol, order.state, order.matched,
-                     kContracts[order.contract]);
+                     kContracts[order.contract], order.error);
     }
 
     const bool m_amounts;
+    convergence::CKinds* m_kinds;
     int m_serial = 0;
     int m_available = 1000;
     std::map<TKey, TPosition> m_positions;
@@ -286,8 +476,8 @@ std::vector<std::string> Figures(const CHalvaneCache& cache)
     for (const TMoneyRecord& row : money)
         lines.push_back("funds " + row.CurrencyNo + " " + Figure("%.2f", row.Available));
     for (const TOrderRecord& row : cache.Orders())
-        lines.push_back("order " + row.OrderId + " " + row.Offset + " state " + row.OrderState + " matched "
-                        + std::to_string(CHalvaneCache::Whole(row.MatchVol)));
+        lines.push_back(
+            CBook::OrderLine(row.OrderId, row.Offset, row.OrderState, CHalvaneCache::Whole(row.MatchVol), row.ErrorText));
     for (const TMatchRecord& row : cache.Matches())
         lines.push_back("deal " + row.MatchNo + " order " + row.OrderId + " " + row.Offset + " " + row.MatchVol + " at "
                         + row.MatchPrice);
@@ -325,27 +515,39 @@ protected:
     // them; the cache's figures at the end.
     std::vector<std::string> Drive(const TFlavour& flavour, const std::vector<CBook>& books,
                                    const std::vector<TChange>& changes, const std::vector<TRun>& runs,
-                                   std::mt19937& random)
+                                   std::mt19937& random, convergence::CKinds* kinds = nullptr)
     {
         MakeCache(flavour);
         static const char* const kWords[] = {"contract", "money", "order", "match", "hold", "cond", "loss"};
-        convergence::Drive(*cache, account, changes, runs, StepRecords(flavour),
-                           [&](size_t step, size_t changed) {
-                               account.SetData(flavour.family.Key(kWords[step]), books[changed].Answers()[step]);
-                           },
-                           random);
+        convergence::Drive(
+            *cache, account, changes, runs, StepRecords(flavour),
+            [&](size_t step, size_t changed) {
+                account.SetData(flavour.family.Key(kWords[step]), books[changed].Answers()[step]);
+            },
+            random, kinds);
         return Figures(*cache);
     }
 
-    // Every seed: random changes of a fresh book heard in random runs.
+    // Every seed: random changes of a fresh book heard in random runs; each
+    // kind of change and placing made at least once.
     void Converges(const TFlavour& flavour)
     {
+        std::vector<std::string> expected {kSeveralDeals,  kTwoPrices,    kDealFirst,      kNoId,
+                                           kCloseThenOpen, kFirstRefused, kFirstFilled,    kAsTestServer,
+                                           kPartialClose,  kCloseCancelled, kCloseBesideHeld, kHeldBack};
+        if (flavour.conditionOrders) {
+            expected.push_back(kCondDeleted);
+            expected.push_back(kLossDeleted);
+        }
+        expected.insert(expected.end(), convergence::kPlacings.begin(), convergence::kPlacings.end());
+        convergence::CKinds kinds;
         convergence::ExpectEverySeedConverges(
-            CBook(flavour.cache.holdAmount), StepRecords(flavour).size(),
+            CBook(flavour.cache.holdAmount, &kinds), StepRecords(flavour).size(),
             [&](CBook& book, std::mt19937& random) { return book.RandomChange(random, flavour.conditionOrders); },
             [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
-                return Drive(flavour, books, changes, runs, random);
-            });
+                return Drive(flavour, books, changes, runs, random, &kinds);
+            },
+            kinds, expected);
     }
 };
 
@@ -394,6 +596,43 @@ TEST_F(CacheConvergenceTest, ReportedCases)
           [](CBook& b) { return b.Fill("O1", 2, 58, true, 0, true); },
           [](CBook& b) { return b.NewOrder(0, "S", "C", 1); },
           [](CBook& b) { return b.Fill("O3", 1, 59, true, 1, false); }},
+         {{0, true, sevenAnswers(0)}}},
+        // Long 3, a close of 5 booked as the test server books it: accepted,
+        // deal C 3, deal O 2, filled, funds. The positions answer falls
+        // between the two deals and holds all of it: short 2, not 4.
+        {"a close beyond the position, the positions answered between its two deals",
+         {openLong, [](CBook& b) { return b.Fill("O1", 3, 60, true, 0, true); },
+          [](CBook& b) { return b.PlaceFilled(0, "S", "C", 5, {{5, 61}}, true); }},
+         {{0, true, sevenAnswers(0)}, {3, false, {3, 3, 3, 3, 5, 5, 5}}}},
+        // A buy of 2 filled by two deals of 1, the positions answered
+        // between them: long 2, not 3.
+        {"an open filled by two deals, the positions answered between them",
+         {[](CBook& b) { return b.PlaceFilled(0, "B", "O", 2, {{1, 60}, {1, 60}}, true); }},
+         {{0, true, {0, 0, 0, 0, 2, 2, 2}}}},
+        // Long 3; a close of 2 is placed just before the positions answer,
+        // which holds its lots already, and its push comes after the run.
+        {"the positions answer holds a close order whose push comes later",
+         {openLong, [](CBook& b) { return b.Fill("O1", 3, 60, true, 0, true); },
+          [](CBook& b) { return b.NewOrder(0, "S", "C", 2); }},
+         {{3, true, sevenAnswers(3), 1u << 4}}},
+        // CL bought at 67.12 then 68.35, 平仓50%: the oldest lot goes, the
+        // row shows 68.35.
+        {"a position of two fills half closed",
+         {[](CBook& b) { return b.PlaceFilled(0, "B", "O", 1, {{1, 67.12}}, true); },
+          [](CBook& b) { return b.PlaceFilled(0, "B", "O", 1, {{1, 68.35}}, true); },
+          [](CBook& b) { return b.PlaceFilled(0, "S", "C", 1, {{1, 68.80}}, true); }},
+         {{0, true, sevenAnswers(0)}}},
+        // GC bought 1 then 2, 平仓33%: the remaining two lots at their price.
+        {"a position of 1 and 2 lots, a third closed",
+         {[](CBook& b) { return b.PlaceFilled(1, "B", "O", 1, {{1, 2350.0}}, true); },
+          [](CBook& b) { return b.PlaceFilled(1, "B", "O", 2, {{2, 2358.4}}, true); },
+          [](CBook& b) { return b.NewOrder(1, "S", "C", 1); },
+          [](CBook& b) { return b.Fill("O5", 1, 2361.0, true, 0, false); }},
+         {{0, true, sevenAnswers(0)}}},
+        // Refused with its reason, filled at once: each says so in one push.
+        {"a first push already refused, another already filled",
+         {[](CBook& b) { return b.Refuse(0, "B", "O", 2); },
+          [](CBook& b) { return b.PlaceFilled(0, "B", "O", 2, {{2, 60}}, false); }},
          {{0, true, sevenAnswers(0)}}},
     };
     convergence::ExpectCasesConverge(

@@ -195,6 +195,14 @@ std::vector<TTickCase> Cases()
              EXPECT_EQ(c.Matches()[1].MatchFee, "1.5");
              EXPECT_EQ(c.Matches()[1].SystemNo, "S9");
          }},
+        {"a closing deal takes the oldest lots, each at its own price", F, "", "", "",
+         Hold("B", 1, 0, "67.12") + "," + Hold("B", 2, 0, "68.35"), "", "",
+         {{{{3, Deal("M1", "S", "C", "2", "69")}}, kMatches | kHolds, 1}},
+         [](const CHalvaneCache& c) {
+             EXPECT_EQ(Volumes(c), (std::vector<std::pair<int, int>> {{1, 0}}));
+             EXPECT_DOUBLE_EQ(Merged(c, 0).TradePrice, 68.35);
+             EXPECT_DOUBLE_EQ(Merged(c, 0).Amount, 68.35);
+         }},
         {"frozen volume never goes below 0", F, "", "", "", Hold("B", 5, 1), "", "",
          {{{{3, Deal("M1", "S", "C", "4")}}, kMatches | kHolds, 1}},
          [](const CHalvaneCache& c) { EXPECT_EQ(Volumes(c), (std::vector<std::pair<int, int>> {{1, 0}})); }},
@@ -313,6 +321,28 @@ std::vector<TTickCase> Cases()
          [](const CHalvaneCache& c) {
              ASSERT_EQ(c.Orders().size(), 1u);
              EXPECT_EQ(c.Orders()[0].SystemNo, "NO-X2");
+         }},
+        // A first push that already tells the order's end.
+        {"an order refused in its first push shows the reason", F, "", "", "", "", "", "",
+         {{{{2, R"({"OrderId":"X3","CommodityNo":"CL","ContractNo":"1906","Direct":"B","Offset":"O",)"
+                R"("OrderVol":"2","OrderState":"A","MatchVol":"0","ErrorText":"可用资金不足"})"}},
+           kOrders, 1}},
+         [](const CHalvaneCache& c) {
+             ASSERT_EQ(c.Orders().size(), 1u);
+             EXPECT_EQ(c.Orders()[0].ErrorText, "可用资金不足");
+             EXPECT_EQ(c.Orders()[0].MatchVol, "0");
+         }},
+        {"a close order filled in its first push holds its lots until its deal comes", F, "", "", "",
+         Hold("B", 3, 1), "", "",
+         {{{{2, std::string(R"({"OrderId":"X1","CommodityNo":"CL","ContractNo":"1906","Direct":"S","Offset":"C",)"
+                            R"("OrderVol":"1","OrderState":"B","MatchVol":"1","MatchPrice":"110"})")}},
+           kOrders | kHolds, 1},
+          {{{3, Deal("M1", "S", "C", "1")}}, kMatches | kHolds, 1}},
+         [](const CHalvaneCache& c) {
+             EXPECT_EQ(c.Orders()[0].MatchVol, "1");
+             EXPECT_EQ(c.Orders()[0].MatchPrice, "110");
+             // The lot another close order holds stays frozen.
+             EXPECT_EQ(Volumes(c), (std::vector<std::pair<int, int>> {{2, 1}}));
          }},
         {"a futures order first heard from a push keeps its system number", F, "", "", "", "", "", "",
          {{{{2, NewOrder("X2")}}, kOrders, 1}},

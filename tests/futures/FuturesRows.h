@@ -15,7 +15,8 @@ struct TContract {
 };
 
 inline std::string Order(const std::string& id, const std::string& direct, const std::string& offset, int vol,
-                         const std::string& state, int matched, const TContract& at = {})
+                         const std::string& state, int matched, const TContract& at = {},
+                         const std::string& errorText = "")
 {
     using testjson::Text;
     return testjson::Object(
@@ -24,7 +25,7 @@ inline std::string Order(const std::string& id, const std::string& direct, const
          Text("OrderVol", std::to_string(vol)), Text("OrderId", id), Text("SystemNo", "S" + id),
          Text("OrderNo", "S" + id), Text("InsertDateTime", "2019-06-08 09:30:00"), Text("OrderState", state),
          Text("MatchPrice", matched ? "60.00" : ""), Text("MatchVol", std::to_string(matched)),
-         Text("ErrorText", ""), Text("Remark", ""), Text("Name", "美原油"), Text("Decimal", "2")});
+         Text("ErrorText", errorText), Text("Remark", ""), Text("Name", "美原油"), Text("Decimal", "2")});
 }
 
 inline std::string Deal(const std::string& number, const std::string& direct, const std::string& offset, int vol,

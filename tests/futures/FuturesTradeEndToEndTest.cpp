@@ -163,6 +163,36 @@ protected:
         config.priceType = CJyFuturesOrderTicket::eOpposite;
         return config.Save() ? contract : nullptr;
     }
+    // The rows the server's own answer to `word` lists for the account.
+    std::vector<peers::PeerJson> BookRows(const char* word)
+    {
+        auto* query = new AccountQueryRequest(futuresAccount, word);
+        query->AddRef();
+        EXPECT_TRUE(Commit(query));
+        peers::PeerJson answer;
+        EXPECT_TRUE(peers::PeerJson::Parse(query->m_text, answer)) << query->m_text;
+        query->Release();
+        const peers::PeerJson* body = answer.Find("body");
+        const peers::PeerJson* list = body ? body->Find("list") : nullptr;
+        return list ? list->items : std::vector<peers::PeerJson>();
+    }
+    // Sends an order at the market for `lots` of `contract`; the server
+    // takes it.
+    void OrderAtMarket(const char* contract, const char* side, const char* offset, int lots)
+    {
+        auto* request = new CEntrustRequest(TFlavour::Futures());
+        request->m_account = futuresAccount;
+        request->action = 0;
+        request->contract_no = contract;
+        request->order_mode = "0";
+        request->order_type = TFlavour::Futures().marketOrderType;
+        request->order_price = "市价";
+        request->order_side = side;
+        request->order_offset = offset;
+        request->order_qty = lots;
+        ASSERT_TRUE(Commit(request));
+        ASSERT_EQ(window.answers.back().errNo, 0) << window.answers.back().message;
+    }
     // The 当日成交 page lists `count` deals, and no order was refused.
     void ExpectDealsAndNoRefusal(size_t count)
     {
@@ -388,18 +418,7 @@ TEST_F(FuturesTradeEndToEnd, DoubleClickCloseSendsThePositionAskedAboutAfterTheR
     ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
     CJyFuturesPositionWnd& positions = TradePage()->Positions();
     auto order = [&](const char* contract, const char* side, const char* offset, int lots) {
-        auto* request = new CEntrustRequest(TFlavour::Futures());
-        request->m_account = futuresAccount;
-        request->action = 0;
-        request->contract_no = contract;
-        request->order_mode = "0";
-        request->order_type = TFlavour::Futures().marketOrderType;
-        request->order_price = "市价";
-        request->order_side = side;
-        request->order_offset = offset;
-        request->order_qty = lots;
-        ASSERT_TRUE(Commit(request));
-        ASSERT_EQ(window.answers.back().errNo, 0) << window.answers.back().message;
+        OrderAtMarket(contract, side, offset, lots);
     };
     auto rows = [&] {
         std::vector<std::string> shown;
@@ -538,19 +557,8 @@ TEST_F(FuturesTradeEndToEnd, PushesHeardBetweenTheRefreshAnswersCountOnce)
     ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
 
     // The book's own figures.
-    auto rows = [&](const char* word) {
-        auto* query = new AccountQueryRequest(futuresAccount, word);
-        query->AddRef();
-        EXPECT_TRUE(Commit(query));
-        peers::PeerJson answer;
-        EXPECT_TRUE(peers::PeerJson::Parse(query->m_text, answer)) << query->m_text;
-        query->Release();
-        const peers::PeerJson* body = answer.Find("body");
-        const peers::PeerJson* list = body ? body->Find("list") : nullptr;
-        return list ? list->items : std::vector<peers::PeerJson>();
-    };
     int held = 0, frozen = 0;
-    for (const peers::PeerJson& row : rows("Hold"))
+    for (const peers::PeerJson& row : BookRows("Hold"))
         if (row.Str("Direct") == "B") {
             held += std::stoi(row.Str("TradeVol"));
             frozen += std::stoi(row.Str("FrozenVol"));
@@ -558,7 +566,7 @@ TEST_F(FuturesTradeEndToEnd, PushesHeardBetweenTheRefreshAnswersCountOnce)
     EXPECT_EQ(held, 5);
     EXPECT_EQ(frozen, 2);
     std::map<std::string, std::string> states;
-    for (const peers::PeerJson& row : rows("Cond"))
+    for (const peers::PeerJson& row : BookRows("Cond"))
         states[row.Str("CondId")] = row.Str("CondState");
     ASSERT_EQ(states.size(), 2u);
 
@@ -573,6 +581,44 @@ TEST_F(FuturesTradeEndToEnd, PushesHeardBetweenTheRefreshAnswersCountOnce)
     for (const TCondRecord& row : conditions)
         shown[row.Id] = row.State;
     EXPECT_EQ(shown, states);
+}
+
+// CL bought at 67.12, then at 68.35, and half of it closed: the server
+// closes the older lot, and the row shows the lot left at its own price,
+// as the positions answer does, without a 刷新.
+TEST_F(FuturesTradeEndToEnd, APartlyClosedPositionShowsTheLotsLeftAtTheirOwnPrice)
+{
+    const peers::FuturesContract* contract = PrepareCrude();
+    ASSERT_TRUE(contract);
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
+    CJyFuturesPositionWnd& positions = TradePage()->Positions();
+    const auto shown = [&](const char* lots, const char* average) {
+        return RunUntil([&] {
+            return view->GetCache()->Queue().empty() && !view->GetChain().IsAsking()
+                && positions.List().GetItemCount() == 1
+                && positions.List().GetItemText(0, CJyFuturesPositionWnd::eVolume) == lots
+                && positions.List().GetItemText(0, CJyFuturesPositionWnd::eAverage) == average;
+        });
+    };
+    MoveQuote(*contract, 67.10f, 67.12f);
+    OrderAtMarket("CL01", "B", "O", 1);
+    ASSERT_TRUE(shown("1", "67.1200"));
+    MoveQuote(*contract, 68.33f, 68.35f);
+    OrderAtMarket("CL01", "B", "O", 1);
+    ASSERT_TRUE(shown("2", "67.7350"));
+    MoveQuote(*contract, 68.80f, 68.82f);
+    OrderAtMarket("CL01", "S", "C", 1);
+    EXPECT_TRUE(shown("1", "68.3500")) << positions.List().GetItemText(0, CJyFuturesPositionWnd::eAverage);
+
+    // The server's own rows say the same.
+    double lots = 0, amount = 0;
+    for (const peers::PeerJson& row : BookRows("Hold")) {
+        lots += std::stod(row.Str("TradeVol"));
+        amount += std::stod(row.Str("TradeVol")) * std::stod(row.Str("TradePrice"));
+    }
+    ASSERT_EQ(lots, 1);
+    EXPECT_DOUBLE_EQ(amount, 68.35);
 }
 
 // The link drops while a box or dialog of the view is open, and whatever

@@ -32,6 +32,7 @@ using testjson::Text;
 struct TBook {
     std::string available = "1000.00";       // USD, the only currency
     int held = 3, frozen = 1;                // the long position
+    int shortHeld = 0;                       // a short one
     std::map<std::string, std::string> orders, deals, conditions, stopLosses; // rows by id
 
     CPlacedPushes::Answers Answers() const
@@ -43,6 +44,8 @@ struct TBook {
         std::vector<std::string> holds;
         if (held > 0)
             holds.push_back(Hold("B", held, frozen));
+        if (shortHeld > 0)
+            holds.push_back(Hold("S", shortHeld, 0));
         return {{"ContractList", std::string(kOk) + "{}}"},
                 {"Money", List({money, base})},
                 {"Order", ListByKey(orders)},
@@ -118,6 +121,34 @@ const TRow kRows[] = {
      {{2, Order("O9", "B", "O", 2, "3", 0)},
       {3, Deal("M9", "B", "O", 2, "O9")},
       {2, Order("O9", "B", "O", 2, "B", 2)}}},
+    {"open order filled by two deals", false, {},
+     [](TBook& b) {
+         b.orders["O9"] = Order("O9", "B", "O", 2, "B", 2);
+         b.deals["M9"] = Deal("M9", "B", "O", 1, "O9");
+         b.deals["M10"] = Deal("M10", "B", "O", 1, "O9", "61.00");
+         b.held = 5;
+     },
+     {{2, Order("O9", "B", "O", 2, "2", 0)},
+      {3, Deal("M9", "B", "O", 1, "O9")},
+      {3, Deal("M10", "B", "O", 1, "O9", "61.00")},
+      {2, Order("O9", "B", "O", 2, "B", 2)}}},
+    // The test server's booking of a close of 5 against 2 free lots.
+    {"close beyond the position, booked as close then open deals", false, {},
+     [](TBook& b) {
+         b.orders["O9"] = Order("O9", "S", "C", 5, "B", 5);
+         b.deals["M9"] = Deal("M9", "S", "C", 2, "O9");
+         b.deals["M10"] = Deal("M10", "S", "O", 3, "O9");
+         b.held = 1;
+         b.shortHeld = 3;
+     },
+     {{2, Order("O9", "S", "C", 5, "2", 0)},
+      {3, Deal("M9", "S", "C", 2, "O9")},
+      {3, Deal("M10", "S", "O", 3, "O9")},
+      {2, Order("O9", "S", "C", 5, "B", 5)},
+      {1, MoneyPush("1000.00")}}},
+    {"close order refused in its first push", false, {},
+     [](TBook& b) { b.orders["O9"] = Order("O9", "S", "C", 9, "A", 0, {}, "没有可平的持仓"); },
+     {{2, Order("O9", "S", "C", 9, "A", 0, {}, "没有可平的持仓")}}},
     {"funds", false, {}, [](TBook& b) { b.available = "900.00"; }, {{1, MoneyPush("900.00")}}},
     {"condition fired", true, {}, [](TBook& b) { b.conditions["C1"] = Condition("C1", "1"); },
      {{7, Object({Text("CondId", "C1"), Text("Trigger", "1"), Text("TriggerTime", "09:40:00")})}}},
@@ -157,7 +188,7 @@ std::vector<std::string> Figures(const CHalvaneCache& cache)
     }
     for (const TOrderRecord& row : cache.Orders())
         lines.push_back("order " + row.OrderId + " " + row.Offset + " state " + row.OrderState + " matched "
-                        + std::to_string(CHalvaneCache::Whole(row.MatchVol)));
+                        + std::to_string(CHalvaneCache::Whole(row.MatchVol)) + " " + row.ErrorText);
     for (const TMatchRecord& row : cache.Matches())
         lines.push_back("deal " + row.MatchNo + " " + row.Offset + " " + row.MatchVol);
     std::vector<THoldRecord> holds;
@@ -211,7 +242,7 @@ protected:
                               [&] { return view->GetChain().IsRunning(); },
                               [&](const std::function<bool()>& done) { return RunUntil(done); },
                               [&] { return Commit(new AccountQueryRequest(account, "Probe")); },
-                              [&] { return view->GetCache()->Queue().empty(); }});
+                              [&] { return view->GetCache()->Queue().empty() && !view->GetChain().IsAsking(); }});
         placed.SetAnswers(StartingBook().Answers());
         view = MakeView(flavour, parent, &account);
         ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));

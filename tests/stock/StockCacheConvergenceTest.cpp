@@ -4,6 +4,7 @@
 // among the answers, and at the end the cache holds what the book holds.
 
 #include "engine/TradeAccount.h"
+#include "outside/brennic/WireCodes.h"
 #include "tests/support/CacheConvergence.h"
 #include "tests/support/JsonTexts.h"
 #include "trade/futures/CacheOwner.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 using namespace mirrel;
 using convergence::Figure;
@@ -33,74 +35,130 @@ const char kSell[] = "Sell";
 // Shares trade in lots of this many.
 constexpr int kLot = 100;
 
+// Kinds of change the book makes, each counted when made.
+using namespace convergence; // the kinds both books make
+const char kSellAcrossPrices[] = "a sell of a holding bought at several prices";
+const char kSellCancelled[] = "a sell cancelled, its shares given back";
+const char kCancelAsked[] = "a cancel asked: a new status without a fill";
+
+namespace status = wire::stock_order_status;
+
 std::string HoldingLine(const std::string& code, int qty, int frozen, double price)
 {
     return "holding " + code + " " + std::to_string(qty) + " frozen " + std::to_string(frozen) + " price "
         + Millionths(price);
 }
 
+// One deal of a fill: its shares, its price, whether it has an id, its
+// second.
+using TPart = convergence::TDealPart;
+
 // The server's book of one stock account: funds in HKD, holdings per code
-// at their average price, today's orders and deals. Each change returns its
-// pushes.
+// at their average price (a sell keeps it), today's orders and deals. A
+// working sell holds its shares frozen. Each change returns its pushes and
+// counts its kinds.
 class CBook {
 public:
+    explicit CBook(convergence::CKinds* kinds = nullptr) : m_kinds(kinds) {}
+
     TChange Funds(int available)
     {
         m_available = available;
-        return {{1, Object({Text("Rate", "1"), Text("CurrencyNo", "HKD"), Text("CurEquity", "5000.00"),
-                            Text("CurAvailable", Figure("%.2f", available))})}};
+        return {{1, MoneyPush()}};
     }
 
+    // A working order; a sell holds its shares, which must be free.
     TChange NewOrder(int code, const char* side, int qty)
     {
         const std::string number = std::to_string(++m_serial);
-        m_orders[number] = TOrder {code, side, qty, 0, qty, 0, "2"};
+        m_orders[number] = TOrder {code, side, qty, 0, qty, 0, status::kSent};
         if (side == std::string(kSell))
             m_holdings[kCodes[code]].frozen += qty;
         return {{2, OrderJson(number)}};
     }
 
-    // Fills `qty` shares of a working order at `price`: its order push and
-    // its deal push, the order's first when `orderFirst`. `numbered`: the
-    // deal has an id.
-    TChange Fill(const std::string& number, int qty, int price, bool numbered, int second, bool orderFirst)
+    // An order refused at once: its one push says so.
+    TChange Refuse(int code, const char* side, int qty)
+    {
+        const std::string number = std::to_string(++m_serial);
+        m_orders[number] = TOrder {code, side, qty, 0, 0, 0, status::kRejected};
+        Count(kFirstRefused);
+        return {{2, OrderJson(number)}};
+    }
+
+    // Fills `parts` of a working order: its order push at `orderAt` among
+    // the deals' pushes.
+    TChange Fill(const std::string& number, const std::vector<TPart>& parts, size_t orderAt)
     {
         TOrder& order = m_orders[number];
-        order.matched += qty;
-        order.outstanding = order.qty - order.matched;
-        order.stream += 1;
-        order.status = order.outstanding > 0 ? "5" : "6";
-        THolding& holding = m_holdings[kCodes[order.code]];
-        if (order.side == kBuy) {
-            holding.price = (holding.price * holding.qty + double(price) * qty) / (holding.qty + qty);
-            holding.qty += qty;
-        } else {
-            holding.qty -= qty;
-            holding.frozen -= qty;
-            if (holding.qty == 0)
-                m_holdings.erase(kCodes[order.code]);
+        std::vector<convergence::TPush> deals;
+        for (const TPart& part : parts) {
+            if (order.side == kSell)
+                m_holdings[kCodes[order.code]].frozen -= part.quantity;
+            deals.push_back(BookDeal(number, part));
         }
-        const std::string id = numbered ? std::to_string(9000 + ++m_serial) : std::string();
-        const std::string time = "09:31:0" + std::to_string(second);
-        m_deals.push_back(Object({Text("MatchID", id), Text("MatchQty", std::to_string(qty)), Text("Market", "hk"),
-                                  Text("OrderNo", number), Text("Currency", "HKD"), Text("OrderSide", order.side),
-                                  Text("StockCode", kCodes[order.code]), Text("StockName", "n"),
-                                  Text("MatchTime", time), Text("MatchPrice", std::to_string(price) + ".000")}));
-        m_dealLines.push_back("deal " + id + " order " + number + " " + order.side + " " + std::to_string(qty) + " at "
-                              + std::to_string(price));
-        const convergence::TPush orderPush {2, OrderJson(number)};
-        const convergence::TPush dealPush {3, m_deals.back()};
-        return orderFirst ? TChange {orderPush, dealPush} : TChange {dealPush, orderPush};
+        order.stream += 1;
+        order.status = order.outstanding > 0 ? status::kPartFilled : status::kFilled;
+        CountFill(parts);
+        if (orderAt > 0)
+            Count(kDealFirst);
+        deals.insert(deals.begin() + std::ptrdiff_t(std::min(orderAt, deals.size())), {2, OrderJson(number)});
+        return deals;
+    }
+    // The same with one deal, the order's push first or last.
+    TChange Fill(const std::string& number, int qty, double price, bool numbered, int second, bool orderFirst)
+    {
+        return Fill(number, {{qty, price, numbered, second}}, orderFirst ? 0 : 1);
+    }
+
+    // An order filled in full at once (a sell of free shares only). As the
+    // test server books it: sent, filled, the deals, the funds; else its one
+    // push already says it is filled, its deals after it.
+    TChange PlaceFilled(int code, const char* side, int qty, const std::vector<TPart>& parts, bool asTestServer)
+    {
+        if (side == std::string(kSell) && Free(code) < qty)
+            return {};
+        const std::string number = std::to_string(++m_serial);
+        m_orders[number] = TOrder {code, side, qty, 0, qty, 0, status::kSent};
+        const std::string sent = OrderJson(number);
+        std::vector<convergence::TPush> pushes;
+        for (const TPart& part : parts)
+            pushes.push_back(BookDeal(number, part));
+        TOrder& order = m_orders[number];
+        order.status = status::kFilled;
+        CountFill(parts);
+        if (asTestServer) {
+            Count(kAsTestServer);
+            order.stream = 1;
+            pushes.insert(pushes.begin(), {{2, sent}, {2, OrderJson(number)}});
+            pushes.push_back({1, MoneyPush()});
+        } else {
+            Count(kFirstFilled);
+            pushes.insert(pushes.begin(), {2, OrderJson(number)});
+        }
+        return pushes;
+    }
+
+    // A cancel asked for a working order, which still works.
+    TChange AskCancel(const std::string& number)
+    {
+        TOrder& order = m_orders[number];
+        order.stream += 1;
+        order.status = order.matched > 0 ? status::kPartCancelSent : status::kCancelSent;
+        Count(kCancelAsked);
+        return {{2, OrderJson(number)}};
     }
 
     TChange Cancel(const std::string& number)
     {
         TOrder& order = m_orders[number];
-        if (order.side == kSell)
+        if (order.side == kSell) {
             m_holdings[kCodes[order.code]].frozen -= order.outstanding;
+            Count(kSellCancelled);
+        }
         order.outstanding = 0;
         order.stream += 1;
-        order.status = "8";
+        order.status = order.matched > 0 ? status::kPartCancelled : status::kCancelled;
         return {{2, OrderJson(number)}};
     }
 
@@ -144,14 +202,13 @@ public:
         for (const auto& [number, order] : m_orders)
             if (order.outstanding > 0)
                 working.push_back(number);
-        switch (random() % 5) {
+        const int code = int(random() % 2);
+        const bool sells = Free(code) >= kLot && random() % 2 == 0;
+        switch (random() % 7) {
         case 0: return Funds(900 + int(random() % 200));
         case 1: {
-            const int code = int(random() % 2);
-            auto held = m_holdings.find(kCodes[code]);
-            const int free = held == m_holdings.end() ? 0 : (held->second.qty - held->second.frozen) / kLot;
-            if (free > 0 && random() % 2 == 0)
-                return NewOrder(code, kSell, kLot * (1 + int(random() % free)));
+            if (sells)
+                return NewOrder(code, kSell, kLot * (1 + int(random() % (Free(code) / kLot))));
             return NewOrder(code, kBuy, kLot * (1 + int(random() % 3)));
         }
         case 2:
@@ -160,11 +217,22 @@ public:
                 return {};
             const std::string number = working[random() % working.size()];
             const int lots = m_orders[number].outstanding / kLot;
-            // Deals without an id at one second and price may look alike.
-            return Fill(number, kLot * (1 + int(random() % lots)), 10 + int(random() % 3), random() % 2 == 0,
-                        int(random() % 2), random() % 2 == 0);
+            const std::vector<TPart> parts = RandomParts(random, kLot * (1 + int(random() % lots)));
+            return Fill(number, parts, random() % (parts.size() + 1));
         }
-        default: return working.empty() ? TChange {} : Cancel(working[random() % working.size()]);
+        case 4: {
+            if (working.empty())
+                return {};
+            const std::string number = working[random() % working.size()];
+            const std::string& now = m_orders[number].status;
+            const bool asked = now == status::kCancelSent || now == status::kPartCancelSent;
+            return random() % 3 == 0 && !asked ? AskCancel(number) : Cancel(number);
+        }
+        case 5: return Refuse(code, random() % 2 ? kBuy : kSell, kLot * (1 + int(random() % 3)));
+        default: {
+            const int qty = sells ? kLot * (1 + int(random() % (Free(code) / kLot))) : kLot * (1 + int(random() % 3));
+            return PlaceFilled(code, sells ? kSell : kBuy, qty, RandomParts(random, qty), random() % 2 == 0);
+        }
         }
     }
 
@@ -178,7 +246,67 @@ private:
     struct THolding {
         int qty = 0, frozen = 0;
         double price = 0;
+        std::set<double> bought; // the prices of the buys since it was opened
     };
+
+    // `qty` shares as one deal or, now and then, two at two prices; deals
+    // without an id at one second and price may look alike.
+    static std::vector<TPart> RandomParts(std::mt19937& random, int qty)
+    {
+        const auto part = [&](int shares) {
+            return TPart {shares, 10.0 + double(random() % 3), random() % 2 == 0, int(random() % 2)};
+        };
+        if (qty < 2 * kLot || random() % 2 == 0)
+            return {part(qty)};
+        const int first = kLot * (1 + int(random() % (qty / kLot - 1)));
+        return {part(first), part(qty - first)};
+    }
+
+    int Free(int code) const
+    {
+        auto held = m_holdings.find(kCodes[code]);
+        return held == m_holdings.end() ? 0 : held->second.qty - held->second.frozen;
+    }
+
+    void Count(const char* kind) { convergence::Count(m_kinds, kind); }
+    void CountFill(const std::vector<TPart>& parts) { convergence::CountFill(m_kinds, parts); }
+
+    // One deal of the order: a buy adds its shares at the holding's average
+    // price, a sell takes them and keeps the average.
+    convergence::TPush BookDeal(const std::string& number, const TPart& part)
+    {
+        TOrder& order = m_orders[number];
+        order.matched += part.quantity;
+        order.outstanding -= part.quantity;
+        THolding& holding = m_holdings[kCodes[order.code]];
+        if (order.side == kBuy) {
+            holding.price = (holding.price * holding.qty + part.price * part.quantity) / (holding.qty + part.quantity);
+            holding.qty += part.quantity;
+            holding.bought.insert(part.price);
+        } else {
+            if (holding.bought.size() > 1)
+                Count(kSellAcrossPrices);
+            holding.qty -= part.quantity;
+            if (holding.qty == 0)
+                m_holdings.erase(kCodes[order.code]);
+        }
+        const std::string id = part.numbered ? std::to_string(9000 + ++m_serial) : std::string();
+        const std::string time = "09:31:0" + std::to_string(part.second);
+        m_deals.push_back(Object({Text("MatchID", id), Text("MatchQty", std::to_string(part.quantity)),
+                                  Text("Market", "hk"), Text("OrderNo", number), Text("Currency", "HKD"),
+                                  Text("OrderSide", order.side), Text("StockCode", kCodes[order.code]),
+                                  Text("StockName", "n"), Text("MatchTime", time),
+                                  Text("MatchPrice", Figure("%.3f", part.price))}));
+        m_dealLines.push_back("deal " + id + " order " + number + " " + order.side + " " + std::to_string(part.quantity)
+                              + " at " + Figure("%.0f", part.price));
+        return {3, m_deals.back()};
+    }
+
+    std::string MoneyPush() const
+    {
+        return Object({Text("Rate", "1"), Text("CurrencyNo", "HKD"), Text("CurEquity", "5000.00"),
+                       Text("CurAvailable", Figure("%.2f", m_available))});
+    }
 
     std::string OrderJson(const std::string& number) const
     {
@@ -192,6 +320,7 @@ private:
                        Text("MatchPrice", order.matched ? "11.000" : "0")});
     }
 
+    convergence::CKinds* m_kinds;
     int m_serial = 0;
     int m_available = 1000;
     std::map<std::string, THolding> m_holdings;
@@ -238,17 +367,17 @@ protected:
     // The book's changes heard by a fresh account's cache as `runs` place
     // them; the cache's figures at the end.
     std::vector<std::string> Drive(const std::vector<CBook>& books, const std::vector<TChange>& changes,
-                                   const std::vector<TRun>& runs, std::mt19937& random)
+                                   const std::vector<TRun>& runs, std::mt19937& random,
+                                   convergence::CKinds* kinds = nullptr)
     {
         static int serial = 0;
         const CTradeAccount account(CTradeAccount::EType(5), CTradeAccount::ECashType(1),
                                     "CONVERGE" + std::to_string(++serial));
         CStockCache* cache = CStockCache::GetCache(CStockCache::GetCacheList(), account, &owner);
-        convergence::Drive(*cache, account, changes, runs, kStepRecords,
-                           [&](size_t step, size_t changed) {
-                               account.SetData(kStepKeys[step], books[changed].Answers()[step]);
-                           },
-                           random);
+        convergence::Drive(
+            *cache, account, changes, runs, kStepRecords,
+            [&](size_t step, size_t changed) { account.SetData(kStepKeys[step], books[changed].Answers()[step]); },
+            random, kinds);
         return Figures(*cache);
     }
 
@@ -259,11 +388,18 @@ protected:
 
 TEST_F(StockCacheConvergenceTest, StockCacheEndsAsTheBookWhateverOrderPushesAndAnswersComeIn)
 {
+    std::vector<std::string> expected {kSeveralDeals, kTwoPrices,    kDealFirst,        kNoId,         kFirstRefused,
+                                       kFirstFilled,  kAsTestServer, kSellAcrossPrices, kSellCancelled,
+                                       kCancelAsked};
+    expected.insert(expected.end(), convergence::kPlacings.begin(), convergence::kPlacings.end());
+    convergence::CKinds kinds;
     convergence::ExpectEverySeedConverges(
-        CBook(), kStepRecords.size(), [](CBook& book, std::mt19937& random) { return book.RandomChange(random); },
+        CBook(&kinds), kStepRecords.size(),
+        [](CBook& book, std::mt19937& random) { return book.RandomChange(random); },
         [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
-            return Drive(books, changes, runs, random);
-        });
+            return Drive(books, changes, runs, random, &kinds);
+        },
+        kinds, expected);
 }
 
 // Cases the random runs make too, each written out once.
@@ -298,6 +434,18 @@ TEST_F(StockCacheConvergenceTest, ReportedCases)
           [](CBook& b) { return b.NewOrder(0, kSell, 100); },
           [](CBook& b) { return b.Fill("5", 100, 11, true, 1, false); }},
          {{0, true, fourAnswers(0)}}},
+        // A buy of 200 filled by two deals of 100, the holdings answered
+        // between them: 200 held, not 300.
+        {"a buy filled by two deals, the holdings answered between them",
+         {[](CBook& b) { return b.NewOrder(0, kBuy, 200); },
+          [](CBook& b) { return b.Fill("1", {{100, 10}, {100, 10}}, 2); }},
+         {{0, true, {1, 1, 1, 2}}}},
+        // 300 held; a sell of 100 is placed just before the holdings
+        // answer, which holds its shares already, its push after the run.
+        {"the holdings answer holds a sell whose push comes later",
+         {buy300, [](CBook& b) { return b.Fill("1", 300, 10, true, 0, true); },
+          [](CBook& b) { return b.NewOrder(0, kSell, 100); }},
+         {{3, true, fourAnswers(3), 1u << 3}}},
     };
     convergence::ExpectCasesConverge(
         CBook(), cases, [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {

@@ -224,7 +224,7 @@ TEST_F(StockPushPlacesTest, StockCacheCountsEveryPushOnceWhereverItFallsInARun)
                           [&] { return view->GetChain().IsRunning(); },
                           [&](const std::function<bool()>& done) { return RunUntil(done); },
                           [&] { return Commit(new AccountQueryRequest(account, "Probe")); },
-                          [&] { return view->GetCache()->Queue().empty(); }});
+                          [&] { return view->GetCache()->Queue().empty() && !view->GetChain().IsAsking(); }});
     placed.SetAnswers(StartingBook().Answers());
     view = std::make_unique<PlainPagesView>();
     ASSERT_TRUE(view->CreateView(&parent));

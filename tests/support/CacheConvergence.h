@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,14 +17,24 @@
 // Drives an account cache through a sequence of changes to the server's
 // book as a trade view hears them: the pushes of every change in the order
 // the server sends them, and runs of the view's chain of queries whose
-// answers fall at chosen places among those pushes. A change is in the book
-// from its first push on, so an answer given between two pushes of one
-// change already holds that change: its later pushes come after the answer
-// that holds them. Pushes sent while no view listens are kept by the
-// account and replayed at every rebuild.
+// answers fall at chosen places among those pushes. Pushes sent while no
+// view listens are kept by the account and replayed at every rebuild.
 //
-// The cache is CHalvaneCache or CStockCache: Reload, QueuePush with a place
-// and OnTimer.
+// The space the runs cover:
+// - An answer given between two pushes of one change holds that change: its
+//   later pushes come after the answer that holds them.
+// - An answer may be one change ahead of the pushes (a server whose pushes
+//   leave through a queue of their own): it holds the change after the last
+//   one heard of, whose pushes all come later. Answers never go back: each
+//   holds at least what the one before it held.
+// - When the cache cannot tell whether the positions (holdings) answer holds
+//   what a push did to them, it asks that list again, once; the answer comes
+//   once the pushes of every change the run's answers held are in, between
+//   two changes, and holds what was heard before it. A new run or a new view
+//   drops a question still open.
+//
+// The cache is CHalvaneCache or CStockCache: Reload, QueuePush with a place,
+// OnTimer, TakeHoldsToAsk and ReloadHolds.
 namespace convergence {
 
 // A few hundred seeds take seconds.
@@ -37,14 +48,83 @@ struct TPush {
 // One change to the book: the pushes the server sends for it, in order.
 using TChange = std::vector<TPush>;
 
+// How often each kind of change and of placing its pushes was made, over
+// all seeds: a kind the generator never makes fails the test rather than
+// passing it silently.
+class CKinds {
+public:
+    void Count(const std::string& kind) { ++m_counts[kind]; }
+    size_t Of(const std::string& kind) const
+    {
+        auto found = m_counts.find(kind);
+        return found == m_counts.end() ? 0 : found->second;
+    }
+    void ExpectEach(const std::vector<std::string>& kinds) const
+    {
+        for (const std::string& kind : kinds)
+            EXPECT_GT(Of(kind), 0u) << "never generated: " << kind;
+    }
+
+private:
+    std::map<std::string, size_t> m_counts;
+};
+
+// Counts `kind` in `kinds`, when there are any.
+inline void Count(CKinds* kinds, const char* kind)
+{
+    if (kinds)
+        kinds->Count(kind);
+}
+
+// One deal of a fill: its quantity, its price, whether it has an id, the
+// second it was made in.
+struct TDealPart {
+    int quantity = 0;
+    double price = 0;
+    bool numbered = true;
+    int second = 0;
+};
+
+// Kinds of change both books make.
+inline const char kSeveralDeals[] = "a fill reported by several deals";
+inline const char kTwoPrices[] = "an order matched against two resting orders, at two prices";
+inline const char kDealFirst[] = "a deal pushed before its order's push";
+inline const char kNoId[] = "a deal without an id";
+inline const char kFirstRefused[] = "a first push already refused";
+inline const char kFirstFilled[] = "a first push already filled";
+inline const char kAsTestServer[] = "an order placed and filled as the test server books it";
+
+// The kinds a fill of `parts` makes.
+inline void CountFill(CKinds* kinds, const std::vector<TDealPart>& parts)
+{
+    if (parts.size() > 1)
+        Count(kinds, kSeveralDeals);
+    if (parts.size() > 1 && parts[0].price != parts[1].price)
+        Count(kinds, kTwoPrices);
+    for (const TDealPart& part : parts)
+        if (!part.numbered)
+            Count(kinds, kNoId);
+}
+
+// Kinds of placing that the driver makes, whatever the cache.
+inline const char kAnswerAhead[] = "an answer holding a change whose pushes all come after it";
+inline const char kAnswerInAChange[] = "an answer between two pushes of one change";
+inline const char kKeptUnheard[] = "pushes kept while no view listened, replayed by a new view";
+inline const char kRefresh[] = "a refresh of a live view";
+inline const char kAskedAgain[] = "the positions asked again and answered";
+inline const std::vector<std::string> kPlacings {kAnswerAhead, kAnswerInAChange, kKeptUnheard, kRefresh,
+                                                 kAskedAgain};
+
 // One run of the chain. Pushes from the end of the run before (or the
 // start) up to `start` are heard by a live view (a refresh) or, with
 // `newView`, kept by the account (no view listened until a new one
-// started). Answer j comes after the first answers[j] pushes.
+// started). Answer j comes after the first answers[j] pushes; with bit j of
+// `ahead` it holds one change more than was heard of.
 struct TRun {
     size_t start = 0;
     bool newView = true;
     std::vector<size_t> answers;
+    unsigned ahead = 0;
 };
 
 // The account's list store key of a push kind, as Engine keeps pushes that
@@ -63,17 +143,24 @@ inline const char* StoreKey(int kind)
 }
 
 // One to three runs at random places among `pushes` pushes, the first one
-// the view's start, the others refreshes or new views.
+// the view's start, the others refreshes or new views; one answer in four
+// ahead of the pushes. Mostly the runs end within the first two thirds of
+// the pushes: the cache applies the rest on its own.
 inline std::vector<TRun> RandomRuns(std::mt19937& random, size_t pushes, size_t steps)
 {
+    if (random() % 4 != 0)
+        pushes = pushes * 2 / 3;
     std::vector<TRun> runs(1 + random() % 3);
     size_t from = 0;
     for (size_t r = 0; r < runs.size(); ++r) {
         TRun& run = runs[r];
         run.newView = r == 0 || random() % 2 == 0;
         run.start = from + random() % (pushes - from + 1);
-        for (size_t j = 0; j < steps; ++j)
+        for (size_t j = 0; j < steps; ++j) {
             run.answers.push_back(run.start + random() % (pushes - run.start + 1));
+            if (random() % 4 == 0)
+                run.ahead |= 1u << j;
+        }
         std::sort(run.answers.begin(), run.answers.end());
         from = run.answers.back();
     }
@@ -83,39 +170,90 @@ inline std::vector<TRun> RandomRuns(std::mt19937& random, size_t pushes, size_t 
 // Hands `changes` to `cache` as placed by `runs`. `stepRecords[j]` are the
 // kinds of record answer j loads (tradecommon::CPushPlace); `answer(j, n)`
 // stores in the account the answer of step j as the book stood after its
-// first n changes. The cache ticks at random between pushes and once at the
-// end.
+// first n changes. The cache ticks at random between pushes, mostly after
+// the last push of a change, and at the end; after a tick outside a run it
+// may ask for the positions again.
 template <class Cache>
 void Drive(Cache& cache, const CTradeAccount& account, const std::vector<TChange>& changes,
            const std::vector<TRun>& runs, const std::vector<unsigned>& stepRecords,
-           const std::function<void(size_t step, size_t changes)>& answer, std::mt19937& random)
+           const std::function<void(size_t step, size_t changes)>& answer, std::mt19937& random,
+           CKinds* kinds = nullptr)
 {
     struct TSent {
         TPush push;
         size_t change;
     };
     std::vector<TSent> sent;
-    for (size_t c = 0; c < changes.size(); ++c)
+    std::vector<size_t> ends; // of each change: how many pushes were sent once it was
+    for (size_t c = 0; c < changes.size(); ++c) {
         for (const TPush& push : changes[c])
             sent.push_back({push, c});
+        ends.push_back(sent.size());
+    }
+    const auto count = [&](const char* kind) { Count(kinds, kind); };
     // The changes in the book once the first `at` pushes were sent.
     const auto changesBefore = [&](size_t at) { return at == 0 ? 0 : sent[at - 1].change + 1; };
+    const auto betweenChanges = [&](size_t at) {
+        return at == 0 || at >= sent.size() || sent[at].change != sent[at - 1].change;
+    };
+    size_t holdsStep = 0;
+    while (holdsStep + 1 < stepRecords.size() && !(stepRecords[holdsStep] & tradecommon::CPushPlace::eHolds))
+        ++holdsStep;
+
+    constexpr size_t kNone = size_t(-1);
+    size_t held = 0;      // changes the latest answer holds
+    size_t asked = kNone; // where the positions asked again are answered
+    int questions = 0;    // asked since the last rebuild
+    bool running = false; // a run of the chain goes on
+    const auto answerAsked = [&](size_t at) {
+        if (asked != at)
+            return;
+        asked = kNone;
+        held = std::max(held, changesBefore(at));
+        answer(holdsStep, changesBefore(at));
+        cache.ReloadHolds();
+        count(kAskedAgain);
+    };
+    const auto tick = [&](size_t at) {
+        cache.OnTimer();
+        if (running || asked != kNone || !cache.TakeHoldsToAsk())
+            return;
+        EXPECT_EQ(++questions, 1) << "the positions asked again twice after one rebuild";
+        // Once the pushes of the changes the answers held are in, between
+        // two changes, now and then a change later.
+        size_t when = std::max(at, held == 0 ? size_t(0) : ends[held - 1]);
+        for (unsigned later = random() % 4 == 0; when < sent.size() && (!betweenChanges(when) || later-- > 0);)
+            ++when;
+        asked = std::min(when, sent.size());
+        answerAsked(at);
+    };
+    // A tick now and then between pushes, and mostly once the pushes of a
+    // change are in, as one read brings them.
     const auto hear = [&](size_t i, tradecommon::CPushPlace place) {
+        answerAsked(i);
         cache.QueuePush(sent[i].push.kind, sent[i].push.json, place);
-        if (random() % 3 == 0)
-            cache.OnTimer();
+        const bool changeIn = betweenChanges(i + 1);
+        if (changeIn ? random() % 4 != 0 : random() % 3 == 0)
+            tick(i + 1);
     };
 
     size_t next = 0;
     for (const TRun& run : runs) {
+        if (run.newView)
+            asked = kNone; // the view that asked is gone
+        if (next < run.start)
+            count(run.newView ? kKeptUnheard : kRefresh);
         for (; next < run.start; ++next) {
-            if (run.newView) {
-                if (const char* key = StoreKey(sent[next].push.kind))
-                    account.SetFData(key, sent[next].push.json);
-            } else {
+            if (!run.newView)
                 hear(next, {});
-            }
+            else if (const char* key = StoreKey(sent[next].push.kind))
+                account.SetFData(key, sent[next].push.json);
         }
+        // A question asked before the run is answered before its first
+        // query; one answered later is the new run's to ignore.
+        answerAsked(next);
+        asked = kNone;
+        running = true;
         // Heard while the run goes on: applied to the lists of the last
         // rebuild, and kept for this one with the answers still to come.
         std::vector<std::pair<size_t, tradecommon::CPushPlace>> kept;
@@ -127,17 +265,29 @@ void Drive(Cache& cache, const CTradeAccount& account, const std::vector<TChange
             kept.emplace_back(next, tradecommon::CPushPlace(after));
             hear(next, {});
         }
-        for (size_t j = 0; j < stepRecords.size(); ++j)
-            answer(j, changesBefore(run.answers[j]));
+        for (size_t j = 0; j < stepRecords.size(); ++j) {
+            const size_t at = run.answers[j];
+            const size_t heard = changesBefore(at);
+            const size_t holds = std::max(held, std::min(changes.size(), heard + ((run.ahead >> j) & 1)));
+            if (holds > heard)
+                count(kAnswerAhead);
+            if (!betweenChanges(at))
+                count(kAnswerInAChange);
+            held = holds;
+            answer(j, holds);
+        }
         cache.Reload();
+        questions = 0;
         for (const auto& [i, place] : kept)
             cache.QueuePush(sent[i].push.kind, sent[i].push.json, place);
+        running = false;
         if (random() % 2 == 0)
-            cache.OnTimer();
+            tick(next);
     }
     for (; next < sent.size(); ++next)
         hear(next, {});
-    cache.OnTimer();
+    answerAsked(sent.size());
+    tick(sent.size());
 }
 
 // The book after each of `steps`, the first `start`; `changes` gets their
@@ -194,9 +344,11 @@ inline size_t PushCount(const std::vector<TChange>& changes)
 // heard in random runs of a chain of `steps` queries. `drive(books, changes,
 // runs, random)` hands the changes to a fresh cache and returns its figures,
 // which must be the last book's Figures(). Stops at the first seed that
-// fails, which it names.
+// fails, which it names. Then every kind of `expected` must have been made:
+// the books and `drive` count them in `kinds`.
 template <class Book, class Change, class Drive>
-void ExpectEverySeedConverges(const Book& start, size_t steps, Change change, Drive drive)
+void ExpectEverySeedConverges(const Book& start, size_t steps, Change change, Drive drive, const CKinds& kinds,
+                              const std::vector<std::string>& expected)
 {
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -208,6 +360,7 @@ void ExpectEverySeedConverges(const Book& start, size_t steps, Change change, Dr
         if (::testing::Test::HasFailure())
             return;
     }
+    kinds.ExpectEach(expected);
 }
 
 // Every case, its changes made on `start` and heard as its runs place them,

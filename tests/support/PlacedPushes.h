@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,7 +17,10 @@
 // server, with pushes heard at a chosen place among the run's answers: the
 // server holds the chain's queries back and answers each when released, so
 // the answers given before the place are those of the account before the
-// change, and those after it hold the change, as a real server's would.
+// change, and those after it hold the change, as a real server's would. The
+// pushes of the change may also be split: the first ones heard at the place,
+// the others only after the run, as a server whose pushes lag behind its
+// answers sends them (none at the place: the answers are ahead of them).
 class CPlacedPushes {
 public:
     using Answers = std::map<std::string, std::string>; // by command word
@@ -28,7 +33,7 @@ public:
         // Asks the account's server something and waits for the answer:
         // every push sent before it has been heard then.
         std::function<bool()> probe;
-        std::function<bool()> applied; // the account cache's queue is empty
+        std::function<bool()> applied; // the cache applied its queue and asks nothing
     };
 
     // `words`: the command words of the chain's queries; the pushes go to
@@ -45,11 +50,15 @@ public:
             m_server.SetAnswer(word, text);
     }
 
-    // A run whose first `answered` answers are `before`'s, then `pushes`,
-    // then `after`'s answers; `answered` equal to Steps() hears the pushes
-    // after the run. True once the run and the pushes were applied.
-    bool Run(size_t answered, const Answers& before, const Answers& after, const Pushes& pushes)
+    // A run whose first `answered` answers are `before`'s, then the first
+    // `heard` of `pushes`, then `after`'s answers, the other pushes after the
+    // run; `answered` equal to Steps() hears them all after the run. True
+    // once the run and the pushes were applied.
+    bool Run(size_t answered, const Answers& before, const Answers& after, const Pushes& pushes,
+             size_t heard = size_t(-1))
     {
+        const Pushes first(pushes.begin(), pushes.begin() + std::ptrdiff_t(std::min(heard, pushes.size())));
+        const Pushes later(pushes.begin() + std::ptrdiff_t(first.size()), pushes.end());
         SetAnswers(before);
         for (const std::string& word : m_words)
             m_server.HoldBack(word);
@@ -59,15 +68,14 @@ public:
             held = m_hooks.runUntil([&] { return m_server.HeldBackCount() == 1; });
             EXPECT_TRUE(held) << "no query " << step << " to answer";
             if (step == answered)
-                Change(after, pushes);
+                Change(after, first);
             m_server.ReleaseHeldBack();
         }
         for (const std::string& word : m_words)
             m_server.HoldBack(word, false);
         const bool done = held && m_hooks.runUntil([&] { return !m_hooks.running(); });
         EXPECT_TRUE(done) << "the run did not end";
-        if (answered >= Steps())
-            Change(after, pushes);
+        Change(after, answered >= Steps() ? pushes : later);
         return done && Settle();
     }
 
@@ -82,18 +90,21 @@ public:
     }
 
     // One row of a table: whichever place among a run's answers the pushes
-    // are heard at, the figures after the run are those of a clean run
-    // started after the change.
+    // are heard at, and however many of them only after the run, the
+    // figures after the run are those of a clean run started after the
+    // change.
     void ExpectEveryPlace(const std::string& name, const Answers& before, const Answers& after, const Pushes& pushes,
                           const std::function<std::vector<std::string>()>& figures)
     {
         ASSERT_TRUE(CleanRun(after)) << name;
         const std::vector<std::string> expected = figures();
         for (size_t answered = 0; answered <= Steps(); ++answered) {
-            SCOPED_TRACE(name + ", heard after " + std::to_string(answered) + " of " + std::to_string(Steps())
-                         + " answers");
-            ASSERT_TRUE(Run(answered, before, after, pushes));
-            EXPECT_EQ(figures(), expected);
+            for (size_t heard = answered < Steps() ? 0 : pushes.size(); heard <= pushes.size(); ++heard) {
+                SCOPED_TRACE(name + ", " + std::to_string(heard) + " of its pushes heard after "
+                             + std::to_string(answered) + " of " + std::to_string(Steps()) + " answers");
+                ASSERT_TRUE(Run(answered, before, after, pushes, heard));
+                EXPECT_EQ(figures(), expected);
+            }
         }
     }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using tradecommon::CSessionChain;
@@ -96,11 +97,19 @@ public:
         CRequestDelegate::CancelRequest(id);
     }
     void ChainStepFailed(int step) override { events.push_back("failed at " + std::to_string(step)); }
+    void StepAnsweredAgain(int step) override { events.push_back("answered again " + std::to_string(step)); }
     void OnResponse(CRequest* request) override { chain.OnAnswer(*static_cast<CTradeRequest*>(request)); }
 
     CSessionChain chain;
     std::vector<std::string> events;
     std::vector<int> cancelled;
+};
+
+// An account cache as the chain sees it: whether it is unsure of the
+// positions answer, which it tells once.
+struct UnsureCache {
+    bool TakeHoldsToAsk() { return std::exchange(unsure, false); }
+    bool unsure = false;
 };
 
 class SessionChainTest : public ::testing::Test {
@@ -210,4 +219,46 @@ TEST_F(SessionChainTest, AQueryAnsweredHoweverLateMovesTheRunOn)
     desk.Answer(0);
     EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild kept[12] later[12]"}));
     EXPECT_TRUE(view.cancelled.empty());
+}
+
+TEST_F(SessionChainTest, AStepIsAskedAgainOnceTheRunIsOverAndANewRunDropsIt)
+{
+    UnsureCache cache;
+    view.chain.Start();
+    cache.unsure = true;
+    // Not while a run goes on: its answers are still to come.
+    view.chain.AskAgainIfUnsure(&cache, 2);
+    EXPECT_EQ(desk.names.size(), 1u);
+    desk.Answer(0);
+    desk.Answer(0);
+    desk.Answer(0);
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild"}));
+
+    // Once it is over: one query, its answer loaded; no second while it is
+    // waited for.
+    view.chain.AskAgainIfUnsure(&cache, 2);
+    cache.unsure = true;
+    view.chain.AskAgainIfUnsure(&cache, 2);
+    EXPECT_EQ(desk.names, (std::vector<std::string> {"step0", "step1", "step2", "step2"}));
+    EXPECT_TRUE(view.chain.IsAsking());
+    EXPECT_FALSE(view.chain.IsRunning());
+    desk.Answer(0);
+    EXPECT_FALSE(view.chain.IsAsking());
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild", "answered again 2"}));
+
+    // A failed one loads nothing; a run started meanwhile drops the question
+    // and the old answer changes nothing.
+    view.chain.AskAgainIfUnsure(&cache, 2);
+    desk.Answer(801);
+    cache.unsure = true;
+    view.chain.AskAgainIfUnsure(&cache, 2);
+    view.chain.Start();
+    EXPECT_FALSE(view.chain.IsAsking());
+    desk.Answer(0);
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild", "answered again 2"}));
+    EXPECT_TRUE(view.chain.IsRunning());
+    desk.Answer(0);
+    desk.Answer(0);
+    desk.Answer(0);
+    EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild", "answered again 2", "rebuild"}));
 }

@@ -10,6 +10,7 @@ namespace tradecommon {
 void CFillLedger::Clear(bool positionsAnswered)
 {
     m_positionsAnswered = positionsAnswered;
+    m_question = EQuestion::eNone;
     m_orders.clear();
     m_ids.clear();
     m_unclaimed.clear();
@@ -67,6 +68,12 @@ void CFillLedger::HeardMatched(const std::string& order, int matched, CPushPlace
         AnsweredOrder(order, matched);
 }
 
+int CFillLedger::Dealt(std::string_view order) const
+{
+    auto found = m_orders.find(order);
+    return found == m_orders.end() ? 0 : found->second.dealt;
+}
+
 bool CFillLedger::Listed(const TDeal& deal)
 {
     if (!deal.id.empty())
@@ -91,6 +98,28 @@ CFillLedger::TEffect CFillLedger::HeardDeal(const TDeal& deal, CPushPlace place)
     effect.addRow = !place.AnsweredAfter(CPushPlace::eDeals);
     effect.move = std::max(0, QuantityDifference(fills.dealt, std::max(from, fills.inPositions)));
     return effect;
+}
+
+void CFillLedger::MovedPositions(CPushPlace place)
+{
+    if (m_positionsAnswered && !place.AnsweredAfter(CPushPlace::eHolds) && m_question == EQuestion::eNone)
+        m_question = EQuestion::eToAsk;
+}
+
+bool CFillLedger::TakeQuestion()
+{
+    if (m_question != EQuestion::eToAsk)
+        return false;
+    m_question = EQuestion::eAsked;
+    return true;
+}
+
+void CFillLedger::PositionsAnsweredAgain()
+{
+    m_positionsAnswered = true;
+    m_question = EQuestion::eAsked;
+    for (auto& [order, fills] : m_orders)
+        fills.inPositions = std::max(fills.inPositions, fills.dealt);
 }
 
 } // namespace tradecommon

@@ -25,6 +25,14 @@ namespace tradecommon {
 //
 // A deal is known by its id; one without an id by its order, time, price
 // and quantity, each row of the deals answer standing for one such deal.
+//
+// What a push heard after the positions answer did to the positions, the
+// ids and answers cannot always place: the answer may already hold it (a
+// server may send an answer before the pushes of a change it holds, or
+// between two pushes of one change). The first push that moves the
+// positions after their answer raises a question: the cache asks that list
+// again once, and the new answer, given after every push heard so far,
+// holds all of them.
 class CFillLedger {
 public:
     // A deal as a push or the deals answer gives it, its texts read in
@@ -56,6 +64,21 @@ public:
     // answer or an earlier push) does nothing; one heard before the deals
     // answer that the answer lacks adds no row: the answer is newer.
     TEffect HeardDeal(const TDeal& deal, CPushPlace place);
+    // The quantity of the order's deals known so far, listed or heard.
+    int Dealt(std::string_view order) const;
+
+    // A push heard at `place` changed the positions (a deal moved them, an
+    // order froze lots or gave them back). Heard after their answer, the
+    // answer may hold that already; heard before it, the answer holds it and
+    // the push must not have changed them (no question then).
+    void MovedPositions(CPushPlace place);
+    // True once after MovedPositions, until Clear: the positions are to be
+    // asked again.
+    bool TakeQuestion();
+    // The positions were answered again, after every push heard so far:
+    // they hold every fill known (the cache adds each order's matched
+    // quantity with AnsweredOrder). No question is raised until Clear.
+    void PositionsAnsweredAgain();
 
 private:
     struct TOrderFills {
@@ -71,7 +94,10 @@ private:
     bool Listed(const TDeal& deal);
     TOrderFills& FillsOf(std::string_view order);
 
+    enum class EQuestion { eNone, eToAsk, eAsked };
+
     bool m_positionsAnswered = true;
+    EQuestion m_question = EQuestion::eNone;
     std::unordered_map<std::string, TOrderFills, THash, std::equal_to<>> m_orders;
     std::unordered_set<std::string, THash, std::equal_to<>> m_ids;
     // Rows of the deals answer without an id, by signature, that no push

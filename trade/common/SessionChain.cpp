@@ -13,6 +13,7 @@ CSessionChain::CSessionChain(CRequestDelegate& delegate, CHost& host, int steps)
 void CSessionChain::Start()
 {
     ++m_runs;
+    m_askId = 0;
     m_step = 0;
     m_kept.clear();
     CommitStep();
@@ -31,8 +32,25 @@ void CSessionChain::CommitStep()
     m_delegate.CommitRequest(request);
 }
 
+void CSessionChain::AskAgain(int step)
+{
+    CTradeRequest* request = m_host.MakeChainStep(step);
+    if (!request)
+        return;
+    // Known before the commit, as a step's.
+    m_askId = request->GetID();
+    m_askStep = step;
+    m_delegate.CommitRequest(request);
+}
+
 bool CSessionChain::OnAnswer(const CTradeRequest& answer)
 {
+    if (m_askId != 0 && answer.GetID() == m_askId) {
+        m_askId = 0;
+        if (answer.m_errno == 0)
+            m_host.StepAnsweredAgain(m_askStep);
+        return true;
+    }
     if (m_waitId == 0 || answer.GetID() != m_waitId)
         return false;
     m_waitId = 0;

@@ -30,6 +30,11 @@ namespace tradecommon {
 // after it, whose answers hold its effects already. While no run goes on
 // nothing is kept (the next run's answers hold it all); a run that keeps
 // more than kMaxKept pushes starts again, its answers then holding them.
+//
+// Once a run is over, the cache may not tell whether the positions answer
+// already held what a push did to them (CFillLedger): the chain then asks
+// that step again, once, outside any run, and the cache loads its answer.
+// A new run drops the question: its own answers hold everything.
 class CSessionChain {
 public:
     // A push kept for the rebuild.
@@ -52,6 +57,9 @@ public:
         virtual void RebuildFromChain(const std::vector<TPush>& pushes) = 0;
         // The step was answered with an error; the run is over.
         virtual void ChainStepFailed(int step) = 0;
+        // The step asked again (AskAgain) was answered without an error:
+        // load its list again.
+        virtual void StepAnsweredAgain(int step) = 0;
 
     protected:
         ~CHost() = default;
@@ -73,8 +81,14 @@ public:
         if (!IsRunning())
             Start();
     }
-    // An answer the view heard; true when it was the one the run waited for.
+    // An answer the view heard; true when it was the one the run, or the
+    // step asked again, waited for.
     bool OnAnswer(const CTradeRequest& answer);
+    // Asks the query of `step` again outside a run; its answer goes to
+    // CHost::StepAnsweredAgain unless a run starts first.
+    void AskAgain(int step);
+    // A step asked again is waited for.
+    bool IsAsking() const { return m_askId != 0; }
     // A push the view heard.
     void OnPush(int kind, const std::string& json);
     // A push as the session hands it over, read within the length the server
@@ -110,6 +124,27 @@ public:
                 owner->OnNotify(allChanges);
     }
 
+    // After a cache tick: once no run goes on, asks `holdsStep` again when
+    // the cache could not tell whether the positions (holdings) answer held
+    // what a push did to them.
+    template <class Cache>
+    void AskAgainIfUnsure(Cache* cache, int holdsStep)
+    {
+        if (cache && !IsRunning() && !IsAsking() && cache->TakeHoldsToAsk())
+            AskAgain(holdsStep);
+    }
+    // How the positions asked again end in the cache: loaded, then one
+    // notice with `holdsChanges` to the cache's owner.
+    template <class Cache>
+    void ReloadHolds(Cache* cache, int holdsChanges)
+    {
+        if (!cache)
+            return;
+        cache->ReloadHolds();
+        if (auto* owner = cache->Owner())
+            owner->OnNotify(holdsChanges);
+    }
+
 private:
     void CommitStep();
     // Where a push heard now stands: every step from the one waited for on
@@ -121,6 +156,8 @@ private:
     const int m_steps;
     int m_step = 0;   // the step waited for: also how many were answered
     int m_waitId = 0; // the query waited for; 0: no run goes on
+    int m_askId = 0;  // the step asked again waited for; 0: none
+    int m_askStep = 0;
     int m_runs = 0;
     std::vector<TPush> m_kept;
     int m_rebuilding = 0;

@@ -394,6 +394,12 @@ void CFuturesView::RefreshMoney()
 void CFuturesView::OnNotify(int& flags)
 {
     NotifyChanges(flags);
+    m_chain.AskAgainIfUnsure(m_cache, eHolds);
+}
+
+void CFuturesView::StepAnsweredAgain(int)
+{
+    m_chain.ReloadHolds(m_cache, CHalvaneCache::eHolds);
 }
 
 void CFuturesView::AppendHoldLines(CCommand* command) const

@@ -99,6 +99,7 @@ private:
     unsigned RecordsOfStep(int step) const override;
     void RebuildFromChain(const std::vector<tradecommon::CSessionChain::TPush>& pushes) override;
     void ChainStepFailed(int step) override;
+    void StepAnsweredAgain(int step) override;
 
     void RunSettings();
     void AppendHoldLines(CCommand* command) const;

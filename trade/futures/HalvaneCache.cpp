@@ -196,6 +196,19 @@ void CHalvaneCache::Reload()
     QueueStoredPushes(m_account, m_flavour->conditionOrders || m_flavour->stopLossOrders, m_queue);
 }
 
+void CHalvaneCache::ReloadHolds()
+{
+    if (!m_indexed)
+        IndexLists();
+    OnTimer();
+    if (!LoadHolds(m_account.GetData(m_flavour->family.Key("hold"))))
+        return;
+    m_unanswered &= ~tradecommon::CPushPlace::eHolds;
+    m_fills.PositionsAnsweredAgain();
+    for (const TOrderRecord& order : m_orders)
+        m_fills.AnsweredOrder(order.OrderId, Whole(order.MatchVol));
+}
+
 void CHalvaneCache::QueueStoredPushes(const CTradeAccount& account, bool conditions, std::vector<TPushItem>& queue)
 {
     std::vector<std::string> texts;

@@ -142,6 +142,14 @@ public:
     // Applies and empties the queue and tells the owner, once, what changed;
     // nothing when the queue is empty.
     void OnTimer();
+    // True once when a push changed the positions after their answer, which
+    // may have held that already: the view asks the positions again (once
+    // a run, tradecommon::CFillLedger).
+    bool TakeHoldsToAsk() { return m_fills.TakeQuestion(); }
+    // The positions asked again were answered and stored: the pushes still
+    // queued are applied (the answer holds what they did), then the raw
+    // positions are the answer's, which holds every fill heard of.
+    void ReloadHolds();
 
     // Copies for the panes.
     void GetMoneyList(std::vector<TMoneyRecord>& out) const { out = m_money; }

@@ -180,8 +180,10 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
         // A close order that ends gives back what it holds and did not fill.
         if (row.Offset == "C" && IsFinal(row.OrderState) && mayFreeze) {
             const int unfilled = std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), Whole(row.MatchVol)));
-            if (unfilled > 0 && Freeze(row, unfilled, -1))
+            if (unfilled > 0 && Freeze(row, unfilled, -1)) {
                 flags |= eHolds;
+                m_fills.MovedPositions(place);
+            }
         }
         LogOrder(row);
         return flags;
@@ -201,14 +203,24 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
     row.SystemNo = push.Text(m_flavour->cache.orderSystemNo);
     row.InsertDateTime = push.Text("InsertDateTime");
     row.OrderState = push.Text("OrderState");
+    // A first push may already tell the order refused, with its reason, or
+    // filled: the row shows it as the next answer would.
+    row.MatchPrice = push.Text("MatchPrice");
+    row.MatchVol = push.Text("MatchVol");
+    row.ErrorText = push.Text("ErrorText");
     row.Remark = push.Text("Remark");
     row.Decimal = Places(push.Text("Decimal"));
     row.Name = push.Text("Name");
     int flags = eOrders;
     if (row.Offset == "C") {
-        // An order that is over when first heard of holds nothing.
-        if (!IsFinal(row.OrderState) && mayFreeze)
-            Freeze(row, Whole(row.OrderVol), 1);
+        // A close order holds what it still has to close, and what it
+        // closed before its deals came: each deal takes its lots off the
+        // frozen ones. One that is over holds nothing else.
+        const int matched = Whole(row.MatchVol);
+        int held = IsFinal(row.OrderState) ? 0 : std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), matched));
+        tradecommon::AddQuantity(held, std::max(0, tradecommon::QuantityDifference(matched, m_fills.Dealt(id))));
+        if (held > 0 && mayFreeze && Freeze(row, held, 1))
+            m_fills.MovedPositions(place);
         flags |= eHolds;
     }
     m_orderIndex.emplace(id, m_orders.size());
@@ -263,8 +275,10 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
     } else if (movesPositions && deal.Offset == "C") {
         Close(deal, vol);
     }
-    if (movesPositions)
+    if (movesPositions) {
         m_holdsDirty = true;
+        m_fills.MovedPositions(place);
+    }
     if (!effect.addRow)
         return eHolds;
     m_matches.push_back(std::move(deal));
@@ -274,46 +288,34 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
 
 void CHalvaneCache::Close(const TMatchRecord& deal, int vol)
 {
-    // A closing deal lowers the position's volume and its amount with it:
-    // the position keeps its average price, as its next answer gives it.
+    // A closing deal takes the oldest lots of the positions it closes, as
+    // the servers do: each raw row it takes from loses volume and amount at
+    // its own price, and the merge averages what stays. As many of the
+    // frozen lots as it closes were held for it and are frozen no more; the
+    // rest stay frozen, on the first rows left (frozen volume never goes
+    // below 0). Positions closed out are removed.
     const std::vector<size_t>& holds = HoldsOf(deal.CommodityNo, deal.ContractNo);
-    double before = 0;
-    double amount = 0;
-    for (size_t index : holds) {
-        const THoldRecord& hold = m_rawHolds[index];
-        if (hold.Direct != deal.Direct && hold.TradeVol > 0) {
-            before += hold.TradeVol;
-            amount += hold.TradeVol * hold.TradePrice;
-        }
-    }
-    const double average = before > 0 ? amount / before : 0;
-    // First the volume close orders froze for this deal, then plain volume;
-    // frozen volume never goes below 0. Positions closed out are removed
-    // once both passes are done.
+    int frozen = 0;
+    for (size_t index : holds)
+        if (m_rawHolds[index].Direct != deal.Direct)
+            tradecommon::AddQuantity(frozen, std::max(0, m_rawHolds[index].FrozenVol));
+    int stillFrozen = frozen - std::min(frozen, vol);
     std::vector<size_t> closed;
-    for (int pass = 0; pass < 2 && vol > 0; ++pass) {
-        for (size_t i = 0; i < holds.size() && vol > 0; ++i) {
-            THoldRecord& hold = m_rawHolds[holds[i]];
-            if (hold.Direct == deal.Direct || hold.TradeVol < 1)
-                continue;
-            const int from = pass == 0 ? std::min(hold.FrozenVol, hold.TradeVol) : hold.TradeVol;
-            const int take = std::min(from, vol);
-            if (take < 1)
-                continue;
-            hold.TradeVol -= take;
-            hold.FrozenVol = std::max(0, hold.FrozenVol - take);
-            vol -= take;
-            if (hold.TradeVol < 1)
-                closed.push_back(holds[i]);
-        }
-    }
     for (size_t index : holds) {
         THoldRecord& hold = m_rawHolds[index];
-        if (hold.Direct == deal.Direct || hold.TradeVol < 1)
+        if (hold.Direct == deal.Direct)
             continue;
-        hold.TradePrice = average;
-        if (m_flavour->cache.holdAmount)
-            hold.Amount = hold.TradeVol * average;
+        const int take = std::min(std::max(hold.TradeVol, 0), vol);
+        if (take > 0) {
+            hold.TradeVol -= take;
+            vol -= take;
+            if (m_flavour->cache.holdAmount)
+                hold.Amount -= take * hold.TradePrice;
+            if (hold.TradeVol < 1)
+                closed.push_back(index);
+        }
+        hold.FrozenVol = std::min(std::max(hold.TradeVol, 0), stillFrozen);
+        stillFrozen -= hold.FrozenVol;
     }
     std::sort(closed.begin(), closed.end());
     for (auto it = closed.rbegin(); it != closed.rend(); ++it)

@@ -267,6 +267,12 @@ void CMirrelView::RefreshMoney()
 void CMirrelView::OnNotify(int& flags)
 {
     NotifyChanges(flags);
+    m_chain.AskAgainIfUnsure(m_cache, eHolds);
+}
+
+void CMirrelView::StepAnsweredAgain(int)
+{
+    m_chain.ReloadHolds(m_cache, CStockCache::eHolds);
 }
 
 } // namespace mirrel

@@ -91,6 +91,7 @@ private:
     unsigned RecordsOfStep(int step) const override;
     void RebuildFromChain(const std::vector<tradecommon::CSessionChain::TPush>& pushes) override;
     void ChainStepFailed(int step) override;
+    void StepAnsweredAgain(int step) override;
     void Commit(CTradeRequest* request);
 
     CStockCache* m_cache = nullptr; // the account's; lives until the process ends

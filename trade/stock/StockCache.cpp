@@ -285,6 +285,18 @@ void CStockCache::Reload()
     CHalvaneCache::QueueStoredPushes(m_account, true, m_queue);
 }
 
+void CStockCache::ReloadHolds()
+{
+    IndexLists();
+    OnTimer();
+    if (!ParseHolds(m_account.GetData("stock_hold")))
+        return;
+    m_unanswered &= ~CPushPlace::eHolds;
+    m_fills.PositionsAnsweredAgain();
+    for (const TStockOrderRecord& order : m_orders)
+        m_fills.AnsweredOrder(order.orderNo, order.matchQty);
+}
+
 void CStockCache::QueuePush(int kind, const std::string& json, tradecommon::CPushPlace place)
 {
     m_queue.push_back(TStockPushEntry {kind, std::string(), json, place});
@@ -372,9 +384,10 @@ int CStockCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
         // its shares off the frozen ones when it comes.
         int held = order.osQty > 0 ? std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0) : 0;
         tradecommon::AddQuantity(
-            held, std::max(tradecommon::QuantityDifference(order.matchQty, DealtOf(order.orderNo)), 0));
+            held, std::max(tradecommon::QuantityDifference(order.matchQty, m_fills.Dealt(order.orderNo)), 0));
         if (held > 0 && Freeze(order.code, held, 1)) {
             m_holdsDirty = true;
+            m_fills.MovedPositions(place);
             return eOrders | eHolds;
         }
         return eOrders;
@@ -396,6 +409,7 @@ int CStockCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
     if (mayFreeze && order.osQty <= 0 && order.side == wire::stock_side::kSell
         && Freeze(order.code, std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0), -1)) {
         m_holdsDirty = true;
+        m_fills.MovedPositions(place);
         return eOrders | eHolds;
     }
     return eOrders;
@@ -418,15 +432,6 @@ bool CStockCache::Freeze(const std::string& code, int qty, int sign)
         qty -= take;
     }
     return found;
-}
-
-int CStockCache::DealtOf(const std::string& orderNo) const
-{
-    int dealt = 0;
-    for (const TStockDealRecord& deal : m_deals)
-        if (deal.orderNo == orderNo && deal.matchQty > 0)
-            tradecommon::AddQuantity(dealt, deal.matchQty);
-    return dealt;
 }
 
 int CStockCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
@@ -452,6 +457,7 @@ int CStockCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
     int flags = eMatches;
     if (effect.move > 0) {
         m_holdsDirty = true;
+        m_fills.MovedPositions(place);
         flags |= eHolds;
     }
     if (effect.addRow)

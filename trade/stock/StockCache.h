@@ -117,6 +117,14 @@ public:
     // Applies and empties the queue and tells the owner, once, what changed
     // (also 0); returns how many entries there were, 0 doing nothing.
     int OnTimer();
+    // True once when a push changed the holdings after their answer, which
+    // may have held that already: the view asks the holdings again (once a
+    // run, tradecommon::CFillLedger).
+    bool TakeHoldsToAsk() { return m_fills.TakeQuestion(); }
+    // The holdings asked again were answered and stored: the pushes still
+    // queued are applied (the answer holds what they did), then the raw
+    // holdings are the answer's, which holds every fill heard of.
+    void ReloadHolds();
 
     // Copies for the pages.
     void GetMoney(std::vector<TStockMoneyRecord>& out) const { out = m_money; }
@@ -150,8 +158,6 @@ private:
     // (sign -1) up to `qty` of its frozen quantity, holding by holding. True
     // when a holding of the code was found.
     bool Freeze(const std::string& code, int qty, int sign);
-    // The shares of the listed deals of an order.
-    int DealtOf(const std::string& orderNo) const;
     void IndexLists();
     // Takes `qty` shares of a sell deal off the holdings of its code.
     void Sell(const TStockDealRecord& deal, int qty);
