@@ -68,10 +68,13 @@ void CFillLedger::HeardMatched(const std::string& order, int matched, CPushPlace
         AnsweredOrder(order, matched);
 }
 
-int CFillLedger::Dealt(std::string_view order) const
+int CFillLedger::HeldByNewOrder(std::string_view order, int ordered, int matched, bool working) const
 {
     auto found = m_orders.find(order);
-    return found == m_orders.end() ? 0 : found->second.dealt;
+    const int dealt = found == m_orders.end() ? 0 : found->second.dealt;
+    int held = working ? std::max(QuantityDifference(ordered, matched), 0) : 0;
+    AddQuantity(held, std::max(QuantityDifference(matched, dealt), 0));
+    return held;
 }
 
 bool CFillLedger::Listed(const TDeal& deal)

@@ -64,8 +64,12 @@ public:
     // answer or an earlier push) does nothing; one heard before the deals
     // answer that the answer lacks adds no row: the answer is newer.
     TEffect HeardDeal(const TDeal& deal, CPushPlace place);
-    // The quantity of the order's deals known so far, listed or heard.
-    int Dealt(std::string_view order) const;
+    // What a closing order (a futures close, a stock sell) first heard of
+    // freezes of the positions: while it works, what it has still to fill,
+    // and what it filled beyond the quantity of its deals known so far
+    // (listed or heard), whose deals take their lots off the frozen ones
+    // when they come.
+    int HeldByNewOrder(std::string_view order, int ordered, int matched, bool working) const;
 
     // A push heard at `place` changed the positions (a deal moved them, an
     // order froze lots or gave them back). Heard after their answer, the

@@ -216,9 +216,8 @@ int CHalvaneCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
         // A close order holds what it still has to close, and what it
         // closed before its deals came: each deal takes its lots off the
         // frozen ones. One that is over holds nothing else.
-        const int matched = Whole(row.MatchVol);
-        int held = IsFinal(row.OrderState) ? 0 : std::max(0, tradecommon::QuantityDifference(Whole(row.OrderVol), matched));
-        tradecommon::AddQuantity(held, std::max(0, tradecommon::QuantityDifference(matched, m_fills.Dealt(id))));
+        const int held =
+            m_fills.HeldByNewOrder(id, Whole(row.OrderVol), Whole(row.MatchVol), !IsFinal(row.OrderState));
         if (held > 0 && mayFreeze && Freeze(row, held, 1))
             m_fills.MovedPositions(place);
         flags |= eHolds;

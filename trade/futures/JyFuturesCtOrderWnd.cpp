@@ -140,10 +140,7 @@ void CJyFuturesCtOrderWnd::OnContractChosen()
     // The price field takes the contract's digits, which the order is sent in.
     const std::string quoteCode = m_picker.GetSelectedStockCode();
     m_instrument.SetCode(CMarket::GetMarketID(CFuturesTables::GetExchangeByCommodity(quoteCode).c_str()), quoteCode);
-    const LONG precision = m_instrument.IsAvailable() ? m_instrument.GetPrecision() : -1;
-    m_price.SetDecimalBits(precision >= 0 && precision <= CPriceEdit::kMaxDecimals
-                               ? int(precision)
-                               : CJyFuturesOrderTicket::kStartDecimals);
+    m_price.SetDecimalBits(CJyFuturesOrderTicket::DecimalsOf(m_instrument, CPriceEdit::kMaxDecimals));
     auto* quote = new CStockNowRequest(m_flavour.family);
     quote->m_account = m_account;
     // The quote code drops the year; a code too short for one goes as it is.

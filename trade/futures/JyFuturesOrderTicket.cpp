@@ -215,12 +215,17 @@ std::string CJyFuturesOrderTicket::Text(CWnd& control) const
     return text;
 }
 
+int CJyFuturesOrderTicket::DecimalsOf(const CStock& instrument, int most)
+{
+    if (!instrument.IsAvailable())
+        return kStartDecimals;
+    const LONG precision = instrument.GetPrecision();
+    return precision >= 0 && precision <= most ? int(precision) : kStartDecimals;
+}
+
 int CJyFuturesOrderTicket::Decimals() const
 {
-    if (!m_instrument.IsAvailable())
-        return kStartDecimals;
-    const LONG precision = m_instrument.GetPrecision();
-    return precision >= 0 && precision <= kMostDecimals ? int(precision) : kStartDecimals;
+    return DecimalsOf(m_instrument, kMostDecimals);
 }
 
 std::string CJyFuturesOrderTicket::PriceText(double value, int decimals)

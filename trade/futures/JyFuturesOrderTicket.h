@@ -106,6 +106,10 @@ public:
     // that, which writing it so would change.
     static bool ReadTypedPrice(const std::string& text, int decimals, double& value, std::string& written);
     static std::string PriceText(double value, int decimals);
+    // The digits of the instrument's prices, known from the quote database
+    // once its code is set: its precision, or kStartDecimals when it has
+    // none up to `most`.
+    static int DecimalsOf(const CStock& instrument, int most);
     // The picker's chosen contract in the list's spelling when the picker's
     // text names it, case and blanks around aside ("cl2001 " for "CL2001");
     // empty when the text names no chosen contract.

@@ -285,7 +285,7 @@ void CJyFuturesQueryOrderWnd::CancelSelected(bool fromButton)
 void CJyFuturesQueryOrderWnd::CancelAll()
 {
     // A run sends one cancel at a time: a second click while it runs would
-    // commit a cancel beside the one in flight, which replaces it.
+    // start another run over it and lose track of the cancel in flight.
     if (m_cancelAll)
         return;
     // The orders asked about are the ones listed when the trader is asked:

@@ -382,9 +382,7 @@ int CStockCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
         // A sell holds what it still has to sell while it works, and the
         // shares it filled whose deals have not come yet: each deal takes
         // its shares off the frozen ones when it comes.
-        int held = order.osQty > 0 ? std::max(tradecommon::QuantityDifference(order.orderQty, order.matchQty), 0) : 0;
-        tradecommon::AddQuantity(
-            held, std::max(tradecommon::QuantityDifference(order.matchQty, m_fills.Dealt(order.orderNo)), 0));
+        const int held = m_fills.HeldByNewOrder(order.orderNo, order.orderQty, order.matchQty, order.osQty > 0);
         if (held > 0 && Freeze(order.code, held, 1)) {
             m_holdsDirty = true;
             m_fills.MovedPositions(place);
