@@ -5,7 +5,8 @@ class CRequestProcessor;
 
 // The asking side of requests: commits requests to processors and receives
 // their answers. Destroying a delegate cancels everything it committed, at
-// every processor.
+// every processor, but the orders, cancels and amends it committed to a
+// trade server: those still go out, their answers heard by nobody.
 class CRequestDelegate {
 public:
     CRequestDelegate() = default;

@@ -185,12 +185,19 @@ void CTradeServer::OnCancelRequest(CRequestDelegate* delegate)
 {
     for (std::list<CTradeRequest*>* list : {&m_queue, &m_listeners}) {
         for (auto it = list->begin(); it != list->end();) {
-            if ((*it)->m_delegate == delegate) {
+            if ((*it)->m_delegate != delegate) {
+                ++it;
+            } else if ((*it)->m_changesOrders) {
+                // A window that goes (a page rebuilt) takes its queries
+                // with it, never an order the trader confirmed: it still
+                // goes out in its turn, and what became of it shows in the
+                // lists' pushes.
+                (*it)->m_delegate = nullptr;
+                ++it;
+            } else {
                 CTradeRequest* request = *it;
                 it = list->erase(it);
                 request->Release();
-            } else {
-                ++it;
             }
         }
     }

@@ -657,6 +657,39 @@ TEST_F(TradeConnectionTest, OrdersAndCancelsOfAWindowAreNeverReplacedAndEachHear
     }
 }
 
+TEST_F(TradeConnectionTest, OrdersOfAWindowThatClosesWhileTheyQueueStillGoOut)
+{
+    // A ticket the trader confirmed an order in may be rebuilt (a page
+    // change) while the order waits behind a slow query: the order and the
+    // cancel still go out, in turn; the window's queries go with it.
+    const CTradeAccount account = Account(6, "closes");
+    ASSERT_EQ(LogIn(account), 0);
+    futures.SetHoldAnswers(true);
+    auto window = std::make_unique<Recorder>();
+    const auto commit = [&](const char* word, const char* n, bool order) {
+        auto* request = new CommandRequest(account, word, std::string("{\"n\":\"") + n + "\"}", order ? "委托" : "");
+        request->m_changesOrders = order;
+        window->CommitRequest(request);
+    };
+    commit("QueryOrder", "q1", false);
+    ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+    commit("OrderInsert", "o1", true);
+    commit("QueryMoney", "q2", false);
+    commit("OrderDelete", "c1", true);
+    window.reset();
+    futures.SetHoldAnswers(false);
+    while (futures.ReleaseAnswer()) {
+    }
+    ASSERT_TRUE(RunUntil([&] { return futures.ReceivedOf(TestTradeServer::Kind::Request).size() == 3; }));
+    RunUntil([] { return false; }, 100);
+    std::vector<std::string> bodies;
+    for (const auto& received : futures.ReceivedOf(TestTradeServer::Kind::Request))
+        bodies.push_back(received.word + received.body);
+    EXPECT_EQ(bodies, (std::vector<std::string>{"QueryOrder{\"n\":\"q1\"}", "OrderInsert{\"n\":\"o1\"}",
+                                                "OrderDelete{\"n\":\"c1\"}"}));
+    comm->Logout(account);
+}
+
 TEST_F(TradeConnectionTest, RequestsWithNothingToSendAreAnsweredAtOnceAndTheQueueGoesOn)
 {
     // Declines, or simply sends nothing; either way no answer would ever come.
