@@ -19,6 +19,13 @@ constexpr unsigned kCountOffset = 3;
 constexpr unsigned kRecordsOffset = 7;
 constexpr unsigned kRecordSize = 28;
 
+// The session opens at which two markets count their day totals again.
+struct TSessionOpen {
+    BYTE market;
+    int hour, minute;
+};
+constexpr TSessionOpen kSessionOpens[] = {{100, 9, 15}, {107, 9, 0}};
+
 CDetail MakeDetail(const CTimeEx& time, float price, float volume, float amount, uint32_t trades, float activeBuy)
 {
     CDetail detail;
@@ -62,6 +69,29 @@ bool CDetailRequest::ReadAnswer(const SRequest* answer, unsigned length, std::ve
                                      ReadLE<float>(at + 16), ReadLE<uint32_t>(at + 20), ReadLE<float>(at + 24)));
     }
     return true;
+}
+
+bool CDetailRequest::SessionOpenOn(BYTE market, const CTimeEx& time, CTimeEx& open)
+{
+    for (const TSessionOpen& s : kSessionOpens)
+        if (s.market == market) {
+            open = CTimeEx(time.GetYear(), time.GetMonth(), time.GetDay(), s.hour, s.minute, 0);
+            return true;
+        }
+    return false;
+}
+
+bool CDetailRequest::TotalsRestart(BYTE market, const CTimeEx& from, const CTimeEx& to)
+{
+    CTimeEx open;
+    return SessionOpenOn(market, to, open) && from < open && !(to < open);
+}
+
+float CDetailRequest::Traded(BYTE market, const CDetail* before, const CDetail& tick, EValue value)
+{
+    if (!before || TotalsRestart(market, before->m_time, tick.m_time))
+        return tick.m_values[value];
+    return tick.m_values[value] - before->m_values[value];
 }
 
 void CDetailRequest::OnRequest(CQuoteServer* server)

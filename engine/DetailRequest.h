@@ -34,6 +34,19 @@ public:
     // answer's bytes reach; false for an answer too short for its header.
     static bool ReadAnswer(const SRequest* answer, unsigned length, std::vector<CDetail>& details);
 
+    // Markets 100 and 107 count their day totals from 0 again at their
+    // session open (09:15 and 09:00). The open of `market` on the date of
+    // `time`; false for a market whose totals run through the whole day.
+    static bool SessionOpenOn(BYTE market, const CTimeEx& time, CTimeEx& open);
+    // True when the totals begin again between a tick (or push) at `from`
+    // and one at `to`: `from` lies before the open on the date of `to` and
+    // `to` does not.
+    static bool TotalsRestart(BYTE market, const CTimeEx& from, const CTimeEx& to);
+    // What a tick adds to the day's value (volume, amount, active buy or
+    // sell): its total less the tick before's, or the whole total where
+    // there is none before or the totals began again between them.
+    static float Traded(BYTE market, const CDetail* before, const CDetail& tick, EValue value);
+
     CStock m_stock;
     int32_t m_value1 = 0;       // the caller's own
     std::vector<CDetail> m_details;

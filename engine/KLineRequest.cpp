@@ -30,34 +30,6 @@ constexpr unsigned kExtraOffset = 32;
 constexpr int kDayPeriod = 10000;
 // A tick bar ends with the minute that holds it.
 constexpr int kMinutePeriod = 1;
-
-// Two markets count their day totals from their session open again, so a
-// tick after the open must not subtract the night's totals.
-struct TSessionOpen {
-    BYTE market;
-    int hour, minute;
-};
-constexpr TSessionOpen kSessionOpens[] = {{100, 9, 15}, {107, 9, 0}};
-
-// The session open of `market` on the date of `time`; false for a market
-// whose totals run through the whole day.
-bool SessionOpenOn(BYTE market, const CTimeEx& time, CTimeEx& open)
-{
-    for (const TSessionOpen& s : kSessionOpens)
-        if (s.market == market) {
-            open = CTimeEx(time.GetYear(), time.GetMonth(), time.GetDay(), s.hour, s.minute, 0);
-            return true;
-        }
-    return false;
-}
-
-// True when `from` lies before the session open of `market` on the date of
-// `to` and `to` does not: the totals begin again between them.
-bool CrossesSessionOpen(BYTE market, const CTimeEx& from, const CTimeEx& to)
-{
-    CTimeEx open;
-    return SessionOpenOn(market, to, open) && from < open && !(to < open);
-}
 } // namespace
 
 CKLineRequest::CKLineRequest()
@@ -119,17 +91,11 @@ bool CKLineRequest::ReadTickBars(const SRequest* answer, unsigned length)
     m_klines.reserve(ticks.size());
     const CDetail* previous = nullptr;
     for (const CDetail& tick : ticks) {
-        float volume = tick.m_values[CDetailRequest::kVolume];
-        float amount = tick.m_values[CDetailRequest::kAmount];
-        if (previous && !CrossesSessionOpen(m_stock.m_market, previous->m_time, tick.m_time)) {
-            volume -= previous->m_values[CDetailRequest::kVolume];
-            amount -= previous->m_values[CDetailRequest::kAmount];
-        }
         CKLine bar;
         bar.m_time = tick.m_time;
         bar.m_open = bar.m_high = bar.m_low = bar.m_close = tick.m_values[CDetailRequest::kPrice];
-        bar.m_volume = volume;
-        bar.m_amount = amount;
+        bar.m_volume = CDetailRequest::Traded(m_stock.m_market, previous, tick, CDetailRequest::kVolume);
+        bar.m_amount = CDetailRequest::Traded(m_stock.m_market, previous, tick, CDetailRequest::kAmount);
         m_klines.push_back(bar);
         previous = &tick;
     }
@@ -194,7 +160,7 @@ void CKLineRequest::TakeDayTotals()
     }
     const CTimeEx start = DayStart(last.m_time);
     double volume = 0, amount = 0;
-    for (auto bar = m_klines.rbegin(); bar != m_klines.rend() && start < bar->m_time; ++bar) {
+    for (auto bar = m_klines.rbegin(); bar != m_klines.rend() && !(bar->m_time < start); ++bar) {
         volume += bar->m_volume;
         amount += bar->m_amount;
     }
@@ -205,7 +171,9 @@ void CKLineRequest::TakeDayTotals()
 // Where the totals of the day that holds `time` count from: the first
 // session of the market's trade day (without sessions, the calendar day of
 // `time`), or the session open from which markets 100 and 107 count again.
-// A bar is stamped with its end, so the bars after this time are the day's.
+// A bar is stamped with its end, so the bars after this time are the day's,
+// and so is the bar stamped with it: the trades before the open (the
+// auction) are put at the open itself.
 CTimeEx CKLineRequest::DayStart(const CTimeEx& time) const
 {
     std::vector<CPeriodTime> sessions;
@@ -216,7 +184,7 @@ CTimeEx CKLineRequest::DayStart(const CTimeEx& time) const
                     return a.m_begin < b.m_begin;
                 })->m_begin;
     CTimeEx open;
-    if (SessionOpenOn(m_stock.m_market, time, open) && !(time < open) && start < open)
+    if (CDetailRequest::SessionOpenOn(m_stock.m_market, time, open) && !(time < open) && start < open)
         start = open;
     return start;
 }
@@ -239,7 +207,7 @@ void CKLineRequest::OnReport(CQuoteServer*, std::map<CStock, SStockReport*>& rep
     float price = push.last;
     float volume = push.volume - m_lastVolume;
     float amount = push.amount - m_lastAmount;
-    if (CrossesSessionOpen(m_stock.m_market, m_lastTime, time)) {
+    if (CDetailRequest::TotalsRestart(m_stock.m_market, m_lastTime, time)) {
         volume = push.volume;
         amount = push.amount;
     }

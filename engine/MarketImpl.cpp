@@ -187,12 +187,17 @@ bool CMarketImpl::Load()
     if (!CDataFile::ReadDataFile(CDataFile::kMarketFileId, FilePath(kMarketFile), bytes)
         || bytes.size() < sizeof(TMarketFileRecord))
         return false;
-    CreateFolders();
-
     TMarketFileRecord record;
     memcpy(&record, bytes.data(), sizeof record);
+    // A record of another market (a damaged id, a folder copied from
+    // another market's) is no record of this one: the market is fetched
+    // again rather than loaded as the other, or in its place. So are
+    // securities of another market below.
+    if (record.market != m_id)
+        return false;
+    CreateFolders();
+
     m_version2 = record.version2;
-    m_id = record.market;
     m_name = FieldText(record.name, sizeof record.name);
     m_tradeDate = record.tradeDate;
     m_timeZone = record.timeZone;
@@ -211,6 +216,9 @@ bool CMarketImpl::Load()
     CDataFile::ReadDataFile(CDataFile::kMarketFileId, FilePath(kStockFile), stocks);
     if (stocks.size() / sizeof(TStaticRecord) != count)
         return false;
+    for (size_t i = 0; i < count; ++i)
+        if (BYTE(stocks[i * sizeof(TStaticRecord) + offsetof(TStaticRecord, market)]) != m_id)
+            return false;
     FreeShort(count, m_entries, m_statics, m_reports);
     m_statics.Reset(count);
     if (count)

@@ -60,6 +60,12 @@ void CQuoteClock::HeardPush()
     if (!m_reading)
         return;
     m_reading = false;
+    // A push may hold nothing but the last reports of closed markets (a
+    // list of New York's rows the morning after): its newest report is then
+    // hours old and says nothing of the server's time now. The clock only
+    // goes on.
+    if (m_heard && !(m_newest > Instant()))
+        return;
     m_heard = true;
     m_at = m_newest;
     m_tick = GetTickCount();

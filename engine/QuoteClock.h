@@ -6,12 +6,14 @@
 #include <cstdint>
 
 // The quote server's time, as its pushes tell it. Every pushed live report
-// carries the date and time its market reports at; the newest of the latest
-// push, moved on by the time that has passed since it was heard, is the
-// server's time now, which is also what a now-field answer (which carries no
-// time of its own) is of. Kept as one instant for every market (a market's
-// own time less its time-zone offset) and told in any market's own time;
-// until the first push is heard, the machine's clock stands in.
+// carries the date and time its market reports at; the newest report heard,
+// moved on by the time that has passed since it was heard, is the server's
+// time now, which is also what a now-field answer (which carries no time of
+// its own) is of. A push whose newest report is older than that (the last
+// reports of a closed market) leaves the clock going as it was: it never
+// goes back. Kept as one instant for every market (a market's own time less
+// its time-zone offset) and told in any market's own time; until the first
+// push is heard, the machine's clock stands in.
 class CQuoteClock {
 public:
     static CQuoteClock& GetInstance();
@@ -20,7 +22,8 @@ public:
     // time-zone offset (hours): its date (yyyymmdd) and time (hhmmss). A
     // report without a valid date and time tells nothing.
     void HeardReport(int timeZone, int32_t date, int32_t time);
-    // The push is read: from now on the clock goes by its newest report.
+    // The push is read: from now on the clock goes by its newest report,
+    // when that is ahead of the clock.
     void HeardPush();
     // Now, as an instant (a market's own time less its time-zone offset).
     CTimeEx Instant() const;

@@ -58,6 +58,8 @@ constexpr size_t kSubscriptionEntrySize = 13;
 constexpr size_t kSubscriptionCodeSize = 10;
 // The subscription's count is 16 bits wide.
 constexpr size_t kMaxSubscription = 0xFFFF;
+// More doublings than a site's rest takes to reach the longest.
+constexpr int kMostRestDoublings = 16;
 // A packet buffer this large is not kept for the next packet.
 constexpr size_t kKeptSpareBytes = 256 * 1024;
 // An envelope inside an envelope is refused: one level is all a server sends.
@@ -126,6 +128,20 @@ static void Issue(CQuoteRequest& request, bool& active, bool& lost, bool& sendFa
         active = !sendFailed;
         lost = sendFailed;
     }
+}
+
+// A series that pushes extend: a request that asks with a packet of its own
+// and names stocks for the live reports (the minute, K-line and detail
+// requests).
+static bool ExtendedByPushes(CQuoteRequest& request, std::vector<CStock>& scratch)
+{
+    uint8_t command = 0;
+    uint16_t serial = 0;
+    if (!request.GetLastCommand(command, serial))
+        return false;
+    scratch.clear();
+    request.OnGetReportStock(scratch);
+    return !scratch.empty();
 }
 
 int CQuoteServer::OnCommitRequest(CRequest* request)
@@ -202,6 +218,7 @@ void CQuoteServer::OnConnectResult(int failed)
     }
     m_awaitedInits.clear();
     m_listAnswered = false;
+    m_newDays.fill(0);
     char packet[kMarketListRequestSize] = {char(kMarketList)};
     WriteLE<uint16_t>(packet + kSerialOffset, NextSerial());
     Send(packet, sizeof packet);
@@ -210,8 +227,14 @@ void CQuoteServer::OnConnectResult(int failed)
 
 void CQuoteServer::OnConnectLost()
 {
+    // What was on the way is lost with the link, and so is every series
+    // that pushes extend: the trades of the outage never reach it, so its
+    // answer no longer holds the day (the first push after the outage would
+    // put them all in one bar). Both ask again once the next link's markets
+    // are in.
+    std::vector<CStock> scratch;
     for (PendingRef& entry : m_pending) {
-        if (entry->active)
+        if (entry->active || ExtendedByPushes(*entry->request, scratch))
             entry->lost = true;
         entry->active = false;
     }
@@ -263,6 +286,7 @@ void CQuoteServer::Connect()
     m_enabled = true;
     m_oneSite = false;
     m_backOff = false;
+    m_rests.clear();
     OnTimer();
 }
 
@@ -274,6 +298,7 @@ void CQuoteServer::Connect(const CServerSite& site)
     m_oneSite = true;
     m_site = site;
     m_backOff = false;
+    m_rests.clear();
     OnTimer();
 }
 
@@ -333,12 +358,45 @@ std::vector<CServerSite> CQuoteServer::ReadSites() const
     return {site};
 }
 
+bool CQuoteServer::IsResting(const CServerSite& site, uint32_t now) const
+{
+    for (const TSiteRest& rest : m_rests)
+        if (rest.address == site.m_address && rest.port == site.m_port)
+            return now - rest.start < rest.length;
+    return false;
+}
+
+void CQuoteServer::NoteLinkEnd(uint32_t now)
+{
+    const std::string& address = m_active->m_siteAddress;
+    const int port = m_active->m_sitePort;
+    auto it = std::find_if(m_rests.begin(), m_rests.end(),
+                           [&](const TSiteRest& r) { return r.address == address && r.port == port; });
+    if (now - m_linkStart >= kShortLinkMs) {
+        if (it != m_rests.end())
+            m_rests.erase(it);
+        return;
+    }
+    if (it == m_rests.end())
+        it = m_rests.insert(m_rests.end(), TSiteRest{address, port});
+    const int doublings = std::min(it->shortLinks++, kMostRestDoublings);
+    it->length = uint32_t(std::min<uint64_t>(uint64_t(kFirstSiteRestMs) << doublings, kLongestSiteRestMs));
+    it->start = now;
+}
+
 void CQuoteServer::TickClosed()
 {
-    if (m_backOff && Now() - m_backOffStart < kBackOffMs)
+    const uint32_t now = Now();
+    if (m_backOff && now - m_backOffStart < kBackOffMs)
         return;
     Publish("连接中..");
     std::vector<CServerSite> sites = ReadSites();
+    // Sites whose last links dropped soon after their login sit this round
+    // out while another site may take it.
+    std::vector<CServerSite> sound = sites;
+    std::erase_if(sound, [&](const CServerSite& site) { return IsResting(site, now); });
+    if (!sound.empty())
+        sites.swap(sound);
     if (sites.empty())
         return;
     m_state = eConnecting;
@@ -371,6 +429,7 @@ void CQuoteServer::TickConnecting()
         DeleteCandidates();
         m_active = best;
         m_state = eConnected;
+        m_linkStart = now;
         OnConnectResult(0);
         return;
     }
@@ -388,6 +447,8 @@ void CQuoteServer::TickConnected()
     uint32_t now = Now();
     if (!m_active || m_active->m_state != CQuoteSession::eReady || now - m_active->m_lastReceiveTick > kSilenceMs) {
         m_state = eClosed;
+        if (m_active)
+            NoteLinkEnd(now);
         DeleteActive();
         OnConnectLost();
         m_backOff = false;
@@ -463,10 +524,7 @@ void CQuoteServer::HandleMarketList(const std::vector<char>& packet)
             market->ResetPushNumbers();
         if (market && market->m_tradeDate == tradeDate && market->m_version2 == version)
             continue;
-        char request[kMarketInitRequestSize] = {char(kMarketInit)};
-        WriteLE<uint16_t>(request + kSerialOffset, id);   // the market id stands in the serial
-        request[kHeaderSize] = char(id);
-        if (Send(request, sizeof request))
+        if (SendMarketInit(id))
             m_awaitedInits.push_back(id);
     }
     m_listAnswered = true;
@@ -474,10 +532,23 @@ void CQuoteServer::HandleMarketList(const std::vector<char>& packet)
         ResendLost();
 }
 
+bool CQuoteServer::SendMarketInit(uint8_t market)
+{
+    char request[kMarketInitRequestSize] = {char(kMarketInit)};
+    WriteLE<uint16_t>(request + kSerialOffset, market);   // the market id stands in the serial
+    request[kHeaderSize] = char(market);
+    return Send(request, sizeof request);
+}
+
 void CQuoteServer::HandleMarketInit(std::vector<char>& packet)
 {
     uint16_t id = ReadLE<uint16_t>(packet.data() + kSerialOffset);
     CQuoteStore::GetInstance().ApplyInitAnswer(packet.data(), packet.size());
+    // The initialisation zeroed the market's reports, also those that a
+    // push of the subscription brought before its answer came: the
+    // subscription goes out again, and the server's answer to it brings
+    // every report anew.
+    ForgetSubscription();
     for (const PendingRef& entry : Snapshot()) {
         if (entry->dropped)
             continue;
@@ -524,8 +595,10 @@ void CQuoteServer::HandleReports(std::vector<char>& packet)
         if (index >= m_subscription.size())
             continue;
         if (CStockImpl* impl = m_subscription[index].GetImpl()) {
+            const CMarketImpl& market = *impl->m_marketImpl;
             impl->ApplyReport(records[i]);
-            clock.HeardReport(impl->m_marketImpl->m_timeZone, records[i].date.Get(), records[i].time.Get());
+            clock.HeardReport(market.m_timeZone, records[i].date.Get(), records[i].time.Get());
+            NoteTradeDate(market, records[i].date.Get());
         }
         m_pushOrder.push_back({uint32_t(index), uint32_t(i)});
     }
@@ -539,6 +612,22 @@ void CQuoteServer::HandleReports(std::vector<char>& packet)
     for (const PendingRef& entry : Snapshot())
         if (!entry->dropped)
             entry->request->OnReport(this, reports);
+}
+
+// A report of a later trade date than its market's: the market has begun a
+// new day on the server (a terminal left running overnight, a night session
+// opening the next trade day). The market is initialised again, which rolls
+// its series: they ask again for the new day, and the answers replace what
+// the reports of the new day did to the old one's meanwhile. Once per date
+// heard of: a server that keeps the market as it was is taken at its word.
+void CQuoteServer::NoteTradeDate(const CMarketImpl& market, int32_t date)
+{
+    int32_t& asked = m_newDays[market.m_id];
+    if (date <= market.m_tradeDate || date <= asked)
+        return;
+    asked = date;
+    if (std::find(m_awaitedInits.begin(), m_awaitedInits.end(), market.m_id) == m_awaitedInits.end())
+        SendMarketInit(market.m_id);
 }
 
 void CQuoteServer::HandleAnswer(std::vector<char>& packet)

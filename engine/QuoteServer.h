@@ -6,11 +6,13 @@
 #include "engine/ServerState.h"
 #include "engine/Stock.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CMarketImpl;
 class CQuoteSession;
 
 // Notice topic of every change of the quote connection's state; its data is
@@ -33,6 +35,14 @@ public:
     // A candidate whose login is not answered by then has failed, so that a
     // site that accepts connections and says nothing cannot stall the round.
     static constexpr uint32_t kLoginTimeoutMs = 10000;
+    // A link that drops within as long as a login may take is short: its
+    // site is no sound site and loses its turn to the others for a rest,
+    // which doubles with every short link in a row up to the longest. A
+    // link that lasts ends it. Sites that all rest still race, as any
+    // round does.
+    static constexpr uint32_t kShortLinkMs = 10000;
+    static constexpr uint32_t kFirstSiteRestMs = 15000;
+    static constexpr uint32_t kLongestSiteRestMs = 240000;
     // The serial counter's start; the first serial is one above.
     static constexpr uint16_t kFirstSerial = 256;
     // Largest inflated size a compressed envelope may announce (the biggest
@@ -88,6 +98,8 @@ private:
     void TickConnecting();
     void TickConnected();
     std::vector<CServerSite> ReadSites() const;
+    bool IsResting(const CServerSite& site, uint32_t now) const;
+    void NoteLinkEnd(uint32_t now);
     void DeleteCandidates();
     void DeleteActive();
 
@@ -96,6 +108,8 @@ private:
     void HandleMarketList(const std::vector<char>& packet);
     void HandleMarketInit(std::vector<char>& packet);
     void HandleReports(std::vector<char>& packet);
+    void NoteTradeDate(const CMarketImpl& market, int32_t date);
+    bool SendMarketInit(uint8_t market);
     void HandleAnswer(std::vector<char>& packet);
     void RefreshSubscription();
     // The link that carried the subscription is gone: the next tick sends it
@@ -137,4 +151,18 @@ private:
     // requests lost with the link are asked again once they are all in.
     std::vector<uint8_t> m_awaitedInits;
     bool m_listAnswered = false;
+    // Per market: the latest trade date heard of in a push that was later
+    // than the market's, for which it was initialised again.
+    std::array<int32_t, 256> m_newDays{};
+    // Sites resting after links that dropped soon after their login, and
+    // when the kept link logged in.
+    struct TSiteRest {
+        std::string address;
+        int port = 0;
+        int shortLinks = 0;
+        uint32_t start = 0;
+        uint32_t length = 0;
+    };
+    std::vector<TSiteRest> m_rests;
+    uint32_t m_linkStart = 0;
 };

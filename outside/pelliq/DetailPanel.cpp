@@ -54,12 +54,15 @@ std::vector<CDetailPanel::TRow> CDetailPanel::GetRows(size_t count) const
     const std::vector<CDetail>& details = request->m_details;
     const double reference = GetStock().ReferencePrice();
     const int precision = CChartPainter::Precision(GetStock());
+    const BYTE market = GetStock().m_market;
     for (size_t n = 0; n < count && n < details.size(); ++n) {
         const size_t i = details.size() - 1 - n;
         const CDetail& d = details[i];
         const CDetail* before = i > 0 ? &details[i - 1] : nullptr;
-        auto traded = [&](int value) {
-            return std::max(0.0, double(d.m_values[value]) - (before ? double(before->m_values[value]) : 0.0));
+        // Markets that count the day's totals again at their session open
+        // trade the first tick after it in full, as the K-lines count it.
+        auto traded = [&](CDetailRequest::EValue value) {
+            return std::max(0.0, double(CDetailRequest::Traded(market, before, d, value)));
         };
         const double price = d.m_values[CDetailRequest::kPrice];
         const bool bought = traded(CDetailRequest::kActiveBuy) >= traded(CDetailRequest::kActiveSell);

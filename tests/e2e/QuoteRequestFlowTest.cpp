@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -216,14 +217,204 @@ TEST_F(QuoteRequestFlowTest, RequestsAskAgainAfterTheirMarketIsInitialised)
     ASSERT_TRUE(Pump([&] { return changed->m_answered && unchanged->m_answered; }));
     size_t details = peer.RequestsOf(65).size(), lines = peer.RequestsOf(81).size();
 
-    // The server rebuilt market 1; the next connection initialises it again.
+    // The server rebuilt market 1; the next connection initialises it
+    // again. Each series asks once more: the changed one when its market is
+    // initialised, the other once the markets are in.
     peer.SetMarketVersion(1, kTradeDate + 1, 2);
     quote->Connect(CServerSite("site", "127.0.0.1", peer.Port(), false));
     ASSERT_TRUE(Pump([&] { return peer.InitRequests().size() == 4 && peer.RequestsOf(65).size() > details; }));
-    ASSERT_TRUE(Pump([&] { return changed->m_answered; }));
+    ASSERT_TRUE(Pump([&] { return changed->m_answered && unchanged->m_answered; }));
     EXPECT_EQ(peer.InitRequests().back(), 1);
-    EXPECT_EQ(peer.RequestsOf(81).size(), lines);
+    EXPECT_EQ(peer.RequestsOf(65).size(), details + 1);
+    EXPECT_EQ(peer.RequestsOf(81).size(), lines + 1);
     EXPECT_EQ(CQuoteStore::GetInstance().FindMarket(1)->m_tradeDate, kTradeDate + 1);
+}
+
+// The series of one security, as kept by requests that followed it.
+struct TSeries {
+    CMinuteRequest* minute = nullptr;
+    CKLineRequest* bars = nullptr;
+    CDetailRequest* detail = nullptr;
+    bool Answered() const { return minute->m_answered && bars->m_answered && detail->m_answered; }
+};
+
+// Two series are the same: minute by minute, bar by bar and tick by tick
+// the same times, prices and day's totals (amounts as far as floats carry).
+void ExpectSameSeries(const TSeries& kept, const TSeries& fresh)
+{
+    ASSERT_EQ(kept.minute->m_minutes.size(), fresh.minute->m_minutes.size());
+    for (size_t i = 0; i < kept.minute->m_minutes.size(); ++i) {
+        const TMinuteData &a = kept.minute->m_minutes[i], &b = fresh.minute->m_minutes[i];
+        SCOPED_TRACE(b.m_time.FormatYYYYMMDD('-') + " " + b.m_time.FormatHHMM(':'));
+        EXPECT_EQ(a.m_time, b.m_time);
+        EXPECT_EQ(a.m_price, b.m_price);
+        EXPECT_EQ(a.m_volume, b.m_volume);
+    }
+    ASSERT_EQ(kept.bars->m_klines.size(), fresh.bars->m_klines.size());
+    for (size_t i = 0; i < kept.bars->m_klines.size(); ++i) {
+        const CKLine &a = kept.bars->m_klines[i], &b = fresh.bars->m_klines[i];
+        SCOPED_TRACE(b.m_time.FormatYYYYMMDD('-') + " " + b.m_time.FormatHHMM(':'));
+        EXPECT_EQ(a.m_time, b.m_time);
+        EXPECT_EQ(a.m_close, b.m_close);
+        EXPECT_EQ(a.m_volume, b.m_volume);
+        EXPECT_NEAR(a.m_amount, b.m_amount, 1e-4 * std::max(1.0f, b.m_amount));
+    }
+    ASSERT_EQ(kept.detail->m_details.size(), fresh.detail->m_details.size());
+    for (size_t i = 0; i < kept.detail->m_details.size(); ++i) {
+        EXPECT_EQ(kept.detail->m_details[i].m_time, fresh.detail->m_details[i].m_time) << i;
+        EXPECT_EQ(kept.detail->m_details[i].m_values[CDetailRequest::kVolume],
+                  fresh.detail->m_details[i].m_values[CDetailRequest::kVolume]) << i;
+    }
+}
+
+class SeriesFlowTest : public QuoteRequestFlowTest {
+protected:
+    // Minute, K-line (of the period) and detail requests of the security,
+    // committed.
+    TSeries Follow(const CStock& stock, int period)
+    {
+        TSeries series{new CMinuteRequest, new CKLineRequest, new CDetailRequest};
+        series.minute->m_stock = series.bars->m_stock = series.detail->m_stock = stock;
+        series.bars->m_period = period;
+        Commit(series.minute);
+        Commit(series.bars);
+        Commit(series.detail);
+        return series;
+    }
+    // A trade of the security at the time, pushed.
+    void Trade(const CStock& stock, int32_t time, float volume)
+    {
+        peer.SetReportTime(0, time);
+        peer.UpdateQuote(stock.m_market, stock.GetCode(), [volume](peers::PeerQuote& q) {
+            q.last += q.priceStep;
+            q.open = q.open > 0 ? q.open : q.last;
+            q.high = std::max(q.high, q.last);
+            q.low = q.low > 0 ? std::min(q.low, q.last) : q.last;
+            q.volume += volume;
+            q.amount += volume * q.last;
+        });
+        peer.PushChanged();
+    }
+    // The series have taken every trade of the day the server knows of.
+    bool TookTheDay(const TSeries& series, const CStock& stock)
+    {
+        peers::PeerQuote now;
+        return peer.ReadQuote(stock.m_market, stock.GetCode(), now) && series.Answered()
+            && !series.minute->m_minutes.empty() && series.minute->m_minutes.back().m_volume == now.volume
+            && series.bars->m_lastVolume == now.volume && !series.detail->m_details.empty()
+            && series.detail->m_details.back().m_values[CDetailRequest::kVolume] == now.volume;
+    }
+    // What the server answers now, asked afresh.
+    TSeries Fresh(const CStock& stock, int period)
+    {
+        TSeries fresh = Follow(stock, period);
+        EXPECT_TRUE(Pump([&] { return fresh.Answered(); }));
+        return fresh;
+    }
+};
+
+// An outage with trades in it: once the link is back the series hold the
+// outage's trades where they happened (no minute missing, no bar holding
+// them all), and the next trade adds only its own.
+TEST_F(SeriesFlowTest, SeriesAskAgainAfterAnOutageSoItsTradesAreNeitherLostNorLumped)
+{
+    peer.RunSession(100000);
+    const CStock stock(0, "600000");
+    const TSeries kept = Follow(stock, 5);
+    ASSERT_TRUE(Pump([&] { return kept.Answered(); }));
+
+    quote->Close();
+    peer.SetReportTime(0, 100530);
+    peer.UpdateQuote(0, "600000", [](peers::PeerQuote& q) { q.volume += 10000; q.amount += 10000 * q.last; });
+    peer.SetReportTime(0, 101030);
+    peer.UpdateQuote(0, "600000", [](peers::PeerQuote& q) { q.volume += 10000; q.amount += 10000 * q.last; });
+    quote->Connect(CServerSite("site", "127.0.0.1", peer.Port(), false));
+    // Each series asks again once the link is back.
+    ASSERT_TRUE(Pump([&] {
+        return peer.RequestsOf(66).size() == 2 && peer.RequestsOf(81).size() == 2 && peer.RequestsOf(65).size() == 2
+            && kept.Answered();
+    }));
+    Trade(stock, 101130, 2000);
+    ASSERT_TRUE(Pump([&] { return TookTheDay(kept, stock); }));
+
+    ExpectSameSeries(kept, Fresh(stock, 5));
+    EXPECT_EQ(peer.RequestsOf(66).size(), 3u);   // asked, asked again after the outage, afresh
+}
+
+// A new trade day begun while the link stays up (a terminal left running
+// overnight): the first push of the new day initialises its market again,
+// and every series starts the new day instead of taking its trades into the
+// old one.
+TEST_F(SeriesFlowTest, ANewTradeDayWhileConnectedRollsTheMarketAndItsSeries)
+{
+    peer.RunSession(150000);
+    const CStock stock(0, "600000");
+    const TSeries kept = Follow(stock, 10000);
+    ASSERT_TRUE(Pump([&] { return TookTheDay(kept, stock); }));
+    const size_t inits = peer.InitRequests().size();
+
+    // A server that pushes a later date and keeps its market as it was is
+    // taken at its word: the market is initialised once, not at every push.
+    peer.SetReportTime(kTradeDate + 1, 150500);
+    auto move = [&] {
+        peers::PeerQuote now;
+        peer.UpdateQuote(0, "600000", [](peers::PeerQuote& q) { q.last += q.priceStep; });
+        peer.PushChanged();
+        peer.ReadQuote(0, "600000", now);
+        return now.last;
+    };
+    move();
+    ASSERT_TRUE(Pump([&] { return peer.InitRequests().size() == inits + 1 && kept.Answered(); }));
+    move();
+    const float last = move();
+    ASSERT_TRUE(Pump([&] { return stock.NewPrice() == last; }));
+    EXPECT_EQ(peer.InitRequests().size(), inits + 1);
+
+    // A new day indeed.
+    constexpr int32_t kNextDay = kTradeDate + 2;
+    peer.NewTradeDay(kNextDay);
+    Trade(stock, 93010, 3000);
+    ASSERT_TRUE(Pump([&] {
+        const CMarketImpl* market = CQuoteStore::GetInstance().FindMarket(0);
+        return market && market->m_tradeDate == kNextDay && TookTheDay(kept, stock);
+    }));
+    EXPECT_EQ(peer.InitRequests().size(), inits + 2);
+    EXPECT_EQ(peer.InitRequests().back(), 0);
+    ASSERT_EQ(kept.minute->m_minutes.size(), 1u);
+    EXPECT_EQ(kept.minute->m_minutes[0].m_time, CTimeEx(kNextDay, 93100));
+    EXPECT_EQ(kept.minute->m_minutes[0].m_volume, 3000.0f);
+    ASSERT_GE(kept.bars->m_klines.size(), 2u);
+    EXPECT_EQ(kept.bars->m_klines.back().m_time, CTimeEx(kNextDay, 0));
+    EXPECT_EQ(kept.bars->m_klines.back().m_volume, 3000.0f);
+    ExpectSameSeries(kept, Fresh(stock, 10000));
+}
+
+// A market that stamps its auction at the open: the bar at 09:30 is the
+// day's first, and a trade after the answer adds only its own volume to
+// the bar of its time.
+TEST_F(SeriesFlowTest, TheAuctionsBarAtTheOpenCountsInTheDaysTotals)
+{
+    peers::PeerMarket shanghai = TestQuoteServer::SampleMarkets(kTradeDate).at(0);
+    shanghai.auctionAtOpen = true;
+    peer.AddMarket(shanghai);
+    const CStock stock(0, "600000");
+    Trade(stock, 92500, 100000);   // the auction
+    Trade(stock, 93010, 10000);
+    for (int period : {1, 5}) {
+        SCOPED_TRACE(period);
+        const TSeries kept = Follow(stock, period);
+        ASSERT_TRUE(Pump([&] { return TookTheDay(kept, stock); }));
+        const CKLine& auction = kept.bars->m_klines.at(kept.bars->m_klines.size() - 2);
+        EXPECT_EQ(auction.m_time, CTimeEx(kTradeDate, 93000));
+        EXPECT_EQ(auction.m_volume, 100000.0f);
+
+        Trade(stock, 93020 + period, 5000);
+        ASSERT_TRUE(Pump([&] { return TookTheDay(kept, stock); }));
+        // The minute bar to 09:31 holds 10,000 and this trade; the bar to
+        // 09:35 the trade the first round pushed as well.
+        EXPECT_EQ(kept.bars->m_klines.back().m_volume, period == 1 ? 15000.0f : 20000.0f);
+        ExpectSameSeries(kept, Fresh(stock, period));
+    }
 }
 
 TEST_F(QuoteRequestFlowTest, ServerListIsRefreshedOnlyByAWholeValidList)

@@ -97,7 +97,7 @@ TEST_F(KLineRequestTest, TickBarsCountFromTheSessionOpenAgain)
         float secondVolume;   // the second tick's bar volume
         float minuteTotals;   // the day's totals minute bars to 09:16 leave
     } cases[] = {
-        {100, 300, 300},   // the totals started again at 09:15:00
+        {100, 300, 500},   // the totals started again at 09:15:00, its auction's bar among them
         {107, 200, 600},   // opens at 09:00: both ticks lie after it
         {0, 200, 600},
     };
@@ -113,8 +113,8 @@ TEST_F(KLineRequestTest, TickBarsCountFromTheSessionOpenAgain)
         EXPECT_EQ(ticks.m_lastVolume, 300.0f);
         EXPECT_EQ(ticks.m_lastTime, CTimeEx(2024, 1, 2, 9, 15, 0));
 
-        // Minute bars to 09:14, 09:15 and 09:16: the bar to 09:15 traded
-        // before the open.
+        // Minute bars to 09:14, 09:15 and 09:16: the bar stamped 09:15
+        // holds the auction of the session that opens then.
         CKLineRequest minutes;
         minutes.m_stock = ticks.m_stock;
         minutes.m_period = 1;
@@ -250,6 +250,38 @@ TEST_F(KLineRequestTest, EachTradeGrowsTheBarOfItsTimeByItsOwnVolume)
             ExpectBars(bars.m_klines, ServerBars(c.period, day));
         }
         EXPECT_EQ(counter.replies, 4);
+    }
+}
+
+// The trades before the open (the auction) are stamped with the open
+// itself, as the trading-time rules put them: the bar at 09:30 is the day's
+// first, and a trade after the answer adds only its own volume.
+TEST_F(KLineRequestTest, TheAuctionsBarAtTheOpenCountsInTheDaysTotals)
+{
+    for (int period : {1, 5}) {
+        SCOPED_TRACE(period);
+        const int32_t second = period == 1 ? 93100 : 93500;
+        CKLineRequest bars;
+        bars.m_stock = request.m_stock;
+        bars.m_period = period;
+        Answer(bars, KLineAnswer({{kDayBefore, 150000, 7.5f, 7.5f, 7.5f, 7.5f, kDayBeforeVolume, kDayBeforeAmount},
+                                  {kDate, 93000, 7, 7, 7, 7, 1000, 7000},
+                                  {kDate, second, 7, 7, 7, 7, 100, 700}}));
+        EXPECT_EQ(bars.m_lastVolume, 1100.0f);
+        EXPECT_EQ(bars.m_lastAmount, 7700.0f);
+
+        SStockReport push{};
+        push.date = kDate;
+        push.time = 93020;
+        push.last = 7.2f;
+        push.volume = 1150;
+        push.amount = 8060;
+        std::map<CStock, SStockReport*> reports{{bars.m_stock, &push}};
+        bars.OnReport(nullptr, reports);
+        ASSERT_EQ(bars.m_klines.size(), 3u);
+        EXPECT_EQ(bars.m_klines.back().m_volume, 150.0f);
+        EXPECT_EQ(bars.m_klines.back().m_amount, 1060.0f);
+        EXPECT_EQ(bars.m_klines[1].m_volume, 1000.0f);
     }
 }
 

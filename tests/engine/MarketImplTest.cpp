@@ -79,14 +79,14 @@ std::string MarketFile(uint8_t id, int16_t periods, uint16_t stocks, int32_t tra
     return b.Take();
 }
 
-std::string StockFile(size_t count)
+std::string StockFile(uint8_t market, size_t count)
 {
     ByteBuilder b;
     b.I32(1006).Zeros(12);
     for (size_t i = 0; i < count; ++i) {
         char code[24];
         snprintf(code, sizeof code, "%06zu", i);
-        b.U8(0).U8(1).Text(code, 10).Text("名称", 32).Zeros(96).Text("MC", 16).U16(0x0200).I32(2).U8(0).U16(100);
+        b.U8(0).U8(market).Text(code, 10).Text("名称", 32).Zeros(96).Text("MC", 16).U16(0x0200).I32(2).U8(0).U16(100);
         b.F32(0).F32(0).Zeros(8).U8(0);
     }
     return b.Take();
@@ -244,6 +244,59 @@ TEST_F(MarketImplTest, FilesThatDisagreeAreRepairedOrLeftOut)
     EXPECT_EQ(Slurp(MarketDir(0) + "/Stock.Dat").size(), kHeader + 2 * kStatic);
 }
 
+// A market folder whose files name another market (one damaged id byte, a
+// folder copied from another market's) holds no market of its own: it is
+// left out and fetched again, and the market the files name keeps its own.
+TEST_F(MarketImplTest, FilesOfAnotherMarketAreLeftOutAndFetchedAgain)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string& from, const std::string& to)> damage;
+    } cases[] = {
+        {"a damaged id byte",
+         [](const std::string&, const std::string& to) {
+             std::string market = Slurp(to + "/Market.Dat");
+             market[kHeader + 4] = 0;
+             Spit(to + "/Market.Dat", market);
+         }},
+        {"a copied folder",
+         [](const std::string& from, const std::string& to) {
+             for (const char* name : {"/Market.Dat", "/Stock.Dat", "/Report.dat"})
+                 Spit(to + name, Slurp(from + name));
+         }},
+        {"securities of the other market",
+         [](const std::string& from, const std::string& to) { Spit(to + "/Stock.Dat", Slurp(from + "/Stock.Dat")); }},
+    };
+    MarketInitAnswer shenzhen = ThreeStocks(1);
+    shenzhen.name = "深圳";
+    shenzhen.stocks = {{"000001", "平安银行", 0x0200, 2, 0, 100, 0, 0},
+                       {"000002", "万科A", 0x0200, 2, 0, 100, 0, 0},
+                       {"300750", "宁德时代", 0x0200, 2, 0, 100, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Init(ThreeStocks(0));
+        Init(shenzhen);
+        Store().Release();
+        c.damage(MarketDir(0), MarketDir(1));
+
+        Store().LoadMarkets();
+        EXPECT_EQ(Store().FindMarket(1), nullptr);
+        ASSERT_EQ(Store().GetMarkets().size(), 1u);
+        EXPECT_EQ(Store().FindMarket(0)->m_name, "上海");
+        EXPECT_NE(CStock(0, "600000").GetImpl(), nullptr);
+
+        // Its initialisation lands in its own market, and both load again.
+        Init(shenzhen);
+        Restart();
+        ASSERT_NE(Store().FindMarket(1), nullptr);
+        EXPECT_EQ(Store().FindMarket(1)->m_name, "深圳");
+        EXPECT_EQ(CStock(1, "000002").GetName(), "万科A");
+        EXPECT_EQ(Store().FindMarket(0)->m_name, "上海");
+        EXPECT_EQ(CStock(0, "600036").GetName(), "招商银行");
+        Store().Release();
+    }
+}
+
 TEST_F(MarketImplTest, CountsInFilesAndAnswersStayWithinTheirSlots)
 {
     // The answer announces more periods than its eight slots.
@@ -261,7 +314,7 @@ TEST_F(MarketImplTest, CountsInFilesAndAnswersStayWithinTheirSlots)
         std::string dir = MarketDir(4);
         mkdir(dir.c_str(), 0755);
         Spit(dir + "/Market.Dat", MarketFile(4, c.announced, 1));
-        Spit(dir + "/Stock.Dat", StockFile(1));
+        Spit(dir + "/Stock.Dat", StockFile(4, 1));
         Store().LoadMarkets();
         ASSERT_NE(Store().FindMarket(4), nullptr) << c.announced;
         EXPECT_EQ(Store().FindMarket(4)->m_periods.size(), c.kept) << c.announced;

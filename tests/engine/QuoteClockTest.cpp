@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,14 +41,51 @@ TEST(QuoteClock, TellsTheTimeOfTheLatestPushInEveryMarketsOwnTime)
     // Time goes on between pushes.
     scope.Advance(61 * 1000);
     EXPECT_EQ(Text(clock.Now(kShanghai)), "20261216 103106");
-    // A push with nothing to tell changes nothing; the next one tells the
-    // time, even one behind the reckoning (the server's clock is what it
-    // says).
+    // A push with nothing to tell changes nothing; one ahead of the
+    // reckoning sets it.
     clock.HeardPush();
     EXPECT_EQ(Text(clock.Now(kShanghai)), "20261216 103106");
-    clock.HeardReport(kTokyo, kDate, 113100);
+    clock.HeardReport(kTokyo, kDate, 113110);
     clock.HeardPush();
-    EXPECT_EQ(Text(clock.Now(kShanghai)), "20261216 103100");
+    EXPECT_EQ(Text(clock.Now(kShanghai)), "20261216 103110");
+}
+
+// A push may hold only the last reports of a closed market (New York's of
+// the day before, at its time-zone offset of -4 hours): its newest report
+// says nothing of the time now, and the clock never goes back for it, nor
+// for a report a few seconds behind its reckoning.
+TEST(QuoteClock, NeverGoesBackForAPushOfOldReports)
+{
+    constexpr int kNewYork = -4;
+    constexpr int32_t kDayBefore = kDate - 1;
+    struct TReport {
+        int zone;
+        int32_t date, time;
+    };
+    const struct {
+        const char* what;
+        uint32_t afterMs;   // since the step before
+        std::vector<TReport> push;
+        const char* shanghai;   // the time then
+    } steps[] = {
+        {"Shanghai trades", 0, {{kShanghai, kDate, 143005}}, "20261216 143005"},
+        {"New York's closing rows", 0, {{kNewYork, kDayBefore, 170000}, {kNewYork, kDayBefore, 160000}},
+         "20261216 143005"},
+        {"a report behind the reckoning", 2000, {{kShanghai, kDate, 143003}}, "20261216 143007"},
+        {"old and new in one push", 3000, {{kNewYork, kDayBefore, 170000}, {kShanghai, kDate, 143012}},
+         "20261216 143012"},
+        {"New York again, later", 60000, {{kNewYork, kDayBefore, 170000}}, "20261216 143112"},
+    };
+    VirtualLoopScope scope;
+    CQuoteClock clock;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        scope.Advance(step.afterMs);
+        for (const TReport& r : step.push)
+            clock.HeardReport(r.zone, r.date, r.time);
+        clock.HeardPush();
+        EXPECT_EQ(Text(clock.Now(kShanghai)), step.shanghai);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/RequestDelegate.h"
 #include "engine/ServerSite.h"
 #include "engine/StockImpl.h"
+#include "engine/StockNowRequestEx.h"
 #include "tests/peers/QuotePackets.h"
 #include "tests/peers/TestQuoteServer.h"
 #include "tests/support/VirtualLoopScope.h"
@@ -372,13 +373,15 @@ TEST_F(QuoteServerTest, RequestsCommittedWhileDownAreSentOnceAfterLogin)
     ASSERT_TRUE(Pump([&] { return first->results == 1; }));
     EXPECT_EQ(peer.RequestsOf(kMinuteCommand).size(), 1u);
 
-    // Now the markets are current: nothing but the resend asks again.
+    // Now the markets are current: nothing but the resend asks again, once
+    // for the request committed while down and once for the series the
+    // outage cut.
     quote->Close();
     ProbeRequest* second = Commit(new ProbeRequest(1, "000001"));
     quote->Connect(Site(peer));
-    ASSERT_TRUE(Pump([&] { return second->results == 1; }));
+    ASSERT_TRUE(Pump([&] { return second->results == 1 && first->results == 2; }));
     EXPECT_EQ(second->inits, 0);
-    EXPECT_EQ(peer.RequestsOf(kMinuteCommand).size(), 2u);
+    EXPECT_EQ(peer.RequestsOf(kMinuteCommand).size(), 3u);
     EXPECT_TRUE(peer.Errors().empty());
     first->Release();
     second->Release();
@@ -414,6 +417,116 @@ TEST_F(QuoteServerTest, LoginWordComesFromTheSettings)
     quote->Connect(Site(peer));
     ASSERT_TRUE(Pump([&] { return Connected(); }));
     EXPECT_EQ(peer.Logins().at(0).password, "Guest");
+}
+
+// Every morning the terminal starts with yesterday's markets on disk and
+// the rows of its boards asked for before the link is up. The server is
+// 150 ms away, so the first push of the subscription comes before the
+// initialisations that the market list asked for; the rows still show the
+// server's prices, before any of them trades.
+TEST_F(QuoteServerTest, RowsKeepTheServersPricesWhenTheirMarketIsInitialisedAfterTheirFirstPush)
+{
+    const struct {
+        const char* what;
+        std::function<void(TestQuoteServer&)> change;
+    } cases[] = {
+        {"a new trade day", [](TestQuoteServer& server) { server.NewTradeDay(kTradeDate + 1); }},
+        {"a security added",
+         [](TestQuoteServer& server) {
+             peers::PeerMarket shanghai = server.Markets().at(0);
+             peers::PeerSecurity added = shanghai.securities.at(1);
+             added.code = "600016";
+             added.name = "民生银行";
+             shanghai.securities.push_back(added);
+             ++shanghai.version;
+             server.AddMarket(shanghai);
+         }},
+    };
+    const std::vector<CStock> rows = {CStock(0, "000001"), CStock(0, "600036"), CStock(0, "600519"),
+                                      CStock(0, "601318")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestQuoteServer server;
+        AddMarkets(server);
+        ASSERT_TRUE(server.Start());
+        quote = std::make_unique<CQuoteServer>();
+        quote->Connect(Site(server));
+        ASSERT_TRUE(Pump([&] { return Connected() && CQuoteStore::GetInstance().GetMarkets().size() == 3; }));
+        // The program ends and starts again the next morning.
+        quote.reset();
+        CQuoteStore::GetInstance().Release();
+        CQuoteStore::GetInstance().LoadMarkets();
+        c.change(server);
+        server.SetAnswerDelay(150);
+
+        quote = std::make_unique<CQuoteServer>();
+        auto* board = new QuoteRequest::CStockNowRequestEx;
+        board->m_stocks = rows;
+        board->AddRef();
+        owner.CommitRequest(board, quote.get());
+        quote->Connect(Site(server));
+        const uint32_t version = server.Markets().at(0).version;
+        auto priced = [&] {
+            for (const CStock& row : rows) {
+                peers::PeerQuote shown;
+                if (!server.ReadQuote(row.m_market, row.GetCode(), shown) || row.NewPrice() != shown.last)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(Pump([&] {
+            const CMarketImpl* shanghai = CQuoteStore::GetInstance().FindMarket(0);
+            return shanghai && uint32_t(shanghai->m_version2) == version && priced();
+        }, 3000));
+        for (const CStock& row : rows)
+            EXPECT_GT(row.NewPrice(), 0.0f) << row.GetCode();
+        EXPECT_TRUE(server.Errors().empty());
+        owner.CancelAllRequest();
+        board->Release();
+        quote.reset();
+        CQuoteStore::GetInstance().Release();
+    }
+}
+
+// A site that logs in fastest and then drops every link loses its turn to
+// a sound site for a rest after each such link, longer each time in a row,
+// so that the sound site's link is kept meanwhile.
+TEST_F(QuoteServerTest, ASiteWhoseLinksDropSoonAfterTheirLoginLosesItsTurnToASoundSite)
+{
+    TestQuoteServer sound;
+    AddMarkets(sound);
+    sound.SetLoginDelay(40);
+    ASSERT_TRUE(sound.Start());
+    peer.SetCloseAfterPackets(2);   // the login answer and the market list's: then the link drops
+    WriteServerXml(home.File("config/Server.xml"), {Site(peer, "flaky"), Site(sound, "sound")});
+    auto onSound = [&] {
+        CServerSite site;
+        return quote->GetConnectedSite(site) && site.m_name == "sound";
+    };
+
+    quote->Connect();
+    // The clock moves about as fast as real time, so the latencies count.
+    ASSERT_TRUE(Pump(onSound, 5000, kPassWaitMs));
+    EXPECT_FALSE(Pump([&] { return !Connected(); }, 300, kPassWaitMs));
+    EXPECT_EQ(peer.Logins().size(), 1u);
+
+    // Each time the sound site's lasting link drops, the flaky site takes
+    // part in the round only once its rest is over: 15 s, then 30 s.
+    const struct {
+        uint32_t linkMs;   // how long the sound site's link lasted
+        size_t logins;     // the flaky site's logins after the next round
+    } rounds[] = {{CQuoteServer::kFirstSiteRestMs + 1000, 2},
+                  {CQuoteServer::kFirstSiteRestMs + 1000, 2},
+                  {CQuoteServer::kFirstSiteRestMs, 3}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.logins);
+        Skip(round.linkMs);
+        sound.DropAllConnections();
+        ASSERT_TRUE(Pump([&] { return !Connected(); }));
+        ASSERT_TRUE(Pump(onSound, 5000, kPassWaitMs));
+        EXPECT_EQ(peer.Logins().size(), round.logins);
+    }
+    EXPECT_TRUE(peer.Errors().empty());
 }
 
 TEST(QuoteServerSerialTest, SerialsSkipZeroAndRestartAt256)

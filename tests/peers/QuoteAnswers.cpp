@@ -24,14 +24,15 @@ struct TodayMinute {
 };
 
 // The day's trades by minute of the trading axis, in order; a trade before
-// the open counts in the first minute.
+// the open counts in the first minute, or at the open (offset 0) where the
+// market stamps its auction there.
 std::vector<TodayMinute> TodayMinutes(const PeerMarket& market, const PeerSecurity& security)
 {
     PeerMinuteAxis axis(market.periods);
     std::vector<TodayMinute> minutes;
     float volume = 0, amount = 0;
     for (const PeerTick& tick : security.ticks) {
-        const int offset = std::max(1, axis.OffsetOf(tick.time));
+        const int offset = std::max(market.auctionAtOpen ? 0 : 1, axis.OffsetOf(tick.time));
         if (minutes.empty() || minutes.back().offset != offset) {
             TodayMinute m;
             m.offset = offset;
@@ -129,18 +130,18 @@ void WriteBar(ByteBuilder& w, const PeerBar& bar)
 std::string MinuteAnswer(uint16_t serial, const PeerMarket& market, const PeerSecurity& security)
 {
     const std::vector<TodayMinute> minutes = TodayMinutes(market, security);
-    const int last = minutes.empty() ? 0 : minutes.back().offset;
+    const int last = minutes.empty() ? 0 : std::max(1, minutes.back().offset);
     PeerMinuteAxis axis(market.periods);
     ByteBuilder w;
     w.Bytes(Header(kMinute, serial));
     w.F32(security.quote.prevClose);
     w.U16(uint16_t(last));
     // Every minute up to the last traded one; a minute without trades
-    // carries the one before.
+    // carries the one before, and the first holds the auction.
     size_t next = 0;
     float price = minutes.empty() ? 0 : minutes.front().bar.open, volume = 0, amount = 0;
     for (int offset = 1; offset <= last; ++offset) {
-        if (next < minutes.size() && minutes[next].offset == offset) {
+        while (next < minutes.size() && minutes[next].offset <= offset) {
             price = minutes[next].bar.close;
             volume = minutes[next].totalVolume;
             amount = minutes[next].totalAmount;

@@ -65,6 +65,10 @@ struct PeerMarket {
     int32_t tradeDate = 0;     // first version value
     uint32_t version = 1;      // second version value
     bool present = true;       // the market list names it as present
+    // A trade before the open (the auction) is stamped with the open: a bar
+    // of its own at 09:30 in every minute period. Otherwise it counts in the
+    // first minute.
+    bool auctionAtOpen = false;
     std::vector<PeerPeriod> periods;        // at most 8 go on the wire
     std::vector<PeerSecurity> securities;   // kept in ascending code order
 };

@@ -102,6 +102,39 @@ void TestQuoteServer::SetMarketVersion(uint8_t market, int32_t tradeDate, uint32
     }
 }
 
+void TestQuoteServer::NewTradeDay(int32_t tradeDate)
+{
+    std::lock_guard lock(m_mutex);
+    constexpr int kMostDaysApart = 7;   // a night session's date is the day before
+    for (PeerMarket& m : m_markets) {
+        auto moved = [&](int32_t date) {
+            for (int days = -kMostDaysApart; days <= kMostDaysApart; ++days)
+                if (PricePath::AddDays(m.tradeDate, days) == date)
+                    return PricePath::AddDays(tradeDate, days);
+            return date;
+        };
+        for (PeerPeriod& p : m.periods) {
+            p.beginDate = moved(p.beginDate);
+            p.endDate = moved(p.endDate);
+        }
+        m.tradeDate = tradeDate;
+        ++m.version;
+        for (PeerSecurity& s : m.securities) {
+            PeerQuote& q = s.quote;
+            q.prevClose = q.last;
+            if (!s.IsIndex())
+                q.prevSettle = q.settle > 0 ? q.settle : q.last;
+            q.prevOpenInterest = q.openInterest;
+            q.open = q.high = q.low = q.settle = 0;
+            q.volume = q.amount = q.activeBuy = q.lastVolume = 0;
+            q.rise1 = q.rise3 = q.rise5 = 0;
+            q.trades = 0;
+            s.ticks.clear();
+        }
+    }
+    m_reportDate = 0;
+}
+
 std::vector<PeerMarket> TestQuoteServer::Markets() const
 {
     std::lock_guard lock(m_mutex);
@@ -347,6 +380,12 @@ void TestQuoteServer::SetLoginDelay(int ms)
 {
     std::lock_guard lock(m_mutex);
     m_loginDelayMs = ms;
+}
+
+void TestQuoteServer::SetAnswerDelay(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_answerDelayMs = ms;
 }
 
 void TestQuoteServer::SetExpectedLoginWord(const std::string& word)
@@ -670,7 +709,7 @@ void TestQuoteServer::HandleFile(int connection, const std::string& body)
 
 void TestQuoteServer::Answer(int connection, const std::string& body)
 {
-    QueuePacket(connection, m_envelope ? Envelope(body) : body);
+    QueuePacket(connection, m_envelope ? Envelope(body) : body, m_answerDelayMs);
 }
 
 PeerMarket* TestQuoteServer::FindMarket(uint8_t id)

@@ -52,6 +52,11 @@ public:
     void AddMarket(PeerMarket market);
     // A new trade date and version, as after the server's nightly rebuild.
     void SetMarketVersion(uint8_t market, int32_t tradeDate, uint32_t version);
+    // Every market begins the day of `tradeDate`: a new version, its trading
+    // periods on the new date, each security's previous close (and
+    // settlement) its last price, no trades yet; the pushes carry the new
+    // date.
+    void NewTradeDay(int32_t tradeDate);
     std::vector<PeerMarket> Markets() const;
     // Three small markets (Shanghai, Shenzhen, a futures market) with
     // ascending codes and plausible quotes.
@@ -87,6 +92,9 @@ public:
     // Knobs.
     void SetLoginMode(LoginMode mode);
     void SetLoginDelay(int ms);
+    // Every answer and push after the login goes out this much later, in
+    // order, as over a distant link.
+    void SetAnswerDelay(int ms);
     // The login word the server expects (empty: any); a mismatch refuses.
     void SetExpectedLoginWord(const std::string& word);
     void SetAnswerHeartbeats(bool answer);
@@ -154,6 +162,7 @@ private:
 
     LoginMode m_loginMode = LoginMode::Accept;
     int m_loginDelayMs = 0;
+    int m_answerDelayMs = 0;
     std::string m_expectedWord = "Plumb";
     bool m_answerHeartbeats = true;
     bool m_envelope = false;

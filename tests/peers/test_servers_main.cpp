@@ -213,8 +213,10 @@ int main(int argc, char** argv)
             break;
         const int32_t day = date;
         LocalNow(date, time);
-        if (date != day)
+        if (date != day) {
             trade.EndOfDay();
+            quotes.NewTradeDay(date);
+        }
         clock = inSession ? Seconds(time) : clock + kTickSeconds;
         quotes.SetReportTime(date, Hhmmss(clock));
         quotes.Tick(tick);

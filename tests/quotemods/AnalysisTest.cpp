@@ -554,6 +554,58 @@ TEST_F(AnalysisTest, TradesPanelListsTheDayNewestFirstAndFollowsPushes)
     EXPECT_EQ(panel->GetTradeCount(), 0u);
 }
 
+// Market 100 counts the day's totals from 0 again at its session open
+// (09:15), as the K-line request knows: the trade where they start again
+// shows its own lots and side, not what is left after the night's totals.
+TEST_F(AnalysisTest, TradesWhereTheDaysTotalsStartAgainShowTheirOwnLots)
+{
+    constexpr int32_t kDate = QuoteModsEnvironment::kTradeDate;
+    peers::PeerMarket hkfe;
+    hkfe.id = 100;
+    hkfe.name = "港交所期货";
+    hkfe.tradeDate = kDate;
+    hkfe.periods = {{kDate, 91500, kDate, 120000}, {kDate, 130000, kDate, 163000}};
+    peers::PeerSecurity hsi;
+    hsi.code = "HSI01";
+    hsi.name = "恒指01";
+    hsi.typeWord = 0x0600;
+    hsi.precision = 0;
+    hsi.lotSize = 1;
+    hsi.quote.prevClose = hsi.quote.prevSettle = hsi.quote.last = 25000;
+    hsi.quote.priceStep = 1;
+    hkfe.securities = {hsi};
+    Server().AddMarket(hkfe);
+    // The day's totals (and of them what was bought at the ask): the night
+    // session's, then three trades after the open.
+    const struct {
+        int32_t time;
+        float volume, bought;
+    } totals[] = {{91450, 500, 300}, {91500, 3, 0}, {91510, 10, 7}, {91520, 40, 7}};
+    for (const auto& t : totals) {
+        Server().SetReportTime(0, t.time);
+        Server().UpdateQuote(100, "HSI01", [&](peers::PeerQuote& q) {
+            q.last += 1;
+            q.volume = t.volume;
+            q.amount = t.volume * q.last;
+            q.activeBuy = t.bought;
+        });
+    }
+    Server().DropAllConnections();   // the next link initialises the new market
+    ASSERT_TRUE(Pump([] { return CStock(100, "HSI01").GetImpl() != nullptr; }, 10000));
+
+    ASSERT_NE(Open(100, "HSI01"), nullptr);
+    CDetailPanel* panel = page->GetDetailPanel();
+    ASSERT_TRUE(Pump([&] { return panel->GetTradeCount() == 4; }));
+    const std::vector<CDetailPanel::TRow> rows = panel->GetRows(4);
+    ASSERT_EQ(rows.size(), 4u);
+    const std::pair<const char*, const char*> shown[] = {{"30", "S"}, {"7", "B"}, {"3", "S"}, {"500", "B"}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].time);
+        EXPECT_EQ(rows[i].volume, shown[i].first);
+        EXPECT_EQ(rows[i].side, shown[i].second);
+    }
+}
+
 // The sign a colour of the chart or the list stands for: 1 rising, -1
 // falling, 0 flat, 2 neither.
 int ChartSign(COLORREF colour)
