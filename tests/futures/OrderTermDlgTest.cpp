@@ -545,15 +545,7 @@ TEST_F(OrderTermDlgTest, TheConditionAskedAboutIsTheOneSentWhateverChangesWhileT
 // condition stays fired (armed again, it fired a second order).
 TEST_F(OrderTermDlgTest, AConditionThatFiresUnderItsDialogIsNotArmedAgain)
 {
-    // The server's market: each move is one quote its conditions see.
-    auto moveTo = [&](float last) {
-        ASSERT_TRUE(quotes.UpdateQuote(kNewYork, "CL01", [&](peers::PeerQuote& q) {
-            q.last = last;
-            q.bidPrice[0] = last - 1;
-            q.askPrice[0] = last + 1;
-        }));
-        server.Tick();
-    };
+    auto moveTo = [&](float last) { MoveServerQuote("CL01", last, 1); };
     auto readConditions = [&] {
         auto* query = new CQueryCondRequest;
         query->m_account = futuresAccount;

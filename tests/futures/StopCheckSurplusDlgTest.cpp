@@ -534,15 +534,7 @@ TEST_F(StopCheckSurplusCacheTest, TheRowsSavedAreTheOnesSentWhateverChangesWhile
 // a delete of a fired stop. Either way the stop stays fired.
 TEST_F(StopCheckSurplusCacheTest, AStopThatFiresUnderTheDialogIsNotArmedAgain)
 {
-    // The server's market: each move is one quote its stops see.
-    auto moveTo = [&](float last) {
-        ASSERT_TRUE(quotes.UpdateQuote(kNewYork, "CL01", [&](peers::PeerQuote& q) {
-            q.last = last;
-            q.bidPrice[0] = last - 0.01f;
-            q.askPrice[0] = last + 0.01f;
-        }));
-        server.Tick();
-    };
+    auto moveTo = [&](float last) { MoveServerQuote("CL01", last, 0.01f); };
     for (const bool cacheHears : {true, false}) {
         SCOPED_TRACE(cacheHears ? "the cache heard it fire" : "the cache has not heard yet");
         CTestHooks::Reset();

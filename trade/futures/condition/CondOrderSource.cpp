@@ -3,6 +3,8 @@
 #include "trade/futures/HalvaneCache.h"
 #include "trade/futures/TradeConfig.h"
 
+#include <algorithm>
+
 namespace futures {
 
 bool CCondOrderSource::GetConditions(const CTradeAccount& account, std::vector<TCondRecord>& out)
@@ -36,12 +38,20 @@ const char* const kCondFiredByHand = "4";
 // The stop-loss state of a fired order.
 const char* const kStopFired = "1";
 
-const TCondRecord* FindId(const std::vector<TCondRecord>& orders, const std::string& id)
+// What the cache's list says of the order: unknown without a cache, gone
+// when it is not listed or neither live nor fired.
+template <class Live, class Fired>
+CCondOrderSource::EHeldNow HeldNow(bool cached, const std::vector<TCondRecord>& orders, const std::string& id,
+                                   Live live, Fired fired)
 {
-    for (const TCondRecord& order : orders)
-        if (order.Id == id)
-            return &order;
-    return nullptr;
+    if (!cached)
+        return CCondOrderSource::eUnknown;
+    const auto held = std::find_if(orders.begin(), orders.end(), [&](const TCondRecord& o) { return o.Id == id; });
+    if (held == orders.end())
+        return CCondOrderSource::eGone;
+    if (live(*held))
+        return CCondOrderSource::eLive;
+    return fired(*held) ? CCondOrderSource::eFired : CCondOrderSource::eGone;
 }
 
 } // namespace
@@ -49,27 +59,17 @@ const TCondRecord* FindId(const std::vector<TCondRecord>& orders, const std::str
 CCondOrderSource::EHeldNow CCondOrderSource::ConditionNow(const CTradeAccount& account, const std::string& id)
 {
     std::vector<TCondRecord> conditions;
-    if (!GetConditions(account, conditions))
-        return eUnknown;
-    const TCondRecord* held = FindId(conditions, id);
-    if (!held)
-        return eGone;
-    if (held->State == kCondWaiting || held->State == kCondPaused)
-        return eLive;
-    return held->State == kCondFired || held->State == kCondFiredByHand ? eFired : eGone;
+    const bool cached = GetConditions(account, conditions);
+    return HeldNow(
+        cached, conditions, id, [](const TCondRecord& c) { return c.State == kCondWaiting || c.State == kCondPaused; },
+        [](const TCondRecord& c) { return c.State == kCondFired || c.State == kCondFiredByHand; });
 }
 
 CCondOrderSource::EHeldNow CCondOrderSource::StopLossNow(const CTradeAccount& account, const std::string& id)
 {
     std::vector<TCondRecord> stops;
-    if (!GetStopLosses(account, stops))
-        return eUnknown;
-    const TCondRecord* held = FindId(stops, id);
-    if (!held)
-        return eGone;
-    if (IsActiveStopLoss(*held))
-        return eLive;
-    return held->State == kStopFired ? eFired : eGone;
+    const bool cached = GetStopLosses(account, stops);
+    return HeldNow(cached, stops, id, IsActiveStopLoss, [](const TCondRecord& s) { return s.State == kStopFired; });
 }
 
 const char* CCondOrderSource::HeldNowText(EHeldNow now)
