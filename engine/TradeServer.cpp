@@ -39,12 +39,13 @@ bool StartsWith(const char* data, uint32_t length, const char* prefix)
     return length >= n && std::memcmp(data, prefix, n) == 0;
 }
 
-// The first bytes of an unfinished packet: it may still be the awaited
-// answer unless they already show a push or a heartbeat's echo.
+// The body bytes of an unfinished packet received so far: it may still be
+// the awaited answer once its first byte is in and is neither a push's nor a
+// heartbeat echo's (an answer is a JSON object). A length prefix alone tells
+// nothing, so it does not count.
 bool MayBeAnswer(std::string_view part)
 {
-    return !part.starts_with(std::string_view(kPushHeader, kPushHeaderLength))
-        && !CTradeSession::IsHeartbeatEcho(part);
+    return !part.empty() && part.front() != kPushHeader[0] && !CTradeSession::BeginsLikeHeartbeatEcho(part);
 }
 
 const char* PushKey(int kind)
@@ -484,8 +485,9 @@ bool CTradeServer::AnswerOverdue() const
     if (!AwaitingAnswer() || !m_active)
         return false;
     // Bytes of an unfinished packet that may be the answer restart the
-    // wait; those of a push or an echo, which its first bytes show, do not,
-    // and a packet that ends as a push no longer counts once it is whole.
+    // wait; those of a push or an echo, which its first body byte shows, and
+    // a length prefix still alone do not, and a packet that ends as a push
+    // no longer counts once it is whole.
     // Ticks are compared for change only, so the clock's wrap cannot fake a
     // wait.
     const uint32_t partTick = m_active->m_partPacketTick;

@@ -27,6 +27,11 @@ bool CTradeSession::IsHeartbeatEcho(std::string_view packet)
     return packet.substr(0, kHeartbeatEchoLength) == std::string_view(kHeartbeatEcho, kHeartbeatEchoLength);
 }
 
+bool CTradeSession::BeginsLikeHeartbeatEcho(std::string_view part)
+{
+    return !part.empty() && part.front() == kHeartbeatEcho[0];
+}
+
 void CTradeSession::OnPacket()
 {
     if (IsHeartbeatEcho(std::string_view(m_packetBody, m_packetLength)))

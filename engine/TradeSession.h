@@ -15,6 +15,9 @@ public:
 
     // The packet, or the first bytes of it, is the echo of a heartbeat.
     static bool IsHeartbeatEcho(std::string_view packet);
+    // The first byte of a packet body is the echo's: what follows may still
+    // be an echo, never an answer.
+    static bool BeginsLikeHeartbeatEcho(std::string_view part);
 
     void OnConnected() override;
     void OnPacket() override;

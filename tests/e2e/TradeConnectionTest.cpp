@@ -798,13 +798,13 @@ TEST_F(TradeConnectionTest, BytesOfALongAnswerPutTheBoundOff)
     const CTradeServer* server = comm->FindServer(account);
     ASSERT_TRUE(server && server->ActiveSession());
 
-    // The answer trickles in, 20 s between parts: its length and its first
-    // bytes one at a time, before they can tell it from a push, then the
-    // rest in two parts; 240 s in all, never 30 s without a byte.
+    // The answer trickles in, 20 s between parts: its length with its first
+    // byte, which already tells it from a push, then its next bytes one at a
+    // time, then the rest in two parts; 160 s in all, never 30 s without a
+    // byte of it.
     const std::string body = R"({"errno":"0","message":"成功","body":{"rows":"3"}})";
     const std::string frame = Framed(body);
-    ASSERT_TRUE(SendInParts(*server->ActiveSession(), frame, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, frame.size() / 2},
-                            20000));
+    ASSERT_TRUE(SendInParts(*server->ActiveSession(), frame, {5, 6, 7, 8, 9, 10, frame.size() / 2}, 20000));
     ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
     EXPECT_EQ(window.answers[0].text, body);
     CServerState state;
@@ -866,6 +866,53 @@ TEST_F(TradeConnectionTest, PushesCutAtAnyByteNeverPutTheBoundOff)
     comm->GetServerState(account, state);
     EXPECT_EQ(state.m_state, CServerState::eClosed);
     EXPECT_EQ(state.m_stateText, CTradeServer::kAnswerLateText);
+}
+
+// Nor does the head of a push or of a heartbeat's echo cut inside its
+// first bytes, its length or its first word: the head comes at 29 s, and the
+// link is lost at 30 s all the same. Only bytes whose first body byte no
+// push or echo has may be the answer.
+TEST_F(TradeConnectionTest, AHeadCutInsideItsFirstBytesNeverPutsTheBoundOff)
+{
+    futures.SetAnswerHeartbeats(false);
+    const std::string push = Framed("Push\t" + std::string(1, char(2)) + R"({"order_id":"P1","state":"3"})");
+    const std::string echo = Framed("plus");
+    struct Head {
+        const char* what;
+        const std::string& frame;
+        size_t bytes;
+    };
+    std::vector<Head> heads;
+    for (size_t bytes = 1; bytes <= 9; ++bytes)
+        heads.push_back({"push", push, bytes});
+    for (size_t bytes = 1; bytes < echo.size(); ++bytes)
+        heads.push_back({"echo", echo, bytes});
+    constexpr uint32_t kHeadAt = 29000;
+    int run = 0;
+    for (const Head& head : heads) {
+        SCOPED_TRACE(std::string(head.what) + " cut after byte " + std::to_string(head.bytes));
+        ASSERT_TRUE(RunUntil([&] { return futures.ConnectionCount() == 0; }));
+        const CTradeAccount account = Account(6, "head" + std::to_string(++run));
+        ASSERT_EQ(LogIn(account), 0);
+        futures.SetHoldAnswers(true);
+        Recorder window;
+        window.CommitRequest(new CommandRequest(account, "QueryOrder", "{}"));
+        ASSERT_TRUE(PumpUntil([&] { return futures.HeldCount() == 1; }));
+        const CTradeServer* server = comm->FindServer(account);
+        ASSERT_TRUE(server && server->ActiveSession());
+        ASSERT_TRUE(SendInParts(*server->ActiveSession(), head.frame.substr(0, head.bytes), {}, kHeadAt));
+
+        CServerState state;
+        scope.Advance(CTradeServer::kAnswerWaitMs - kHeadAt - CTradeComm::kTickMs);
+        PumpUntil([] { return false; }, 20);
+        comm->GetServerState(account, state);
+        EXPECT_EQ(state.m_state, CServerState::eConnected);
+        scope.Advance(2 * CTradeComm::kTickMs);
+        ASSERT_TRUE(PumpUntil([&] { return window.answers.size() == 1; }));
+        comm->GetServerState(account, state);
+        EXPECT_EQ(state.m_stateText, CTradeServer::kAnswerLateText);
+        futures.SetHoldAnswers(false);
+    }
 }
 
 // The answer's wait and the heartbeat's idle time count from the moment the

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kCme = 103; // 纽约期货
 constexpr int kHk = 100;  // 港交所期货
+constexpr int kSingapore = 107;
 
 class BdOrderWndTest : public TicketFixture {
 protected:
@@ -253,6 +254,9 @@ TEST_F(BdOrderWndTest, PriceModesAndTheMarketRule)
         // The index contracts: a limit 400 away, with one decimal.
         {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, true, "2", "3915.0"},
         {"MHI1906", kHk, "MHI06", CJyFuturesOrderTicket::eMarket, false, "2", "3115.0"},
+        {"CN1906", kSingapore, "CN06", CJyFuturesOrderTicket::eMarket, false, "2", "3115.0"},
+        // A product whose code holds "CN" is no index contract.
+        {"CNH1906", kSingapore, "CNH06", CJyFuturesOrderTicket::eMarket, false, "1", "市价"},
     };
     for (const Case& c : cases) {
         auto ticket = Make();
@@ -271,15 +275,32 @@ TEST_F(BdOrderWndTest, PriceModesAndTheMarketRule)
     }
 }
 
-TEST_F(BdOrderWndTest, MarketOrderForAnIndexContractWithoutALastPriceIsRefused)
+// An index contract's market order needs a last price, and a limit 400
+// below it that is a price: at or below 0 (shown "0.0" too) it is refused.
+TEST_F(BdOrderWndTest, MarketOrderForAnIndexContractWithoutAPriceIsRefused)
 {
     NoConfirm();
-    auto ticket = Make();
-    Choose(*ticket, "HSI1906");
-    Mode(*ticket, CJyFuturesOrderTicket::eMarket);
-    Press(*ticket, IDC_TICKET_BUY);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"获取当前合约最新价失败"});
-    EXPECT_FALSE(Order());
+    struct Case {
+        float last; // 0: no quote
+        bool buy;
+        const char* box;
+    } const cases[] = {
+        {0, true, "获取当前合约最新价失败"},
+        {300, false, "市价委托价格（最新价减400）不大于0，请改用限价委托"},
+        {400.02f, false, "市价委托价格（最新价减400）不大于0，请改用限价委托"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        CTestHooks::Reset();
+        auto ticket = Make();
+        Choose(*ticket, "HSI1906");
+        if (c.last > 0)
+            Quote(kHk, "HSI06", c.last, c.last - 1, c.last + 1);
+        Mode(*ticket, CJyFuturesOrderTicket::eMarket);
+        Press(*ticket, c.buy ? IDC_TICKET_BUY : IDC_TICKET_SELL);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_FALSE(Order());
+    }
 }
 
 TEST_F(BdOrderWndTest, RefusedEntriesFocusTheFieldToMend)

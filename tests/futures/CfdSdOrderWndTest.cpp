@@ -153,6 +153,9 @@ TEST_F(CfdSdOrderWndTest, ChoosingAnItemShowsItsNameMakesItCurrentAndTheChartFol
     EXPECT_EQ(Items(*ticket), kSixItems);
 }
 
+// An order goes for the instrument the list shows, whatever came between
+// the choice and the click: text typed into the list, a double-clicked
+// position.
 TEST_F(CfdSdOrderWndTest, OrdersCarryTheCodeAndFuturesYearWithTheCfdTypes)
 {
     struct Case {
@@ -164,6 +167,11 @@ TEST_F(CfdSdOrderWndTest, OrdersCarryTheCodeAndFuturesYearWithTheCfdTypes)
         bool buy;
         const char* type;   // nullptr: nothing sent
         const char* price;
+        const char* listText = nullptr; // typed into the list after the choice
+        const char* position = nullptr; // the contract of a long position of 2 lots double-clicked after it
+        const char* sent = nullptr;     // the contract of the order (or the ticket's after a refusal): the choice's
+        const char* shown = nullptr;    // the list's text then: as the choice left it
+        const char* box = "获取当前合约最新价失败"; // why nothing was sent
     };
     const Case cases[] = {
         // A typed price goes in the contract's digits (here one).
@@ -173,6 +181,18 @@ TEST_F(CfdSdOrderWndTest, OrdersCarryTheCodeAndFuturesYearWithTheCfdTypes)
         {"A50 market order keeps the rule", 3, 13000, CJyFuturesOrderTicket::eMarket, "", true, "1", "13400.0"},
         {"other code: a market order", 0, 8000, CJyFuturesOrderTicket::eMarket, "", true, "2", "市价"},
         {"index market order without a last price", 4, 0, CJyFuturesOrderTicket::eMarket, "", true, nullptr, ""},
+        {.what = "the chosen contract's code typed over its name", .item = 1, .last = 20000, .mode = -1,
+         .typed = "19990", .buy = true, .type = "1", .price = "19990.0", .listText = "HSI06", .shown = "HSI06"},
+        {.what = "another listed contract typed: it becomes the ticket's, shown, and nothing goes before its prices",
+         .item = 1, .last = 20000, .mode = -1, .typed = "19990", .buy = true, .type = nullptr, .price = "",
+         .listText = "HHI06", .sent = "HHI06", .shown = "国企06    HHI06",
+         .box = "合约已改为国企06    HHI06，请核对价格后再下单"},
+        {.what = "typed text that names no listed contract", .item = 1, .last = 20000, .mode = -1, .typed = "19990",
+         .buy = true, .type = nullptr, .price = "", .listText = "HHI07", .shown = "HHI07",
+         .box = "请输入有效合约代码！"},
+        {.what = "a double-clicked position: the list shows what the sell closes", .item = 1, .last = 20000,
+         .mode = -1, .typed = "19990", .buy = false, .type = "1", .price = "19990.0", .position = "HHI1906",
+         .sent = "HHI06", .shown = "国企06    HHI06"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,8 +200,20 @@ TEST_F(CfdSdOrderWndTest, OrdersCarryTheCodeAndFuturesYearWithTheCfdTypes)
         auto ticket = Make();
         Pick(*ticket, c.item);
         const CStock& chosen = ticket->Contracts()[size_t(c.item)];
-        if (c.last > 0)
-            Quote(chosen.m_market, chosen.GetCode(), c.last, c.last - 1, c.last + 1, 1, kYear);
+        const std::string sent = c.sent ? c.sent : chosen.GetCode();
+        const std::string shown = c.shown ? c.shown : CTestHooks::GetText(&ticket->ContractList());
+        if (c.last > 0) {
+            for (const CStock& stock : ticket->Contracts())
+                if (stock.GetCode() == chosen.GetCode() || stock.GetCode() == sent)
+                    Quote(stock.m_market, stock.GetCode(), c.last, c.last - 1, c.last + 1, 1, kYear);
+        }
+        if (c.listText)
+            CTestHooks::SetText(&ticket->ContractList(), c.listText);
+        if (c.position) {
+            CCommand command("双击持仓", CCmdVal(std::string()), "");
+            command.m_params = {c.position, "买", "2"};
+            CCommand::SendTo(ticket.get(), &sink, &command);
+        }
         if (c.mode >= 0) {
             PriceMode(*ticket, c.mode);
         } else {
@@ -189,21 +221,23 @@ TEST_F(CfdSdOrderWndTest, OrdersCarryTheCodeAndFuturesYearWithTheCfdTypes)
         }
         const int before = server.committed;
         Press(*ticket, c.buy ? IDC_TICKET_BUY : IDC_TICKET_SELL);
+        EXPECT_EQ(CTestHooks::GetText(&ticket->ContractList()), shown);
         if (!c.type) {
             EXPECT_EQ(server.committed, before);
-            EXPECT_EQ(BoxTexts(), std::vector<std::string>{"获取当前合约最新价失败"});
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+            EXPECT_EQ(ticket->GetInstrument().GetCode(), sent);
             continue;
         }
         ASSERT_EQ(server.committed, before + 1);
         CEntrustRequest* order = Order();
         ASSERT_TRUE(order);
-        EXPECT_EQ(order->commodity_no, chosen.GetCode());
+        EXPECT_EQ(order->commodity_no, sent);
         EXPECT_EQ(order->contract_no, std::to_string(kYear));
         EXPECT_EQ(order->order_type, c.type);
         EXPECT_EQ(order->order_price, c.price);
         EXPECT_EQ(order->order_side, c.buy ? "B" : "S");
-        EXPECT_EQ(order->order_offset, "O");
-        EXPECT_EQ(order->order_qty, 1);
+        EXPECT_EQ(order->order_offset, c.position ? "C" : "O");
+        EXPECT_EQ(order->order_qty, c.position ? 2 : 1);
         EXPECT_EQ(order->order_mode, "");
         server.Answer(order, FakeFuturesServer::Ok());
     }
@@ -295,7 +329,6 @@ TEST_F(CfdSdOrderWndTest, DoubleClickedPositionChecksCloseAndEnablesTheOppositeB
 {
     auto ticket = Make();
     Pick(*ticket, 3);
-    const std::string listText = CTestHooks::GetText(&ticket->ContractList());
     sink.notes.clear();
     CCommand command("双击持仓", CCmdVal(std::string()), "");
     command.m_params = {"HSI06", "买", "3"};
@@ -308,7 +341,8 @@ TEST_F(CfdSdOrderWndTest, DoubleClickedPositionChecksCloseAndEnablesTheOppositeB
     EXPECT_FALSE(Enabled(*ticket, IDC_TICKET_BUY));
     EXPECT_TRUE(Enabled(*ticket, IDC_TICKET_SELL));
     EXPECT_EQ(sink.Count("设置品种"), 1u);
-    EXPECT_EQ(CTestHooks::GetText(&ticket->ContractList()), listText);
+    // The list shows the contract the close is for.
+    EXPECT_EQ(CTestHooks::GetText(&ticket->ContractList()), "恒指06    HSI06");
 
     // A short position: only the buy button.
     command.m_params = {"HSI06", "卖", "1"};

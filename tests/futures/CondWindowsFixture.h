@@ -99,6 +99,19 @@ protected:
         entry->m_report->minStep = tick;
     }
 
+    // The server's market moves: one quote of the contract, its bid and ask
+    // `half` below and above the last price, which the server's conditions
+    // and stops see at once.
+    void MoveServerQuote(const std::string& code, float last, float half)
+    {
+        ASSERT_TRUE(quotes.UpdateQuote(kNewYork, code, [&](peers::PeerQuote& q) {
+            q.last = last;
+            q.bidPrice[0] = last - half;
+            q.askPrice[0] = last + half;
+        }));
+        server.Tick();
+    }
+
     // The requests the server received with this command word, in order.
     std::vector<peers::TestTradeServer::Received> Sent(const std::string& word) const
     {

@@ -3,10 +3,13 @@
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/ComboBox.h"
 #include "tests/futures/CondWindowsFixture.h"
+#include "trade/futures/AddConditionRequest.h"
 #include "trade/futures/OrderLog.h"
+#include "trade/futures/QueryCondRequest.h"
 #include "trade/futures/condition/CondTemplates.h"
 #include "trade/futures/condition/OrderTermDlg.h"
 
+#include <algorithm>
 #include <ctime>
 
 using namespace futures;
@@ -533,4 +536,76 @@ TEST_F(OrderTermDlgTest, TheConditionAskedAboutIsTheOneSentWhateverChangesWhileT
                 EXPECT_NE(sent.back().body.find(part), std::string::npos) << part << " in " << sent.back().body;
         }
     }
+}
+
+// A condition that fires while its 修改 dialog is open is not armed again.
+// Once the cache has heard, 确定 sends nothing, says so and ends the
+// dialog; before it has, the amend goes and the server refuses it, as its
+// state change refuses all but a delete of a fired condition. Either way the
+// condition stays fired (armed again, it fired a second order).
+TEST_F(OrderTermDlgTest, AConditionThatFiresUnderItsDialogIsNotArmedAgain)
+{
+    auto moveTo = [&](float last) { MoveServerQuote("CL01", last, 1); };
+    auto readConditions = [&] {
+        auto* query = new CQueryCondRequest;
+        query->m_account = futuresAccount;
+        ASSERT_TRUE(Commit(query));
+        ASSERT_TRUE(FreshCache()->LoadConditions(futuresAccount.GetData("futures_cond")));
+    };
+    auto conditions = [&] {
+        std::vector<TCondRecord> held;
+        CHalvaneCache::Find(CHalvaneCache::GetCacheList(), futuresAccount)->GetConditionList(held);
+        return held;
+    };
+    for (const bool cacheHears : {true, false}) {
+        SCOPED_TRACE(cacheHears ? "the cache heard it fire" : "the cache has not heard yet");
+        CTestHooks::Reset();
+        moveTo(70);
+        // Buy 2 at 3861 once the last price reaches 3860.
+        auto* insert = new CAddConditionRequest;
+        insert->m_account = futuresAccount;
+        insert->contract_no = "CL01";
+        insert->order_side = "B";
+        insert->order_offset = "O";
+        insert->order_price = "3861";
+        insert->order_qty = "2";
+        insert->cond1 = "1";
+        insert->cond2 = "1";
+        insert->cond3 = "3860";
+        insert->order_mode = "1";
+        ASSERT_TRUE(Commit(insert));
+        ASSERT_EQ(window.answers.back().errNo, 0) << window.answers.back().message;
+        readConditions();
+        const std::string id = conditions().back().Id;
+        ASSERT_EQ(conditions().back().State, "0");
+
+        COrderTermDlg dialog;
+        dialog.m_account = futuresAccount;
+        dialog.m_condId = id;
+        const size_t amends = Sent("CondAmend").size();
+        CTestHooks::QueueModalAnswer(IDABORT, [&](CDialog& d) {
+            ASSERT_TRUE(WaitForContract(d));
+            EXPECT_EQ(TextOf(d, IDC_TERM_PRICE_EDIT), "3860");
+            moveTo(3861);
+            if (cacheHears)
+                readConditions();
+            const size_t boxes = CTestHooks::MessageBoxes().size();
+            ClickOn(d, IDOK);
+            ASSERT_TRUE(RunUntil([&] { return CTestHooks::MessageBoxes().size() > boxes; }));
+        });
+        if (cacheHears) {
+            EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+            EXPECT_EQ(LastBox(), "条件单" + id + "已触发，未修改");
+            EXPECT_EQ(Sent("CondAmend").size(), amends);
+        } else {
+            EXPECT_EQ(dialog.DoModal(), IDABORT) << "the refusal keeps the dialog open";
+            EXPECT_EQ(LastBox(), "条件单已触发：" + id);
+        }
+        readConditions();
+        std::vector<TCondRecord> held = conditions();
+        const auto fired = std::find_if(held.begin(), held.end(), [&](const TCondRecord& c) { return c.Id == id; });
+        ASSERT_NE(fired, held.end());
+        EXPECT_EQ(fired->State, "1");
+    }
+    EXPECT_TRUE(server.Errors().empty()) << server.Errors().front();
 }

@@ -1,11 +1,14 @@
 #include "tests/futures/CondWindowsFixture.h"
 #include "trade/futures/AddStopProfitRequest.h"
+#include "trade/futures/EntrustRequest.h"
 #include "trade/futures/OrderLog.h"
 #include "trade/futures/QueryLossRequest.h"
 #include "trade/futures/condition/CondTemplates.h"
 #include "trade/futures/condition/StopCheckSurplusDlg.h"
 
 #include "engine/TradeComm.h"
+
+#include <algorithm>
 
 using namespace futures;
 using Dlg = CStopCheckSurplusDlg;
@@ -216,50 +219,6 @@ TEST_F(StopCheckSurplusDlgTest, NothingToSendClosesAtOnceAndABadPriceStopsTheSav
     EXPECT_TRUE(Sent("LossInsert").empty());
 }
 
-// A typed cell that is no number is never sent as its leading digits: a
-// quantity such as "5abc" is none, so the row goes; a price such as "1e3" is
-// emptied, so a row with no other price is not sent.
-TEST_F(StopCheckSurplusDlgTest, TypedTextsThatAreNoNumbersSendNothing)
-{
-    struct Case {
-        int column;
-        const char* typed;
-    } const cases[] = {
-        {Dlg::eStop, "1e3"}, {Dlg::eStop, "0x70"}, {Dlg::eProfit, "9e1"}, {Dlg::eProfit, "90abc"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        Dlg dialog;
-        Open(dialog, "卖", "5");
-        CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
-            EditTo(dialog, 0, c.column, c.typed);
-            ASSERT_EQ(dialog.List().GetItemCount(), 1);
-            EXPECT_EQ(Row(dialog, 0), (std::vector<std::string>{"5", "", "", "", "当日", "", ""}));
-            ClickOn(d, IDOK);
-        });
-        EXPECT_EQ(dialog.DoModal(), IDOK) << "nothing to send";
-    }
-    EXPECT_TRUE(Sent("LossInsert").empty());
-
-    // Beside a good price a floating stop that is no number goes out empty.
-    server.QueueAnswer("LossInsert", "{\"errno\":0,\"message\":\"\",\"body\":{\"loss_id\":\"501\"}}");
-    Dlg dialog;
-    Open(dialog, "卖", "5");
-    CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
-        EditTo(dialog, 0, Dlg::eStop, "105");
-        EditTo(dialog, 0, Dlg::eFloat, "2e1");
-        const size_t answers = COrderLog::Answers().size();
-        ClickOn(d, IDOK);
-        ASSERT_TRUE(RunUntil([&] { return COrderLog::Answers().size() > answers; }));
-    });
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    const auto sent = Sent("LossInsert");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].body.find("\"order_qty\":5,\"stop_price\":\"105\",\"profit_price\":\"\",\"float_price\":\"\""),
-              std::string::npos)
-        << sent[0].body;
-}
-
 // Without a link every insert is answered inside its commit, as one that
 // never went: the save still goes through its rows and ends with the
 // refusals.
@@ -456,13 +415,19 @@ TEST_F(StopCheckSurplusCacheTest, ListedVolumesAreReadAsWholeLots)
 
 } // namespace
 
-// A quantity that is no whole number of lots ("2.5", "2手") is refused
-// naming the field: the row stays as typed, to be mended, 保存 sends
-// nothing, and the listed order stays on the server as it was (it is
-// never read as 0 lots, which removed the row and deleted the order).
-TEST_F(StopCheckSurplusCacheTest, AQuantityThatIsNoWholeNumberIsRefusedAndTheListedOrderStays)
+// A typed cell that is no number is refused naming its field, never read
+// as none or as its leading digits: a quantity that is no whole number of
+// lots ("2.5", "2手"), a price that is no number ("94.5x", "94,5", "1e2", a
+// full-width "９４"). The row stays as typed, to be mended, through a mode
+// change too; 保存 sends nothing, and the listed order stays on the server
+// as it was (a quantity read as 0 removed its row, a price read as none
+// left it without prices: either deleted the order).
+TEST_F(StopCheckSurplusCacheTest, ATypedQuantityOrPriceThatIsNoNumberIsRefusedAndTheListedOrderStays)
 {
-    const char* const kBadQuantity = "数量必须是整数手数，请修改后再保存";
+    const std::string kBadQuantity = "数量必须是整数手数，请修改后再保存";
+    const std::string kBadStop = "止损价必须是数字，请修改后再保存";
+    const std::string kBadFloat = "浮动止损必须是数字，请修改后再保存";
+    const std::string kBadProfit = "止盈价必须是数字，请修改后再保存";
     Place("CL01", "B", "2", "95", "");
     ReadStops();
     auto lossWords = [&] {
@@ -471,26 +436,46 @@ TEST_F(StopCheckSurplusCacheTest, AQuantityThatIsNoWholeNumberIsRefusedAndTheLis
             count += r.word.rfind("Loss", 0) == 0 && r.word != "Loss" ? 1 : 0;
         return count;
     };
-    for (const char* typed : {"2.5", "2手", "5abc", "1e3", "-1", ""}) {
-        SCOPED_TRACE(typed);
+    struct Case {
+        int row; // 0 the listed order (2 lots, stop 95), 1 the new row (3 lots)
+        int column;
+        const char* typed;
+        const std::string& box;
+    } const cases[] = {
+        {0, Dlg::eQuantity, "2.5", kBadQuantity}, {0, Dlg::eQuantity, "2手", kBadQuantity},
+        {0, Dlg::eQuantity, "5abc", kBadQuantity}, {0, Dlg::eQuantity, "1e3", kBadQuantity},
+        {0, Dlg::eQuantity, "-1", kBadQuantity},   {0, Dlg::eQuantity, "", kBadQuantity},
+        {0, Dlg::eStop, "94.5x", kBadStop},         {0, Dlg::eStop, "94,5", kBadStop},
+        {0, Dlg::eStop, "1e2", kBadStop},           {0, Dlg::eStop, "９４", kBadStop},
+        {0, Dlg::eStop, "0x70", kBadStop},          {0, Dlg::eProfit, "120abc", kBadProfit},
+        {0, Dlg::eFloat, "2e1", kBadFloat},         {1, Dlg::eStop, "1e3", kBadStop},
+        {1, Dlg::eProfit, "9e1", kBadProfit},       {1, Dlg::eFloat, "0x2", kBadFloat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + std::to_string(c.column) + " " + c.typed);
         CTestHooks::Reset();
         const size_t before = lossWords();
         Dlg dialog;
         Open(dialog, "买", "5");
         CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
             ASSERT_EQ(dialog.List().GetItemCount(), 2);
-            EditTo(dialog, 0, Dlg::eQuantity, typed);
-            EXPECT_EQ(LastBox(), kBadQuantity);
+            std::vector<std::string> typed = Row(dialog, c.row);
+            const int remaining = dialog.Remaining();
+            EditTo(dialog, c.row, c.column, c.typed);
+            EXPECT_EQ(LastBox(), c.box);
             ASSERT_EQ(dialog.List().GetItemCount(), 2);
-            EXPECT_EQ(Row(dialog, 0)[0], typed);
-            EXPECT_EQ(Row(dialog, 0)[1], "95");
-            // A mode change rebuilds the rows: the refused one stays.
+            typed[size_t(c.column - Dlg::eQuantity)] = c.typed;
+            EXPECT_EQ(Row(dialog, c.row), typed) << "kept as typed, its reservation as it was";
+            EXPECT_EQ(dialog.Remaining(), remaining);
+            // A mode change rebuilds the rows: the refused one stays, and so
+            // does the listed order's.
             ClickOn(d, IDC_STOP_ONE);
-            EXPECT_EQ(Row(dialog, 0)[0], typed);
+            EXPECT_EQ(Row(dialog, c.row), typed);
+            EXPECT_EQ(Row(dialog, 0)[1], c.row == 0 && c.column == Dlg::eStop ? c.typed : "95");
             const size_t boxes = CTestHooks::MessageBoxes().size();
             ClickOn(d, IDOK);
             EXPECT_EQ(CTestHooks::MessageBoxes().size(), boxes + 1);
-            EXPECT_EQ(LastBox(), kBadQuantity);
+            EXPECT_EQ(LastBox(), c.box);
             EXPECT_TRUE(Item(d, IDOK)->IsWindowEnabled());
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -541,4 +526,61 @@ TEST_F(StopCheckSurplusCacheTest, TheRowsSavedAreTheOnesSentWhateverChangesWhile
     EXPECT_NE(insert.find("\"order_qty\":2,\"stop_price\":\"\",\"profit_price\":\"120\""), std::string::npos) << insert;
     ASSERT_FALSE(Sent("LossUpdate").empty());
     EXPECT_NE(Sent("LossUpdate").back().body.find("\"loss_id\":\"" + ids[1] + "\",\"loss_state\":2"), std::string::npos);
+}
+
+// A listed stop that fires while the dialog is open is not armed again.
+// Once the cache has heard, 保存 sends it nothing and says so; before it
+// has, its amend goes and the server refuses it, as it refuses anything but
+// a delete of a fired stop. Either way the stop stays fired.
+TEST_F(StopCheckSurplusCacheTest, AStopThatFiresUnderTheDialogIsNotArmedAgain)
+{
+    auto moveTo = [&](float last) { MoveServerQuote("CL01", last, 0.01f); };
+    for (const bool cacheHears : {true, false}) {
+        SCOPED_TRACE(cacheHears ? "the cache heard it fire" : "the cache has not heard yet");
+        CTestHooks::Reset();
+        moveTo(70);
+        auto* buy = new CEntrustRequest;
+        buy->m_account = futuresAccount;
+        buy->action = 0;
+        buy->contract_no = "CL01";
+        buy->order_mode = "0";
+        buy->order_type = "1";
+        buy->order_side = "B";
+        buy->order_price = "市价";
+        buy->order_offset = "O";
+        buy->order_qty = 2;
+        ASSERT_TRUE(Commit(buy));
+        ASSERT_EQ(window.answers.back().errNo, 0) << window.answers.back().message;
+        Place("CL01", "B", "2", "69", "");
+        ReadStops();
+
+        Dlg dialog;
+        Open(dialog, "买", "2");
+        std::string id;
+        const size_t amends = Sent("LossAmend").size();
+        CTestHooks::QueueModalAnswer(IDABORT, [&](CDialog& d) {
+            ASSERT_EQ(dialog.List().GetItemCount(), 1);
+            id = dialog.List().GetItemText(0, Dlg::eId);
+            moveTo(68.5f);
+            if (cacheHears)
+                ReadStops();
+            const size_t boxes = CTestHooks::MessageBoxes().size();
+            ClickOn(d, IDOK);
+            ASSERT_TRUE(RunUntil([&] { return CTestHooks::MessageBoxes().size() > boxes; }));
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        if (cacheHears) {
+            EXPECT_EQ(LastBox(), "以下止损止盈设置未成功：\r\n编号" + id + "：已触发，未修改");
+            EXPECT_EQ(Sent("LossAmend").size(), amends);
+        } else {
+            EXPECT_NE(LastBox().find("：止损止盈单已触发：" + id), std::string::npos) << LastBox();
+        }
+        EXPECT_TRUE(Sent("LossUpdate").empty());
+        ReadStops();
+        std::vector<TCondRecord> stops;
+        CHalvaneCache::Find(CHalvaneCache::GetCacheList(), futuresAccount)->GetStopLossList(stops);
+        const auto held = std::find_if(stops.begin(), stops.end(), [&](const TCondRecord& s) { return s.Id == id; });
+        ASSERT_NE(held, stops.end());
+        EXPECT_EQ(held->State, "1");
+    }
 }

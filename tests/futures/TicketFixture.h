@@ -1,9 +1,10 @@
 #pragma once
 
 // The order tickets and their container on a market database that knows
-// CL (纽约期货, 3 decimals), HSI, MHI and CN (港交所期货), with a fake futures
-// server and a fake quote server that keep what the tickets commit, and a
-// parent window that notes the commands the tickets send up.
+// CL (纽约期货, 3 decimals), HSI, MHI and CN (港交所期货), CN and CNH
+// (新加坡), with a fake futures server and a fake quote server that keep
+// what the tickets commit, and a parent window that notes the commands the
+// tickets send up.
 
 #include "engine/Command.h"
 #include "engine/QuoteRequest.h"
@@ -122,7 +123,9 @@ protected:
     void BuildTicketMarket()
     {
         const std::pair<uint8_t, std::vector<std::pair<std::string, uint8_t>>> markets[] = {
-            {100, {{"HSI06", 0}, {"MHI06", 0}, {"CN06", 1}}}, {103, {{"CL01", 3}, {"CL06", 3}}}};
+            {100, {{"HSI06", 0}, {"MHI06", 0}, {"CN06", 1}}},
+            {103, {{"CL01", 3}, {"CL06", 3}}},
+            {107, {{"CN06", 1}, {"CNH06", 4}}}};
         for (const auto& [id, codes] : markets) {
             MarketInitAnswer answer;
             answer.market = id;
@@ -180,7 +183,8 @@ protected:
     void GiveContracts(Ticket& ticket)
     {
         auto* request = new futures::CContractListInfoRequest(futures::TFlavour::Futures().family);
-        std::string text = FakeFuturesServer::Ok("{\"CL2001\":1,\"CL2006\":1,\"MHI1906\":1,\"HSI1906\":1,\"CN1906\":1}");
+        std::string text = FakeFuturesServer::Ok(
+            "{\"CL2001\":1,\"CL2006\":1,\"MHI1906\":1,\"HSI1906\":1,\"CN1906\":1,\"CNH1906\":1}");
         request->_OnResponse(text.data(), int(text.size()));
         ticket.OnResponse(request);
         request->Release();

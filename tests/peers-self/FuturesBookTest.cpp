@@ -687,6 +687,13 @@ TEST_F(FuturesBookTest, ConditionsFireWhenTheQuoteOrTheirTimeComes)
     EXPECT_EQ(held[0].Str("CondState"), "1");
     EXPECT_EQ(held[1].Str("CondState"), "3") << "a paused condition waits";
     EXPECT_TRUE(Tick().empty()) << "a fired condition fires once";
+    // Nor does an amend arm it again: only a delete is taken.
+    const PeerJson refused = Ask("CondAmend", "\"cond_id\":\"" + waiting + "\"," + condition(atOrAbove));
+    EXPECT_NE(refused.Str("errno"), "0");
+    EXPECT_EQ(refused.Str("message"), "条件单已触发：" + waiting);
+    EXPECT_TRUE(Pushes().empty());
+    EXPECT_EQ(Rows(Ask("Cond"))[0].Str("CondState"), "1");
+    EXPECT_TRUE(Tick().empty());
 
     // A time condition whose time has passed fires at the next tick.
     insert("\"cond_time\":\"00:00:00\"");
@@ -739,6 +746,14 @@ TEST_F(FuturesBookTest, StopsFireAfterTheirRunOfQuotesAndGoWithTheirPosition)
     ASSERT_EQ(stops.size(), 2u);
     EXPECT_EQ(stops[0].Str("LossState"), "1");
     EXPECT_EQ(stops[1].Str("LossState"), "1");
+    // A fired stop is not armed again by an amend.
+    const PeerJson refused = Ask("LossAmend", "\"contract_no\":\"CL01\",\"order_qty\":2,\"order_side\":\"B\","
+                                              "\"order_mode\":\"0\",\"stop_price\":\"69.50\",\"profit_price\":\"\","
+                                              "\"float_price\":\"\",\"loss_id\":\"" + loss + "\"");
+    EXPECT_NE(refused.Str("errno"), "0");
+    EXPECT_EQ(refused.Str("message"), "止损止盈单已触发：" + loss);
+    EXPECT_TRUE(Pushes().empty());
+    EXPECT_EQ(Rows(Ask("Loss", "\"status\":1")).at(0).Str("LossState"), "1");
 
     // A stop whose position is closed by hand goes at the next tick.
     Fill("CL01", "B", 1, "O");

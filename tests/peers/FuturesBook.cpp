@@ -484,8 +484,8 @@ void FuturesBook::Conditions(Account& a, Args& in, Reply& out)
     if (in.Failed())
         return;
     std::string placed;
-    if (!a.triggers->PutCondition(c, id, out.pushes, placed))
-        return in.Refuse("条件单不存在：" + id);
+    if (std::string refusal = a.triggers->PutCondition(c, id, out.pushes, placed); !refusal.empty())
+        return in.Refuse(refusal);
     out.answer = Success(PeerJsonWriter().Str("cond_id", placed).Text());
 }
 
@@ -528,8 +528,8 @@ void FuturesBook::Stops(Account& a, Args& in, Reply& out)
     if (in.Failed())
         return;
     std::string placed;
-    if (!a.triggers->PutStop(s, id, out.pushes, placed))
-        return in.Refuse("止损止盈单不存在：" + id);
+    if (std::string refusal = a.triggers->PutStop(s, id, out.pushes, placed); !refusal.empty())
+        return in.Refuse(refusal);
     out.answer = Success(PeerJsonWriter().Str("loss_id", placed).Text());
 }
 

@@ -128,13 +128,16 @@ std::vector<std::string> FuturesTriggers::StopRows() const
     return rows;
 }
 
-bool FuturesTriggers::PutCondition(Condition c, const std::string& amendId, std::vector<Push>& pushes,
-                                   std::string& id)
+std::string FuturesTriggers::PutCondition(Condition c, const std::string& amendId, std::vector<Push>& pushes,
+                                          std::string& id)
 {
     auto found = std::find_if(m_conditions.begin(), m_conditions.end(),
                               [&](const Condition& x) { return x.id == amendId; });
     if (!amendId.empty() && found == m_conditions.end())
-        return false;
+        return "条件单不存在：" + amendId;
+    // A fired condition can only be deleted, as its state change says.
+    if (!amendId.empty() && (found->state == kCondFired || found->state == kCondFiredByHand))
+        return "条件单已触发：" + amendId;
     c.state = kCondWaiting;
     c.insertTime = FuturesAccount::Now();
     if (amendId.empty()) {
@@ -146,7 +149,7 @@ bool FuturesTriggers::PutCondition(Condition c, const std::string& amendId, std:
     }
     id = c.id;
     pushes.push_back({8, ConditionRow(c, false)});
-    return true;
+    return {};
 }
 
 std::string FuturesTriggers::SetConditionState(const std::string& id, const std::string& action,
@@ -170,11 +173,15 @@ std::string FuturesTriggers::SetConditionState(const std::string& id, const std:
     return {};
 }
 
-bool FuturesTriggers::PutStop(StopLoss s, const std::string& amendId, std::vector<Push>& pushes, std::string& id)
+std::string FuturesTriggers::PutStop(StopLoss s, const std::string& amendId, std::vector<Push>& pushes,
+                                     std::string& id)
 {
     auto found = std::find_if(m_stops.begin(), m_stops.end(), [&](const StopLoss& x) { return x.id == amendId; });
     if (!amendId.empty() && found == m_stops.end())
-        return false;
+        return "止损止盈单不存在：" + amendId;
+    // A fired stop has closed its lots: it can only be deleted.
+    if (!amendId.empty() && found->state == kStopFired)
+        return "止损止盈单已触发：" + amendId;
     s.insertTime = FuturesAccount::Now();
     s.orderType1 = std::to_string(m_settings.order1);
     s.orderType2 = std::to_string(m_settings.order2);
@@ -189,7 +196,7 @@ bool FuturesTriggers::PutStop(StopLoss s, const std::string& amendId, std::vecto
     }
     id = s.id;
     pushes.push_back({9, StopRow(s, false)});
-    return true;
+    return {};
 }
 
 bool FuturesTriggers::DeleteStop(const std::string& id, std::vector<Push>& pushes)

@@ -53,14 +53,16 @@ public:
     explicit FuturesTriggers(FuturesAccount& account);
 
     // A new condition, or the one of amendId replaced; waits from now and is
-    // pushed (kind 8). False (nothing changed) when amendId is unknown.
-    bool PutCondition(Condition c, const std::string& amendId, std::vector<Push>& pushes, std::string& id);
+    // pushed (kind 8). The refusal, nothing changed, when amendId is unknown
+    // or fired; empty when done.
+    std::string PutCondition(Condition c, const std::string& amendId, std::vector<Push>& pushes, std::string& id);
     // "0" start, "3" pause, "2" delete, "4" fire now; the refusal, or empty
     // when done (pushes: the state change, then a fired order's).
     std::string SetConditionState(const std::string& id, const std::string& action, std::vector<Push>& pushes);
     // A new stop-loss order, or the one of amendId replaced (its state "3"),
-    // pushed (kind 9). False when amendId is unknown.
-    bool PutStop(StopLoss s, const std::string& amendId, std::vector<Push>& pushes, std::string& id);
+    // pushed (kind 9). The refusal when amendId is unknown or fired; empty
+    // when done.
+    std::string PutStop(StopLoss s, const std::string& amendId, std::vector<Push>& pushes, std::string& id);
     // False when there is no such order.
     bool DeleteStop(const std::string& id, std::vector<Push>& pushes);
 

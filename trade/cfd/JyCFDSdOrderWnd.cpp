@@ -10,6 +10,7 @@
 #include "trade/futures/JyFuturesOrderWnd.h"
 #include "trade/futures/OrderTicketTemplates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -28,6 +29,16 @@ constexpr int kNoMarket = 255;
 const char kItemGap[] = "    ";
 // The message-box icon of a warning.
 constexpr UINT kWarnIcon = 48;
+// The list's text names no instrument it lists.
+const char* const kNoContract = "请输入有效合约代码！";
+
+// The list's text names the instrument: its code, its name (a choice in the
+// list shows that) or its item (a quote view's click shows that).
+bool Names(const std::string& text, const CStock& stock)
+{
+    return !stock.GetCode().empty()
+        && (text == stock.GetCode() || text == stock.GetName() || text == CJyCFDSdOrderWnd::ItemText(stock));
+}
 
 std::unique_ptr<futures::CJyFuturesSdOrderWnd> MakeTicket(const TFlavour& flavour)
 {
@@ -99,15 +110,14 @@ void CJyCFDSdOrderWnd::OnContractSelected()
 
 void CJyCFDSdOrderWnd::OnQuoteSideChange(const CStock& stock)
 {
-    m_contractList.SetWindowText(ItemText(stock));
-    FollowInstrument(stock);
+    ShowInstrument(stock);
 }
 
 bool CJyCFDSdOrderWnd::ChoosePositionContract(const std::string& code)
 {
     for (const CStock& stock : m_contracts)
         if (ContractOfQuote(stock) == code) {
-            FollowInstrument(stock);
+            ShowInstrument(stock);
             return true;
         }
     // Not in the list: the quote database may still have it, under the
@@ -119,12 +129,19 @@ bool CJyCFDSdOrderWnd::ChoosePositionContract(const std::string& code)
     for (const std::string& name : names) {
         const CStock stock(market, name);
         if (stock.GetImpl() && (name == code || ContractOfQuote(stock) == code)) {
-            FollowInstrument(stock);
+            ShowInstrument(stock);
             return true;
         }
     }
     PopMessage("提示", "行情中没有合约" + code + "，请在合约列表中选择。", kWarnIcon);
     return false;
+}
+
+void CJyCFDSdOrderWnd::ShowInstrument(const CStock& stock)
+{
+    // The list shows the contract the orders go for.
+    m_contractList.SetWindowText(ItemText(stock));
+    FollowInstrument(stock);
 }
 
 void CJyCFDSdOrderWnd::FollowInstrument(const CStock& stock)
@@ -174,6 +191,25 @@ BOOL CJyCFDSdOrderWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 bool CJyCFDSdOrderWnd::FillContract(futures::CEntrustRequest& request, std::string& shown)
 {
+    // The order is for the instrument the list shows. Text typed over it
+    // that names another listed contract makes that one the ticket's, and
+    // nothing goes until the trader has seen its prices; text that names
+    // none is refused.
+    std::string text;
+    m_contractList.GetWindowText(text);
+    if (!Names(text, m_instrument)) {
+        const auto named = std::find_if(m_contracts.begin(), m_contracts.end(),
+                                        [&](const CStock& stock) { return Names(text, stock); });
+        if (named == m_contracts.end()) {
+            Refuse(kNoContract, &m_contractList);
+            return false;
+        }
+        const CStock chosen = *named;
+        ShowInstrument(chosen);
+        SendChartFollow();
+        Refuse(("合约已改为" + ItemText(chosen) + "，请核对价格后再下单").c_str(), &m_contractList);
+        return false;
+    }
     shown = m_instrument.GetCode();
     request.commodity_no = m_instrument.GetCode();
     char year[32];

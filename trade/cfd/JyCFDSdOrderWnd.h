@@ -15,7 +15,9 @@ namespace corvex {
 // in a quote view, or a double-clicked position) makes it the ticket's
 // instrument, subscribes its quote and asks for its quantities; orders go out in
 // the CFD form, the instrument's code as "commodity_no" and its futures year
-// as "contract_no". "条件" does nothing.
+// as "contract_no". The list always shows the instrument the orders go for:
+// a double-clicked position's too, and text typed into it must name a listed
+// contract. "条件" does nothing.
 class CJyCFDSdOrderWnd : public futures::CJyFuturesSdOrderWnd {
 public:
     // The block whose available sub-blocks the list offers.
@@ -56,6 +58,8 @@ private:
     // Makes the stock the instrument (a list choice, a quote view's click, a
     // double-clicked position): its quote and its quantities are asked for.
     void FollowInstrument(const CStock& stock);
+    // The same, the list showing its item (all but a list choice).
+    void ShowInstrument(const CStock& stock);
 
     CComboBox m_contractList;
     std::vector<CStock> m_contracts; // the list's instruments, in its order

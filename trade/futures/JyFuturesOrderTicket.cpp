@@ -47,8 +47,13 @@ const char* const kShowContract = "显示合约";
 const char* const kRefreshNotice = "刷新通知";
 const char* const kOverPriced = "OverPriced";
 const char* const kMarketPrice = "市价";
-// Contracts whose market orders go out as a limit far from the last price.
-const char* const kLimitMarketCodes[] = {"HSI", "MHI", "CN"};
+// The products whose market orders go out as a limit far from the last
+// price: the Hong Kong index contracts and A50. A product is the code's
+// letters before its month digits ("MHI06" is MHI, "CNH06" and "USDCNH" are
+// none of them).
+const char* const kLimitMarketProducts[] = {"HSI", "MHI", "CN"};
+// The market rule's limit at or below 0 (a sell below 400) is no price.
+const char* const kMarketRuleNoPrice = "市价委托价格（最新价减400）不大于0，请改用限价委托";
 
 // A price below this is no price.
 constexpr double kNoPrice = 1e-6;
@@ -72,6 +77,14 @@ constexpr COLORREF kSellLabelColour = RGB(10, 140, 4);
 // Message-box icons of the answers.
 constexpr UINT kInfoIcon = 64;
 constexpr UINT kWarnIcon = 48;
+
+bool IsLimitMarketContract(const std::string& contract)
+{
+    const size_t last = contract.find_last_not_of("0123456789");
+    const std::string product = last == std::string::npos ? std::string() : contract.substr(0, last + 1);
+    return std::any_of(std::begin(kLimitMarketProducts), std::end(kLimitMarketProducts),
+                       [&](const char* index) { return product == index; });
+}
 
 std::string Trim(const std::string& text)
 {
@@ -678,10 +691,7 @@ bool CJyFuturesOrderTicket::FillPrice(CEntrustRequest& request, const std::strin
         return true;
     }
     const std::string& contract = request.commodity_no.empty() ? request.contract_no : request.commodity_no;
-    bool limitRule = false;
-    for (const char* code : kLimitMarketCodes)
-        limitRule = limitRule || contract.find(code) != std::string::npos;
-    if (!limitRule) {
+    if (!IsLimitMarketContract(contract)) {
         request.order_type = m_flavour.marketOrderType;
         request.order_price = kMarketPrice;
         return true;
@@ -693,6 +703,12 @@ bool CJyFuturesOrderTicket::FillPrice(CEntrustRequest& request, const std::strin
     }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.1lf", buy ? last + kMarketDistance : last - kMarketDistance);
+    // Judged as it goes out: "0.0" is no price either.
+    double sent = 0;
+    if (!ReadDecimal(buffer, sent) || sent <= 0) {
+        Refuse(kMarketRuleNoPrice, &m_price);
+        return false;
+    }
     request.order_price = buffer;
     return true;
 }

@@ -379,6 +379,18 @@ void COrderTermDlg::OnOK()
         return;
     if (!question.empty() && CViewDialogs::Box(*this, question.c_str(), nullptr, MB_OKCANCEL) != IDOK)
         return;
+    // An amend goes only for a condition still held: one that fired or went
+    // while the dialog was open is not armed again. Nothing is sent and the
+    // dialog ends, having said so.
+    if (!m_condId.empty()) {
+        const CCondOrderSource::EHeldNow now = CCondOrderSource::ConditionNow(m_account, m_condId);
+        if (now == CCondOrderSource::eFired || now == CCondOrderSource::eGone) {
+            const std::string text = Format("条件单%s%s，未修改", m_condId, CCondOrderSource::HeldNowText(now));
+            if (CViewDialogs::Box(*this, text.c_str()))
+                EndDialog(IDCANCEL);
+            return;
+        }
+    }
     // Known before the commit: the answer may come inside it.
     m_sentId = request->GetID();
     if (CWnd* ok = GetDlgItem(IDOK))

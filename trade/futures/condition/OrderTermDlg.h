@@ -21,7 +21,9 @@ class CAddConditionRequest;
 // OK checks the condition against the contract's quotes and sends one
 // CAddConditionRequest, and is disabled until its answer; the dialog ends
 // with IDOK once the server accepted it, and stays open with the server's
-// message when it refused. Escape does not close it.
+// message when it refused. An amend of a condition that fired or went while
+// the dialog was open sends nothing: the dialog says so and ends with
+// IDCANCEL. Escape does not close it.
 class COrderTermDlg : public CDialog, public CRequestDelegate {
 public:
     // A price condition whose trigger is this many ticks beyond the reference

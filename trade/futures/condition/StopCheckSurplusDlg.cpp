@@ -66,6 +66,20 @@ bool TypedLots(const std::string& text, int& lots)
 // A quantity refused, naming the field.
 const char* const kBadQuantity = "数量必须是整数手数，请修改后再保存";
 
+// A price cell as typed: empty (the price is not used) or a number. Any
+// other text ("94.5x", "94,5", "1e2", a full-width "９４") is refused and
+// kept, to be mended: it is never read as no price, which would leave a
+// listed order without its prices and delete it.
+bool TypedPrice(const std::string& text)
+{
+    double value = 0;
+    return text.empty() || ReadDecimal(text, value);
+}
+std::string BadPrice(int column)
+{
+    return Format("%s必须是数字，请修改后再保存", kHeadings[column]);
+}
+
 // Says why 保存 sends nothing and, unless the dialog went while the box was
 // open, lets 保存 be pressed again; false: the dialog is gone.
 bool RefuseSave(CDialog& dialog, const char* text)
@@ -202,11 +216,12 @@ void CStopCheckSurplusDlg::OnEndEdit(int row, int column)
     }
     if (column < eStop || column > eProfit)
         return;
-    // A price that is no number is not used: it is never sent as typed.
-    double typed = 0;
-    const std::string text = m_list.GetItemText(row, column);
-    if (!text.empty() && !ReadDecimal(text, typed))
-        m_list.SetItemText(row, column, "");
+    // Refused, and kept as typed: the row and its reservation stay as they
+    // are until it is mended.
+    if (!TypedPrice(m_list.GetItemText(row, column))) {
+        CViewDialogs::Box(*this, BadPrice(column).c_str());
+        return;
+    }
     if (column == eFloat)
         return;
     const std::string problem = PriceProblem(column, m_list.GetItemText(row, column), m_stock.NewPrice());
@@ -225,6 +240,14 @@ void CStopCheckSurplusDlg::OnEndEdit(int row, int column)
         m_remaining += previous;
         m_list.SetItemText(row, eReserved, "");
     }
+}
+
+int CStopCheckSurplusDlg::BadPriceColumn(int row)
+{
+    for (int column = eStop; column <= eProfit; ++column)
+        if (!TypedPrice(m_list.GetItemText(row, column)))
+            return column;
+    return -1;
 }
 
 LRESULT CStopCheckSurplusDlg::OnCellSpin(CWnd* edit, NMUPDOWN* updown, int row, int column)
@@ -273,9 +296,14 @@ void CStopCheckSurplusDlg::Rebuild()
     int uncovered = Lots(m_quantity);
     for (int row = m_list.GetItemCount() - 1; row >= 0; --row) {
         int quantity = 0;
-        // A quantity refused keeps its row until it is mended.
+        // A quantity or a price refused keeps its row until it is mended;
+        // the row's lots, when they are a number, stay covered.
         if (!TypedLots(m_list.GetItemText(row, eQuantity), quantity))
             continue;
+        if (BadPriceColumn(row) >= 0) {
+            uncovered -= quantity;
+            continue;
+        }
         if (quantity == 0
             || (!HasPrice(m_list.GetItemText(row, eStop)) && !HasPrice(m_list.GetItemText(row, eProfit)))) {
             m_list.DeleteItem(row);
@@ -308,12 +336,16 @@ void CStopCheckSurplusDlg::OnOK()
 {
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->EnableWindow(FALSE);
-    // A row whose quantity is no number of lots sends nothing at all: its
-    // order stays on the server as it is.
+    // A row whose quantity or a price is no number sends nothing at all:
+    // its order stays on the server as it is.
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         int lots = 0;
         if (!TypedLots(m_list.GetItemText(row, eQuantity), lots)) {
             RefuseSave(*this, kBadQuantity);
+            return;
+        }
+        if (const int column = BadPriceColumn(row); column >= 0) {
+            RefuseSave(*this, BadPrice(column).c_str());
             return;
         }
     }
@@ -348,7 +380,25 @@ void CStopCheckSurplusDlg::OnOK()
         request->loss_id = m_list.GetItemText(row, eId);
         m_pending.push_back(std::move(request));
     }
+    DropSettled();
     Continue();
+}
+
+void CStopCheckSurplusDlg::DropSettled()
+{
+    // A listed order that fired or went while the dialog was open is sent
+    // nothing, neither an amend (which would arm it anew) nor a delete; the
+    // list of what did not succeed says so.
+    for (auto it = m_existing.begin(); it != m_existing.end();) {
+        const CCondOrderSource::EHeldNow now = CCondOrderSource::StopLossNow(m_account, it->Id);
+        if (now != CCondOrderSource::eFired && now != CCondOrderSource::eGone) {
+            ++it;
+            continue;
+        }
+        std::erase_if(m_pending, [&](const auto& request) { return request->loss_id == it->Id; });
+        m_refused.push_back(Format("编号%s：%s，未修改", it->Id, CCondOrderSource::HeldNowText(now)));
+        it = m_existing.erase(it);
+    }
 }
 
 std::string CStopCheckSurplusDlg::Describe(const CAddStopProfitRequest& r)

@@ -21,7 +21,9 @@ class CAddStopProfitRequest;
 // 保存 it sends the rows one at a time: new rows are inserted, listed orders
 // amended, and the position's active orders the user removed deleted; after
 // the last answer one message lists what the server refused, then the
-// dialog ends with IDOK.
+// dialog ends with IDOK. A typed price or quantity that is no number is
+// refused and kept; a listed order that fired or went while the dialog was
+// open is sent nothing, and the message says so.
 class CStopCheckSurplusDlg : public CDialogEx, public CRequestDelegate {
 public:
     enum EColumn { eTime, eQuantity, eStop, eFloat, eProfit, eValidity, eId, eReserved, eColumnCount };
@@ -66,9 +68,14 @@ private:
     // The price rule of the column for a price text; empty when it passes.
     std::string PriceProblem(int column, const std::string& text, float last) const;
     void OnEndEdit(int row, int column);
+    // The first price cell of the row that is neither empty nor a number;
+    // -1 when there is none.
+    int BadPriceColumn(int row);
     LRESULT OnCellSpin(CWnd* edit, NMUPDOWN* updown, int row, int column);
     void Rebuild();
     void OnDeleteAll();
+    // Takes out of the save the listed orders that fired or went meanwhile.
+    void DropSettled();
     void Continue();
     void Finish();
     void ShowRefused();
