@@ -379,6 +379,8 @@ CJyFuturesOrderTicket::TLots CJyFuturesOrderTicket::LotsOfContract(const std::st
     const CHalvaneCache* cache = CHalvaneCache::Find(CHalvaneCache::GetCacheList(), m_account);
     if (!cache || code.empty())
         return lots;
+    for (const TOrderRecord& order : cache->Orders())
+        lots.orders.push_back(order.OrderId + "|" + order.OrderState + "|" + order.MatchVol);
     for (const TMatchRecord& deal : cache->Matches())
         lots.deals += IsOfContract(deal.CommodityNo, deal.ContractNo, code) ? 1 : 0;
     for (const THoldRecord& hold : cache->RawHolds()) {
@@ -539,7 +541,8 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
 int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
 {
     if (command && command->m_name == kRefreshNotice) {
-        if (IntOr(command->m_value.GetText(), 0) & (CHalvaneCache::eMatches | CHalvaneCache::eHolds))
+        constexpr int kLotsChanges = CHalvaneCache::eOrders | CHalvaneCache::eMatches | CHalvaneCache::eHolds;
+        if (IntOr(command->m_value.GetText(), 0) & kLotsChanges)
             OnLotsChanged();
         return 1;
     }
