@@ -277,8 +277,14 @@ void CJyFuturesOrderTicket::ShowPrices()
         ApplyShow(m_show.onQuote);
         return;
     }
-    const std::string typed = FormatPrice(DecimalOr(Text(m_price), 0));
-    SetButtonPrices(typed, typed);
+    // The price the order would carry, or none: a text that is no price,
+    // or has more digits than the contract's, is refused when sent, so the
+    // buttons never show it rounded ("2084.45" is not "2084.4").
+    double typed = 0;
+    std::string written;
+    if (!ReadTypedPrice(Text(m_price), Decimals(), typed, written) || typed <= 0)
+        written.clear();
+    SetButtonPrices(written, written);
 }
 
 void CJyFuturesOrderTicket::RenderButton(CNormalButton& button, const std::string& caption, const std::string& price)
