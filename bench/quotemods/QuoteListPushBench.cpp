@@ -12,6 +12,7 @@
 // longest one turn of the loop took while the list was shown: the time
 // the trader waits at most for a key or a click to be heard.
 
+#include "bench/BenchHome.h"
 #include "engine/Command.h"
 #include "engine/Engine.h"
 #include "engine/MarketImpl.h"
@@ -42,9 +43,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -254,14 +253,11 @@ public:
 
 void BM_ShownQuoteListUnderPushes(benchmark::State& state)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvel-push-list-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    BenchHome home("orvel-push-list");
+    if (!home.Made()) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    setenv("ORVEL_HOME", pattern.c_str(), 1);
-    std::filesystem::create_directories(pattern + "/config");
-    std::filesystem::create_directories(pattern + "/data");
     const peers::PeerMarket market = BenchMarket();
     peers::TestQuoteServer peer;
     peer.AddMarket(market);
@@ -331,9 +327,6 @@ void BM_ShownQuoteListUnderPushes(benchmark::State& state)
     CLumeth::Release();
     CEngine::Release();
     peer.Stop();
-    unsetenv("ORVEL_HOME");
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
 }
 
 } // namespace
