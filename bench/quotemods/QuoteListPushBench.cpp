@@ -10,7 +10,8 @@
 // program's other views); "ratio" is the one over the other, so a busy
 // machine shows in both and the ratio holds. "longest_turn_ms" is the
 // longest one turn of the loop took while the list was shown: the time
-// the trader waits at most for a key or a click to be heard.
+// the trader waits at most for a key or a click to be heard (beside it the
+// same with the list hidden).
 
 #include "bench/BenchHome.h"
 #include "engine/Command.h"
@@ -317,6 +318,7 @@ void BM_ShownQuoteListUnderPushes(benchmark::State& state)
             state.counters["idle_ms/period"] = idle.secondsPerBatch * 1e3;
             state.counters["ratio"] = hidden.secondsPerBatch > 0 ? shown.secondsPerBatch / hidden.secondsPerBatch : 0;
             state.counters["longest_turn_ms"] = shown.longestTurn * 1e3;
+            state.counters["hidden_longest_turn_ms"] = hidden.longestTurn * 1e3;
             state.counters["paints/batch"] = double(shown.paints) / kBatches;
             state.counters["rows_in_view"] = list->GetVisibleRows();
             widget->removeEventFilter(&counter);
