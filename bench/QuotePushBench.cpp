@@ -5,6 +5,7 @@
 // securities changed. Printed beside it: a bare decode of the same packets
 // (framing and every report read once, nothing applied), and the ratio.
 
+#include "bench/BenchHome.h"
 #include "bench/InstructionCounter.h"
 #include "engine/QuoteServer.h"
 #include "engine/QuoteStore.h"
@@ -20,9 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -47,28 +46,6 @@ public:
     }
     int64_t notices = 0;
     int64_t changed = 0;
-};
-
-// A scratch program folder, removed afterwards.
-class ScratchHome {
-public:
-    ScratchHome()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchHome()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
 };
 
 bool Pump(CQuoteServer& quote, const std::function<bool()>& done)
@@ -122,10 +99,7 @@ double BareDecodeNsPerReport(const std::vector<std::string>& burst)
 
 void BM_QuotePushes(benchmark::State& state)
 {
-    ScratchHome home;
-    setenv("ORVEL_HOME", home.Path().c_str(), 1);
-    std::filesystem::create_directories(home.File("config"));
-    std::filesystem::create_directories(home.File("data"));
+    BenchHome home;
     CQuoteStore::GetInstance().SetFolders(home.File("data/"), home.File("config/"));
 
     peers::PeerMarket market;
@@ -204,7 +178,6 @@ void BM_QuotePushes(benchmark::State& state)
             state.counters["instructions/report"] = double(instructions.Count()) / double(reports);
     }
     CQuoteStore::GetInstance().Release();
-    unsetenv("ORVEL_HOME");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // redraws the rows in view (heading, six columns, field texts and colours)
 // into a frame-sized off-screen image, as its paint does.
 
+#include "bench/BenchHome.h"
 #include "engine/Engine.h"
 #include "engine/MarketImpl.h"
 #include "engine/QuoteStore.h"
@@ -19,7 +20,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -34,14 +34,11 @@ constexpr int kHeight = 800;
 
 void BM_QuoteListBurst(benchmark::State& state)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvel-list-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    BenchHome home("orvel-list");
+    if (!home.Made()) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    setenv("ORVEL_HOME", pattern.c_str(), 1);
-    std::filesystem::create_directories(pattern + "/config");
-    std::filesystem::create_directories(pattern + "/data");
     CEngine::Initial();
     {
         MarketInitAnswer answer;
@@ -100,9 +97,6 @@ void BM_QuoteListBurst(benchmark::State& state)
         state.counters["securities"] = kListed;
     }
     CEngine::Release();
-    unsetenv("ORVEL_HOME");
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
 }
 
 }

@@ -22,6 +22,8 @@ const char* const kNoStock = "未选择品种";
 // Room around the text of a line, and left of a cell's text.
 constexpr int kLinePadding = 8;
 constexpr int kCellPadding = 6;
+// What a line's height is measured by.
+const char* const kGlyph = "字";
 // Lines above the table: the title line and the heading.
 constexpr int kTitleLines = 1;
 
@@ -44,7 +46,16 @@ int CFormulaPane::OnCommandEx(void* sender, CCommand* command)
 
 int CFormulaPane::LineHeight() const
 {
-    return CStyle::GetCellHeight() + CStyle::_DpiAdj(kLinePadding);
+    // The scheme's cell height, or the text's own where the font is taller
+    // (the large font): lines never touch.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* font = CStyle::GetFont(kStyleGroup, kTextItem);
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const int text = int(dc.GetTextExtent(kGlyph).cy);
+    if (old)
+        dc.SelectObject(old);
+    return std::max(CStyle::GetCellHeight(), text) + CStyle::_DpiAdj(kLinePadding);
 }
 
 void CFormulaPane::SelectRow(int row)

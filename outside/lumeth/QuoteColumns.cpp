@@ -4,6 +4,7 @@
 #include "platform/qt/DC.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -27,6 +28,30 @@ const char* const kNameSample = "中国平安";
 const char* const kNumberSample = "00000.00";
 const char* const kPercentSample = "-00.00%";
 const char* const kAmountSample = "0000.00亿";
+// What a font is told by: the extent of one character.
+const char* const kGlyph = "字";
+
+int FontKeyOf(const SIZE& glyph)
+{
+    return int(glyph.cx) * 1000 + int(glyph.cy);
+}
+
+// A context in the list's font, for measuring.
+struct ListFontDC {
+    ListFontDC()
+    {
+        dc.CreateCompatibleDC(nullptr);
+        if (CFont* font = CStyle::GetFont(kFontGroup, kFontItem))
+            old = dc.SelectObject(font);
+    }
+    ~ListFontDC()
+    {
+        if (old)
+            dc.SelectObject(old);
+    }
+    CDC dc;
+    CFont* old = nullptr;
+};
 
 }
 
@@ -65,22 +90,25 @@ void CQuoteColumns::Reset(int fontKey, const SIZE& glyph)
     m_rowHeight = std::max(m_rowHeight, CStyle::GetCellHeight() + CStyle::_DpiAdj(kRowPadding));
 }
 
-void CQuoteColumns::Grow(size_t column, const CDC& dc, const std::string& text)
+bool CQuoteColumns::Grow(size_t column, const CDC& dc, const std::string& text)
 {
     const int width = int(dc.GetTextExtent(text).cx) + 2 * Padding() + kRoundingSlack;
-    m_widths[column] = std::max(m_widths[column], width);
+    if (width <= m_widths[column])
+        return false;
+    m_widths[column] = width;
+    return true;
 }
 
-void CQuoteColumns::Fit(const std::vector<CStock>& rows)
+bool CQuoteColumns::Fit(const std::vector<CStock>& rows)
 {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CFont* font = CStyle::GetFont(kFontGroup, kFontItem);
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const SIZE glyph = dc.GetTextExtent("字");
-    const int key = int(glyph.cx) * 1000 + int(glyph.cy);
+    ListFontDC measure;
+    const CDC& dc = measure.dc;
+    const SIZE glyph = dc.GetTextExtent(kGlyph);
+    const int key = FontKeyOf(glyph);
+    bool changed = false;
     if (key != m_fontKey) {
         Reset(key, glyph);
+        changed = true;
         for (size_t c = 0; c < m_fields.size(); ++c) {
             Grow(c, dc, CStock::GetFieldName(m_fields[c]));
             const STKFIELD_TYPE field = m_fields[c];
@@ -90,9 +118,30 @@ void CQuoteColumns::Fit(const std::vector<CStock>& rows)
     }
     for (const CStock& stock : rows)
         for (size_t c = 0; c < m_fields.size(); ++c)
-            Grow(c, dc, CellText(stock, m_fields[c]));
-    if (old)
-        dc.SelectObject(old);
+            changed = Grow(c, dc, CellText(stock, m_fields[c])) || changed;
+    if (changed)
+        Place(m_width);
+    return changed;
+}
+
+bool CQuoteColumns::Grow(const std::vector<std::pair<size_t, std::string>>& texts)
+{
+    if (texts.empty() || m_fontKey < 0)
+        return false;
+    ListFontDC measure;
+    bool changed = false;
+    for (const auto& [column, text] : texts)
+        if (column < m_widths.size())
+            changed = Grow(column, measure.dc, text) || changed;
+    if (changed)
+        Place(m_width);
+    return changed;
+}
+
+bool CQuoteColumns::FontChanged() const
+{
+    ListFontDC measure;
+    return FontKeyOf(measure.dc.GetTextExtent(kGlyph)) != m_fontKey;
 }
 
 int CQuoteColumns::Width(size_t column) const
@@ -110,13 +159,65 @@ int CQuoteColumns::TotalWidth() const
     return Left(m_widths.size());
 }
 
+void CQuoteColumns::Place(int width)
+{
+    m_width = std::max(0, width);
+    // The code and the name stay while the widest other column fits beside
+    // them; else they scroll with the rest.
+    const int widest = *std::max_element(m_widths.begin() + kFixed, m_widths.end());
+    const size_t fixed = Left(kFixed) + widest <= m_width ? kFixed : 0;
+    if (fixed != m_fixed)
+        m_first = fixed;   // from the start again, the code first
+    m_fixed = fixed;
+    m_first = std::clamp(m_first, m_fixed, LastFirst());
+}
+
+size_t CQuoteColumns::LastFirst() const
+{
+    // From the last column leftwards while the columns from there still fit.
+    size_t first = m_widths.size() - 1;
+    int room = m_width - Left(m_fixed) - m_widths[first];
+    while (first > m_fixed && room >= m_widths[first - 1])
+        room -= m_widths[--first];
+    return std::max(first, m_fixed);
+}
+
+bool CQuoteColumns::Scroll(int columns)
+{
+    const long wanted = std::clamp(long(m_first) + columns, long(m_fixed), long(LastFirst()));
+    if (size_t(wanted) == m_first)
+        return false;
+    m_first = size_t(wanted);
+    return true;
+}
+
+bool CQuoteColumns::ScrollToOffset(int offset)
+{
+    size_t nearest = m_fixed;
+    for (size_t c = m_fixed; c <= LastFirst(); ++c)
+        if (std::abs(Left(c) - Left(m_fixed) - offset) < std::abs(Left(nearest) - Left(m_fixed) - offset))
+            nearest = c;
+    if (nearest == m_first)
+        return false;
+    m_first = nearest;
+    return true;
+}
+
+int CQuoteColumns::X(size_t column) const
+{
+    if (column < m_fixed)
+        return Left(column);
+    if (column < m_first)
+        return -1;
+    return Left(column) - Offset();
+}
+
 int CQuoteColumns::ColumnAt(int x) const
 {
-    int left = 0;
     for (size_t c = 0; c < m_widths.size(); ++c) {
-        if (x >= left && x < left + m_widths[c])
+        const int left = X(c);
+        if (left >= 0 && x >= left && x < left + m_widths[c] && (c < m_fixed || x >= FixedWidth()))
             return int(c);
-        left += m_widths[c];
     }
     return -1;
 }

@@ -11,11 +11,15 @@
 #include "outside/ostrand/TipsWnd.h"
 #include "platform/core/Rect.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/core/WinApi.h"
 #include "platform/qt/DC.h"
+#include "platform/qt/PaintDC.h"
 #include "platform/qt/Pen.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -42,14 +46,25 @@ constexpr size_t kCategoryParam = 2;
 
 const char* const kDefaultGroup = "默认";
 const char* const kSelectedItem = "选中";
+const char* const kBackgroundItem = "背景";
+const char* const kTextItem = "文本";
 const char* const kListGroup = "报价牌列表";
 const char* const kRowLineItem = "横线";
 const char* const kHeadGroup = "列表基类";
 const char* const kHeadTextItem = "标题文本";
 const char* const kHeadLineItem = "表头线";
+const char* const kBarGroup = "滚动条";
+const char* const kBarThumbItem = "普通颜色";
+const char* const kBarDraggedItem = "选中颜色";
+const char* const kBarTrackItem = "背景颜色";
 
-// Rows one notch of the wheel moves.
+// Rows one notch of the wheel moves (columns, with Shift).
 constexpr int kWheelRows = 3;
+constexpr int kWheelColumns = 1;
+// The sideways bar under the rows, and its thumb's least width, before DPI
+// scaling: enough to be seen and caught.
+constexpr int kBarHeight = 10;
+constexpr int kLeastThumb = 24;
 constexpr int kWheelNotch = 120;
 // The timer that asks for a ranking again.
 constexpr UINT_PTR kRankTimer = 5101;
@@ -60,6 +75,20 @@ const char* const kAscendingMark = "▲";
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The thumb of the sideways bar: as wide as the share of the scrolled
+// columns in view, placed by the share hidden on the left; empty while
+// nothing is hidden.
+CRect ThumbIn(const CRect& bar, const CQuoteColumns& columns)
+{
+    const int most = columns.MaxOffset();
+    if (bar.IsRectEmpty() || most <= 0)
+        return CRect();
+    const int scrolled = std::max(1, columns.TotalWidth() - columns.FixedWidth());
+    const int width = std::min(bar.Width(), std::max(CStyle::_DpiAdj(kLeastThumb), bar.Width() * bar.Width() / scrolled));
+    const int left = bar.left + (bar.Width() - width) * std::min(columns.Offset(), most) / most;
+    return CRect(left, bar.top, left + width, bar.bottom);
 }
 
 // The securities of a category; false when it names nothing known.
@@ -246,13 +275,81 @@ int CQuoteListView::RowHeight() const
     return std::max(1, m_columns.RowHeight());
 }
 
+int CQuoteListView::BarHeight() const
+{
+    return m_columns.Overflows() ? CStyle::_DpiAdj(kBarHeight) : 0;
+}
+
 int CQuoteListView::GetVisibleRows() const
 {
     if (!GetSafeHwnd())
         return 0;
     CRect client;
     GetClientRect(&client);
-    return std::max(0, client.Height() / RowHeight() - 1);
+    return std::max(0, (client.Height() - BarHeight()) / RowHeight() - 1);
+}
+
+std::vector<CStock> CQuoteListView::RowsInView() const
+{
+    const int end = std::min(int(m_stocks.size()), m_top + GetVisibleRows());
+    return std::vector<CStock>(m_stocks.begin() + std::min(m_top, end), m_stocks.begin() + end);
+}
+
+CQuoteListView::TShownCell CQuoteListView::CellOf(const CStock& stock, size_t column) const
+{
+    TShownCell cell;
+    cell.text = CQuoteColumns::CellText(stock, m_columns.Fields()[column], &cell.colour);
+    return cell;
+}
+
+bool CQuoteListView::TakeRowsInView(const std::vector<CStock>& rows)
+{
+    m_shown.clear();
+    for (const CStock& stock : rows) {
+        TShownRow row {stock, {}};
+        for (size_t c = 0; c < m_columns.Count(); ++c)
+            row.cells.push_back(CellOf(stock, c));
+        m_shown.push_back(std::move(row));
+    }
+    return m_columns.Fit(rows);
+}
+
+CRect CQuoteListView::CellRect(int row, size_t column) const
+{
+    const int left = m_columns.X(column);
+    if (left < 0)
+        return CRect();
+    const int top = (row + 1) * RowHeight();
+    return CRect(left, top, left + m_columns.Width(column), top + RowHeight());
+}
+
+void CQuoteListView::OnLive(const std::set<CStock>& changed)
+{
+    std::vector<std::pair<size_t, std::string>> texts;
+    std::vector<CRect> cells;
+    for (size_t r = 0; r < m_shown.size(); ++r) {
+        TShownRow& row = m_shown[r];
+        if (!changed.count(row.stock))
+            continue;
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            TShownCell cell = CellOf(row.stock, c);
+            if (cell == row.cells[c])
+                continue;
+            texts.emplace_back(c, cell.text);
+            row.cells[c] = std::move(cell);
+            cells.push_back(CellRect(int(r), c));
+        }
+    }
+    if (cells.empty())
+        return;
+    if (m_columns.Grow(texts)) {
+        // The columns moved: all of it.
+        Invalidate(FALSE);
+        return;
+    }
+    for (const CRect& cell : cells)
+        if (!cell.IsRectEmpty())
+            InvalidateRect(&cell, FALSE);
 }
 
 int CQuoteListView::RowAt(CPoint point) const
@@ -306,10 +403,17 @@ void CQuoteListView::Resubscribe()
         CancelLive();
         return;
     }
-    const int end = std::min(int(m_stocks.size()), m_top + GetVisibleRows());
-    std::vector<CStock> rows(m_stocks.begin() + std::min(m_top, end), m_stocks.begin() + end);
+    std::vector<CStock> rows = RowsInView();
     if (m_requestId && rows == m_live)
         return;
+    // Other rows in view: the one fit, and all of it drawn again. Columns
+    // only widen while the font stays, so a bar that comes takes a row
+    // once, and then stays.
+    if (TakeRowsInView(rows)) {
+        rows = RowsInView();
+        TakeRowsInView(rows);
+    }
+    Invalidate(FALSE);
     CancelLive();
     if (rows.empty())
         return;
@@ -437,7 +541,8 @@ void CQuoteListView::OnReply(CRequest* request)
         return;
     }
     if (request->GetID() == m_requestId && GetSafeHwnd())
-        Invalidate(FALSE);
+        if (auto* live = dynamic_cast<QuoteRequest::CStockNowRequestEx*>(request))
+            OnLive(live->m_changed);
 }
 
 int CQuoteListView::OnCreate(CREATESTRUCT* cs)
@@ -454,6 +559,7 @@ int CQuoteListView::OnCreate(CREATESTRUCT* cs)
 void CQuoteListView::OnSize(UINT type, int cx, int cy)
 {
     CQuoteView::OnSize(type, cx, cy);
+    m_columns.Place(cx);
     ScrollTo(m_top);
     Resubscribe();
 }
@@ -483,6 +589,8 @@ void CQuoteListView::OnKeyDown(UINT key, UINT repeat, UINT flags)
     case VK_HOME: Select(0); return;
     case VK_END: Select(int(m_stocks.size()) - 1); return;
     case VK_RETURN: OpenChart(m_selected); return;
+    case VK_LEFT: ScrollColumns(-1); return;
+    case VK_RIGHT: ScrollColumns(1); return;
     default: break;
     }
     CQuoteView::OnKeyDown(key, repeat, flags);
@@ -491,6 +599,17 @@ void CQuoteListView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 void CQuoteListView::OnLButtonDown(UINT flags, CPoint point)
 {
     CQuoteView::OnLButtonDown(flags, point);
+    if (GetBarRect().PtInRect(point)) {
+        const CRect thumb = GetThumbRect();
+        if (thumb.PtInRect(point)) {
+            m_dragFrom = point.x - thumb.left;
+            SetCapture();
+            InvalidateRect(&thumb, FALSE);
+        } else {
+            ScrollColumns(point.x < thumb.left ? -1 : 1);
+        }
+        return;
+    }
     if (point.y >= 0 && point.y < RowHeight()) {
         ClickHeading(point.x);
         return;
@@ -503,6 +622,17 @@ void CQuoteListView::OnLButtonDown(UINT flags, CPoint point)
     CAlterRequest::Notify(kClickTopic, &stock);
 }
 
+void CQuoteListView::OnLButtonUp(UINT flags, CPoint point)
+{
+    CQuoteView::OnLButtonUp(flags, point);
+    if (m_dragFrom >= 0) {
+        m_dragFrom = -1;
+        ::ReleaseCapture();
+        const CRect bar = GetBarRect();
+        InvalidateRect(&bar, FALSE);
+    }
+}
+
 void CQuoteListView::OnLButtonDblClk(UINT flags, CPoint point)
 {
     const int row = RowAt(point);
@@ -513,13 +643,18 @@ void CQuoteListView::OnLButtonDblClk(UINT flags, CPoint point)
 BOOL CQuoteListView::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
     const int notches = delta / kWheelNotch;
-    ScrollTo(m_top - notches * kWheelRows);
+    if (flags & MK_SHIFT)
+        ScrollColumns(-notches * kWheelColumns);
+    else
+        ScrollTo(m_top - notches * kWheelRows);
     return TRUE;
 }
 
 void CQuoteListView::OnMouseMove(UINT flags, CPoint point)
 {
     CQuoteView::OnMouseMove(flags, point);
+    if (m_dragFrom >= 0 && (flags & MK_LBUTTON))
+        DragThumb(point.x - m_dragFrom);
     if (point.x != m_mouse.x || point.y != m_mouse.y) {
         m_mouse = point;
         if (RowAt(point) != m_tipRow)
@@ -531,7 +666,8 @@ void CQuoteListView::OnMouseMove(UINT flags, CPoint point)
 void CQuoteListView::OnTipsTimer()
 {
     m_tipRow = RowAt(m_mouse);
-    if (m_tipRow < 0 || m_mouse.x >= m_columns.Left(2))
+    const int column = m_columns.ColumnAt(m_mouse.x);
+    if (m_tipRow < 0 || column < 0 || !CQuoteColumns::IsText(size_t(column)))
         return;
     const CStock& stock = m_stocks[size_t(m_tipRow)];
     CPoint at(m_mouse.x + CQuoteColumns::Padding() * 2, m_mouse.y + RowHeight());
@@ -546,32 +682,99 @@ void CQuoteListView::OnDraw(CDC& dc)
     DrawList(dc, client);
 }
 
+void CQuoteListView::OnPaint()
+{
+    CPaintDC dc(this);
+    if (m_columns.FontChanged()) {
+        // A new font size: other rows fit, measured again, all of it drawn.
+        CancelLive();
+        Resubscribe();
+        Invalidate(FALSE);
+    }
+    // The window keeps what it showed: only the invalid part is drawn, on
+    // the scheme's background.
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(dc.m_ps.rcPaint, CStyle::GetColor(kDefaultGroup, kBackgroundItem));
+    CFont* font = CStyle::GetFont(kDefaultGroup, kTextItem);
+    CFont* oldFont = font ? dc.SelectObject(font) : nullptr;
+    DrawList(dc, client);
+    if (oldFont)
+        dc.SelectObject(oldFont);
+}
+
+CRect CQuoteListView::GetBarRect() const
+{
+    const int height = BarHeight();
+    if (!height || !GetSafeHwnd())
+        return CRect();
+    CRect client;
+    GetClientRect(&client);
+    // Under the last whole row.
+    const int top = (GetVisibleRows() + 1) * RowHeight();
+    return CRect(client.left + m_columns.FixedWidth(), top, client.right, top + height);
+}
+
+CRect CQuoteListView::GetThumbRect() const
+{
+    return ThumbIn(GetBarRect(), m_columns);
+}
+
+void CQuoteListView::ScrollColumns(int columns)
+{
+    if (!m_columns.Scroll(columns))
+        return;
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CQuoteListView::DragThumb(int x)
+{
+    const CRect bar = GetBarRect();
+    const int room = bar.Width() - GetThumbRect().Width();
+    if (room <= 0)
+        return;
+    const int offset = (std::clamp(x, bar.left, bar.left + room) - bar.left) * m_columns.MaxOffset() / room;
+    if (m_columns.ScrollToOffset(offset))
+        Invalidate(FALSE);
+}
+
 void CQuoteListView::DrawList(CDC& dc, const RECT& area)
 {
     const CRect whole(area);
     if (m_columns.RowHeight() == 0)
         m_columns.Fit({});   // a list drawn before it has a window
-    const int before = m_columns.RowHeight();
-    const int end = std::min(int(m_stocks.size()), m_top + std::max(0, whole.Height() / RowHeight() - 1));
-    m_columns.Fit(std::vector<CStock>(m_stocks.begin() + std::min(m_top, end), m_stocks.begin() + end));
-    if (m_columns.RowHeight() != before)
-        Resubscribe();   // a new font: other rows fit
+    m_columns.Place(whole.Width());
     const int height = RowHeight();
     const int padding = CQuoteColumns::Padding();
     const std::vector<STKFIELD_TYPE>& columns = m_columns.Fields();
     dc.SetBkMode(TRANSPARENT);
+    // Each shown column's cell in a row, unless the context's clip misses it.
+    auto eachCell = [&](int top, const std::function<void(size_t column, CRect& cell)>& draw) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int x = m_columns.X(c);
+            if (x < 0)
+                continue;
+            CRect cell(whole.left + x + padding, top, whole.left + x + m_columns.Width(c) - padding, top + height);
+            if (cell.left >= whole.right)
+                break;
+            if (dc.RectVisible(CRect(cell.left - padding, top, cell.right + padding, cell.bottom)))
+                draw(c, cell);
+        }
+    };
+    // Where the shown columns end.
+    const size_t last = columns.size() - 1;
+    const int end = std::min<int>(whole.right, whole.left + m_columns.X(last) + m_columns.Width(last));
 
     // The heading; a ranked column carries its direction.
-    dc.SetTextColor(CStyle::GetColor(kHeadGroup, kHeadTextItem));
-    int x = whole.left;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const int width = m_columns.Width(c);
-        CRect cell(x + padding, whole.top, x + width - padding, whole.top + height);
-        std::string name = CStock::GetFieldName(columns[c]);
-        if (m_ranking.IsOn() && m_ranking.GetField() == columns[c])
-            name = (m_ranking.IsDescending() ? kDescendingMark : kAscendingMark) + name;
-        dc.DrawText(name, &cell, (CQuoteColumns::IsText(c) ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
-        x += width;
+    if (dc.RectVisible(CRect(whole.left, whole.top, whole.right, whole.top + height))) {
+        dc.SetTextColor(CStyle::GetColor(kHeadGroup, kHeadTextItem));
+        eachCell(whole.top, [&](size_t c, CRect& cell) {
+            std::string name = CStock::GetFieldName(columns[c]);
+            if (m_ranking.IsOn() && m_ranking.GetField() == columns[c])
+                name = (m_ranking.IsDescending() ? kDescendingMark : kAscendingMark) + name;
+            dc.DrawText(name, &cell, (CQuoteColumns::IsText(c) ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
+        });
     }
     CPen headPen(PS_SOLID, 1, CStyle::GetColor(kHeadGroup, kHeadLineItem));
     CPen* oldPen = dc.SelectObject(&headPen);
@@ -580,32 +783,48 @@ void CQuoteListView::DrawList(CDC& dc, const RECT& area)
 
     CPen rowPen(PS_SOLID, 1, CStyle::GetColor(kListGroup, kRowLineItem));
     CPen selectedPen(PS_SOLID, 1, CStyle::GetColor(kDefaultGroup, kSelectedItem));
-    const int rows = std::max(0, whole.Height() / height - 1);
+    const int rows = std::max(0, (whole.Height() - BarHeight()) / height - 1);
     COLORREF colour = 0;
     for (int r = 0; r < rows && m_top + r < int(m_stocks.size()); ++r) {
-        const CStock& stock = m_stocks[size_t(m_top + r)];
         const int top = whole.top + (r + 1) * height;
-        x = whole.left;
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const int width = m_columns.Width(c);
+        if (!dc.RectVisible(CRect(whole.left, top, whole.right, top + height)))
+            continue;
+        const CStock& stock = m_stocks[size_t(m_top + r)];
+        eachCell(top, [&](size_t c, CRect& cell) {
             const std::string text = CQuoteColumns::CellText(stock, columns[c], &colour);
             dc.SetTextColor(colour);
-            CRect cell(x + padding, top, x + width - padding, top + height);
             dc.DrawText(text, &cell,
                         (CQuoteColumns::IsText(c) ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-            x += width;
-        }
+        });
         dc.SelectObject(&rowPen);
         dc.MoveTo(whole.left, top + height - 1);
         dc.LineTo(whole.right, top + height - 1);
         if (m_top + r == m_selected) {
             dc.SelectObject(&selectedPen);
             dc.MoveTo(whole.left, top);
-            dc.LineTo(x - 1, top);
-            dc.LineTo(x - 1, top + height - 1);
+            dc.LineTo(end - 1, top);
+            dc.LineTo(end - 1, top + height - 1);
             dc.LineTo(whole.left, top + height - 1);
             dc.LineTo(whole.left, top);
         }
     }
     dc.SelectObject(oldPen);
+
+    // The sideways bar: its track under the scrolled columns, the thumb in
+    // the scheme's scroll bar colours (lit while it is dragged).
+    if (const int barHeight = BarHeight()) {
+        const int top = whole.top + (rows + 1) * height;
+        const CRect bar(whole.left + m_columns.FixedWidth(), top, whole.right, top + barHeight);
+        if (dc.RectVisible(bar)) {
+            dc.FillSolidRect(bar, CStyle::GetColor(kBarGroup, kBarTrackItem));
+            CPen trackPen(PS_SOLID, 1, CStyle::GetColor(kHeadGroup, kHeadLineItem));
+            dc.SelectObject(&trackPen);
+            dc.MoveTo(bar.left, bar.top);
+            dc.LineTo(bar.right, bar.top);
+            dc.SelectObject(oldPen);
+            CRect thumb = ThumbIn(bar, m_columns);
+            thumb.DeflateRect(0, 2, 0, 1);
+            dc.FillSolidRect(thumb, CStyle::GetColor(kBarGroup, m_dragFrom >= 0 ? kBarDraggedItem : kBarThumbItem));
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "outside/lumeth/QuoteColumns.h"
 #include "outside/lumeth/QuoteRanking.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@
 // catalogue's texts and colours, each column as wide as its texts in the
 // scheme's font. Only the rows in view follow the live reports, through one
 // now request that is replaced whenever they change and cancelled while the
-// list is hidden. A click on a column's heading ranks the category by that
+// list is hidden. A live notice repaints only the cells whose text or
+// colour it changed; the columns are measured when other rows come into
+// view, or for a changed text, never at a paint. Columns wider than the
+// list scroll sideways (Left and Right, the wheel with Shift, or the bar
+// under the rows), the code and the name staying at the left. A click on a column's heading ranks the category by that
 // field through the quote server's now-field answer (highest first, then
 // lowest first, then the category's own order), asked again every few
 // seconds while shown. The list shown is the quote area's security set.
@@ -59,22 +64,52 @@ public:
     int RowAt(CPoint point) const;
     // Whether ranking requests are in flight.
     bool IsRanking() const { return !m_rankIds.empty(); }
-    // Heading and the rows in view, into any context.
+    // Heading, the rows in view and the sideways bar, into any context:
+    // only what meets its clip.
     void DrawList(CDC& dc, const RECT& area);
+    // The sideways scroll bar under the rows; empty while every column fits.
+    CRect GetBarRect() const;
+    CRect GetThumbRect() const;
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnShowWindow(BOOL show, UINT status) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnPaint() override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnTimer(UINT_PTR id) override;
 
 private:
+    // A cell as the list last showed it.
+    struct TShownCell {
+        std::string text;
+        COLORREF colour = 0;
+        bool operator==(const TShownCell&) const = default;
+    };
+    struct TShownRow {
+        CStock stock;
+        std::vector<TShownCell> cells;
+    };
+
     int RowHeight() const;
+    int BarHeight() const;
+    std::vector<CStock> RowsInView() const;
+    // Takes the rows now in view as shown and fits the columns to them;
+    // true when a width changed.
+    bool TakeRowsInView(const std::vector<CStock>& rows);
+    // A live notice: the cells it changed are painted again (all of the
+    // list when a column had to widen).
+    void OnLive(const std::set<CStock>& changed);
+    TShownCell CellOf(const CStock& stock, size_t column) const;
+    // A cell of a row in view (0: the first row under the heading).
+    CRect CellRect(int row, size_t column) const;
+    void ScrollColumns(int columns);
+    void DragThumb(int x);
     void ScrollTo(int top);
     void Select(int row);
     void OpenChart(int row);
@@ -110,4 +145,6 @@ private:
     std::vector<int> m_rankIds;   // ranking requests in flight
     std::string m_listName;          // a list of its own: its name
     std::vector<CStock> m_list;      // and its securities
+    std::vector<TShownRow> m_shown;  // the rows in view as last shown
+    int m_dragFrom = -1;             // the thumb's grip while it is dragged
 };

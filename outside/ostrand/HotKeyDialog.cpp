@@ -4,11 +4,13 @@
 #include "engine/Command.h"
 #include "engine/Market.h"
 #include "outside/ostrand/OstrandTemplates.h"
+#include "platform/core/Str.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/DialogTemplates.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/ListBox.h"
 
+#include <algorithm>
 #include <cctype>
 
 using namespace ostrand;
@@ -18,21 +20,33 @@ namespace {
 const char* const kPickedTopic = "键盘切换品种";
 const char* const kPickCommand = "键盘精灵切换品种";
 const char* const kPickRoute = "行情.键盘精灵切换品种";
-// The longest text worth typing: codes and initials are short.
+// The longest text worth typing: codes, initials and names are short.
 constexpr size_t kMaxInput = 32;
 
 std::string Upper(std::string text)
 {
-    // Only ASCII letters change; GBK bytes are all above 0x7F.
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
+    // Only ASCII letters change, character by character: a trail byte of a
+    // double-byte character is never taken for a letter.
+    return core::str::MakeUpper(text);
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Text with a double-byte character is a name's, as an input method
+// composes it; letters and digits alone are a code's or initials'.
+bool IsNameText(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// A name holds the text from one of its characters on: 招商 finds 招商银行,
+// and a character whose bytes straddle two of the name's never does.
+bool NameHolds(const std::string& name, const std::string& wanted)
+{
+    return core::str::Find(Upper(name), wanted) >= 0;
 }
 
 }
@@ -92,6 +106,7 @@ std::vector<CStock> CHotKeyDialog::FindStocks(const std::string& text, size_t li
     const std::string wanted = Upper(text);
     if (wanted.empty())
         return found;
+    const bool byName = IsNameText(wanted);
     std::vector<CMarket> markets;
     CMarket::GetMarketList(markets);
     std::vector<CStock> stocks;
@@ -101,7 +116,8 @@ std::vector<CStock> CHotKeyDialog::FindStocks(const std::string& text, size_t li
         for (const CStock& stock : stocks) {
             if (found.size() >= limit)
                 return found;
-            if (StartsWith(Upper(stock.GetCode()), wanted) || StartsWith(Upper(stock.GetPyjc()), wanted))
+            if (StartsWith(Upper(stock.GetCode()), wanted) || StartsWith(Upper(stock.GetPyjc()), wanted)
+                || (byName && NameHolds(stock.GetName(), wanted)))
                 found.push_back(stock);
         }
     }

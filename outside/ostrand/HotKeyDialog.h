@@ -33,7 +33,10 @@ public:
     void Hide();
 
     // Up to `limit` securities of every loaded market whose code or pinyin
-    // initials begin with the text, without regard to case.
+    // initials begin with the text, without regard to the case of ASCII
+    // letters, or, for text with Chinese characters (as an input method
+    // composes it), whose name holds it: 招商 finds 招商银行. The text is
+    // GBK: names are searched character by character.
     static std::vector<CStock> FindStocks(const std::string& text, size_t limit);
 
 protected:

@@ -760,6 +760,12 @@ int CDC::GetClipBox(RECT* rect) const
     return RegionKind(region);
 }
 
+BOOL CDC::RectVisible(const RECT& rect) const
+{
+    const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    return !area.isEmpty() && EffectiveClip(*m_state).intersects(area.translated(m_state->origin));
+}
+
 int CDC::SaveDC()
 {
     auto saved = std::make_shared<DCState::Saved>();

@@ -103,6 +103,9 @@ public:
     int ExcludeClipRect(const RECT& rect) { return ExcludeClipRect(rect.left, rect.top, rect.right, rect.bottom); }
     int SelectClipRgn(std::nullptr_t);
     int GetClipBox(RECT* rect) const;
+    // Whether any of the rectangle is inside the clip: a paint of part of a
+    // window draws only what meets it.
+    BOOL RectVisible(const RECT& rect) const;
 
     int SaveDC();
     BOOL RestoreDC(int saved);

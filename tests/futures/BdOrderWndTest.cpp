@@ -498,6 +498,36 @@ TEST_F(BdOrderWndTest, OneQuoteSubscriptionPerTicketAndQuotesMoveTheButtons)
     EXPECT_TRUE(quotes.pending.empty());
 }
 
+// A typed price shows on the buttons as the order would carry it, or not at
+// all when the send would refuse it: never rounded to the contract's digits.
+TEST_F(BdOrderWndTest, ButtonsShowATypedPriceOnlyAsItWouldBeSent)
+{
+    struct Case {
+        const char* contract;
+        const char* typed;
+        const char* shown;
+    } const cases[] = {
+        {"CL2001", "3515", "3515.000"},
+        {"CL2001", " 3515.1250 ", "3515.125"},
+        {"CL2001", "3515.1255", ""}, // more digits than CL's three
+        {"HSI1906", "25000.5", ""},  // the index has none
+        {"HSI1906", "25000", "25000"},
+        {"CL2001", "abc", ""},
+        {"CL2001", "-3", ""},
+    };
+    Quote(kCme, "CL01", 3515, 3510, 3520);
+    Quote(kHk, "HSI06", 25000, 24999, 25001);
+    auto ticket = Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Choose(*ticket, c.contract);
+        TypePrice(*ticket, c.typed);
+        ticket->SendMessage(CPriceComboEx::kPriceTypedMessage, IDC_TICKET_PRICE, 0);
+        EXPECT_EQ(ticket->GetButtonPrice(true), c.shown);
+        EXPECT_EQ(ticket->GetButtonPrice(false), c.shown);
+    }
+}
+
 TEST_F(BdOrderWndTest, QuoteSideClickSetsThePickerWithTheFuturesYear)
 {
     auto ticket = Make();

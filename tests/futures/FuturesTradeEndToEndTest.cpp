@@ -287,6 +287,42 @@ TEST_F(FuturesTradeEndToEnd, BuySeeTheRowsCancelARestingOrderAndCloseEverything)
     ExpectDealsAndNoRefusal(2);
 }
 
+// Resting opens take margin: the quick ticket's 可开 drops while two rest,
+// and once 全部撤单 has cancelled them it shows what it showed before, with
+// no second 查可开.
+TEST_F(FuturesTradeEndToEnd, AfterCancelAllTheQuickTicketCanOpenWhatItCouldBefore)
+{
+    const peers::FuturesContract* contract = PrepareCrude();
+    ASSERT_TRUE(contract);
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->IsRefreshBusy(); }));
+    CJyFuturesQueryOrderWnd& orders = TradePage()->Orders();
+    CJyFuturesSdOrderWnd& ticket = TradePage()->Container().Quick();
+    auto* picker = static_cast<CFutureComboEx*>(CTestHooks::FindControl(&ticket, IDC_TICKET_PICKER));
+    ASSERT_TRUE(RunUntil([&] { return picker->GetCount() > 0; }));
+    picker->SetFutureCode(contract->Listed());
+    // "可开<=%d  可平 %d": the openable lots, -1 before an answer.
+    auto openable = [&] {
+        const std::string text = CTestHooks::GetText(CTestHooks::FindControl(&ticket, IDC_TICKET_BUY_QTY));
+        const std::string head = "可开<=";
+        return text.rfind(head, 0) == 0 ? std::atoi(text.c_str() + head.size()) : -1;
+    };
+    CTestHooks::Click(CTestHooks::FindControl(&ticket, IDC_TICKET_MAXQTY));   // 查可开
+    ASSERT_TRUE(RunUntil([&] { return openable() > 2; }));
+    const int before = openable();
+
+    QuickBuy(contract->Price(bid * 0.5));
+    ASSERT_TRUE(RunUntil([&] { return orders.Shown().size() == 1; }));
+    QuickBuy(contract->Price(bid * 0.5));
+    ASSERT_TRUE(RunUntil([&] { return orders.Shown().size() == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return openable() >= 0 && openable() < before; })) << openable();
+
+    CTestHooks::QueueMessageBoxAnswer(IDYES);
+    CTestHooks::Click(CTestHooks::FindControl(&orders, TFlavour::Futures().lists.orderIds[eOrdCancelAll]));
+    ASSERT_TRUE(RunUntil([&] { return orders.Shown().empty(); }));
+    EXPECT_TRUE(RunUntil([&] { return openable() == before; })) << openable() << " " << before;
+}
+
 // A page change builds new tickets: the quick ticket of the deals page and
 // of the trade page built again keep the contract the trader chose, priced,
 // and a buy from there goes for it without choosing it again.

@@ -131,7 +131,7 @@ TEST_F(FuturesViewTest, SettingsDialogKeepsThePageAndItsShowHoldGatesTheLines)
     }
 }
 
-TEST_F(FuturesViewTest, HoldAndStopLossLinesFromTheCache)
+TEST_F(FuturesViewTest, HoldAndStopLossLinesFromTheCacheWhileTheStoredSettingShowsThem)
 {
     account.SetData("futures_hold",
                     R"({"errno":"0","body":{"list":[)"
@@ -151,6 +151,20 @@ TEST_F(FuturesViewTest, HoldAndStopLossLinesFromTheCache)
     EXPECT_EQ(stops.m_params, (Lines {"CL1906|S|58|65|2"}));
     // The rebuild told the page: everything changed.
     EXPECT_EQ(PageReceived(v).back(), "刷新通知@=15");
+
+    // 持仓线是否显示 stored as 否 by an earlier run holds from the start:
+    // no lines, though the parameters dialog was never confirmed.
+    view.reset();
+    CXMLFile config(CSystem::GetConfigDir() + "TradeConfig.xml", 1);
+    config.SetKey(0, "持仓线是否显示", "交易界面", "ShowHold");
+    ASSERT_EQ(config.SaveFile(), 1);
+    CFuturesView& restarted = Start();
+    restarted.RefreshCache();
+    for (const char* word : {"取持仓", "取止损止盈"}) {
+        CCommand ask(word, CCmdVal(), "");
+        EXPECT_EQ(SendFromParent(ask), 1);
+        EXPECT_TRUE(ask.m_params.empty()) << word;
+    }
 }
 
 TEST_F(FuturesViewTest, APageThatAsksForASwitchIsNotDeletedUnderItsOwnHandler)

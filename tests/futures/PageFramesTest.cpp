@@ -18,6 +18,9 @@
 #include "trade/futures/ViewTemplates.h"
 #include "trade/futures/condition/JyHalvaneConditionWnd.h"
 
+#include <functional>
+#include <utility>
+
 using namespace futures;
 
 namespace {
@@ -29,6 +32,11 @@ protected:
     void SetUp() override
     {
         ListWindowsFixture::SetUp();
+        LoadSample();
+    }
+    // One position, order, deal and conditional order of CL2701.
+    void LoadSample()
+    {
         CHalvaneCache& cache = Cache();
         cache.Reset();
         cache.LoadHolds(List({R"({"CommodityNo":"CL","ContractNo":"2701","Direct":"B","TradeVol":"1","TradePrice":"60"})"}));
@@ -225,51 +233,73 @@ TEST_F(PageFramesTest, TheCfdViewBuildsItsFramesWithItsOwnWindows)
     Flush();
 }
 
-// A fill changes what the tickets can close, and so does a close order
-// placed or ended (its lots frozen or given back, as after 全部撤单): a deal
-// of the quick ticket's contract, or a change of its positions' lots, heard
-// through the trade page, asks its lots again; a notice without one, or
-// another contract's, asks nothing.
-TEST_F(PageFramesTest, ADealOrAPositionChangeOfTheTicketsContractAsksItsLotsAgain)
+// What the tickets can open and close moves with the account's deals,
+// orders and positions, on every page that shows them: a deal of the quick
+// ticket's contract (可平 after a fill), a change of its positions' lots (a
+// close order placed or ended), and any order placed or ended (margin taken
+// or freed, as when 全部撤单 cancels resting opens) ask its lots again; a
+// notice with nothing new, or another contract's deal or position, asks
+// nothing.
+TEST_F(PageFramesTest, WhatTheTicketsLotsStandOnChangingAsksThemAgain)
 {
-    auto trade = MakeFrame<CJyHalvaneWnd>(TFlavour::Futures());
-    trade->Container().StartUp();
-    AnswerContracts();
-    CWnd& quick = trade->Container().Quick();
-    static_cast<CFutureComboEx*>(CTestHooks::FindControl(&quick, IDC_TICKET_PICKER))->SetFutureCode("CL2701");
-    auto asked = [&] {
-        size_t count = 0;
-        for (CTradeRequest* request : server.pending)
-            if (auto* maxQty = dynamic_cast<CQueryMaxQtyRequest*>(request))
-                count += maxQty->code == "CL2701" ? 1 : 0;
-        return count;
-    };
     const std::string first = R"({"CommodityNo":"CL","ContractNo":"2701","OrderId":"1","MatchNo":"m1"})";
     const std::string fill = R"({"CommodityNo":"CL","ContractNo":"2701","OrderId":"2","MatchNo":"m2"})";
-    const std::string other = R"({"CommodityNo":"NG","ContractNo":"2701","OrderId":"3","MatchNo":"m3"})";
-    Notice(*trade, "4");
-    const size_t before = asked();
-    Cache().LoadMatches(List({first, fill}));
-    Notice(*trade, "4");
-    EXPECT_EQ(asked(), before + 1);
-    Notice(*trade, "4");
-    Notice(*trade, "2");
-    EXPECT_EQ(asked(), before + 1);
-    Cache().LoadMatches(List({first, fill, other}));
-    Notice(*trade, "4");
-    EXPECT_EQ(asked(), before + 1);
-
+    const std::string otherDeal = R"({"CommodityNo":"NG","ContractNo":"2701","OrderId":"3","MatchNo":"m3"})";
     const std::string held = R"({"CommodityNo":"CL","ContractNo":"2701","Direct":"B","TradeVol":"1","FrozenVol":"1"})";
     const std::string freed = R"({"CommodityNo":"CL","ContractNo":"2701","Direct":"B","TradeVol":"1","FrozenVol":"0"})";
     const std::string otherHeld = R"({"CommodityNo":"NG","ContractNo":"2701","Direct":"S","TradeVol":"2"})";
-    Cache().LoadHolds(List({held}));
-    Notice(*trade, "10");
-    EXPECT_EQ(asked(), before + 2);
-    Cache().LoadHolds(List({freed}));
-    Notice(*trade, "10");
-    EXPECT_EQ(asked(), before + 3);
-    Notice(*trade, "8");
-    Cache().LoadHolds(List({freed, otherHeld}));
-    Notice(*trade, "8");
-    EXPECT_EQ(asked(), before + 3);
+    const std::string done = R"({"CommodityNo":"CL","ContractNo":"2701","OrderId":"1","OrderState":"B"})";
+    const auto open = [](const char* id, const char* state) {
+        return std::string(R"({"CommodityNo":"NG","ContractNo":"2701","Direct":"B","Offset":"O","OrderVol":"1",)")
+            + R"("MatchVol":"0","OrderId":")" + id + R"(","OrderState":")" + state + R"("})";
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* flags;
+        bool asks;
+    };
+    const Step steps[] = {
+        {"a deal of the contract", [&] { Cache().LoadMatches(List({first, fill})); }, "4", true},
+        {"the same deals again", [] {}, "4", false},
+        {"no order changed", [] {}, "2", false},
+        {"another contract's deal", [&] { Cache().LoadMatches(List({first, fill, otherDeal})); }, "4", false},
+        {"a close order freezes a lot", [&] { Cache().LoadHolds(List({held})); }, "10", true},
+        {"the close order cancelled", [&] { Cache().LoadHolds(List({freed})); }, "10", true},
+        {"the same positions again", [] {}, "8", false},
+        {"another contract's position", [&] { Cache().LoadHolds(List({freed, otherHeld})); }, "8", false},
+        {"two resting opens of another contract",
+         [&] { Cache().LoadOrders(List({done, open("5", "3"), open("6", "3")})); }, "2", true},
+        {"全部撤单 cancels them", [&] { Cache().LoadOrders(List({done, open("5", "9"), open("6", "9")})); }, "2",
+         true},
+    };
+    const std::pair<const char*, std::function<std::unique_ptr<CJyHalvaneFrame>()>> pages[] = {
+        {"交易", [&] { return MakeFrame<CJyHalvaneWnd>(TFlavour::Futures()); }},
+        {"当日委托", [&] { return MakeFrame<CJyHalvaneOrderWnd>(TFlavour::Futures()); }},
+    };
+    for (const auto& [name, make] : pages) {
+        SCOPED_TRACE(name);
+        LoadSample();
+        auto page = make();
+        page->Container().StartUp();
+        AnswerContracts();
+        CWnd& quick = page->Container().Quick();
+        static_cast<CFutureComboEx*>(CTestHooks::FindControl(&quick, IDC_TICKET_PICKER))->SetFutureCode("CL2701");
+        auto asked = [&] {
+            size_t count = 0;
+            for (CTradeRequest* request : server.pending)
+                if (auto* maxQty = dynamic_cast<CQueryMaxQtyRequest*>(request))
+                    count += maxQty->code == "CL2701" ? 1 : 0;
+            return count;
+        };
+        Notice(*page, "4");
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            const size_t before = asked();
+            step.change();
+            Notice(*page, step.flags);
+            EXPECT_EQ(asked(), before + (step.asks ? 1 : 0));
+        }
+        page->DestroyWindow();
+    }
 }

@@ -241,11 +241,12 @@ TEST_F(HkOrderEntry, KeysSendStepThePriceAndMoveBetweenFields)
     CTestHooks::TypeKey(VK_LEFT);
     CTestHooks::TypeKey(VK_LEFT);
     EXPECT_EQ(Text(W::IDC_PRICE), "400.000");
-    // Down, Up and Enter each move on to the next field, as Tab does.
-    for (UINT key : {VK_DOWN, VK_UP, VK_RETURN}) {
+    // Down, Up and Enter each move on to the next field, as Tab does: the
+    // quantity, past the step, 可买数量 and the unit, which only show.
+    for (UINT key : {VK_TAB, VK_DOWN, VK_UP, VK_RETURN}) {
         entry->Price().SetFocus();
         CTestHooks::TypeKey(key);
-        EXPECT_EQ(Focused(), Item(W::IDC_STEP)) << key;
+        EXPECT_EQ(Focused(), Item(W::IDC_QTY)) << key;
     }
     // The code box keeps its keys for its list.
     Item(W::IDC_CODE)->SetFocus();

@@ -1,10 +1,12 @@
 #include "engine/Command.h"
+#include "engine/Style.h"
 #include "engine/ViewFactory.h"
 #include "outside/formula/FormulaList.h"
 #include "outside/formula/FormulaManagerView.h"
 #include "outside/formula/StockPickerView.h"
 #include "outside/pelliq/KLineChartView.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/qt/DC.h"
 #include "tests/quotemods/QuoteModsEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,40 @@ TEST_F(FormulaTest, ManagerListsTheFormulasTheChartsDraw)
     manager->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(manager->GetSelected(), 1);
     manager->DestroyWindow();
+}
+
+// The panes' lines leave room around their text at every font size: at
+// the large font the text is taller than the scheme's cell height.
+TEST_F(FormulaTest, LinesLeaveRoomForTheirTextAtEveryFontSize)
+{
+    const std::string style = CStyle::GetCurStyleName();
+    const int step = CStyle::GetFontSize();
+    for (int size : {0, 1, 2}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(CStyle::SetStyle(style, unsigned(size), 0) || CStyle::GetFontSize() == size);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(CStyle::GetFont("默认", "文本"));
+        const int text = int(dc.GetTextExtent("字").cy);
+        for (CFormulaPane* pane : {static_cast<CFormulaPane*>(Create<CFormulaManagerView>("公式管理")),
+                                   static_cast<CFormulaPane*>(Create<CStockPickerView>("条件选股"))}) {
+            ASSERT_NE(pane, nullptr);
+            // A line's height: from the first row's top to the second's.
+            int first = -1, second = -1;
+            for (int y = 0; y < 400 && second < 0; ++y) {
+                const int row = pane->RowAt(CPoint(5, y));
+                if (row == 0 && first < 0)
+                    first = y;
+                if (row == 1)
+                    second = y;
+            }
+            ASSERT_GE(first, 0);
+            ASSERT_GT(second, first);
+            EXPECT_GE(second - first, text + CStyle::_DpiAdj(6)) << pane->GetTitle();
+            pane->DestroyWindow();
+        }
+    }
+    CStyle::SetStyle(style, unsigned(step), 0);
 }
 
 TEST(FormulaListTest, MovingAveragesStartAtTheirLength)

@@ -36,7 +36,9 @@ protected:
     CHotKeyDialog spirit;
 };
 
-TEST_F(HotKeyDialogTest, ListsSecuritiesByCodeOrInitials)
+// Letters and digits come one by one from the frame; Chinese text comes
+// composed by the input method, whole.
+TEST_F(HotKeyDialogTest, ListsSecuritiesByCodeInitialsOrName)
 {
     struct Case {
         const char* typed;
@@ -49,11 +51,22 @@ TEST_F(HotKeyDialogTest, ListsSecuritiesByCodeOrInitials)
         {"0000", {"000001", "000001", "000002"}},   // both markets
         {".", {}},
         {"999999", {}},
+        {"招商", {"600036"}},
+        {"万科A", {"000002"}},
+        {"招商银行", {"600036"}},
+        {"银行", {"600000", "600036", "000001"}},
+        {"A", {"AU2606"}},                          // a code's, not 万科A's
+        // Characters whose bytes are the end of one of a name's characters
+        // and the start of the next (招商银行 c9cc|d2f8, 万科A bfc6|41).
+        {"桃", {}},
+        {"艫", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Open();
-        for (const char* p = c.typed; *p; ++p)
+        if (static_cast<unsigned char>(c.typed[0]) >= 0x80)
+            spirit.SetInputText(c.typed);
+        for (const char* p = c.typed; static_cast<unsigned char>(*p) < 0x80 && *p; ++p)
             spirit.SendMessage(WM_CHAR, WPARAM(static_cast<unsigned char>(*p)), 0);
         EXPECT_EQ(spirit.GetInputText(), c.typed);
         EXPECT_EQ(Codes(spirit.GetMatches()), c.codes);

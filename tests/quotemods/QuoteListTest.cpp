@@ -5,9 +5,15 @@
 #include "outside/ostrand/TipsWnd.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/qt/TestHooks.h"
+#include "platform/qt/WidgetBackend.h"
 #include "tests/quotemods/QuoteModsEnvironment.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,6 +145,134 @@ TEST_F(QuoteListTest, ShowsPricesAndAPushedChangeAtTheNextRedraw)
     EXPECT_NE(QImage(QString::fromStdString(before)), QImage(QString::fromStdString(after)));
 }
 
+namespace {
+
+// The regions the list's window is painted in.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(CWnd* window) : m_widget(qtbridge::WidgetBackend::Of(window->GetSafeHwnd())->Widget())
+    {
+        m_widget->installEventFilter(this);
+    }
+    ~PaintWatch() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+    QRegion painted;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+} // namespace
+
+// A push repaints the cells it changed, not the list: the last price of
+// 601318 moves its row's price cells and nothing else is painted.
+TEST_F(QuoteListTest, APushRepaintsOnlyTheCellsItChanged)
+{
+    const CStock pingan(0, "601318");
+    peers::TestQuoteServer& peer = QuoteModsEnvironment::Get().Peer();
+    ASSERT_TRUE(Pump([&] { return Subscribed() == Keys(list->GetStocks()) && pingan.NewPrice() > 0; }));
+    const int row = int(std::find(list->GetStocks().begin(), list->GetStocks().end(), pingan) - list->GetStocks().begin());
+    ASSERT_LT(row, list->GetVisibleRows());
+    PaintWatch watch(list);
+    Pump([] { return false; }, 100);   // what was pending
+    watch.painted = QRegion();
+    const float moved = pingan.NewPrice() + 1.0f;
+    ASSERT_TRUE(Pump([&] {
+        peer.UpdateQuote(0, "601318", [&](peers::PeerQuote& q) { q.last = moved; });
+        peer.PushChanged();
+        return pingan.NewPrice() == moved && !watch.painted.isEmpty();
+    }));
+    Pump([] { return false; }, 100);
+    const CQuoteColumns& columns = list->GetColumns();
+    const int height = columns.RowHeight();
+    const QRect rowBand(0, (row + 1) * height, 800, height);
+    const QRect price(columns.X(2), rowBand.top(), columns.Width(2), height);   // 最新
+    EXPECT_TRUE(watch.painted.contains(price)) << watch.painted.boundingRect().y();
+    EXPECT_TRUE(rowBand.contains(watch.painted.boundingRect())) << watch.painted.boundingRect().y();
+    EXPECT_FALSE(watch.painted.intersects(QRect(0, rowBand.top(), columns.Width(0), height)));   // its code
+}
+
+// Every column can be reached however narrow the list: Right and Left
+// scroll whole columns while the code and the name stay (or, where even
+// they leave no room, scroll with the rest), and so do Shift and the wheel,
+// a click beside the bar's thumb and a drag of it. Where the columns fit
+// there is no bar and nothing scrolls.
+TEST_F(QuoteListTest, EveryColumnCanBeReachedAtAnyWidth)
+{
+    const CQuoteColumns& columns = list->GetColumns();
+    const size_t last = columns.Count() - 1;
+    auto shownWhole = [&](size_t c, int width) {
+        return columns.X(c) >= 0 && columns.X(c) + columns.Width(c) <= width;
+    };
+    for (int width : {420, 160, columns.TotalWidth() + 10}) {
+        SCOPED_TRACE(width);
+        list->MoveWindow(0, 0, width, 400);
+        const bool overflows = columns.TotalWidth() > width;
+        EXPECT_EQ(list->GetBarRect().IsRectEmpty(), !overflows);
+        const size_t fixed = columns.Fixed();
+        EXPECT_EQ(fixed, width >= 400 ? 2u : 0u);
+        std::set<size_t> seen;
+        int presses = 0;
+        for (;;) {
+            for (size_t c = 0; c < columns.Count(); ++c)
+                if (shownWhole(c, width))
+                    seen.insert(c);
+            EXPECT_EQ(columns.X(0), fixed ? 0 : columns.X(0));
+            if (shownWhole(last, width) || presses > int(columns.Count()))
+                break;
+            list->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+            ++presses;
+        }
+        EXPECT_EQ(seen.size(), columns.Count());
+        EXPECT_EQ(presses > 0, overflows);
+        // Further right does nothing; Left goes back to the start.
+        const int offset = columns.Offset();
+        list->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+        EXPECT_EQ(columns.Offset(), offset);
+        for (int i = 0; i < presses; ++i)
+            list->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+        EXPECT_EQ(columns.Offset(), 0);
+        if (!overflows)
+            continue;
+        // The wheel with Shift, and the bar: beside the thumb, and dragged
+        // to the end.
+        list->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, WORD(-120)), 0);
+        EXPECT_GT(columns.Offset(), 0);
+        list->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, WORD(120)), 0);
+        EXPECT_EQ(columns.Offset(), 0);
+        const CRect bar = list->GetBarRect();
+        CRect thumb = list->GetThumbRect();
+        ASSERT_FALSE(thumb.IsRectEmpty());
+        EXPECT_EQ(thumb.left, bar.left);
+        list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.right - 2, bar.CenterPoint().y));
+        list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(bar.right - 2, bar.CenterPoint().y));
+        EXPECT_GT(columns.Offset(), 0);
+        list->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+        thumb = list->GetThumbRect();
+        list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(thumb.left + 2, thumb.CenterPoint().y));
+        list->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(bar.right + 50, thumb.CenterPoint().y));
+        list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(bar.right + 50, thumb.CenterPoint().y));
+        EXPECT_TRUE(shownWhole(last, width));
+        EXPECT_EQ(list->GetThumbRect().right, bar.right);
+        // A click on the heading of a scrolled column ranks by it.
+        list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(columns.X(last) + 3, 3));
+        list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(columns.X(last) + 3, 3));
+        EXPECT_EQ(list->GetRanking().GetField(), columns.Fields()[last]);
+        list->RankBy(0, true);
+        for (int i = 0; i < presses; ++i)
+            list->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    }
+}
+
 TEST_F(QuoteListTest, HidingCancelsTheSubscriptionAndOnlyTheNewListStaysLive)
 {
     ASSERT_TRUE(Pump([&] { return Subscribed() == Keys(list->GetStocks()); }));
@@ -163,7 +297,8 @@ TEST_F(QuoteListTest, HidingCancelsTheSubscriptionAndOnlyTheNewListStaysLive)
 
 TEST_F(QuoteListTest, OnlyTheRowsInViewAreFollowed)
 {
-    list->MoveWindow(0, 0, 800, RowY(2) + 4);   // heading and two rows
+    // Heading and two rows, every column in view.
+    list->MoveWindow(0, 0, std::max(800, list->GetColumns().TotalWidth()), RowY(2) + 4);
     ASSERT_EQ(list->GetVisibleRows(), 2);
     const std::set<Entry> firstTwo = {{0, "000001"}, {0, "600000"}};
     EXPECT_TRUE(Pump([&] { return Subscribed() == firstTwo; }));

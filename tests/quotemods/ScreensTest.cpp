@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,54 @@ TEST_F(Screens, QuoteListRankedAtTheLargeFont)
     // The rows are drawn in the rise and fall colours.
     EXPECT_GT(CountColour(drawn, CStyle::RiseTextColor()) + CountColour(drawn, CStyle::FallTextColor()), 100);
     list->DestroyWindow();
+    CStyle::SetStyle(style, unsigned(step), 0);
+}
+
+// At the large font the columns are wider than a quote area of 1280 px
+// (maximised) or 1024 px (the restored frame): the list shows the bar
+// under its rows, and Right brings every column whole into view, the code
+// and the name staying at the left; the last picture ends with 总金额.
+TEST_F(Screens, QuoteListScrollsSidewaysAtTheLargeFont)
+{
+    const std::string style = CStyle::GetCurStyleName();
+    const int step = CStyle::GetFontSize();
+    CStyle::SetStyle(style, 2, 0);
+    for (int width : {1280, 1024}) {
+        SCOPED_TRACE(width);
+        CCommand contents("设置列表内容", CCmdVal(), "行情报价");
+        contents.m_params = {"Config.xml", "TabPropEx", "深圳证券交易所"};
+        auto* list = dynamic_cast<CQuoteListView*>(CViewFactory::CreateSubView("行情报价", &host, &contents));
+        ASSERT_NE(list, nullptr);
+        list->MoveWindow(0, 0, width, 300);
+        list->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(Pump([&] { return list->GetStocks().front().NewPrice() > 0; }));
+        const CQuoteColumns& columns = list->GetColumns();
+        ASSERT_GT(columns.TotalWidth(), width);
+        const std::string name = "quote-list-large-" + std::to_string(width);
+        QImage drawn = Picture(list, (name + ".png").c_str());
+        // The bar with its thumb at the left, in the scheme's colour.
+        const COLORREF thumb = CStyle::GetColor("滚动条", "普通颜色");
+        EXPECT_GT(CountColour(drawn, thumb, Area(list->GetThumbRect())), list->GetThumbRect().Width());
+        EXPECT_EQ(list->GetThumbRect().left, list->GetBarRect().left);
+
+        std::set<size_t> whole;
+        for (size_t presses = 0; presses <= columns.Count(); ++presses) {
+            for (size_t c = 0; c < columns.Count(); ++c)
+                if (columns.X(c) >= 0 && columns.X(c) + columns.Width(c) <= width)
+                    whole.insert(c);
+            EXPECT_EQ(columns.X(1), columns.Width(0));   // the name stays
+            list->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+        }
+        EXPECT_EQ(whole.size(), columns.Count());
+        drawn = Picture(list, (name + "-right.png").c_str());
+        // 总金额's heading and figures in the last column, the thumb at the
+        // bar's right end.
+        const size_t last = columns.Count() - 1;
+        const QRect amounts(columns.X(last), 0, columns.Width(last), columns.RowHeight() * 4);
+        EXPECT_GT(CountColour(drawn, CStyle::GetColor("列表基类", "标题文本"), amounts), 20);
+        EXPECT_EQ(list->GetThumbRect().right, list->GetBarRect().right);
+        list->DestroyWindow();
+    }
     CStyle::SetStyle(style, unsigned(step), 0);
 }
 

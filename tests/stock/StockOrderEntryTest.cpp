@@ -435,11 +435,13 @@ TEST_F(StockOrderEntryTest, ArrowsStepThePriceAndMoveBetweenFieldsEnterClicksBut
     CTestHooks::TypeKey(VK_LEFT);
     EXPECT_EQ(Text(CJyStockOrderWnd::IDC_PRICE), "388.200");
     EXPECT_EQ(CWnd::GetFocus(), price);
-    // Down, Up and Enter each move on to the next field, as Tab does.
-    for (UINT key : {VK_DOWN, VK_UP, VK_RETURN}) {
+    // Down, Up and Enter each move on to the next field, as Tab does: from
+    // the price to the quantity, past the step, 可买数量 and the unit, which
+    // only show.
+    for (UINT key : {VK_TAB, VK_DOWN, VK_UP, VK_RETURN}) {
         price->SetFocus();
         CTestHooks::TypeKey(key);
-        EXPECT_EQ(CWnd::GetFocus(), Item(CJyStockOrderWnd::IDC_STEP)) << key;
+        EXPECT_EQ(CWnd::GetFocus(), Item(CJyStockOrderWnd::IDC_QTY)) << key;
     }
     // The code box keeps its keys for its list.
     Item(CJyStockOrderWnd::IDC_CODE)->SetFocus();

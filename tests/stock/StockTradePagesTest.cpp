@@ -20,6 +20,7 @@
 #include "trade/stock/StockCache.h"
 #include "trade/stock/StockHoldTable.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,13 +111,24 @@ TEST(StockHoldTable, AvailableQuantitiesAndPriceCells)
     sz.market = "us";
     EXPECT_EQ(CStockHoldTable::Available(sz), 900);
 
-    const auto cells = CStockHoldTable::PriceCells(1000, 350.0, 388.2f, 3);
-    EXPECT_EQ(cells[0], "388.200");
-    EXPECT_EQ(cells[1], "10.91%");
-    EXPECT_EQ(cells[2], "38200.00");
-    EXPECT_EQ(cells[3], "388200.00");
-    EXPECT_EQ(CStockHoldTable::PriceCells(100, 0.0, 7.5f, 2)[1], "0.00%");
-    EXPECT_EQ(CStockHoldTable::PriceCells(100, 1.0, 7.5f, 9999)[0], "7.500000");
+    // 最新价 in the security's digits; the other three from the price
+    // received, whatever the digits shown.
+    struct Case {
+        int qty;
+        double cost;
+        float price;
+        long precision;
+        std::array<std::string, 4> cells; // 最新价, 盈亏比例%, 盈亏, 最新市值
+    } const cases[] = {
+        {1000, 350.0, 388.2f, 3, {"388.200", "10.91%", "38200.00", "388200.00"}},
+        {100000, 0.10, 0.1234f, 2, {"0.12", "23.40%", "2340.00", "12340.00"}}, // finer than its digits
+        {100, 0.0, 7.5f, 2, {"7.50", "0.00%", "750.00", "750.00"}},            // no cost: no ratio
+        {100, 1.0, 7.5f, 9999, {"7.500000", "650.00%", "650.00", "750.00"}},   // digits kept to six
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        EXPECT_EQ(CStockHoldTable::PriceCells(c.qty, c.cost, c.price, c.precision), c.cells);
+    }
 }
 
 namespace {

@@ -70,6 +70,13 @@ void CStockEntryWnd::AddControls(CDialogTemplate& form, const TEntryIds& ids, co
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     constexpr DWORD kCombo = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
     constexpr DWORD kSpin = UDS_ARROWKEYS;
+    // What the entry shows and no one types (the price step, 可买数量, the
+    // unit): Tab passes it by on the way from the price to the quantity.
+    const auto shown = [](UINT id, int x, int y, int cx, int cy) {
+        TDialogItem item = T::EditText(id, x, y, cx, cy, ES_READONLY);
+        item.style &= ~DWORD(WS_TABSTOP);
+        return item;
+    };
     const int y = at.top;
     form.Add(T::CText(kLabel, "证券市场", 5, y + 7, 33, 8))
         .Add(T::ComboBox(ids.market, 42, y + 5, 104, 53, kList))
@@ -78,15 +85,15 @@ void CStockEntryWnd::AddControls(CDialogTemplate& form, const TEntryIds& ids, co
         .Add(T::CText(ids.priceLabel, "买入价格", 5, y + 43, 33, 8))
         .Add(T::EditText(ids.price, 42, y + 40, 45, 14))
         .Add(T::Control(ids.priceSpin, "", UPDOWN_CLASS, kSpin, 87, y + 40, 10, 14))
-        .Add(T::EditText(ids.step, 99, y + 40, 29, 14, ES_READONLY))
+        .Add(shown(ids.step, 99, y + 40, 29, 14))
         .Add(T::LText(ids.currency, "港元", 130, y + 42, at.currencyWidth, 8))
         .Add(T::CText(ids.maxLabel, "可买数量", 5, y + 63, 33, 8))
-        .Add(T::EditText(ids.max, 42, y + 59, 92, 14, ES_READONLY))
+        .Add(shown(ids.max, 42, y + 59, 92, 14))
         .Add(T::LText(kLabel, "股", 135, y + 62, 8, 8))
         .Add(T::CText(ids.qtyLabel, "买入数量", 5, y + 82, 33, 8))
         .Add(T::EditText(ids.qty, 42, y + 78, 45, 14, ES_NUMBER))
         .Add(T::Control(ids.qtySpin, "", UPDOWN_CLASS, kSpin, 87, y + 78, 10, 14))
-        .Add(T::EditText(ids.unit, 99, y + 78, 35, 14, ES_READONLY))
+        .Add(shown(ids.unit, 99, y + 78, 35, 14))
         .Add(T::LText(kLabel, "股", 135, y + 80, 8, 8))
         .Add(T::CText(kLabel, "交易类型", 5, y + 101, 33, 8))
         .Add(T::ComboBox(ids.orderType, 42, y + 98, 104, 80, kList))

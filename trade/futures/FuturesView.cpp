@@ -268,6 +268,9 @@ const char* const kClientNameKey = "client_name";
 
 void CFuturesView::StartUp()
 {
+    // The stored settings hold from the start, not from the first time the
+    // parameters dialog is confirmed.
+    m_showHold = CTradeConfig::Load().showHold ? 1 : 0;
     CTreePageView::StartUp();
     AttachCache();
     m_chain.Start();

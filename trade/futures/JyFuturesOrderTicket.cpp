@@ -290,8 +290,14 @@ void CJyFuturesOrderTicket::ShowPrices()
         ApplyShow(m_show.onQuote);
         return;
     }
-    const std::string typed = FormatPrice(DecimalOr(Text(m_price), 0));
-    SetButtonPrices(typed, typed);
+    // The price the order would carry, or none: a text that is no price,
+    // or has more digits than the contract's, is refused when sent, so the
+    // buttons never show it rounded ("2084.45" is not "2084.4").
+    double typed = 0;
+    std::string written;
+    if (!ReadTypedPrice(Text(m_price), Decimals(), typed, written) || typed <= 0)
+        written.clear();
+    SetButtonPrices(written, written);
 }
 
 void CJyFuturesOrderTicket::RenderButton(CNormalButton& button, const std::string& caption, const std::string& price)
@@ -392,6 +398,8 @@ CJyFuturesOrderTicket::TLots CJyFuturesOrderTicket::LotsOfContract(const std::st
     const CHalvaneCache* cache = CHalvaneCache::Find(CHalvaneCache::GetCacheList(), m_account);
     if (!cache || code.empty())
         return lots;
+    for (const TOrderRecord& order : cache->Orders())
+        lots.orders.push_back(order.OrderId + "|" + order.OrderState + "|" + order.MatchVol);
     for (const TMatchRecord& deal : cache->Matches())
         lots.deals += IsOfContract(deal.CommodityNo, deal.ContractNo, code) ? 1 : 0;
     for (const THoldRecord& hold : cache->RawHolds()) {
@@ -552,7 +560,8 @@ void CJyFuturesOrderTicket::OnResponse(CRequest* request)
 int CJyFuturesOrderTicket::OnCommandEx(void* sender, CCommand* command)
 {
     if (command && command->m_name == kRefreshNotice) {
-        if (IntOr(command->m_value.GetText(), 0) & (CHalvaneCache::eMatches | CHalvaneCache::eHolds))
+        constexpr int kLotsChanges = CHalvaneCache::eOrders | CHalvaneCache::eMatches | CHalvaneCache::eHolds;
+        if (IntOr(command->m_value.GetText(), 0) & kLotsChanges)
             OnLotsChanged();
         return 1;
     }

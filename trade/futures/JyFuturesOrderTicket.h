@@ -204,20 +204,27 @@ protected:
     // Sends the order; its result names the order's contract and price.
     void CommitOrder(TTicketOrder order);
 
-    // What the account's cache says of a contract's lots: its deals, and
-    // the lots held and frozen by close orders on either side.
+    // What the account's cache says that the openable and closable lots
+    // stand on: the contract's deals, the lots held and frozen by close
+    // orders on either side, and every order of the account with its state
+    // and matched lots (an order placed, filled or cancelled anywhere takes
+    // or frees margin).
     struct TLots {
         int deals = 0;
         int held[2] = {0, 0};   // long, short
         int frozen[2] = {0, 0};
+        std::vector<std::string> orders; // "id|state|matched", in the cache's order
         bool operator==(const TLots&) const = default;
     };
 
     // Asks for the openable and closable lots of the ticket's contract.
     void RequestMaxQty();
-    // A deal or a position changed the account's lots: asked again when
-    // those of the ticket's contract changed since the last question (可平
-    // after a fill, or after a close order was placed or ended).
+    // A deal, an order or a position changed: asked again when what the
+    // lots stand on changed since the last question (可平 after a fill, or
+    // after a close order was placed or ended; 可开 after an order was
+    // placed or cancelled, as by 全部撤单). Each question takes what the
+    // cache shows when it goes; a change heard while it is out differs from
+    // that and asks once more, so the last answer counts every change heard.
     void OnLotsChanged();
     TLots LotsOfContract(const std::string& code) const;
     // Whether a record of that commodity and contract is of the ticket's

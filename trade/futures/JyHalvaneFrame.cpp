@@ -2,6 +2,7 @@
 
 #include "engine/Command.h"
 #include "engine/NumberText.h"
+#include "trade/futures/HalvaneCache.h"
 
 namespace futures {
 
@@ -124,6 +125,11 @@ int CJyHalvaneFrame::OnCommandEx(void* sender, CCommand* command)
         }
         return CTradeView::OnCommandEx(sender, command);
     }
+    // The tickets' lots on every page: a fill, an order placed or cancelled
+    // (margin taken or freed) and a close order's frozen lots change them.
+    constexpr int kLotsChanges = CHalvaneCache::eOrders | CHalvaneCache::eMatches | CHalvaneCache::eHolds;
+    if (command->m_name == kRefreshNotice && (Flags(command) & kLotsChanges))
+        To(m_container.get(), command);
     void* const outer = m_sender;
     m_sender = sender;
     const int routed = Route(sender, command);

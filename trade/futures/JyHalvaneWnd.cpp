@@ -64,10 +64,6 @@ int CJyHalvaneWnd::Route(void*, CCommand* command)
             To(orders, command);
         if (flags & CHalvaneCache::eHolds)
             To(positions, command);
-        // A fill changes the lots the tickets can close, and so does a
-        // close order placed or ended (the lots it freezes or gives back).
-        if (flags & (CHalvaneCache::eMatches | CHalvaneCache::eHolds))
-            To(&Container(), command);
         return 1;
     }
     if (name == "刷新止损止盈配置") {

@@ -4,9 +4,9 @@
 #include "engine/NumberText.h"
 #include "outside/brennic/JyDict.h"
 #include "outside/brennic/SortListCtrl.h"
+#include "trade/common/HoldWorth.h"
 #include "trade/hkstock/HkRecords.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace sablon {
@@ -16,8 +16,6 @@ const char* const CHoldQuotes::kNoValue = "--";
 namespace {
 // A divisor at or below this is no divisor: the cell shows "--", never inf or nan.
 constexpr double kTiny = 1e-9;
-// Decimals a price is ever shown with.
-constexpr long kMaxDecimals = 6;
 
 std::string Format(const char* format, double value)
 {
@@ -83,14 +81,10 @@ CStock CHoldQuotes::StockOf(const TRow& hold)
 
 std::vector<std::string> CHoldQuotes::LiveCells(const THoldQuote& row, float price)
 {
-    const long decimals = std::clamp(long(row.stock.GetPrecision()), 0L, kMaxDecimals);
-    char format[16];
-    std::snprintf(format, sizeof format, "%%.%ldlf", decimals);
-    // In double: a large holding's value keeps its cents.
-    const double qty = double(row.qty), value = qty * double(price), profit = (double(price) - double(row.cost)) * qty;
-    const double invested = qty * double(row.cost);
-    return {Format(format, price), Format("%.2f", value), Format("%.2f", profit),
-            invested > kTiny ? Format("%.2f%%", profit / invested * 100) : std::string(kNoValue)};
+    const tradecommon::THoldWorth worth = tradecommon::WorthAt(double(row.qty), row.cost, price);
+    return {tradecommon::LivePriceText(price, long(row.stock.GetPrecision())), Format("%.2f", worth.value),
+            Format("%.2f", worth.profit),
+            worth.invested > kTiny ? Format("%.2f%%", worth.profit / worth.invested * 100) : std::string(kNoValue)};
 }
 
 void CHoldQuotes::Add(const TRow& hold)
@@ -100,7 +94,7 @@ void CHoldQuotes::Add(const TRow& hold)
     row.qty = TotalOf(hold);
     double cost = 0;
     if (hold.size() >= eHoldFields && ReadDecimal(hold[eHoldAvgPrice], cost))
-        row.cost = float(cost);
+        row.cost = cost;
     row.stock = StockOf(hold);
     row.market = hold[eHoldMarket];
     m_rows.push_back(std::move(row));
@@ -146,7 +140,7 @@ double CHoldQuotes::Value(const std::function<double(const std::string& market)>
             continue;
         // The value as its cell shows it, to the cent.
         double value = 0;
-        ReadDecimal(Format("%.2f", double(m_rows[i].qty) * double(last)), value);
+        ReadDecimal(Format("%.2f", tradecommon::WorthAt(double(m_rows[i].qty), m_rows[i].cost, last).value), value);
         sum += value * rateOf(m_rows[i].market);
     }
     return sum;

@@ -18,7 +18,7 @@ namespace sablon {
 // A listed holding; its live price is the feed's row of the same index.
 struct THoldQuote {
     int64_t qty = 0;    // the holding's total quantity
-    float cost = 0;     // AvgPrice
+    double cost = 0;    // AvgPrice
     CStock stock;
     std::string market; // the wire market ("hk", "us", ...), which picks its rate
 };
@@ -42,7 +42,8 @@ public:
     // The holding's security: the quote market of its market's name, its code.
     static CStock StockOf(const TRow& hold);
     // The live cells of a row at a price: 最新价 at the security's
-    // precision, 市值, 浮动盈亏 and 盈亏比例(%).
+    // precision, 市值, 浮动盈亏 and 盈亏比例(%), the figures from the price
+    // received (tradecommon::WorthAt).
     static std::vector<std::string> LiveCells(const THoldQuote& row, float price);
 
     // Drops the rows; the subscription stays until Subscribe replaces it,

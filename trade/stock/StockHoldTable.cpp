@@ -3,11 +3,10 @@
 #include "engine/Market.h"
 #include "outside/brennic/JyDict.h"
 #include "outside/brennic/SortListCtrl.h"
+#include "trade/common/HoldWorth.h"
 #include "trade/common/ListCells.h"
 #include "trade/stock/StockCache.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace mirrel {
@@ -20,9 +19,6 @@ const char* const kUsa = "us";
 const char* const kNoPriceText = "-";
 // Costs not above this give the ratio 0 (no division by nothing).
 constexpr double kLeastCost = 0.000001;
-// Decimals a price may show: a precision outside them is the market
-// database's fault, not a reason for a cell of a thousand digits.
-constexpr long kMostDecimals = 6;
 constexpr size_t kCellRoom = 64;
 } // namespace
 
@@ -56,20 +52,13 @@ std::vector<std::string> CStockHoldTable::Cells(const TStockHoldRecord& hold, co
 
 std::array<std::string, 4> CStockHoldTable::PriceCells(int qty, double cost, float price, long precision)
 {
-    const int decimals = int(std::clamp(precision, 0L, kMostDecimals));
-    const double scale = std::pow(10.0, decimals);
-    const double q = qty;
-    const double c = cost;
-    const double p = std::round(double(price) * scale) / scale;
-    const double costTotal = q * c;
-    const double profit = (p - c) * q;
-    const double ratio = costTotal > kLeastCost ? profit / costTotal * 100 : 0;
-    char text[4][kCellRoom];
-    std::snprintf(text[0], kCellRoom, "%.*f", decimals, p);
-    std::snprintf(text[1], kCellRoom, "%.2f%%", ratio);
-    std::snprintf(text[2], kCellRoom, "%.2f", profit);
-    std::snprintf(text[3], kCellRoom, "%.2f", q * p);
-    return {text[0], text[1], text[2], text[3]};
+    const tradecommon::THoldWorth worth = tradecommon::WorthAt(qty, cost, price);
+    const double ratio = worth.invested > kLeastCost ? worth.profit / worth.invested * 100 : 0;
+    char text[3][kCellRoom];
+    std::snprintf(text[0], kCellRoom, "%.2f%%", ratio);
+    std::snprintf(text[1], kCellRoom, "%.2f", worth.profit);
+    std::snprintf(text[2], kCellRoom, "%.2f", worth.value);
+    return {tradecommon::LivePriceText(price, precision), text[0], text[1], text[2]};
 }
 
 CStock CStockHoldTable::SecurityOf(const std::string& market, const std::string& code)

@@ -52,9 +52,9 @@ public:
     static std::vector<std::string> Cells(const TStockHoldRecord& hold, const std::string& accountId);
     // 可用数量: T1Qty − QtyOnHold, for "hk" and "us" Qty − QtyOnHold.
     static long long Available(const TStockHoldRecord& hold);
-    // 最新价, 盈亏比例%, 盈亏, 最新市值 for a quantity, cost and price. The
-    // sums use the price as shown (rounded to its decimals), so a float
-    // price of 388.2 makes a value of 388200.00, not 388200.01.
+    // 最新价, 盈亏比例%, 盈亏, 最新市值 for a quantity, cost and price: the
+    // figures from the price received, only 最新价 rounded to the
+    // security's digits (tradecommon::WorthAt).
     static std::array<std::string, 4> PriceCells(int qty, double cost, float price, long precision);
     // The security of a holding, from its wire market and code.
     static CStock SecurityOf(const std::string& market, const std::string& code);

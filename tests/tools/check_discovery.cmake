@@ -1,0 +1,22 @@
+# Fails when a suite's GoogleTest discovery may give up sooner than LEAST
+# seconds: reads the timeout from each discovery file CTest includes from
+# TESTS_DIR (cmake -DTESTS_DIR=... -DLEAST=... -P check_discovery.cmake).
+file(GLOB includes "${TESTS_DIR}/*_include.cmake")
+if(NOT includes)
+    message(FATAL_ERROR "no test discovery files under ${TESTS_DIR}")
+endif()
+set(failed "")
+foreach(include IN LISTS includes)
+    file(READ "${include}" text)
+    if(NOT text MATCHES "TEST_DISCOVERY_TIMEOUT \\[==\\[([0-9]+)\\]==\\]")
+        list(APPEND failed "${include}: no discovery timeout")
+    elseif(CMAKE_MATCH_1 LESS LEAST)
+        list(APPEND failed "${include}: ${CMAKE_MATCH_1} s")
+    endif()
+endforeach()
+if(failed)
+    list(JOIN failed "\n" lines)
+    message(FATAL_ERROR "discovery shorter than ${LEAST} s:\n${lines}")
+endif()
+list(LENGTH includes count)
+message(STATUS "${count} suites discover with ${LEAST} s or more")
