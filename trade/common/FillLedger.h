@@ -96,7 +96,8 @@ public:
     // The positions were answered again, after every push heard so far:
     // they hold every fill known, and nothing heard since doubts them.
     void PositionsAnsweredAgain();
-    // Orders whose deals known do not add up to their matched quantity.
+    // The changes open: orders heard of whose deals known do not add up to
+    // their matched quantity.
     size_t OpenChanges() const { return m_open; }
 
 private:
