@@ -16,6 +16,7 @@
 
 using namespace futures;
 using namespace futuresrows;
+using convergence::EFirst;
 using convergence::Figure;
 using convergence::Millionths;
 using convergence::TChange;
@@ -34,6 +35,8 @@ using namespace convergence; // the kinds both books make
 const char kCloseThenOpen[] = "a close beyond the position booked as close then open deals";
 const char kPartialClose[] = "a partial close of a position built from fills at several prices";
 const char kCloseBesideHeld[] = "a close filled at once beside lots another close order holds";
+const char kCloseDealBeforeFirstBesideHeld[] =
+    "a closing deal heard before its order's first push, beside lots another close order holds";
 const char kHeldBack[] = "an order held back: a new state without a fill";
 const char kCloseCancelled[] = "a close order cancelled, its lots given back";
 const char kCondDeleted[] = "a conditional order deleted";
@@ -93,7 +96,7 @@ public:
         m_orders[id] = TOrder {contract, direct, offset, "3", vol, 0, {}};
         if (offset == "C")
             m_positions[{contract, Opposite(direct)}].frozen += vol;
-        return {{2, OrderJson(id)}};
+        return {OrderPush(id)};
     }
 
     // An order refused at once: its one push tells why.
@@ -102,7 +105,7 @@ public:
         const std::string id = "O" + std::to_string(++m_serial);
         m_orders[id] = TOrder {contract, direct, offset, "A", vol, 0, kRefusal};
         Count(kFirstRefused);
-        return {{2, OrderJson(id)}};
+        return {OrderPush(id)};
     }
 
     // Fills `parts` of a working order: its order push at `orderAt` among
@@ -120,9 +123,10 @@ public:
         }
         order.state = order.matched == order.vol ? "B" : "4";
         CountFill(parts);
-        if (orderAt > 0)
-            Count(kDealFirst);
-        deals.insert(deals.begin() + std::ptrdiff_t(std::min(orderAt, deals.size())), {2, OrderJson(id)});
+        orderAt = std::min(orderAt, deals.size());
+        for (size_t i = 0; i < orderAt; ++i)
+            deals[i].lands.push_back(convergence::kDealFirst);
+        deals.insert(deals.begin() + std::ptrdiff_t(orderAt), OrderPush(id));
         return deals;
     }
     // The same with one deal, the order's push first or last.
@@ -135,21 +139,24 @@ public:
     // and what finds none left to close opens. As the test server books it:
     // its first push says it is accepted, then come the deals, the push
     // that says it is filled, and the funds; else its one push already says
-    // it is filled, its deals after it.
+    // it is filled, its deals after it. `first`: that first push comes
+    // after the deals (not as the test server), or is lost (as it).
     TChange PlaceFilled(int contract, const std::string& direct, const std::string& offset, int vol,
-                        std::vector<TPart> parts, bool asTestServer)
+                        std::vector<TPart> parts, bool asTestServer, EFirst first = EFirst::eHeard)
     {
         const std::string id = "O" + std::to_string(++m_serial);
         m_orders[id] = TOrder {contract, direct, offset, "2", vol, 0, {}};
-        const std::string accepted = OrderJson(id);
+        const convergence::TPush accepted = OrderPush(id);
         std::vector<convergence::TPush> pushes;
+        bool besideHeld = false;
         if (offset == "C") {
             const int closing = std::min(vol, Free(contract, Opposite(direct)));
             if (closing < 1) {
                 m_orders.erase(id);
                 return {};
             }
-            if (m_positions[{contract, Opposite(direct)}].frozen > 0)
+            besideHeld = m_positions[{contract, Opposite(direct)}].frozen > 0;
+            if (besideHeld)
                 Count(kCloseBesideHeld);
             const TPart like = parts.front();
             parts = {{closing, like.price, like.numbered, like.second}};
@@ -166,15 +173,26 @@ public:
         }
         order.state = "B";
         CountFill(parts);
+        // Deals heard before the order's first push: a closing one takes
+        // none of the lots another close order holds.
+        if (first != EFirst::eHeard)
+            for (size_t i = 0; i < pushes.size(); ++i) {
+                pushes[i].lands.push_back(convergence::kDealBeforeFirstPush);
+                if (besideHeld && i == 0)
+                    pushes[i].lands.push_back(kCloseDealBeforeFirstBesideHeld);
+            }
         if (asTestServer) {
             Count(kAsTestServer);
-            pushes.insert(pushes.begin(), {2, accepted});
-            pushes.push_back({2, OrderJson(id)});
+            if (first != EFirst::eLost)
+                pushes.insert(pushes.begin(), accepted);
+            pushes.push_back(OrderPush(id));
             pushes.push_back({1, MoneyPush(Figure("%.2f", m_available))});
         } else {
             Count(kFirstFilled);
-            pushes.insert(pushes.begin(), {2, OrderJson(id)});
+            pushes.insert(first == EFirst::eAfterDeals ? pushes.end() : pushes.begin(), OrderPush(id));
         }
+        if (first == EFirst::eLost)
+            pushes.front().lands.push_back(convergence::kFirstPushLost);
         return pushes;
     }
 
@@ -183,7 +201,7 @@ public:
     {
         m_orders[id].state = "5";
         Count(kHeldBack);
-        return {{2, OrderJson(id)}};
+        return {OrderPush(id)};
     }
 
     TChange Cancel(const std::string& id)
@@ -194,7 +212,7 @@ public:
             m_positions[{order.contract, Opposite(order.direct)}].frozen -= order.vol - order.matched;
             Count(kCloseCancelled);
         }
-        return {{2, OrderJson(id)}};
+        return {OrderPush(id)};
     }
 
     TChange AddCondition()
@@ -346,13 +364,20 @@ public:
         case 10: {
             // A close, beyond the position now and then; mostly one beside
             // lots a working close order holds.
-            if (closable && (m_positions[*closable].frozen > 0 || random() % 2 == 0))
+            // Now and then its first push comes after its deals or is lost;
+            // mostly so for a close beside one that works.
+            const bool beside = closable && m_positions[*closable].frozen > 0;
+            const bool asTestServer = random() % 2 == 0;
+            const EFirst first = (beside && random() % 2 == 0) || random() % 3 == 0
+                ? (asTestServer ? EFirst::eLost : EFirst::eAfterDeals)
+                : EFirst::eHeard;
+            if (closable && (beside || random() % 2 == 0))
                 return PlaceFilled(contract, Opposite(closable->second), "C",
                                    Free(closable->first, closable->second) - 1 + int(random() % 3),
-                                   RandomParts(random, 1), random() % 2 == 0);
+                                   RandomParts(random, 1), asTestServer, first);
             const int vol = 1 + int(random() % 3);
-            return PlaceFilled(contract, random() % 2 ? "B" : "S", "O", vol, RandomParts(random, vol),
-                               random() % 2 == 0);
+            return PlaceFilled(contract, random() % 2 ? "B" : "S", "O", vol, RandomParts(random, vol), asTestServer,
+                               first);
         }
         case 11: return AddCondition();
         case 12: {
@@ -445,7 +470,13 @@ private:
         m_deals.push_back(Deal(number, order.direct, offset, part.quantity, id, price, time, kContracts[order.contract]));
         m_dealLines.push_back("deal " + number + " order " + id + " " + offset + " " + std::to_string(part.quantity) + " at "
                               + price);
-        return {3, m_deals.back()};
+        return {3, m_deals.back(), true};
+    }
+
+    // The order's push; a close order's changes the lots it holds.
+    convergence::TPush OrderPush(const std::string& id) const
+    {
+        return {2, OrderJson(id), m_orders.at(id).offset == "C"};
     }
 
     std::string OrderJson(const std::string& id) const
@@ -515,7 +546,8 @@ protected:
     // them; the cache's figures at the end.
     std::vector<std::string> Drive(const TFlavour& flavour, const std::vector<CBook>& books,
                                    const std::vector<TChange>& changes, const std::vector<TRun>& runs,
-                                   std::mt19937& random, convergence::CKinds* kinds = nullptr)
+                                   std::mt19937& random, convergence::CKinds* kinds = nullptr,
+                                   const std::vector<convergence::TAsked>* asked = nullptr)
     {
         MakeCache(flavour);
         static const char* const kWords[] = {"contract", "money", "order", "match", "hold", "cond", "loss"};
@@ -524,7 +556,7 @@ protected:
             [&](size_t step, size_t changed) {
                 account.SetData(flavour.family.Key(kWords[step]), books[changed].Answers()[step]);
             },
-            random, kinds);
+            random, kinds, asked);
         return Figures(*cache);
     }
 
@@ -532,9 +564,21 @@ protected:
     // kind of change and placing made at least once.
     void Converges(const TFlavour& flavour)
     {
-        std::vector<std::string> expected {kSeveralDeals,  kTwoPrices,    kDealFirst,      kNoId,
-                                           kCloseThenOpen, kFirstRefused, kFirstFilled,    kAsTestServer,
-                                           kPartialClose,  kCloseCancelled, kCloseBesideHeld, kHeldBack};
+        std::vector<std::string> expected {kSeveralDeals,
+                                           kTwoPrices,
+                                           kDealFirst,
+                                           kDealBeforeFirstPush,
+                                           kFirstPushLost,
+                                           kNoId,
+                                           kCloseThenOpen,
+                                           kFirstRefused,
+                                           kFirstFilled,
+                                           kAsTestServer,
+                                           kPartialClose,
+                                           kCloseCancelled,
+                                           kCloseBesideHeld,
+                                           kCloseDealBeforeFirstBesideHeld,
+                                           kHeldBack};
         if (flavour.conditionOrders) {
             expected.push_back(kCondDeleted);
             expected.push_back(kLossDeleted);
@@ -634,9 +678,47 @@ TEST_F(CacheConvergenceTest, ReportedCases)
          {[](CBook& b) { return b.Refuse(0, "B", "O", 2); },
           [](CBook& b) { return b.PlaceFilled(0, "B", "O", 2, {{2, 60}}, false); }},
          {{0, true, sevenAnswers(0)}}},
+        // Long 3, a close of 5 booked as the test server books it: the
+        // positions asked again are answered between its deals C 3 and O 2,
+        // and hold all of it: short 2, not 4.
+        {"the positions asked again answered between a close's two deals",
+         {openLong, [](CBook& b) { return b.Fill("O1", 3, 60, true, 0, true); },
+          [](CBook& b) { return b.PlaceFilled(0, "S", "C", 5, {{5, 61}}, true); }},
+         {{0, true, sevenAnswers(0)}},
+         {{5, false}}},
+        // Long 1, then an open of 2 filled by two deals of 1, the positions
+        // asked again answered between them: long 3, not 4.
+        {"the positions asked again answered between an open's two deals",
+         {[](CBook& b) { return b.PlaceFilled(0, "B", "O", 1, {{1, 60}}, true); },
+          [](CBook& b) { return b.PlaceFilled(0, "B", "O", 2, {{1, 60}, {1, 60}}, true); }},
+         {{0, true, sevenAnswers(0)}},
+         {{6, false}}},
+        // The same, the asked answer one change ahead of the pushes: it holds
+        // the open of 2 before any of its pushes come.
+        {"the positions asked again answered ahead of an open's pushes",
+         {[](CBook& b) { return b.PlaceFilled(0, "B", "O", 1, {{1, 60}}, true); },
+          [](CBook& b) { return b.PlaceFilled(0, "B", "O", 2, {{1, 60}, {1, 60}}, true); }},
+         {{0, true, sevenAnswers(0)}},
+         {{4, true}}},
+        // Long 3, a working close of 1, then a close of 2 filled at once, its
+        // deal before its first push, or its first push lost: frozen 1.
+        {"a closing deal before its order's first push, beside a working close",
+         {openLong, [](CBook& b) { return b.Fill("O1", 3, 60, true, 0, true); },
+          [](CBook& b) { return b.NewOrder(0, "S", "C", 1); },
+          [](CBook& b) { return b.PlaceFilled(0, "S", "C", 2, {{2, 61}}, false, EFirst::eAfterDeals); }},
+         {{0, true, sevenAnswers(0)}}},
+        {"a close's first push lost, beside a working close",
+         {openLong, [](CBook& b) { return b.Fill("O1", 3, 60, true, 0, true); },
+          [](CBook& b) { return b.NewOrder(0, "S", "C", 1); },
+          [](CBook& b) { return b.PlaceFilled(0, "S", "C", 2, {{2, 61}}, true, EFirst::eLost); }},
+         {{0, true, sevenAnswers(0)}}},
     };
-    convergence::ExpectCasesConverge(
-        CBook(true), cases, [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
-            return Drive(TFlavour::Futures(), books, changes, runs, random);
-        });
+    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
+        SCOPED_TRACE(flavour->build == TFlavour::eFutures ? "futures" : "CFD");
+        convergence::ExpectCasesConverge(CBook(flavour->cache.holdAmount), cases,
+                                         [&](const auto& books, const auto& changes, const auto& runs,
+                                             std::mt19937& random, const std::vector<convergence::TAsked>* asked) {
+                                             return Drive(*flavour, books, changes, runs, random, nullptr, asked);
+                                         });
+    }
 }

@@ -186,7 +186,9 @@ std::vector<TTickCase> Cases()
          {{{{2, CloseOrder("X1", "1", "2")}, {3, Deal("M1", "S", "C", "2")}, {2, OrderState("X1", "B", "2")}},
            kOrders | kMatches | kHolds, 3}},
          [](const CHalvaneCache& c) { EXPECT_TRUE(c.RawHolds().empty()); }},
-        {"closing deals take frozen volume first", F, "", "", "", Hold("B", 2, 2) + "," + Hold("B", 5, 0), "", "",
+        // The deals of a close order known to hold the frozen lots.
+        {"closing deals take frozen volume first", F, "", CloseOrder("X1", "3", "4", "0"), "",
+         Hold("B", 2, 2) + "," + Hold("B", 5, 0), "", "",
          {{{{3, Deal("M1", "S", "C", "2")}}, kMatches | kHolds, 1},
           {{{3, Deal("M2", "S", "C", "2")}}, kMatches | kHolds, 1}},
          [](const CHalvaneCache& c) {
@@ -203,9 +205,21 @@ std::vector<TTickCase> Cases()
              EXPECT_DOUBLE_EQ(Merged(c, 0).TradePrice, 68.35);
              EXPECT_DOUBLE_EQ(Merged(c, 0).Amount, 68.35);
          }},
-        {"frozen volume never goes below 0", F, "", "", "", Hold("B", 5, 1), "", "",
+        {"frozen volume never goes below 0", F, "", CloseOrder("X1", "3", "4", "0"), "", Hold("B", 5, 1), "", "",
          {{{{3, Deal("M1", "S", "C", "4")}}, kMatches | kHolds, 1}},
          [](const CHalvaneCache& c) { EXPECT_EQ(Volumes(c), (std::vector<std::pair<int, int>> {{1, 0}})); }},
+        // A closing deal of an order not known yet takes none of the lots
+        // another close order holds; its order, once heard of, holds what
+        // it has still to close.
+        {"a closing deal before its order's first push leaves the lots another close holds", F, "", "", "",
+         Hold("B", 4, 1), "", "",
+         {{{{3, Deal("M1", "S", "C", "2")}}, kMatches | kHolds, 1},
+          {{{2, CloseOrder("X1", "4", "3", "2")}}, kOrders | kHolds, 1}},
+         [](const CHalvaneCache& c) { EXPECT_EQ(Volumes(c), (std::vector<std::pair<int, int>> {{2, 2}})); }},
+        {"a closing deal before its filled order's first push leaves the lots another close holds", F, "", "", "",
+         Hold("B", 3, 1), "", "",
+         {{{{3, Deal("M1", "S", "C", "2")}, {2, CloseOrder("X1", "B", "2", "2")}}, kOrders | kMatches | kHolds, 2}},
+         [](const CHalvaneCache& c) { EXPECT_EQ(Volumes(c), (std::vector<std::pair<int, int>> {{1, 1}})); }},
         {"an opening deal moves the average price", F, "", "", "", Hold("B", 2, 0), "", "",
          {{{{3, Deal("M1", "B", "O", "3", "110")}}, kMatches | kHolds, 1}},
          [](const CHalvaneCache& c) {

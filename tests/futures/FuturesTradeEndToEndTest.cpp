@@ -657,6 +657,85 @@ TEST_F(FuturesTradeEndToEnd, APartlyClosedPositionShowsTheLotsLeftAtTheirOwnPric
     EXPECT_DOUBLE_EQ(amount, 68.35);
 }
 
+// The server's pushes leave through a queue of their own, behind its
+// answers: an answer, the refresh's and the positions asked again alike, may
+// hold changes whose pushes all come after it. After fills at three prices,
+// a 刷新, and closes beside a resting close order (the server closes free
+// lots only, not the oldest), the positions, their frozen lots and their
+// price are the server's once it is quiet, without another 刷新.
+TEST_F(FuturesTradeEndToEnd, PushesBehindTheAnswersEndAsTheServersPositions)
+{
+    const peers::FuturesContract* contract = PrepareCrude();
+    ASSERT_TRUE(contract);
+    view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+    ASSERT_TRUE(RunUntil([&] { return !LastBanner().empty() && !view->GetChain().IsRunning(); }));
+    CJyFuturesPositionWnd& positions = TradePage()->Positions();
+    server.SetPushesBehindAnswers(true);
+
+    // Each order's pushes come after the next answer: once the order
+    // before it shows and the cache has asked what it asks, the trader goes
+    // on.
+    size_t placed = 0;
+    const auto settle = [&] {
+        ++placed;
+        ASSERT_TRUE(RunUntil([&] {
+            return view->GetCache()->Orders().size() + 1 >= placed && view->GetCache()->Queue().empty()
+                && !view->GetChain().IsAsking() && !view->GetChain().IsRunning();
+        }));
+    };
+    const auto atMarket = [&](const char* side, const char* offset, int lots, float ask) {
+        MoveQuote(*contract, ask - 0.02f, ask);
+        OrderAtMarket("CL01", side, offset, lots);
+        settle();
+    };
+    atMarket("B", "O", 1, 67.12f);
+    atMarket("B", "O", 1, 68.35f);
+    atMarket("B", "O", 2, 69.02f);
+    // A close far above the market rests, holding the first lot.
+    auto* resting = new CEntrustRequest(TFlavour::Futures());
+    resting->m_account = futuresAccount;
+    resting->action = 0;
+    resting->contract_no = contract->Code();
+    resting->order_mode = "0";
+    resting->order_type = "2";
+    resting->order_price = contract->Price(bid * 2);
+    resting->order_side = "S";
+    resting->order_offset = "C";
+    resting->order_qty = 1;
+    ASSERT_TRUE(Commit(resting));
+    settle();
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    CCommand::SendTo(view.get(), &parent, &refresh);
+    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
+    atMarket("S", "C", 2, 69.52f);
+    atMarket("B", "O", 1, 70.02f);
+    atMarket("S", "C", 1, 70.52f);
+
+    // The server goes quiet; its own rows.
+    server.FlushPushes();
+    int held = 0, frozen = 0;
+    double amount = 0;
+    for (const peers::PeerJson& row : BookRows("Hold")) {
+        ASSERT_EQ(row.Str("Direct"), "B");
+        held += std::stoi(row.Str("TradeVol"));
+        frozen += std::stoi(row.Str("FrozenVol"));
+        amount += std::stoi(row.Str("TradeVol")) * std::stod(row.Str("TradePrice"));
+    }
+    ASSERT_EQ(held, 2);
+    ASSERT_EQ(frozen, 1);
+    EXPECT_TRUE(RunUntil([&] {
+        return server.WaitingPushCount() == 0 && view->GetCache()->Queue().empty() && !view->GetChain().IsAsking()
+            && positions.List().GetItemCount() == 1
+            && positions.List().GetItemText(0, CJyFuturesPositionWnd::eVolume) == std::to_string(held)
+            && positions.List().GetItemText(0, CJyFuturesPositionWnd::eAvailable) == std::to_string(held - frozen);
+    })) << positions.List().GetItemText(0, CJyFuturesPositionWnd::eVolume) << " lots, "
+        << positions.List().GetItemText(0, CJyFuturesPositionWnd::eAvailable) << " free";
+    std::vector<THoldRecord> holds;
+    view->GetCache()->GetHoldList(holds);
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_NEAR(holds[0].TradePrice, amount / held, 1e-6);
+}
+
 // The link drops while a box or dialog of the view is open, and whatever
 // runs in that box's loop takes the view away (the trade area never does
 // while the box is open, but the frame closing might): once the box ends,

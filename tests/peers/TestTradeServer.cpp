@@ -201,9 +201,59 @@ void TestTradeServer::SendPush(uint8_t kind, const std::string& json, const std:
         std::string text = kPushHead + std::string(1, char(kind)) + json;
         for (const auto& [connection, session] : m_sessions)
             if (session.loggedIn && (account.empty() || session.account == account))
-                QueuePacket(connection, text);
+                Push(connection, text);
     }
     Wake();
+}
+
+void TestTradeServer::SetPushesBehindAnswers(bool on)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pushesBehind = on;
+        if (!on)
+            SendWaitingPushes(0);
+    }
+    Wake();
+}
+
+void TestTradeServer::FlushPushes()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        SendWaitingPushes(0);
+    }
+    Wake();
+}
+
+int TestTradeServer::WaitingPushCount() const
+{
+    std::lock_guard lock(m_mutex);
+    size_t count = 0;
+    for (const auto& [connection, waiting] : m_waitingPushes)
+        count += waiting.size();
+    return int(count);
+}
+
+void TestTradeServer::Push(int connection, const std::string& text, int delayMs)
+{
+    if (m_pushesBehind)
+        m_waitingPushes[connection].emplace_back(text, delayMs);
+    else
+        QueuePacket(connection, text, delayMs);
+}
+
+void TestTradeServer::SendWaitingPushes(int connection)
+{
+    for (auto it = m_waitingPushes.begin(); it != m_waitingPushes.end();) {
+        if (connection != 0 && it->first != connection) {
+            ++it;
+            continue;
+        }
+        for (const auto& [text, delayMs] : it->second)
+            QueuePacket(it->first, text, delayMs);
+        it = m_waitingPushes.erase(it);
+    }
 }
 
 void TestTradeServer::PushToAccount(const std::string& prefix, const std::string& account,
@@ -211,7 +261,7 @@ void TestTradeServer::PushToAccount(const std::string& prefix, const std::string
 {
     for (const auto& [connection, session] : m_sessions)
         if (session.loggedIn && session.account == account && session.prefix == prefix)
-            QueuePacket(connection, kPushHead + std::string(1, char(push.kind)) + push.json, delayMs);
+            Push(connection, kPushHead + std::string(1, char(push.kind)) + push.json, delayMs);
 }
 
 void TestTradeServer::RunBooks(void (TradeBook::*step)(std::vector<TradeBook::AccountPush>&))
@@ -323,6 +373,7 @@ void TestTradeServer::OnPacket(int connection, const std::string& body)
 void TestTradeServer::OnClosed(int connection)
 {
     m_sessions.erase(connection);
+    m_waitingPushes.erase(connection);
     m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.connection == connection; }),
                  m_held.end());
     std::erase_if(m_heldBack, [&](const HeldBack& h) { return h.connection == connection; });
@@ -381,8 +432,10 @@ void TestTradeServer::HandleHeartbeat(int connection, const Received& r)
         RecordError("heartbeat body not as expected: " + r.body);
     else if (!session.loggedIn || json.Str("session_id") != session.sessionId)
         RecordError("heartbeat with session id \"" + json.Str("session_id") + "\"");
-    if (m_answerHeartbeats)
+    if (m_answerHeartbeats) {
         QueuePacket(connection, kHeartbeatEcho);
+        SendWaitingPushes(connection);
+    }
 }
 
 void TestTradeServer::HandleRequest(int connection, const Received& r)
@@ -455,6 +508,9 @@ void TestTradeServer::SendAnswer(int connection, const std::string& text, int de
     if (it->second.outstanding > 0)
         --it->second.outstanding;
     QueuePacket(connection, text, delayMs);
+    // Pushes that waited behind the answers go out after this one; this
+    // answer's wait for the next.
+    SendWaitingPushes(connection);
     // Every connection of the account hears what changed, after the answer.
     const Session asker = it->second;
     for (const TradeBook::Push& p : pushes)

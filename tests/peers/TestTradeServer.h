@@ -90,6 +90,15 @@ public:
 
     // A push to the logged-in connections of the account (empty: all).
     void SendPush(uint8_t kind, const std::string& json, const std::string& account = {});
+    // Pushes behind the answers, as a server whose pushes leave through a
+    // queue of their own: while on, every push (a book's, Tick's, SendPush's)
+    // waits in its connection's own queue and goes out after the next answer
+    // or heartbeat echo the connection gets, so an answer may hold a change
+    // whose pushes all come after it. Turned off, or with FlushPushes(), the
+    // pushes still waiting go out at once.
+    void SetPushesBehindAnswers(bool on);
+    void FlushPushes();
+    int WaitingPushCount() const;
     // The market moved: every book works its orders, fires what the quotes
     // reached and pushes what changed to the accounts' connections. The
     // quote server's Tick() and a test that set a price both call it.
@@ -135,6 +144,11 @@ private:
     TradeBook* BookOf(const std::string& prefix, const std::string& account) const;
     void PushToAccount(const std::string& prefix, const std::string& account, const TradeBook::Push& push,
                        int delayMs = 0);
+    // A push's text to a connection: at once, or into its waiting queue.
+    void Push(int connection, const std::string& text, int delayMs = 0);
+    // The connection's waiting pushes go out (all of them with `connection`
+    // 0).
+    void SendWaitingPushes(int connection);
     void RunBooks(void (TradeBook::*step)(std::vector<TradeBook::AccountPush>&));
     static std::string LinkDropText(int code);
 
@@ -147,6 +161,8 @@ private:
     std::deque<Held> m_held;
     std::set<std::string> m_holdBackWords;
     std::deque<HeldBack> m_heldBack;
+    bool m_pushesBehind = false;
+    std::map<int, std::deque<std::pair<std::string, int>>> m_waitingPushes; // text, delay
     LoginMode m_loginMode = LoginMode::Accept;
     std::string m_refusal;
     std::string m_clientName;

@@ -129,6 +129,37 @@ protected:
         return id;
     }
 
+    // The server's own row of 00700, asked now: quantity, frozen shares and
+    // average price (-1 and 0 when it lists none).
+    struct THolding {
+        int qty = -1, onHold = -1;
+        double average = 0;
+    };
+    THolding BookHolding()
+    {
+        struct Ask : CRequestDelegate {
+            void OnResponse(CRequest*) override { answered = true; }
+            bool answered = false;
+        } ask;
+        auto* query = new AccountQueryRequest(account, "Hold");
+        query->AddRef();
+        ask.CommitRequest(query);
+        THolding holding;
+        EXPECT_TRUE(RunUntil([&] { return ask.answered; }));
+        peers::PeerJson answer;
+        EXPECT_TRUE(peers::PeerJson::Parse(query->m_text, answer)) << query->m_text;
+        query->Release();
+        const peers::PeerJson* body = answer.Find("body");
+        const peers::PeerJson* list = body ? body->Find("list") : nullptr;
+        for (const peers::PeerJson& row : list ? list->items : std::vector<peers::PeerJson>())
+            if (row.Str("StockCode") == "00700") {
+                holding.qty = std::stoi(row.Str("Qty"));
+                holding.onHold = std::stoi(row.Str("QtyOnHold"));
+                holding.average = std::stod(row.Str("AvgPrice"));
+            }
+        return holding;
+    }
+
     Parent parent;
     std::unique_ptr<CMirrelView> view;
 };
@@ -306,25 +337,8 @@ TEST_F(StockTradeEndToEndTest, OrdersHeardBetweenTheRefreshAnswersCountOnce)
     ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
 
     // The book's own figures, and the sell page's holdings list.
-    struct Ask : CRequestDelegate {
-        void OnResponse(CRequest*) override { answered = true; }
-        bool answered = false;
-    } ask;
-    auto* query = new AccountQueryRequest(account, "Hold");
-    query->AddRef();
-    ask.CommitRequest(query);
-    ASSERT_TRUE(RunUntil([&] { return ask.answered; }));
-    peers::PeerJson answer;
-    ASSERT_TRUE(peers::PeerJson::Parse(query->m_text, answer)) << query->m_text;
-    query->Release();
-    int held = -1, onHold = -1;
-    const peers::PeerJson* body = answer.Find("body");
-    const peers::PeerJson* list = body ? body->Find("list") : nullptr;
-    for (const peers::PeerJson& row : list ? list->items : std::vector<peers::PeerJson>())
-        if (row.Str("StockCode") == "00700") {
-            held = std::stoi(row.Str("Qty"));
-            onHold = std::stoi(row.Str("QtyOnHold"));
-        }
+    const THolding book = BookHolding();
+    const int held = book.qty, onHold = book.onHold;
     EXPECT_EQ(onHold, 200);
     ASSERT_TRUE(RunUntil([&] { return view->GetCache()->Queue().empty(); }));
     Switch(CMirrelView::ePageSell);
@@ -335,4 +349,74 @@ TEST_F(StockTradeEndToEndTest, OrdersHeardBetweenTheRefreshAnswersCountOnce)
     const int row = Row(holds, CStockHoldTable::eCode, "00700");
     EXPECT_EQ(holds.GetItemText(row, CStockHoldTable::eQty), std::to_string(held));
     EXPECT_EQ(holds.GetItemText(row, CStockHoldTable::eAvailable), std::to_string(held - onHold));
+}
+
+// The server's pushes leave through a queue of their own, behind its
+// answers: an answer, the refresh's and the holdings asked again alike, may
+// hold orders whose pushes all come after it. After buys at two prices, a
+// resting sell, sells filled at once beside it and a 刷新, the holding's
+// quantity, frozen shares and average price are the server's once it is
+// quiet, without another 刷新.
+TEST_F(StockTradeEndToEndTest, PushesBehindTheAnswersEndAsTheServersHoldings)
+{
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning() && view->GetCache(); }));
+    server.SetPushesBehindAnswers(true);
+    struct Desk : CRequestDelegate {
+        void OnResponse(CRequest* request) override
+        {
+            answers.push_back(static_cast<CTradeRequest*>(request)->m_errno);
+        }
+        std::vector<int> answers;
+    } desk;
+    // Each order's pushes come after the next answer: once the order before
+    // it shows and the cache has asked what it asks, the trader goes on.
+    const size_t listed = view->GetCache()->Orders().size();
+    size_t placed = 0;
+    const auto order = [&](bool buy, int qty, bool rests) {
+        peers::PeerQuote quote;
+        ASSERT_TRUE(quotePeer.ReadQuote('H', "00700", quote));
+        auto* o = new CEntrustRequest;
+        o->m_account = account;
+        o->action = 0;
+        o->trade_type = buy ? 6 : 7; // a limit order
+        o->order_qty = qty;
+        o->order_price = rests ? quote.askPrice[0] * 2 : buy ? quote.askPrice[0] : quote.bidPrice[0];
+        o->stock = CStock('H', "00700");
+        desk.CommitRequest(o);
+        ++placed;
+        ASSERT_TRUE(RunUntil([&] { return desk.answers.size() == placed; }));
+        ASSERT_EQ(desk.answers.back(), 0);
+        ASSERT_TRUE(RunUntil([&] {
+            return view->GetCache()->Orders().size() + 1 >= listed + placed && view->GetCache()->Queue().empty()
+                && !view->GetChain().IsAsking() && !view->GetChain().IsRunning();
+        }));
+    };
+    order(true, 100, false);
+    quotePeer.Tick(1);
+    order(true, 200, false);
+    order(false, 100, true);
+    order(false, 100, false);
+    CCommand refresh("onbuttonclick", CCmdVal("刷新"), "");
+    view->OnCommandEx(&parent, &refresh);
+    ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning(); }));
+    quotePeer.Tick(2);
+    order(true, 100, false);
+    order(false, 200, false);
+
+    // The server goes quiet; its own row.
+    server.FlushPushes();
+    const THolding book = BookHolding();
+    ASSERT_EQ(book.onHold, 100);
+    const auto holding = [&] {
+        for (const TStockHoldRecord& hold : view->GetCache()->MergedHolds())
+            if (hold.code == "00700")
+                return hold;
+        return TStockHoldRecord {};
+    };
+    EXPECT_TRUE(RunUntil([&] {
+        return server.WaitingPushCount() == 0 && view->GetCache()->Queue().empty() && !view->GetChain().IsAsking()
+            && holding().Qty == book.qty && holding().QtyOnHold == book.onHold;
+    })) << holding().Qty << " held, " << holding().QtyOnHold << " frozen";
+    EXPECT_NEAR(holding().AvgPrice, book.average, 1e-6);
 }

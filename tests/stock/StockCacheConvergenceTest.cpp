@@ -19,6 +19,7 @@
 #include <set>
 
 using namespace mirrel;
+using convergence::EFirst;
 using convergence::Figure;
 using convergence::Millionths;
 using convergence::TChange;
@@ -40,6 +41,8 @@ using namespace convergence; // the kinds both books make
 const char kSellAcrossPrices[] = "a sell of a holding bought at several prices";
 const char kSellCancelled[] = "a sell cancelled, its shares given back";
 const char kCancelAsked[] = "a cancel asked: a new status without a fill";
+const char kSellDealBeforeFirstBesideHeld[] =
+    "a sell's deal heard before its order's first push, beside shares another sell holds";
 
 namespace status = wire::stock_order_status;
 
@@ -74,7 +77,7 @@ public:
         m_orders[number] = TOrder {code, side, qty, 0, qty, 0, status::kSent};
         if (side == std::string(kSell))
             m_holdings[kCodes[code]].frozen += qty;
-        return {{2, OrderJson(number)}};
+        return {OrderPush(number)};
     }
 
     // An order refused at once: its one push says so.
@@ -83,7 +86,7 @@ public:
         const std::string number = std::to_string(++m_serial);
         m_orders[number] = TOrder {code, side, qty, 0, 0, 0, status::kRejected};
         Count(kFirstRefused);
-        return {{2, OrderJson(number)}};
+        return {OrderPush(number)};
     }
 
     // Fills `parts` of a working order: its order push at `orderAt` among
@@ -100,9 +103,10 @@ public:
         order.stream += 1;
         order.status = order.outstanding > 0 ? status::kPartFilled : status::kFilled;
         CountFill(parts);
-        if (orderAt > 0)
-            Count(kDealFirst);
-        deals.insert(deals.begin() + std::ptrdiff_t(std::min(orderAt, deals.size())), {2, OrderJson(number)});
+        orderAt = std::min(orderAt, deals.size());
+        for (size_t i = 0; i < orderAt; ++i)
+            deals[i].lands.push_back(convergence::kDealFirst);
+        deals.insert(deals.begin() + std::ptrdiff_t(orderAt), OrderPush(number));
         return deals;
     }
     // The same with one deal, the order's push first or last.
@@ -113,29 +117,47 @@ public:
 
     // An order filled in full at once (a sell of free shares only). As the
     // test server books it: sent, filled, the deals, the funds; else its one
-    // push already says it is filled, its deals after it.
-    TChange PlaceFilled(int code, const char* side, int qty, const std::vector<TPart>& parts, bool asTestServer)
+    // push already says it is filled, its deals after it. `first`: that
+    // first push comes after the deals (not as the test server), or is lost
+    // (as it).
+    TChange PlaceFilled(int code, const char* side, int qty, const std::vector<TPart>& parts, bool asTestServer,
+                        EFirst first = EFirst::eHeard)
     {
         if (side == std::string(kSell) && Free(code) < qty)
             return {};
+        const bool besideHeld = side == std::string(kSell) && m_holdings[kCodes[code]].frozen > 0;
         const std::string number = std::to_string(++m_serial);
         m_orders[number] = TOrder {code, side, qty, 0, qty, 0, status::kSent};
-        const std::string sent = OrderJson(number);
+        const convergence::TPush sent = OrderPush(number);
         std::vector<convergence::TPush> pushes;
         for (const TPart& part : parts)
             pushes.push_back(BookDeal(number, part));
         TOrder& order = m_orders[number];
         order.status = status::kFilled;
         CountFill(parts);
+        // Deals heard before the order's first push: a sell's takes none of
+        // the shares another sell holds. (As the test server books it, the
+        // push that says it is filled comes before them, lost first or not.)
+        if (first == EFirst::eAfterDeals)
+            for (convergence::TPush& deal : pushes) {
+                deal.lands.push_back(convergence::kDealBeforeFirstPush);
+                if (besideHeld)
+                    deal.lands.push_back(kSellDealBeforeFirstBesideHeld);
+            }
         if (asTestServer) {
             Count(kAsTestServer);
             order.stream = 1;
-            pushes.insert(pushes.begin(), {{2, sent}, {2, OrderJson(number)}});
+            // The deals come after the push that says it is filled.
+            pushes.insert(pushes.begin(), OrderPush(number));
+            if (first != EFirst::eLost)
+                pushes.insert(pushes.begin(), sent);
             pushes.push_back({1, MoneyPush()});
         } else {
             Count(kFirstFilled);
-            pushes.insert(pushes.begin(), {2, OrderJson(number)});
+            pushes.insert(first == EFirst::eAfterDeals ? pushes.end() : pushes.begin(), OrderPush(number));
         }
+        if (first == EFirst::eLost)
+            pushes.front().lands.push_back(convergence::kFirstPushLost);
         return pushes;
     }
 
@@ -146,7 +168,7 @@ public:
         order.stream += 1;
         order.status = order.matched > 0 ? status::kPartCancelSent : status::kCancelSent;
         Count(kCancelAsked);
-        return {{2, OrderJson(number)}};
+        return {OrderPush(number)};
     }
 
     TChange Cancel(const std::string& number)
@@ -159,7 +181,7 @@ public:
         order.outstanding = 0;
         order.stream += 1;
         order.status = order.matched > 0 ? status::kPartCancelled : status::kCancelled;
-        return {{2, OrderJson(number)}};
+        return {OrderPush(number)};
     }
 
     // The answers of the chain's steps: funds, orders, deals, holdings.
@@ -203,7 +225,8 @@ public:
             if (order.outstanding > 0)
                 working.push_back(number);
         const int code = int(random() % 2);
-        const bool sells = Free(code) >= kLot && random() % 2 == 0;
+        // Mostly a sell beside one that works.
+        const bool sells = Free(code) >= kLot && (Frozen(code) > 0 || random() % 2 == 0);
         switch (random() % 7) {
         case 0: return Funds(900 + int(random() % 200));
         case 1: {
@@ -230,8 +253,15 @@ public:
         }
         case 5: return Refuse(code, random() % 2 ? kBuy : kSell, kLot * (1 + int(random() % 3)));
         default: {
+            // Now and then its first push comes after its deals or is lost;
+            // mostly so for a sell beside one that works.
             const int qty = sells ? kLot * (1 + int(random() % (Free(code) / kLot))) : kLot * (1 + int(random() % 3));
-            return PlaceFilled(code, sells ? kSell : kBuy, qty, RandomParts(random, qty), random() % 2 == 0);
+            const bool beside = sells && Frozen(code) > 0 && random() % 2 == 0;
+            const bool asTestServer = !beside && random() % 2 == 0;
+            const EFirst first = beside || random() % 3 == 0
+                ? (asTestServer ? EFirst::eLost : EFirst::eAfterDeals)
+                : EFirst::eHeard;
+            return PlaceFilled(code, sells ? kSell : kBuy, qty, RandomParts(random, qty), asTestServer, first);
         }
         }
     }
@@ -267,6 +297,11 @@ private:
         auto held = m_holdings.find(kCodes[code]);
         return held == m_holdings.end() ? 0 : held->second.qty - held->second.frozen;
     }
+    int Frozen(int code) const
+    {
+        auto held = m_holdings.find(kCodes[code]);
+        return held == m_holdings.end() ? 0 : held->second.frozen;
+    }
 
     void Count(const char* kind) { convergence::Count(m_kinds, kind); }
     void CountFill(const std::vector<TPart>& parts) { convergence::CountFill(m_kinds, parts); }
@@ -299,7 +334,13 @@ private:
                                   Text("MatchPrice", Figure("%.3f", part.price))}));
         m_dealLines.push_back("deal " + id + " order " + number + " " + order.side + " " + std::to_string(part.quantity)
                               + " at " + Figure("%.0f", part.price));
-        return {3, m_deals.back()};
+        return {3, m_deals.back(), true};
+    }
+
+    // The order's push; a sell's changes the shares it holds.
+    convergence::TPush OrderPush(const std::string& number) const
+    {
+        return {2, OrderJson(number), m_orders.at(number).side == kSell};
     }
 
     std::string MoneyPush() const
@@ -368,7 +409,8 @@ protected:
     // them; the cache's figures at the end.
     std::vector<std::string> Drive(const std::vector<CBook>& books, const std::vector<TChange>& changes,
                                    const std::vector<TRun>& runs, std::mt19937& random,
-                                   convergence::CKinds* kinds = nullptr)
+                                   convergence::CKinds* kinds = nullptr,
+                                   const std::vector<convergence::TAsked>* asked = nullptr)
     {
         static int serial = 0;
         const CTradeAccount account(CTradeAccount::EType(5), CTradeAccount::ECashType(1),
@@ -377,7 +419,7 @@ protected:
         convergence::Drive(
             *cache, account, changes, runs, kStepRecords,
             [&](size_t step, size_t changed) { account.SetData(kStepKeys[step], books[changed].Answers()[step]); },
-            random, kinds);
+            random, kinds, asked);
         return Figures(*cache);
     }
 
@@ -388,9 +430,10 @@ protected:
 
 TEST_F(StockCacheConvergenceTest, StockCacheEndsAsTheBookWhateverOrderPushesAndAnswersComeIn)
 {
-    std::vector<std::string> expected {kSeveralDeals, kTwoPrices,    kDealFirst,        kNoId,         kFirstRefused,
-                                       kFirstFilled,  kAsTestServer, kSellAcrossPrices, kSellCancelled,
-                                       kCancelAsked};
+    std::vector<std::string> expected {kSeveralDeals,  kTwoPrices,     kDealFirst,        kDealBeforeFirstPush,
+                                       kFirstPushLost, kNoId,          kFirstRefused,     kFirstFilled,
+                                       kAsTestServer,  kSellAcrossPrices, kSellCancelled, kCancelAsked,
+                                       kSellDealBeforeFirstBesideHeld};
     expected.insert(expected.end(), convergence::kPlacings.begin(), convergence::kPlacings.end());
     convergence::CKinds kinds;
     convergence::ExpectEverySeedConverges(
@@ -446,9 +489,32 @@ TEST_F(StockCacheConvergenceTest, ReportedCases)
          {buy300, [](CBook& b) { return b.Fill("1", 300, 10, true, 0, true); },
           [](CBook& b) { return b.NewOrder(0, kSell, 100); }},
          {{3, true, fourAnswers(3), 1u << 3}}},
+        // 100 held, a buy of 200 filled by two deals of 100 before its
+        // order's push, the holdings asked again answered between the deals:
+        // 300 held, not 400.
+        {"the holdings asked again answered between a buy's two deals",
+         {[](CBook& b) { return b.NewOrder(0, kBuy, 100); },
+          [](CBook& b) { return b.Fill("1", 100, 10, true, 0, true); }, [](CBook& b) { return b.NewOrder(0, kBuy, 200); },
+          [](CBook& b) { return b.Fill("3", {{100, 10}, {100, 10}}, 2); }},
+         {{0, true, fourAnswers(0)}},
+         {{5, false}}},
+        // 300 held, a working sell of 100, then a sell of 200 filled at once,
+        // its deal before its first push, or its first push lost: 100
+        // frozen.
+        {"a sell's deal before its order's first push, beside a working sell",
+         {buy300, [](CBook& b) { return b.Fill("1", 300, 10, true, 0, true); },
+          [](CBook& b) { return b.NewOrder(0, kSell, 100); },
+          [](CBook& b) { return b.PlaceFilled(0, kSell, 200, {{200, 11}}, false, EFirst::eAfterDeals); }},
+         {{0, true, fourAnswers(0)}}},
+        {"a sell's first push lost, beside a working sell",
+         {buy300, [](CBook& b) { return b.Fill("1", 300, 10, true, 0, true); },
+          [](CBook& b) { return b.NewOrder(0, kSell, 100); },
+          [](CBook& b) { return b.PlaceFilled(0, kSell, 200, {{200, 11}}, true, EFirst::eLost); }},
+         {{0, true, fourAnswers(0)}}},
     };
-    convergence::ExpectCasesConverge(
-        CBook(), cases, [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random) {
-            return Drive(books, changes, runs, random);
-        });
+    convergence::ExpectCasesConverge(CBook(), cases,
+                                     [&](const auto& books, const auto& changes, const auto& runs, std::mt19937& random,
+                                         const std::vector<convergence::TAsked>* asked) {
+                                         return Drive(books, changes, runs, random, nullptr, asked);
+                                     });
 }

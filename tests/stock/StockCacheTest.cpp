@@ -124,9 +124,15 @@ TEST_F(StockCacheTest, PushSequences)
           {{2, Order("1", "Sell", 0, 300, 100, 2)}}},
          {{200, 0, 0, 0}, {500, 500, 0, 0}}, 2},
         {"a sell deal across two rows",
+         Hold("00700", 100, 0, 100, 0) + "," + Hold("00700", 500, 0, 0, 200),
+         {{{2, Order("1", "Sell", 300, 300, 0, 0)}}, {{3, Deal(1, "Sell", 300)}}},
+         {{300, 0, 0, 0}}, 4 | 8, 1},
+        // Its order not known yet, it takes none of the shares another sell
+        // holds; its own are settled when it is known.
+        {"a sell deal of an order not known yet",
          Hold("00700", 100, 0, 100, 0) + "," + Hold("00700", 500, 200, 0, 200),
          {{{3, Deal(1, "Sell", 300)}}},
-         {{300, 0, 0, 0}}, 4 | 8, 0},
+         {{300, 200, 0, 0}}, 4 | 8, 0},
         {"a row of quantity 0 is skipped",
          Hold("00700", 0, 0) + "," + Hold("00700", 500, 0, 0, 500),
          {{{3, Deal(1, "Sell", 100)}}},
@@ -162,10 +168,11 @@ TEST_F(StockCacheTest, PushSequences)
          {{{2, Order("2", "Sell", 200, 200, 0, 0)}, {2, Order("1", "Sell", 0, 300, 100, 0)}},
           {{3, Deal(1, "Sell", 100)}}},
          {{400, 200, 0, 0}}, 4 | 8, 2},
-        {"an update of an unknown order, other kinds and broken pushes",
+        // An order whose first push was lost is listed from its later one.
+        {"an update of an order not known yet, other kinds and broken pushes",
          Hold("00700", 500, 0),
          {{{2, Order("9", "Sell", 0, 300, 0, 3)}, {7, "{}"}, {8, "{}"}, {9, "{}"}, {1, "{not json"}}},
-         {{500, 0, 0, 0}}, 2, 0},
+         {{500, 0, 0, 0}}, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

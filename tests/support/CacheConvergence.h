@@ -20,18 +20,20 @@
 // answers fall at chosen places among those pushes. Pushes sent while no
 // view listens are kept by the account and replayed at every rebuild.
 //
-// The space the runs cover:
+// Every answer, the runs' and the positions (holdings) the cache asks again
+// alike, lands by one rule:
 // - An answer given between two pushes of one change holds that change: its
 //   later pushes come after the answer that holds them.
 // - An answer may be one change ahead of the pushes (a server whose pushes
 //   leave through a queue of their own): it holds the change after the last
 //   one heard of, whose pushes all come later. Answers never go back: each
 //   holds at least what the one before it held.
-// - When the cache cannot tell whether the positions (holdings) answer holds
-//   what a push did to them, it asks that list again, once; the answer comes
-//   once the pushes of every change the run's answers held are in, between
-//   two changes, and holds what was heard before it. A new run or a new view
-//   drops a question still open.
+// The cache asks the positions again (TakeHoldsToAsk) whenever it likes
+// outside a run; the answer lands at once or a few pushes later, inside a
+// change now and then, ahead of one now and then. A new run or a new view
+// drops a question still open. An ask needs a push that changed the
+// positions after the positions answer before it: per rebuild, the asks are
+// never more than the positions answers such a push followed.
 //
 // The cache is CHalvaneCache or CStockCache: Reload, QueuePush with a place,
 // OnTimer, TakeHoldsToAsk and ReloadHolds.
@@ -43,6 +45,12 @@ constexpr unsigned kSeeds = 300;
 struct TPush {
     int kind = 0;
     std::string json;
+    // It changes the positions (holdings) or their frozen lots in the book:
+    // a deal, a push of a closing order.
+    bool positions = false;
+    // The kinds of placing it makes where a live view hears it (not when
+    // kept unheard and replayed): counted there.
+    std::vector<const char*> lands {};
 };
 
 // One change to the book: the pushes the server sends for it, in order.
@@ -50,7 +58,7 @@ using TChange = std::vector<TPush>;
 
 // How often each kind of change and of placing its pushes was made, over
 // all seeds: a kind the generator never makes fails the test rather than
-// passing it silently.
+// passing it silently. Figures (the asks) are kept beside.
 class CKinds {
 public:
     void Count(const std::string& kind) { ++m_counts[kind]; }
@@ -64,9 +72,22 @@ public:
         for (const std::string& kind : kinds)
             EXPECT_GT(Of(kind), 0u) << "never generated: " << kind;
     }
+    // A figure kept at its largest.
+    void Most(const std::string& figure, size_t value) { m_most[figure] = std::max(m_most[figure], value); }
+    // Every count and figure, a line each.
+    std::string Report() const
+    {
+        std::string text;
+        for (const auto& [kind, count] : m_counts)
+            text += "  " + std::to_string(count) + "  " + kind + "\n";
+        for (const auto& [figure, value] : m_most)
+            text += "  at most " + std::to_string(value) + "  " + figure + "\n";
+        return text;
+    }
 
 private:
     std::map<std::string, size_t> m_counts;
+    std::map<std::string, size_t> m_most;
 };
 
 // Counts `kind` in `kinds`, when there are any.
@@ -88,11 +109,18 @@ struct TDealPart {
 // Kinds of change both books make.
 inline const char kSeveralDeals[] = "a fill reported by several deals";
 inline const char kTwoPrices[] = "an order matched against two resting orders, at two prices";
-inline const char kDealFirst[] = "a deal pushed before its order's push";
 inline const char kNoId[] = "a deal without an id";
 inline const char kFirstRefused[] = "a first push already refused";
 inline const char kFirstFilled[] = "a first push already filled";
 inline const char kAsTestServer[] = "an order placed and filled as the test server books it";
+// Kinds of push both books make, counted where a live view hears them.
+inline const char kDealFirst[] = "a deal heard before its working order's push";
+inline const char kDealBeforeFirstPush[] = "a deal heard before its order's first push";
+inline const char kFirstPushLost[] = "an order's first push lost, its later pushes heard";
+
+// How an order filled at once is first heard of: its first push before its
+// deals, after them, or lost.
+enum class EFirst { eHeard, eAfterDeals, eLost };
 
 // The kinds a fill of `parts` makes.
 inline void CountFill(CKinds* kinds, const std::vector<TDealPart>& parts)
@@ -106,14 +134,20 @@ inline void CountFill(CKinds* kinds, const std::vector<TDealPart>& parts)
             Count(kinds, kNoId);
 }
 
-// Kinds of placing that the driver makes, whatever the cache.
+// Kinds of placing that the driver makes, whatever the cache, each counted
+// where it lands.
 inline const char kAnswerAhead[] = "an answer holding a change whose pushes all come after it";
-inline const char kAnswerInAChange[] = "an answer between two pushes of one change";
+inline const char kAnswerInAChange[] = "an answer given while a change is open across it";
 inline const char kKeptUnheard[] = "pushes kept while no view listened, replayed by a new view";
 inline const char kRefresh[] = "a refresh of a live view";
 inline const char kAskedAgain[] = "the positions asked again and answered";
-inline const std::vector<std::string> kPlacings {kAnswerAhead, kAnswerInAChange, kKeptUnheard, kRefresh,
-                                                 kAskedAgain};
+inline const char kAskedInAChange[] = "the positions asked again, answered while a change is open across it";
+inline const char kAskedAhead[] = "the positions asked again, answered ahead of a change's pushes";
+inline const char kAskedTwice[] = "the positions asked again after an asked answer";
+inline const std::vector<std::string> kPlacings {kAnswerAhead,    kAnswerInAChange, kKeptUnheard, kRefresh,
+                                                 kAskedAgain,     kAskedInAChange,  kAskedAhead,  kAskedTwice};
+// Figures the driver keeps.
+inline const char kAsksInARebuild[] = "asks of the positions in one rebuild";
 
 // One run of the chain. Pushes from the end of the run before (or the
 // start) up to `start` are heard by a live view (a refresh) or, with
@@ -125,6 +159,14 @@ struct TRun {
     bool newView = true;
     std::vector<size_t> answers;
     unsigned ahead = 0;
+};
+
+// Where an asked positions answer lands, for a written-out case: after the
+// first `at` pushes (or where it was asked, when that is later), holding one
+// change more than was heard of with `ahead`.
+struct TAsked {
+    size_t at = 0;
+    bool ahead = false;
 };
 
 // The account's list store key of a push kind, as Engine keeps pushes that
@@ -172,22 +214,23 @@ inline std::vector<TRun> RandomRuns(std::mt19937& random, size_t pushes, size_t 
 // stores in the account the answer of step j as the book stood after its
 // first n changes. The cache ticks at random between pushes, mostly after
 // the last push of a change, and at the end; after a tick outside a run it
-// may ask for the positions again.
+// may ask for the positions again, answered where `asked` says (a written
+// case: the cache then ticks after every push) or at random.
 template <class Cache>
 void Drive(Cache& cache, const CTradeAccount& account, const std::vector<TChange>& changes,
            const std::vector<TRun>& runs, const std::vector<unsigned>& stepRecords,
            const std::function<void(size_t step, size_t changes)>& answer, std::mt19937& random,
-           CKinds* kinds = nullptr)
+           CKinds* kinds = nullptr, const std::vector<TAsked>* asked = nullptr)
 {
     struct TSent {
-        TPush push;
+        const TPush* push;
         size_t change;
     };
     std::vector<TSent> sent;
     std::vector<size_t> ends; // of each change: how many pushes were sent once it was
     for (size_t c = 0; c < changes.size(); ++c) {
         for (const TPush& push : changes[c])
-            sent.push_back({push, c});
+            sent.push_back({&push, c});
         ends.push_back(sent.size());
     }
     const auto count = [&](const char* kind) { Count(kinds, kind); };
@@ -201,93 +244,138 @@ void Drive(Cache& cache, const CTradeAccount& account, const std::vector<TChange
         ++holdsStep;
 
     constexpr size_t kNone = size_t(-1);
-    size_t held = 0;      // changes the latest answer holds
-    size_t asked = kNone; // where the positions asked again are answered
-    int questions = 0;    // asked since the last rebuild
+    size_t held = 0; // changes the latest answer holds
+    // The answer of step `step` landing after the first `at` pushes, one
+    // change ahead with `ahead`: stored, and how many changes it holds.
+    const auto land = [&](size_t step, size_t at, bool ahead) {
+        const size_t heard = changesBefore(at);
+        held = std::max(held, std::min(changes.size(), heard + (ahead ? 1 : 0)));
+        answer(step, held);
+        return held > heard;
+    };
+
+    size_t askedAt = kNone; // where the positions asked again are answered
+    bool askedAhead = false;
+    size_t scripted = 0;
     bool running = false; // a run of the chain goes on
+    // Since the last rebuild: the asks, and the positions answers that a
+    // push changing the positions followed (`touched`: the latest one was).
+    size_t asks = 0;
+    size_t followed = 0;
+    bool touched = false;
+    const auto rebuilt = [&](bool touchedAfterTheAnswer) {
+        if (kinds)
+            kinds->Most(kAsksInARebuild, asks);
+        asks = 0;
+        touched = touchedAfterTheAnswer;
+        followed = touched ? 1 : 0;
+    };
     const auto answerAsked = [&](size_t at) {
-        if (asked != at)
+        if (askedAt != at)
             return;
-        asked = kNone;
-        held = std::max(held, changesBefore(at));
-        answer(holdsStep, changesBefore(at));
-        cache.ReloadHolds();
+        askedAt = kNone;
         count(kAskedAgain);
+        if (!betweenChanges(at))
+            count(kAskedInAChange);
+        if (land(holdsStep, at, askedAhead))
+            count(kAskedAhead);
+        if (asks > 1)
+            count(kAskedTwice);
+        cache.ReloadHolds();
+        touched = false;
     };
     const auto tick = [&](size_t at) {
         cache.OnTimer();
-        if (running || asked != kNone || !cache.TakeHoldsToAsk())
+        if (running || askedAt != kNone || !cache.TakeHoldsToAsk())
             return;
-        EXPECT_EQ(++questions, 1) << "the positions asked again twice after one rebuild";
-        // Once the pushes of the changes the answers held are in, between
-        // two changes, now and then a change later.
-        size_t when = std::max(at, held == 0 ? size_t(0) : ends[held - 1]);
-        for (unsigned later = random() % 4 == 0; when < sent.size() && (!betweenChanges(when) || later-- > 0);)
-            ++when;
-        asked = std::min(when, sent.size());
+        ++asks;
+        EXPECT_LE(asks, followed) << "the positions asked again though no push changed them after their answer";
+        // As any answer lands: at once, or a few pushes later.
+        size_t when = at;
+        askedAhead = false;
+        if (asked && scripted < asked->size()) {
+            when = std::max(at, (*asked)[scripted].at);
+            askedAhead = (*asked)[scripted++].ahead;
+        } else if (!asked) {
+            when = at + (random() % 2 == 0 ? 0 : random() % 6);
+            askedAhead = random() % 4 == 0;
+        }
+        askedAt = std::min(when, sent.size());
         answerAsked(at);
     };
     // A tick now and then between pushes, and mostly once the pushes of a
     // change are in, as one read brings them.
     const auto hear = [&](size_t i, tradecommon::CPushPlace place) {
         answerAsked(i);
-        cache.QueuePush(sent[i].push.kind, sent[i].push.json, place);
+        const TPush& push = *sent[i].push;
+        cache.QueuePush(push.kind, push.json, place);
+        for (const char* kind : push.lands)
+            count(kind);
+        if (!running && push.positions && !touched) {
+            touched = true;
+            ++followed;
+        }
         const bool changeIn = betweenChanges(i + 1);
-        if (changeIn ? random() % 4 != 0 : random() % 3 == 0)
+        if (asked || (changeIn ? random() % 4 != 0 : random() % 3 == 0))
             tick(i + 1);
     };
 
     size_t next = 0;
     for (const TRun& run : runs) {
         if (run.newView)
-            asked = kNone; // the view that asked is gone
+            askedAt = kNone; // the view that asked is gone
         if (next < run.start)
             count(run.newView ? kKeptUnheard : kRefresh);
         for (; next < run.start; ++next) {
             if (!run.newView)
                 hear(next, {});
-            else if (const char* key = StoreKey(sent[next].push.kind))
-                account.SetFData(key, sent[next].push.json);
+            else if (const char* key = StoreKey(sent[next].push->kind))
+                account.SetFData(key, sent[next].push->json);
         }
         // A question asked before the run is answered before its first
         // query; one answered later is the new run's to ignore.
         answerAsked(next);
-        asked = kNone;
+        askedAt = kNone;
         running = true;
         // Heard while the run goes on: applied to the lists of the last
         // rebuild, and kept for this one with the answers still to come.
         std::vector<std::pair<size_t, tradecommon::CPushPlace>> kept;
+        bool touchedAfterTheAnswer = false;
         for (; next < run.answers.back(); ++next) {
             unsigned after = tradecommon::CPushPlace::eNone;
             for (size_t j = 0; j < stepRecords.size(); ++j)
                 if (run.answers[j] > next)
                     after |= stepRecords[j];
             kept.emplace_back(next, tradecommon::CPushPlace(after));
+            if (next >= run.answers[holdsStep] && sent[next].push->positions)
+                touchedAfterTheAnswer = true;
             hear(next, {});
         }
         for (size_t j = 0; j < stepRecords.size(); ++j) {
             const size_t at = run.answers[j];
-            const size_t heard = changesBefore(at);
-            const size_t holds = std::max(held, std::min(changes.size(), heard + ((run.ahead >> j) & 1)));
-            if (holds > heard)
+            if (land(j, at, (run.ahead >> j) & 1))
                 count(kAnswerAhead);
             if (!betweenChanges(at))
                 count(kAnswerInAChange);
-            held = holds;
-            answer(j, holds);
         }
         cache.Reload();
-        questions = 0;
+        rebuilt(touchedAfterTheAnswer);
         for (const auto& [i, place] : kept)
-            cache.QueuePush(sent[i].push.kind, sent[i].push.json, place);
+            cache.QueuePush(sent[i].push->kind, sent[i].push->json, place);
         running = false;
-        if (random() % 2 == 0)
+        if (asked || random() % 2 == 0)
             tick(next);
     }
     for (; next < sent.size(); ++next)
         hear(next, {});
-    answerAsked(sent.size());
-    tick(sent.size());
+    // The server is quiet: whatever the cache still asks is answered at
+    // once, and it asks nothing more.
+    for (int round = 0; round < 3; ++round) {
+        answerAsked(sent.size());
+        tick(sent.size());
+    }
+    EXPECT_EQ(askedAt, kNone) << "the cache still asks once the server is quiet";
+    rebuilt(false);
 }
 
 // The book after each of `steps`, the first `start`; `changes` gets their
@@ -326,9 +414,17 @@ std::vector<Book> RandomPlay(const Book& start, std::mt19937& random, Change cha
 // place them.
 template <class Book>
 struct TCase {
+    TCase(const char* name, std::vector<std::function<TChange(Book&)>> changes, std::vector<TRun> runs,
+          std::vector<TAsked> asked = {})
+        : name(name), changes(std::move(changes)), runs(std::move(runs)), asked(std::move(asked))
+    {
+    }
     const char* name;
     std::vector<std::function<TChange(Book&)>> changes;
     std::vector<TRun> runs;
+    // Where the positions asked again are answered, in turn; at once when
+    // none is left.
+    std::vector<TAsked> asked;
 };
 
 // The number of pushes of `changes`.
@@ -361,10 +457,11 @@ void ExpectEverySeedConverges(const Book& start, size_t steps, Change change, Dr
             return;
     }
     kinds.ExpectEach(expected);
+    std::printf("%s", kinds.Report().c_str());
 }
 
-// Every case, its changes made on `start` and heard as its runs place them,
-// driven as above.
+// Every case, its changes made on `start` and heard as its runs and asks
+// place them: `drive(books, changes, runs, random, asked)` as above.
 template <class Book, class Drive>
 void ExpectCasesConverge(const Book& start, const std::vector<TCase<Book>>& cases, Drive drive)
 {
@@ -373,7 +470,7 @@ void ExpectCasesConverge(const Book& start, const std::vector<TCase<Book>>& case
         std::vector<TChange> changes;
         const std::vector<Book> books = Play(start, c.changes, changes);
         std::mt19937 random(1);
-        EXPECT_EQ(drive(books, changes, c.runs, random), books.back().Figures());
+        EXPECT_EQ(drive(books, changes, c.runs, random, &c.asked), books.back().Figures());
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,12 +98,20 @@ public:
         CRequestDelegate::CancelRequest(id);
     }
     void ChainStepFailed(int step) override { events.push_back("failed at " + std::to_string(step)); }
-    void StepAnsweredAgain(int step) override { events.push_back("answered again " + std::to_string(step)); }
+    void StepAnsweredAgain(int step) override
+    {
+        events.push_back("answered again " + std::to_string(step));
+        if (whileLoading)
+            whileLoading();
+    }
     void OnResponse(CRequest* request) override { chain.OnAnswer(*static_cast<CTradeRequest*>(request)); }
 
     CSessionChain chain;
     std::vector<std::string> events;
     std::vector<int> cancelled;
+    // What loading the step asked again does besides (the cache applies the
+    // pushes it still queues and tells the view).
+    std::function<void()> whileLoading;
 };
 
 // An account cache as the chain sees it: whether it is unsure of the
@@ -261,4 +270,24 @@ TEST_F(SessionChainTest, AStepIsAskedAgainOnceTheRunIsOverAndANewRunDropsIt)
     desk.Answer(0);
     desk.Answer(0);
     EXPECT_EQ(view.events, (std::vector<std::string> {"rebuild", "answered again 2", "rebuild"}));
+}
+
+TEST_F(SessionChainTest, TheStepAskedAgainIsWaitedForUntilItsListIsLoaded)
+{
+    // Loading it, the cache applies the pushes it still queues, which the
+    // answer holds: a doubt they raise asks nothing. Once it is loaded, a
+    // doubt asks again.
+    UnsureCache cache;
+    view.whileLoading = [&] {
+        cache.unsure = true;
+        view.chain.AskAgainIfUnsure(&cache, 2);
+    };
+    cache.unsure = true;
+    view.chain.AskAgainIfUnsure(&cache, 2);
+    desk.Answer(0);
+    EXPECT_EQ(desk.names, (std::vector<std::string> {"step2"}));
+    EXPECT_FALSE(view.chain.IsAsking());
+    view.whileLoading = nullptr;
+    view.chain.AskAgainIfUnsure(&cache, 2);
+    EXPECT_EQ(desk.names, (std::vector<std::string> {"step2", "step2"}));
 }

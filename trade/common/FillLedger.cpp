@@ -10,7 +10,8 @@ namespace tradecommon {
 void CFillLedger::Clear(bool positionsAnswered)
 {
     m_positionsAnswered = positionsAnswered;
-    m_question = EQuestion::eNone;
+    m_doubtful = false;
+    m_open = 0;
     m_orders.clear();
     m_ids.clear();
     m_unclaimed.clear();
@@ -39,14 +40,27 @@ CFillLedger::TOrderFills& CFillLedger::FillsOf(std::string_view order)
     return found->second;
 }
 
+void CFillLedger::Recount(bool wasOpen, const TOrderFills& fills)
+{
+    const bool open = Open(fills);
+    if (open && !wasOpen)
+        ++m_open;
+    else if (!open && wasOpen)
+        --m_open;
+}
+
 void CFillLedger::AnsweredOrder(const std::string& order, int matched)
 {
-    // The orders answer is given before the positions answer; an order
-    // without a fill tells nothing.
-    if (!m_positionsAnswered || matched <= 0)
+    // An order without a fill tells nothing.
+    if (matched <= 0)
         return;
     TOrderFills& fills = FillsOf(order);
-    fills.inPositions = std::max(fills.inPositions, matched);
+    const bool wasOpen = Open(fills);
+    fills.matched = std::max(fills.matched, matched);
+    Recount(wasOpen, fills);
+    // The orders answer is given before the positions answer.
+    if (m_positionsAnswered)
+        fills.inPositions = std::max(fills.inPositions, matched);
 }
 
 void CFillLedger::AnsweredDeal(const TDeal& deal)
@@ -56,7 +70,9 @@ void CFillLedger::AnsweredDeal(const TDeal& deal)
     else if (!m_ids.emplace(deal.id).second)
         return; // a row listed twice is one deal
     TOrderFills& fills = FillsOf(deal.order);
+    const bool wasOpen = Open(fills);
     AddQuantity(fills.dealt, std::max(deal.quantity, 0));
+    Recount(wasOpen, fills);
     // The deals answer is given before the positions answer.
     if (m_positionsAnswered)
         fills.inPositions = std::max(fills.inPositions, fills.dealt);
@@ -64,8 +80,17 @@ void CFillLedger::AnsweredDeal(const TDeal& deal)
 
 void CFillLedger::HeardMatched(const std::string& order, int matched, CPushPlace place)
 {
-    if (place.AnsweredAfter(CPushPlace::eHolds))
-        AnsweredOrder(order, matched);
+    // A push without a fill changes nothing its deals could not add up to.
+    if (matched <= 0)
+        return;
+    TOrderFills& fills = FillsOf(order);
+    const bool wasOpen = Open(fills);
+    fills.matched = std::max(fills.matched, matched);
+    // A push of no order is no change to wait for.
+    fills.heard = fills.heard || !order.empty();
+    Recount(wasOpen, fills);
+    if (m_positionsAnswered && place.AnsweredAfter(CPushPlace::eHolds))
+        fills.inPositions = std::max(fills.inPositions, matched);
 }
 
 int CFillLedger::HeldByNewOrder(std::string_view order, int ordered, int matched, bool working) const
@@ -93,8 +118,12 @@ CFillLedger::TEffect CFillLedger::HeardDeal(const TDeal& deal, CPushPlace place)
     if (Listed(deal))
         return {};
     TOrderFills& fills = FillsOf(deal.order);
+    const bool wasOpen = Open(fills);
     const int from = fills.dealt;
     AddQuantity(fills.dealt, std::max(deal.quantity, 0));
+    // A deal of no order is no change to wait for.
+    fills.heard = fills.heard || !deal.order.empty();
+    Recount(wasOpen, fills);
     if (place.AnsweredAfter(CPushPlace::eHolds))
         fills.inPositions = std::max(fills.inPositions, fills.dealt);
     TEffect effect;
@@ -105,24 +134,24 @@ CFillLedger::TEffect CFillLedger::HeardDeal(const TDeal& deal, CPushPlace place)
 
 void CFillLedger::MovedPositions(CPushPlace place)
 {
-    if (m_positionsAnswered && !place.AnsweredAfter(CPushPlace::eHolds) && m_question == EQuestion::eNone)
-        m_question = EQuestion::eToAsk;
+    if (m_positionsAnswered && !place.AnsweredAfter(CPushPlace::eHolds))
+        m_doubtful = true;
 }
 
 bool CFillLedger::TakeQuestion()
 {
-    if (m_question != EQuestion::eToAsk)
+    if (!m_doubtful || m_open > 0)
         return false;
-    m_question = EQuestion::eAsked;
+    m_doubtful = false;
     return true;
 }
 
 void CFillLedger::PositionsAnsweredAgain()
 {
     m_positionsAnswered = true;
-    m_question = EQuestion::eAsked;
+    m_doubtful = false;
     for (auto& [order, fills] : m_orders)
-        fills.inPositions = std::max(fills.inPositions, fills.dealt);
+        fills.inPositions = std::max({fills.inPositions, fills.dealt, fills.matched});
 }
 
 } // namespace tradecommon

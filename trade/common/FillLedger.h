@@ -13,7 +13,7 @@ namespace tradecommon {
 // What the answers an account cache was rebuilt from hold of each order's
 // fills, so that a deal push moves the positions (holdings) only by what
 // the positions answer lacks, and adds a deal row only when the deals
-// answer lacks it.
+// answer lacks it; and when the positions are to be asked again.
 //
 // A fill is reported twice: by its order's matched quantity and by its
 // deal. It is in the positions answer when either report was heard before
@@ -27,12 +27,26 @@ namespace tradecommon {
 // and quantity, each row of the deals answer standing for one such deal.
 //
 // What a push heard after the positions answer did to the positions, the
-// ids and answers cannot always place: the answer may already hold it (a
-// server may send an answer before the pushes of a change it holds, or
-// between two pushes of one change). The first push that moves the
-// positions after their answer raises a question: the cache asks that list
-// again once, and the new answer, given after every push heard so far,
-// holds all of them.
+// ids and answers cannot always place: a server may give the answer before
+// the pushes of a change it holds (its pushes leave through a queue of their
+// own), or between two pushes of one change (a close booked as a close and
+// an open deal; one order matched against two resting orders). The rule:
+// - A change is open while what was heard of its order does not add up: a
+//   push of the order was heard, and the quantity of its deals known so far
+//   is not its matched quantity (a deal is still to come, or the push
+//   telling the order's fill), a deal of an order not known yet included.
+//   It closes when they add up. (What the answers alone list is no change.)
+// - The positions answer is trusted only for the changes closed before it.
+//   A push heard after it that changes the positions (a deal moves them, a
+//   close order freezes lots or gives them back) makes it doubtful: that
+//   change may have been open across it, its pushes still on their way.
+// - Once the answer is doubtful and no change is open, the positions are
+//   asked again; the new answer, given after every push heard so far, holds
+//   all of them, and is judged by the same rule.
+// An ask needs a push that changed the positions after the answer before
+// it, so asks never outnumber such pushes and stop when the pushes do; once
+// the server is quiet every change closes, the last doubtful answer is asked
+// again, nothing follows the new one, and the positions are the book's.
 class CFillLedger {
 public:
     // A deal as a push or the deals answer gives it, its texts read in
@@ -68,26 +82,30 @@ public:
     // freezes of the positions: while it works, what it has still to fill,
     // and what it filled beyond the quantity of its deals known so far
     // (listed or heard), whose deals take their lots off the frozen ones
-    // when they come.
+    // when they come. Deals heard before the order took none.
     int HeldByNewOrder(std::string_view order, int ordered, int matched, bool working) const;
 
     // A push heard at `place` changed the positions (a deal moved them, an
-    // order froze lots or gave them back). Heard after their answer, the
-    // answer may hold that already; heard before it, the answer holds it and
-    // the push must not have changed them (no question then).
+    // order froze lots or gave them back). Heard after their answer, it
+    // makes the answer doubtful; heard before it, the answer holds it and
+    // the push must not have changed them.
     void MovedPositions(CPushPlace place);
-    // True once after MovedPositions, until Clear: the positions are to be
-    // asked again.
+    // True when the positions are to be asked again: their answer is
+    // doubtful and no change is open. The doubt is taken with it.
     bool TakeQuestion();
     // The positions were answered again, after every push heard so far:
-    // they hold every fill known (the cache adds each order's matched
-    // quantity with AnsweredOrder). No question is raised until Clear.
+    // they hold every fill known, and nothing heard since doubts them.
     void PositionsAnsweredAgain();
+    // The changes open: orders heard of whose deals known do not add up to
+    // their matched quantity.
+    size_t OpenChanges() const { return m_open; }
 
 private:
     struct TOrderFills {
         int inPositions = 0; // matched quantity the positions answer holds
         int dealt = 0;       // quantity of the order's deals known so far
+        int matched = 0;     // the most its order was heard or listed to have matched
+        bool heard = false;  // a push of the order was heard
     };
     // Texts looked up without a copy.
     struct THash {
@@ -97,11 +115,13 @@ private:
     static std::string Signature(const TDeal& deal);
     bool Listed(const TDeal& deal);
     TOrderFills& FillsOf(std::string_view order);
-
-    enum class EQuestion { eNone, eToAsk, eAsked };
+    static bool Open(const TOrderFills& fills) { return fills.heard && fills.dealt != fills.matched; }
+    // Counts `fills` open or closed again once its figures changed.
+    void Recount(bool wasOpen, const TOrderFills& fills);
 
     bool m_positionsAnswered = true;
-    EQuestion m_question = EQuestion::eNone;
+    bool m_doubtful = false;
+    size_t m_open = 0;
     std::unordered_map<std::string, TOrderFills, THash, std::equal_to<>> m_orders;
     std::unordered_set<std::string, THash, std::equal_to<>> m_ids;
     // Rows of the deals answer without an id, by signature, that no push

@@ -46,9 +46,12 @@ void CSessionChain::AskAgain(int step)
 bool CSessionChain::OnAnswer(const CTradeRequest& answer)
 {
     if (m_askId != 0 && answer.GetID() == m_askId) {
-        m_askId = 0;
+        // Still waited for while its list is loaded: the pushes applied
+        // first, which its answer holds, ask nothing again.
         if (answer.m_errno == 0)
             m_host.StepAnsweredAgain(m_askStep);
+        if (answer.GetID() == m_askId)
+            m_askId = 0;
         return true;
     }
     if (m_waitId == 0 || answer.GetID() != m_waitId)

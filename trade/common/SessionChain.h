@@ -33,8 +33,9 @@ namespace tradecommon {
 //
 // Once a run is over, the cache may not tell whether the positions answer
 // already held what a push did to them (CFillLedger): the chain then asks
-// that step again, once, outside any run, and the cache loads its answer.
-// A new run drops the question: its own answers hold everything.
+// that step again outside any run, one query at a time, and the cache loads
+// its answer, which the same rule judges again. A new run drops the
+// question: its own answers hold everything.
 class CSessionChain {
 public:
     // A push kept for the rebuild.
@@ -124,9 +125,9 @@ public:
                 owner->OnNotify(allChanges);
     }
 
-    // After a cache tick: once no run goes on, asks `holdsStep` again when
-    // the cache could not tell whether the positions (holdings) answer held
-    // what a push did to them.
+    // After a cache tick: once no run goes on and no step asked again is
+    // waited for, asks `holdsStep` again when the cache could not tell
+    // whether the positions (holdings) answer held what a push did to them.
     template <class Cache>
     void AskAgainIfUnsure(Cache* cache, int holdsStep)
     {

@@ -205,8 +205,6 @@ void CHalvaneCache::ReloadHolds()
         return;
     m_unanswered &= ~tradecommon::CPushPlace::eHolds;
     m_fills.PositionsAnsweredAgain();
-    for (const TOrderRecord& order : m_orders)
-        m_fills.AnsweredOrder(order.OrderId, Whole(order.MatchVol));
 }
 
 void CHalvaneCache::QueueStoredPushes(const CTradeAccount& account, bool conditions, std::vector<TPushItem>& queue)

@@ -142,9 +142,9 @@ public:
     // Applies and empties the queue and tells the owner, once, what changed;
     // nothing when the queue is empty.
     void OnTimer();
-    // True once when a push changed the positions after their answer, which
-    // may have held that already: the view asks the positions again (once
-    // a run, tradecommon::CFillLedger).
+    // True when the positions are to be asked again: a push changed them
+    // after their answer, which may have held that already, and no change
+    // heard of is open (tradecommon::CFillLedger).
     bool TakeHoldsToAsk() { return m_fills.TakeQuestion(); }
     // The positions asked again were answered and stored: the pushes still
     // queued are applied (the answer holds what they did), then the raw
@@ -191,8 +191,10 @@ private:
     // positions an order for that contract and direction closes; true when a
     // frozen volume changed.
     bool Freeze(const TOrderRecord& order, int volume, int sign);
-    // Takes `volume` lots of a closing deal off the positions it closes.
-    void Close(const TMatchRecord& deal, int volume);
+    // Takes `volume` lots of a closing deal off the positions it closes,
+    // and as many off the frozen ones when `takesFrozen` (its order is
+    // known: they were held for it).
+    void Close(const TMatchRecord& deal, int volume, bool takesFrozen);
     static tradecommon::CFillLedger::TDeal DealOf(const TMatchRecord& match);
     friend class CAccountCacheList<CHalvaneCache>;
     // The lookup tables of the tick and the answered fills, rebuilt when the

@@ -272,7 +272,10 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
             m_holdIndex[ContractKey(hold.CommodityNo, hold.ContractNo)].push_back(m_rawHolds.size());
         m_rawHolds.push_back(std::move(hold));
     } else if (movesPositions && deal.Offset == "C") {
-        Close(deal, vol);
+        // The lots a known close order holds were frozen for it; a close
+        // not known yet took none of them, and its own are settled when it
+        // is known.
+        Close(deal, vol, m_orderIndex.count(deal.OrderId) != 0);
     }
     if (movesPositions) {
         m_holdsDirty = true;
@@ -285,20 +288,20 @@ int CHalvaneCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
     return movesPositions ? eMatches | eHolds : eMatches;
 }
 
-void CHalvaneCache::Close(const TMatchRecord& deal, int vol)
+void CHalvaneCache::Close(const TMatchRecord& deal, int vol, bool takesFrozen)
 {
     // A closing deal takes the oldest lots of the positions it closes, as
     // the servers do: each raw row it takes from loses volume and amount at
-    // its own price, and the merge averages what stays. As many of the
-    // frozen lots as it closes were held for it and are frozen no more; the
-    // rest stay frozen, on the first rows left (frozen volume never goes
-    // below 0). Positions closed out are removed.
+    // its own price, and the merge averages what stays. With `takesFrozen`
+    // as many of the frozen lots as it closes were held for it and are
+    // frozen no more; the rest stay frozen, on the first rows left (frozen
+    // volume never goes below 0). Positions closed out are removed.
     const std::vector<size_t>& holds = HoldsOf(deal.CommodityNo, deal.ContractNo);
     int frozen = 0;
     for (size_t index : holds)
         if (m_rawHolds[index].Direct != deal.Direct)
             tradecommon::AddQuantity(frozen, std::max(0, m_rawHolds[index].FrozenVol));
-    int stillFrozen = frozen - std::min(frozen, vol);
+    int stillFrozen = takesFrozen ? frozen - std::min(frozen, vol) : frozen;
     std::vector<size_t> closed;
     for (size_t index : holds) {
         THoldRecord& hold = m_rawHolds[index];

@@ -293,8 +293,6 @@ void CStockCache::ReloadHolds()
         return;
     m_unanswered &= ~CPushPlace::eHolds;
     m_fills.PositionsAnsweredAgain();
-    for (const TStockOrderRecord& order : m_orders)
-        m_fills.AnsweredOrder(order.orderNo, order.matchQty);
 }
 
 void CStockCache::QueuePush(int kind, const std::string& json, tradecommon::CPushPlace place)
@@ -370,11 +368,12 @@ int CStockCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
     const bool mayFreeze = place.MayChange(CPushPlace::eHolds);
     const int streamId = Int(push, "StreamId");
     auto known = m_orderIndex.find(number);
-    if (streamId == 0 && known == m_orderIndex.end()) {
-        // A new order.
+    if (known == m_orderIndex.end()) {
+        // A new order; or one whose first push was lost, its row as its
+        // later push tells it.
         TStockOrderRecord order = ReadOrder(push);
-        order.streamId = 0;
-        order.errorText.clear();
+        if (streamId == 0)
+            order.errorText.clear();
         m_orderIndex.emplace(order.orderNo, m_orders.size());
         m_orders.push_back(order);
         if (!mayFreeze || order.side != wire::stock_side::kSell)
@@ -390,8 +389,6 @@ int CStockCache::ApplyOrder(const CJsonNode& push, CPushPlace place)
         }
         return eOrders;
     }
-    if (known == m_orderIndex.end())
-        return eOrders;
     TStockOrderRecord& order = m_orders[known->second];
     const int matched = Int(push, "MatchQty");
     // An ended order stays ended; an update older than the one applied
@@ -450,7 +447,9 @@ int CStockCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
         hold.priceFormat = deal.priceFormat;
         m_rawHolds.push_back(std::move(hold));
     } else if (effect.move > 0 && deal.side == wire::stock_side::kSell) {
-        Sell(deal, effect.move);
+        // The shares a known sell holds were frozen for it; a sell not known
+        // yet took none of them, and its own are settled when it is known.
+        Sell(deal, effect.move, m_orderIndex.count(deal.orderNo) != 0);
     }
     int flags = eMatches;
     if (effect.move > 0) {
@@ -463,16 +462,18 @@ int CStockCache::ApplyMatch(const CJsonNode& push, CPushPlace place)
     return flags;
 }
 
-void CStockCache::Sell(const TStockDealRecord& deal, int qty)
+void CStockCache::Sell(const TStockDealRecord& deal, int qty, bool takesFrozen)
 {
     // A sell lowers the holding's quantity and its cost with it: what stays
     // held keeps its average price, as the next holdings answer gives it.
     double held = 0;
     double cost = 0;
+    int frozen = 0;
     for (const TStockHoldRecord& hold : m_rawHolds) {
         if (hold.code == deal.code && hold.Qty > 0) {
             held += hold.Qty;
             cost += hold.Qty * hold.AvgPrice;
+            tradecommon::AddQuantity(frozen, std::max(hold.QtyOnHold, 0));
         }
     }
     int remaining = qty;
@@ -484,7 +485,8 @@ void CStockCache::Sell(const TStockDealRecord& deal, int qty)
             continue;
         }
         const int t1 = std::min(std::max(hold.T1Qty, 0), take);
-        hold.QtyOnHold -= take;
+        if (takesFrozen)
+            hold.QtyOnHold -= take;
         hold.T1Qty -= t1;
         hold.T2Qty -= take - t1;
         hold.Qty -= take;
@@ -499,9 +501,16 @@ void CStockCache::Sell(const TStockDealRecord& deal, int qty)
     }
     if (held <= 0)
         return;
-    for (TStockHoldRecord& hold : m_rawHolds)
-        if (hold.code == deal.code && hold.Qty > 0)
-            hold.AvgPrice = cost / held;
+    for (TStockHoldRecord& hold : m_rawHolds) {
+        if (hold.code != deal.code || hold.Qty <= 0)
+            continue;
+        hold.AvgPrice = cost / held;
+        if (!takesFrozen) {
+            // The shares other sells hold stay frozen, on the first rows.
+            hold.QtyOnHold = std::min(hold.Qty, frozen);
+            frozen -= hold.QtyOnHold;
+        }
+    }
 }
 
 } // namespace mirrel

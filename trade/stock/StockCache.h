@@ -117,9 +117,9 @@ public:
     // Applies and empties the queue and tells the owner, once, what changed
     // (also 0); returns how many entries there were, 0 doing nothing.
     int OnTimer();
-    // True once when a push changed the holdings after their answer, which
-    // may have held that already: the view asks the holdings again (once a
-    // run, tradecommon::CFillLedger).
+    // True when the holdings are to be asked again: a push changed them
+    // after their answer, which may have held that already, and no change
+    // heard of is open (tradecommon::CFillLedger).
     bool TakeHoldsToAsk() { return m_fills.TakeQuestion(); }
     // The holdings asked again were answered and stored: the pushes still
     // queued are applied (the answer holds what they did), then the raw
@@ -159,8 +159,10 @@ private:
     // when a holding of the code was found.
     bool Freeze(const std::string& code, int qty, int sign);
     void IndexLists();
-    // Takes `qty` shares of a sell deal off the holdings of its code.
-    void Sell(const TStockDealRecord& deal, int qty);
+    // Takes `qty` shares of a sell deal off the holdings of its code, and
+    // as many off the frozen ones when `takesFrozen` (its order is known:
+    // they were held for it).
+    void Sell(const TStockDealRecord& deal, int qty, bool takesFrozen);
 
     futures::CCacheOwner* m_owner = nullptr;
     int m_changed = 0;
