@@ -11,14 +11,13 @@
 #include <unistd.h>
 
 namespace {
-const char* const kProxyFile = "Proxy.xml";
 const char* const kSection = "代理";
 const char* const kKey = "设置";
 constexpr mode_t kFileMode = 0600; // the file names the user's proxy account
 
 std::string ProxyFile()
 {
-    return CSystem::GetInstance()->GetConfigDir() + kProxyFile;
+    return CSystem::GetInstance()->GetConfigDir() + CProxy::kFile;
 }
 
 // Makes sure the file is readable by the user alone before anything is
