@@ -123,7 +123,7 @@ TEST_F(TamselAppTest, StartsAndStopsTheModulesInOrderAndEndsTheUpdateWorkerAtOnc
     fs::create_directories(folder);
     TestKey key;
     CUpdateTestHooks::SetPublicKey(key.PublicRaw());
-    const std::string version = VersionFile("2.0");
+    const std::string version = VersionFile("2.0", "a\\r\\nb", kNoArchiveDigest);
     ASSERT_TRUE(file::WriteFile(folder + "/Kestrin.ini", version));
     ASSERT_TRUE(file::WriteFile(folder + "/Kestrin.ini.sig", key.Sign(version)));
     ASSERT_TRUE(file::WriteFile(home.File("Kestrin.ini"), VersionFile("1.0")));
