@@ -43,15 +43,10 @@ std::string Attribute(const TiXmlElement* element, const char* name)
     return value ? value : "";
 }
 
-bool ParseXml(const std::string& path, TiXmlDocument& document, bool* existed = nullptr)
+bool ParseXml(const std::string& path, TiXmlDocument& document)
 {
     std::string bytes;
-    bool read = core::file::ReadFile(path, bytes);
-    if (existed)
-        *existed = read;
-    if (!read)
-        return false;
-    return CXMLFile::ParseText(document, bytes);
+    return core::file::ReadFile(path, bytes) && CXMLFile::ParseText(document, bytes);
 }
 
 } // namespace
@@ -230,7 +225,8 @@ EFile ReadListFile(const std::string& path, TiXmlDocument& document)
         return EFile::Unusable;
     if (IsBlank(bytes))
         return EFile::None;
-    if (CXMLFile::ParseText(document, bytes) && strcasecmp(document.RootElement()->Value(), CBlockStore::kWatchBlock) == 0)
+    if (CXMLFile::ParseText(document, bytes)
+        && strcasecmp(document.RootElement()->Value(), CBlockStore::kWatchBlock) == 0)
         return EFile::Lists;
     // The user's lists must survive a file this version cannot read: it is
     // kept aside before anything replaces it.

@@ -4,6 +4,7 @@
 #include "engine/MD5_CTX.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/File.h"
+#include "platform/core/FolderAt.h"
 
 #include <cerrno>
 #include <ctime>
@@ -42,20 +43,6 @@ std::string Stamp()
     return text;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string CSetAsideFile::Keep(const std::string& path, const std::string& bytes)
@@ -73,7 +60,7 @@ std::string CSetAsideFile::Keep(const std::string& path, const std::string& byte
                 continue;
             return {};
         }
-        bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+        bool ok = core::folder_at::WriteAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
         ok = ::close(fd) == 0 && ok;
         if (!ok) {
             ::unlink(target.c_str());
