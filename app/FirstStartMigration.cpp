@@ -100,7 +100,7 @@ int ImportUserDefBlocks(const std::string& path)
     CBlockStore& store = CBlockStore::GetInstance();
     // Without the watch-list block nothing can be imported, and saving would
     // only empty the user's watch-list file.
-    CBlockImpl* watch = store.Find(CBlockStore::kWatchBlock);
+    CBlockImpl* watch = store.WatchRoot();
     if (!watch)
         return 0;
 

@@ -2,6 +2,7 @@
 
 #include "app/FirstStartMigration.h"
 #include "app/MainFrame.h"
+#include "app/SetAsideNotice.h"
 #include "app/UpdateManageDialog.h"
 #include "engine/MD5_CTX.h"
 #include "engine/QuoteComm.h"
@@ -164,6 +165,7 @@ BOOL TamselApp::InitInstance()
     ReleaseEmbeddedFiles();
     RunFirstStartMigration();
     CreateMainFrame();
+    m_setAsideNotice = std::make_unique<CSetAsideNotice>();
 
     CUpdateManageDialog::GetInstance()->Start(GetMainWnd());
     CQuoteComm::GetInstance()->Connect();
@@ -194,6 +196,7 @@ int TamselApp::ExitInstance()
     if (m_startDeclined || !m_started)
         return 0;
     m_started = false;
+    m_setAsideNotice.reset();
     if (m_frame) {
         static_cast<CProgramFrame*>(m_frame.get())->m_quitWhenGone = false;
         if (::IsWindow(m_frame->GetSafeHwnd()))

@@ -15,6 +15,7 @@
 #include <string>
 
 class CMainFrame;
+class CSetAsideNotice;
 class CWnd;
 
 class TamselApp {
@@ -63,4 +64,6 @@ private:
     // The main frame: made by start-up, deleted by shut-down. Its window
     // going (系统/退出, the close button, the update) ends the message loop.
     std::unique_ptr<CMainFrame> m_frame;
+    // Tells of files kept aside as unreadable, from the frame's start on.
+    std::unique_ptr<CSetAsideNotice> m_setAsideNotice;
 };

@@ -60,6 +60,11 @@ constexpr int kBuiltInSitePort = 19313;
 // The version file's keys.
 constexpr const char* kVersionSection = "VERSION";
 constexpr const char* kVersionKey = "version";
+// The archive's SHA-256 digest, named by the signed version file.
+constexpr const char* kArchiveDigestKey = "archive_sha256";
+constexpr size_t kDigestLength = 64;
+// The parts of a version: numbers of up to this many digits.
+constexpr size_t kMaxVersionPartDigits = 9;
 constexpr const char* kNoticeSection = "更新提示";
 constexpr const char* kNoticeKey = "内容";
 // Longest version and notice texts read, as the file was always read.
@@ -91,6 +96,10 @@ constexpr const char* kLogArchiveSignature = "升级包签名校验失败";
 constexpr const char* kLogArchiveUnusable = "升级包无法打开";
 constexpr const char* kLogArchiveRefused = "升级包解压失败:";
 constexpr const char* kLogBadOverride = "升级名称无效,已忽略";
+constexpr const char* kLogBadVersion = "配置文件版本号无效:";
+constexpr const char* kLogOlderVersion = "升级版本低于当前版本,不予安装:";
+constexpr const char* kLogNoDigest = "配置文件未注明升级包摘要";
+constexpr const char* kLogArchiveMismatch = "升级包与配置文件所注摘要不符";
 
 CUpdateManageDialog* s_instance = nullptr;
 
@@ -144,6 +153,35 @@ std::string ReadVersion(const std::string& path)
     return core::gbk::Truncate(ini.GetString(kVersionSection, kVersionKey), kMaxVersion);
 }
 
+// A version: numbers separated by dots ("2", "7.0.13"); false for anything
+// else, an empty text among them.
+bool ParseVersion(const std::string& text, std::vector<unsigned long>& parts)
+{
+    parts.clear();
+    for (const std::string& part : core::gbk::Split(text, '.')) {
+        if (part.empty() || part.size() > kMaxVersionPartDigits ||
+            part.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        parts.push_back(std::stoul(part));
+    }
+    return !parts.empty();
+}
+
+// -1, 0 or 1 as a is lower than, the same as or higher than b; missing
+// parts count as 0 ("2.0" is "2").
+int CompareVersions(std::vector<unsigned long> a, std::vector<unsigned long> b)
+{
+    const size_t n = std::max(a.size(), b.size());
+    a.resize(n, 0);
+    b.resize(n, 0);
+    return a < b ? -1 : a == b ? 0 : 1;
+}
+
+bool IsDigest(const std::string& text)
+{
+    return text.size() == kDigestLength && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 // Unpacks one checked entry below the folder `root`.
 bool ExtractEntry(const core::CZipReader& zip, const core::CZipReader::TEntry& entry, int root)
 {
@@ -161,9 +199,10 @@ bool ExtractEntry(const core::CZipReader& zip, const core::CZipReader::TEntry& e
     if (entry.folder)
         return true;
 
+    // New files, so the user's umask applies as to every file we make.
     const mode_t mode = entry.name == kUpdaterFile ? kProgramMode : kFileMode;
     CFileDescriptor out(::openat(dir.Get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (out.Get() < 0 || ::fchmod(out.Get(), mode) != 0)
+    if (out.Get() < 0)
         return false;
     return zip.ReadEntry(entry, [&](const char* data, size_t size) { return core::folder_at::WriteAll(out.Get(), data, size); });
 }
@@ -472,7 +511,35 @@ bool CUpdateManageDialog::CheckNewVersion()
         return false;
     }
     Pause(kVersionSettleMs);
-    return ReadVersion(downloaded) != ReadVersion(CSystem::GetProgramDir() + "/" + kVersionFile);
+    // Only a higher version is installed: a broker goes back by publishing
+    // an older program under a higher number. A replayed older version file,
+    // validly signed, installs nothing.
+    const std::string server = ReadVersion(downloaded);
+    const std::string local = ReadVersion(CSystem::GetProgramDir() + "/" + kVersionFile);
+    if (server == local)
+        return false;
+    std::vector<unsigned long> serverParts, localParts;
+    if (!ParseVersion(server, serverParts)) {
+        Refuse(kLogBadVersion + server);
+        return false;
+    }
+    const int order = ParseVersion(local, localParts) ? CompareVersions(serverParts, localParts) : 1;
+    if (order == 0)
+        return false;   // the same version, written otherwise ("2" and "2.0")
+    if (order < 0) {
+        Refuse(kLogOlderVersion + server + " < " + local);
+        return false;
+    }
+    // The archive installed must be the one this version file names.
+    core::CIniFile ini;
+    ini.Load(downloaded);
+    m_archiveDigest = ini.GetString(kVersionSection, kArchiveDigestKey);
+    core::str::MakeLower(m_archiveDigest);
+    if (!IsDigest(m_archiveDigest)) {
+        Refuse(kLogNoDigest);
+        return false;
+    }
+    return true;
 }
 
 void CUpdateManageDialog::UpdateWorkerProc()
@@ -525,6 +592,10 @@ void CUpdateManageDialog::UpdateWorkerProc()
         !CUpdateSignature::VerifyFile(archive)) {
         if (!m_stop)
             Refuse(kLogArchiveSignature);
+        return;
+    }
+    if (CUpdateSignature::FileDigest(archive) != m_archiveDigest) {
+        Refuse(kLogArchiveMismatch);
         return;
     }
     std::string reason;

@@ -1,10 +1,12 @@
 #pragma once
 
 // The automatic update. At every start a worker thread asks the update site
-// for its version file (Kestrin.ini); when the version differs from the one
-// beside the program, it downloads the archive (Tamsel.zip), checks the
-// signatures of both, unpacks the archive into the update folder and hands
-// the notice to this dialog, which the next timer tick shows. Its OK starts
+// for its signed version file (Kestrin.ini); when its version is higher than
+// the one beside the program (an older one is refused, with a line in
+// update.log), it downloads the archive (Tamsel.zip), checks its signature
+// and that it is the archive the version file names by its SHA-256 digest,
+// unpacks it into the update folder and hands the notice to this dialog,
+// which the next timer tick shows. Its OK starts
 // the updater (update/Kestrin.exe) with the program's process id and closes
 // the main frame, so the updater can put the new files in place.
 
@@ -113,6 +115,7 @@ private:
     // thread reads m_notice only after it has seen that state.
     CHttpDownloader m_site;
     std::string m_serverFolder;
+    std::string m_archiveDigest;   // named by the signed version file
     std::string m_notice;
     bool m_noticeShown = false;
 };

@@ -117,6 +117,22 @@ bool CUpdateSignature::Verify(std::string_view data, std::string_view signature,
                             data.size()) == 1;
 }
 
+std::string CUpdateSignature::FileDigest(const std::string& path)
+{
+    const CMappedFile file(core::file::ResolvePath(path));
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!file.Ok() || EVP_Digest(file.View().data(), file.View().size(), digest, &size, EVP_sha256(), nullptr) != 1)
+        return {};
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < size; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 0xF];
+    }
+    return text;
+}
+
 bool CUpdateSignature::VerifyFile(const std::string& path)
 {
     std::string signature;

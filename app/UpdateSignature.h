@@ -25,4 +25,8 @@ public:
     // True when "<path>.sig" holds a valid signature of the file at path by
     // PublicKey(). Both are GBK paths as the file layer takes them.
     static bool VerifyFile(const std::string& path);
+
+    // The SHA-256 digest of the file, 64 lower-case hex digits; empty when
+    // it cannot be read. The signed version file names its archive's so.
+    static std::string FileDigest(const std::string& path);
 };

@@ -62,7 +62,15 @@ CBlock& CBlock::operator=(const CBlock& other)
     m_name = other.m_name;
     m_record = other.m_record;
     m_generation = other.m_generation;
+    m_watchList = other.m_watchList;
     return *this;
+}
+
+CBlock CBlock::WatchList(const std::string& name)
+{
+    CBlock list(name);
+    list.m_watchList = true;
+    return list;
 }
 
 CBlockImpl* CBlock::Bind() const
@@ -71,7 +79,7 @@ CBlockImpl* CBlock::Bind() const
     if (m_record && m_generation == store.GetGeneration())
         return m_record;
     m_generation = store.GetGeneration();
-    m_record = store.Find(m_name);
+    m_record = m_watchList ? store.FindWatchList(m_name) : store.Find(m_name);
     return m_record;
 }
 

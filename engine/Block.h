@@ -17,8 +17,15 @@ public:
     CBlock() = default;
     explicit CBlock(const std::string& name) : m_name(name) { }
     CBlock(const CBlock&) = default;
-    // Copies name, record and generation; the parent name stays.
+    // Copies name, record and generation (and whether the name is a watch
+    // list's); the parent name stays.
     CBlock& operator=(const CBlock& other);
+
+    // The handle of the watch list of that name: a sub-block of "自选",
+    // never a block elsewhere in the tree that shares the name (the
+    // first-run import makes lists such as 期货 or 港交所, named like
+    // market blocks).
+    static CBlock WatchList(const std::string& name);
 
     bool operator==(const CBlock& other) const { return m_name == other.m_name; }
     bool operator<(const CBlock& other) const { return m_name < other.m_name; }
@@ -67,4 +74,5 @@ private:
     mutable CBlockImpl* m_record = nullptr;
     std::string m_parentName;
     mutable int m_generation = 0;
+    bool m_watchList = false; // the name is looked up among the watch lists only
 };

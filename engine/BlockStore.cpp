@@ -2,12 +2,15 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <tinyxml.h>
 
+#include "engine/SetAsideFile.h"
 #include "engine/System.h"
 #include "engine/XMLFile.h"
 #include "platform/core/File.h"
@@ -40,15 +43,10 @@ std::string Attribute(const TiXmlElement* element, const char* name)
     return value ? value : "";
 }
 
-bool ParseXml(const std::string& path, TiXmlDocument& document, bool* existed = nullptr)
+bool ParseXml(const std::string& path, TiXmlDocument& document)
 {
     std::string bytes;
-    bool read = core::file::ReadFile(path, bytes);
-    if (existed)
-        *existed = read;
-    if (!read)
-        return false;
-    return CXMLFile::ParseText(document, bytes);
+    return core::file::ReadFile(path, bytes) && CXMLFile::ParseText(document, bytes);
 }
 
 } // namespace
@@ -158,30 +156,115 @@ void CBlockStore::ReadMarketFile()
     ReadElements(*this, document.RootElement(), futures, m_keyIndex);
 }
 
-void CBlockStore::ReadWatchFile()
+CBlockImpl* CBlockStore::WatchRoot()
 {
-    CBlockImpl* watch = AddBlock(m_root.get(), kWatchBlock);
+    for (const auto& child : m_root->m_children)
+        if (child->m_name == kWatchBlock)
+            return child.get();
+    return nullptr;
+}
+
+CBlockImpl* CBlockStore::FindWatchList(const std::string& name)
+{
+    CBlockImpl* watch = WatchRoot();
     if (!watch)
-        return;
+        return nullptr;
+    for (const auto& list : watch->m_children)
+        if (list->m_name == name)
+            return list.get();
+    return nullptr;
+}
+
+namespace {
+
+// The Stock attribute of a list: "%d,%s;" per security, in list order.
+std::string StockText(const CBlockImpl& list)
+{
+    std::string stocks;
+    for (const CStock& stock : list.m_stocks) {
+        char piece[kStockPieceMax + 1];
+        snprintf(piece, sizeof piece, "%d,%s;", int(stock.m_market), stock.GetCode().c_str());
+        stocks += piece;
+    }
+    return stocks;
+}
+
+TiXmlElement* ListElement(const CBlockImpl& list)
+{
+    auto* element = new TiXmlElement(kListElement);
+    element->SetAttribute("Name", list.m_name);
+    element->SetAttribute("Stock", StockText(list));
+    if (!list.m_key.empty())
+        element->SetAttribute("Key", list.m_key);
+    return element;
+}
+
+bool IsListElement(const TiXmlElement* element)
+{
+    return strcasecmp(element->Value(), kListElement) == 0;
+}
+
+bool IsBlank(const std::string& bytes)
+{
+    return bytes.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// What the watch-list file holds now.
+enum class EFile {
+    Lists,      // watch lists, in `document`
+    None,       // no file, an empty one, or a damaged one already kept aside
+    Unusable,   // there but unreadable, or damaged and not kept: never replaced
+};
+
+EFile ReadListFile(const std::string& path, TiXmlDocument& document)
+{
+    if (!core::file::Exists(path))
+        return EFile::None;
+    std::string bytes;
+    if (!core::file::ReadFile(path, bytes))
+        return EFile::Unusable;
+    if (IsBlank(bytes))
+        return EFile::None;
+    if (CXMLFile::ParseText(document, bytes)
+        && strcasecmp(document.RootElement()->Value(), CBlockStore::kWatchBlock) == 0)
+        return EFile::Lists;
+    // The user's lists must survive a file this version cannot read: it is
+    // kept aside before anything replaces it.
+    if (CSetAsideFile::WasKept(path, bytes) || !CSetAsideFile::Keep(path, bytes).empty())
+        return EFile::None;
+    return EFile::Unusable;
+}
+
+} // namespace
+
+CBlockStore::TListTexts CBlockStore::ListTexts()
+{
+    TListTexts texts;
+    if (CBlockImpl* watch = WatchRoot())
+        for (const auto& list : watch->m_children)
+            texts.emplace(list->m_name, TListText{StockText(*list), list->m_key});
+    return texts;
+}
+
+void CBlockStore::TakeLists(const TiXmlElement* root)
+{
+    CBlockImpl* watch = WatchRoot();
+    if (!watch) {
+        // Made directly under the root: a market block of that name deeper
+        // in the tree is no place for the watch lists.
+        auto created = std::make_unique<CBlockImpl>();
+        created->m_name = kWatchBlock;
+        created->m_flags = CBlockImpl::kAllFlags;
+        m_root->m_children.push_back(std::move(created));
+        watch = m_root->m_children.back().get();
+    }
+    ++m_generation;
     watch->m_children.clear();
     if (CBlockImpl* defaults = AddBlock(watch, kDefaultWatchList))
         defaults->m_flags = kDefaultWatchFlags;
-
-    TiXmlDocument document;
-    bool existed = false;
-    std::string path = ConfigDir() + kWatchFile;
-    bool parsed = ParseXml(path, document, &existed);
-    if (!parsed || strcasecmp(document.RootElement()->Value(), kWatchBlock) != 0) {
-        // The user's lists must survive a file this version cannot read:
-        // keep it aside before the next save replaces it.
-        std::string bytes;
-        if (existed && core::file::ReadFile(path, bytes))
-            core::file::WriteFileAtomic(ConfigDir() + kBadWatchFile, bytes);
-        return;
-    }
-    for (const TiXmlElement* element = document.RootElement()->FirstChildElement(); element;
+    for (const TiXmlElement* element = root ? root->FirstChildElement() : nullptr; element;
          element = element->NextSiblingElement()) {
-        if (strcasecmp(element->Value(), kListElement) != 0)
+        if (!IsListElement(element))
             continue;
         CBlockImpl* record = AddBlock(watch, Attribute(element, "Name"));
         const char* stocks = element->Attribute("Stock");
@@ -204,28 +287,72 @@ void CBlockStore::ReadWatchFile()
     }
 }
 
+void CBlockStore::ReadWatchFile()
+{
+    TiXmlDocument document;
+    const bool lists = ReadListFile(ConfigDir() + kWatchFile, document) == EFile::Lists;
+    TakeLists(lists ? document.RootElement() : nullptr);
+    m_savedLists = ListTexts();
+}
+
 bool CBlockStore::SaveWatchFile()
 {
+    const std::string path = ConfigDir() + kWatchFile;
+    TiXmlDocument now;
+    const EFile file = ReadListFile(path, now);
+    if (file == EFile::Unusable)
+        return false;
+    const TListTexts mine = ListTexts();
+    auto changed = [&](const std::string& name) {
+        const auto before = m_savedLists.find(name);
+        const auto after = mine.find(name);
+        if (before == m_savedLists.end() || after == mine.end())
+            return (before == m_savedLists.end()) != (after == mine.end());
+        return !(before->second == after->second);
+    };
+    const bool anyChange = mine.size() != m_savedLists.size()
+        || std::any_of(mine.begin(), mine.end(), [&](const auto& list) { return changed(list.first); });
+    if (file == EFile::Lists && !anyChange)
+        return true;
+
+    // The file's own elements in their order, each list this copy changed
+    // in the place of the file's, then this copy's new lists. Without a
+    // file there is nothing but this copy's lists.
     TiXmlDocument document;
     auto* root = new TiXmlElement(kWatchBlock);
     document.LinkEndChild(root);
-    if (CBlockImpl* watch = Find(kWatchBlock)) {
-        for (const auto& block : watch->m_children) {
-            auto* list = new TiXmlElement(kListElement);
-            list->SetAttribute("Name", block->m_name);
-            std::string stocks;
-            for (const CStock& stock : block->m_stocks) {
-                char piece[kStockPieceMax + 1];
-                snprintf(piece, sizeof piece, "%d,%s;", int(stock.m_market), stock.GetCode().c_str());
-                stocks += piece;
+    CBlockImpl* watch = WatchRoot();
+    std::set<std::string> written;
+    auto writeMine = [&](const std::string& name) {
+        if (!written.insert(name).second || !watch)
+            return;
+        for (const auto& list : watch->m_children)
+            if (list->m_name == name) {
+                root->LinkEndChild(ListElement(*list));
+                return;
             }
-            list->SetAttribute("Stock", stocks);
-            if (!block->m_key.empty())
-                list->SetAttribute("Key", block->m_key);
-            root->LinkEndChild(list);
+    };
+    if (file == EFile::Lists) {
+        for (const TiXmlElement* element = now.RootElement()->FirstChildElement(); element;
+             element = element->NextSiblingElement()) {
+            const std::string name = Attribute(element, "Name");
+            if (IsListElement(element) && changed(name))
+                writeMine(name);
+            else
+                root->InsertEndChild(*element);
         }
     }
+    if (watch)
+        for (const auto& list : watch->m_children)
+            if (file != EFile::Lists || changed(list->m_name))
+                writeMine(list->m_name);
+
     TiXmlPrinter printer;
     document.Accept(&printer);
-    return core::file::WriteFileAtomic(ConfigDir() + kWatchFile, printer.Str());
+    if (!core::file::WriteFileAtomic(path, printer.Str()))
+        return false;
+    // What the file holds now is what this copy shows.
+    TakeLists(root);
+    m_savedLists = ListTexts();
+    return true;
 }

@@ -12,6 +12,17 @@
 // byte such as 0x5C is never taken for a backslash.
 class CJsonBody {
 public:
+    CJsonBody() = default;
+    CJsonBody(const CJsonBody&) = default;
+    CJsonBody& operator=(const CJsonBody&) = default;
+    ~CJsonBody();
+
+    // Marks a body that carries a password or its digest: its text grows
+    // only by moving to a new buffer and wiping the old one, and it is wiped
+    // when the body goes, so freed memory never holds a copy. The text Str()
+    // hands out is the caller's to wipe (CUserSecret::Wipe).
+    CJsonBody& Secret();
+
     // A text member: "key":"value", value escaped.
     CJsonBody& Text(const char* key, const std::string& value, const char* gap = "");
     // A number member: "key":value.
@@ -25,8 +36,8 @@ public:
     // An array member of objects: "key":[{...},{...}], elements in order.
     CJsonBody& Array(const char* key, const std::vector<CJsonBody>& items, const char* gap = "");
 
-    // The object, braces included.
-    std::string Str() const { return m_text + "}"; }
+    // The object, braces included, made in one buffer of its size.
+    std::string Str() const;
     // False when a member was refused, here or in a nested object.
     bool Ok() const { return m_ok; }
 
@@ -37,9 +48,13 @@ public:
     static bool IsNumber(const std::string& text);
 
 private:
-    void Key(const char* key, const char* gap);
+    // Starts a member; valueBytes is the most its value can add.
+    void Key(const char* key, const char* gap, size_t valueBytes);
+    // A secret body makes room for that many more bytes before it appends.
+    void Room(size_t more);
 
     std::string m_text = "{";
     bool m_first = true;
     bool m_ok = true;
+    bool m_secret = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/MD5_CTX.h"
 
+#include <openssl/crypto.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -111,7 +113,13 @@ std::string MD5_CTX::HexDigest(const std::string& bytes)
     char text[2 * kDigestSize + 1];
     for (unsigned i = 0; i < kDigestSize; ++i)
         std::snprintf(text + 2 * i, 3, "%02x", digest[i]);
-    return std::string(text, 2 * kDigestSize);
+    std::string hex(text, 2 * kDigestSize);
+    // The digest of a password works as the password: no copy stays behind
+    // on the stack.
+    OPENSSL_cleanse(text, sizeof text);
+    OPENSSL_cleanse(digest, sizeof digest);
+    OPENSSL_cleanse(context.buffer, sizeof context.buffer);
+    return hex;
 }
 
 void MD5_CTX::MD5Transform(const unsigned char block[64])

@@ -11,22 +11,23 @@
 #include <unistd.h>
 
 namespace {
-const char* const kProxyFile = "Proxy.xml";
 const char* const kSection = "代理";
 const char* const kKey = "设置";
 constexpr mode_t kFileMode = 0600; // the file names the user's proxy account
 
 std::string ProxyFile()
 {
-    return CSystem::GetInstance()->GetConfigDir() + kProxyFile;
+    return CSystem::GetInstance()->GetConfigDir() + CProxy::kFile;
 }
 
-// Makes sure the file exists readable by the user alone before anything is
-// written to it; the settings writer keeps a file's mode when it replaces it.
-void RestrictFile(const std::string& path)
+// Makes sure the file is readable by the user alone before anything is
+// written to it or kept of it (a damaged file's copy takes its mode), and
+// with `create` that it exists; the settings writer keeps a file's mode
+// when it replaces it. An older file made with wider rights is narrowed.
+void RestrictFile(const std::string& path, bool create)
 {
     std::string native = core::file::ResolvePath(path);
-    int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    int fd = open(native.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), kFileMode);
     if (fd >= 0) {
         fchmod(fd, kFileMode);
         close(fd);
@@ -41,6 +42,7 @@ CProxy::~CProxy()
 
 void CProxy::Read()
 {
+    RestrictFile(ProxyFile(), false);
     CXMLFile xml(ProxyFile(), 1);
     m_inUse = xml.GetKeyValue(kKey, kSection, "IsUse", 0);
     m_type = xml.GetKeyValue(kKey, kSection, "Type", 0);
@@ -60,7 +62,7 @@ void CProxy::Read()
 int CProxy::Save() const
 {
     std::string path = ProxyFile();
-    RestrictFile(path);
+    RestrictFile(path, true);
     CXMLFile xml(path, 1);
     int ok = xml.SetKey(m_inUse, kKey, kSection, "IsUse");
     ok &= xml.SetKey(m_type, kKey, kSection, "Type");

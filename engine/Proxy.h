@@ -9,6 +9,8 @@ class CProxy {
 public:
     // Port of a proxy that was never configured.
     static constexpr int kDefaultPort = 80;
+    // The file in the configuration folder.
+    static constexpr const char* kFile = "Proxy.xml";
 
     CProxy() = default;
     CProxy(const CProxy&) = default;

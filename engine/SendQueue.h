@@ -7,8 +7,17 @@
 // The packets a session still has to write, framed and oldest first. Packets
 // are laid end to end in one buffer so that a burst of small packets leaves in
 // one write; Consume() drops what the socket accepted.
+//
+// A trade request may carry a password or its digest, so no byte outlives
+// its packet: what the socket took is wiped at once, and a buffer the queue
+// outgrows or empties is wiped before it goes.
 class CSendQueue {
 public:
+    CSendQueue() = default;
+    ~CSendQueue();
+    CSendQueue(const CSendQueue&) = delete;
+    CSendQueue& operator=(const CSendQueue&) = delete;
+
     // Appends the 32-bit little-endian body length and the body.
     void Push(const void* body, uint32_t length);
 
@@ -21,6 +30,8 @@ public:
     void Clear();
 
 private:
+    void Wipe(size_t from, size_t count);
+
     std::vector<char> m_bytes;
     size_t m_head = 0; // first unwritten byte
 };

@@ -11,7 +11,6 @@ const char* const CServerSetting::kUpdateSection = "升级主站";
 
 namespace {
 const char* const kServerFile = "Server.xml";
-const char* const kUserServerFile = "UserServer.xml";
 const char* const kAddress = "IP";
 const char* const kPort = "PORT";
 const char* const kManualConnect = "ManualConnect";
@@ -53,11 +52,11 @@ void CServerSetting::Read(const std::string& section)
 {
     ReadSites(ConfigFile(kServerFile), section, false);
     {
-        CXMLFile user(ConfigFile(kUserServerFile), 1);
+        CXMLFile user(ConfigFile(CServerSetting::kUserFile), 1);
         m_manualConnect = user.GetSectionValue(section, kManualConnect, int(m_manualConnect)) > 0;
         m_defaultSite = user.GetSectionValue(section, kDefaultSite, m_defaultSite);
     }
-    ReadSites(ConfigFile(kUserServerFile), section, true);
+    ReadSites(ConfigFile(CServerSetting::kUserFile), section, true);
 
     for (const CServerSite& s : m_sites)
         if (s.m_name == m_defaultSite)
@@ -67,7 +66,7 @@ void CServerSetting::Read(const std::string& section)
 
 int CServerSetting::Save(const std::string& section)
 {
-    CXMLFile user(ConfigFile(kUserServerFile), 1);
+    CXMLFile user(ConfigFile(CServerSetting::kUserFile), 1);
     user.DelSection(section);
     int ok = user.SetSectionValue(m_manualConnect ? 1 : 0, section, kManualConnect);
     ok &= user.SetSectionValue(m_defaultSite, section, kDefaultSite);

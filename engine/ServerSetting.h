@@ -10,6 +10,8 @@
 // Sites from Server.xml come first, then the user's own, no two of one name.
 class CServerSetting {
 public:
+    // The user's own sites and choices, in the configuration folder.
+    static constexpr const char* kUserFile = "UserServer.xml";
     // The server families, by section name.
     static const char* const kQuoteSection;   // quote servers
     static const char* const kFuturesSection; // trade servers of most account types

@@ -2,6 +2,7 @@
 
 #include "engine/JsonAnswer.h"
 #include "engine/TradeServer.h"
+#include "engine/UserSecret.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -32,10 +33,14 @@ void CTradeRequest::Request(const std::string& path, const std::string& json)
     auto* server = dynamic_cast<CTradeServer*>(m_processor);
     if (!server)
         return;
-    std::string text = PathPrefix(m_account.m_type) + path;
-    text += "\n\n";
-    text += json;
+    const std::string prefix = PathPrefix(m_account.m_type);
+    // Made in one buffer, so that no grown-out-of copy is left behind.
+    std::string text;
+    text.reserve(prefix.size() + path.size() + 2 + json.size());
+    text.append(prefix).append(path).append("\n\n").append(json);
     m_sent = server->Send(text) || m_sent;
+    if (m_carriesSecret)
+        CUserSecret::Wipe(text);
 }
 
 void CTradeRequest::Decline(int errNo, const std::string& message)

@@ -56,6 +56,9 @@ public:
     // An order, a cancel or an amend: a lost link answers it with what
     // became of it (kOrderNotSent, kOrderUnknown) instead of "not logged in".
     bool m_changesOrders = false;
+    // The text carries a password or its digest: every copy made to send
+    // it is wiped once written (the derived class wipes its own members).
+    bool m_carriesSecret = false;
     int m_spare = -1;
 
 private:

@@ -25,6 +25,8 @@ namespace {
 
 // The state text of a link the server or the socket dropped.
 const char* const kLinkDropText = "连接断开";
+// The login's command word and the two line feeds before its body.
+const char* const kLoginPath = "Login\n\n";
 
 const char kPushHeader[] = "Push\t";
 constexpr size_t kPushHeaderLength = sizeof kPushHeader - 1;
@@ -124,11 +126,17 @@ std::string CTradeServer::LoginText(const CTradeAccount& account, const std::str
     if (prefix.empty())
         return std::string();
     CJsonBody body;
-    body.Text("account_id", account.m_id)
+    body.Secret()
+        .Text("account_id", account.m_id)
         .Text("account_pwd", password)
         .Text("account_mac", mac)
         .Text("client_type", "0");
-    return prefix + "Login\n\n" + body.Str();
+    std::string json = body.Str();
+    std::string text;
+    text.reserve(prefix.size() + std::strlen(kLoginPath) + json.size());
+    text.append(prefix).append(kLoginPath).append(json);
+    CUserSecret::Wipe(json);
+    return text;
 }
 
 std::string CTradeServer::HeartbeatText(const CTradeAccount& account)

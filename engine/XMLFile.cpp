@@ -1,5 +1,7 @@
 #include "engine/XMLFile.h"
 
+#include "engine/SetAsideFile.h"
+
 #include "platform/core/File.h"
 #include "platform/core/Gbk.h"
 #include "platform/core/Str.h"
@@ -12,7 +14,6 @@ const char kRootName[] = "ROOT";
 const char kVersion[] = "1.0";
 const char kEncoding[] = "GB2312";
 const char kComment[] = "1.0";
-const char kBadSuffix[] = ".bad"; // an unparseable file is kept aside under this suffix
 const char kIndent[] = "    ";
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -170,9 +171,10 @@ CXMLFile::CXMLFile(const std::string& path, int deferSave) : m_path(path), m_def
         }
         if (ParseText(*m_document, data))
             return;
-        // Keep what could not be read before an empty file takes its place.
+        // Keep what could not be read before an empty file takes its place;
+        // without a copy the file stays as it is.
         bool blank = data.find_first_not_of(" \t\r\n") == std::string::npos;
-        if (!blank && !core::file::WriteFileAtomic(m_path + kBadSuffix, data)) {
+        if (!blank && CSetAsideFile::Keep(m_path, data).empty()) {
             delete m_document;
             m_document = nullptr;
             return;

@@ -21,8 +21,10 @@
 class CXMLFile {
 public:
     // Loads the file; a missing or empty one is created empty. An existing
-    // file that cannot be parsed is first kept beside it as "<path>.bad". When
-    // deferSave is not 0, changes wait for SaveFile.
+    // file that cannot be parsed is first kept beside it under a dated name
+    // (CSetAsideFile); when no copy can be made it is left alone and the
+    // object works without a document. When deferSave is not 0, changes
+    // wait for SaveFile.
     CXMLFile(const std::string& path, int deferSave);
     ~CXMLFile();
     CXMLFile(const CXMLFile&) = delete;

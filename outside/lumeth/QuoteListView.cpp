@@ -39,6 +39,8 @@ const char* const kChartRoute = "分析";
 const char* const kChartCommand = "分时图";
 // Published by Engine whenever a market's securities arrive or change.
 const char* const kMarketInitTopic = "市场初始化";
+// Published when the watch lists change.
+const char* const kWatchListTopic = "自选更改";
 // A watch list named with its parent: "自选.默认自选".
 const char* const kWatchPrefix = "自选.";
 // 设置列表内容's parameters: the settings file, its section, the category.
@@ -102,7 +104,7 @@ bool CategoryStocks(const std::string& category, std::vector<CStock>& stocks)
         return true;
     }
     if (StartsWith(category, kWatchPrefix)) {
-        CBlock list(category.substr(strlen(kWatchPrefix)));
+        CBlock list = CBlock::WatchList(category.substr(strlen(kWatchPrefix)));
         if (!list.IsAvailable())
             return false;
         list.GetStockList(stocks, 1);
@@ -258,6 +260,18 @@ void CQuoteListView::PublishSet()
     CCommand::SendTo(parent, this, &set);
 }
 
+void CQuoteListView::PublishSelection()
+{
+    // The quote area's current security is the one selected here: what
+    // 自选设置 and 条件选股 act on.
+    CWnd* parent = GetParent();
+    if (!parent || m_selected < 0)
+        return;
+    CCommand set(kSetStock, CCmdVal(), kGlobalRoute);
+    set.m_stock = m_stocks[size_t(m_selected)];
+    CCommand::SendTo(parent, this, &set);
+}
+
 void CQuoteListView::SelectStock(const CStock& stock)
 {
     auto it = std::find(m_stocks.begin(), m_stocks.end(), stock);
@@ -379,6 +393,7 @@ void CQuoteListView::Select(int row)
         return;
     row = std::clamp(row, 0, int(m_stocks.size()) - 1);
     m_selected = row;
+    PublishSelection();
     const int rows = std::max(1, GetVisibleRows());
     if (row < m_top)
         ScrollTo(row);
@@ -526,7 +541,8 @@ void CQuoteListView::OnTimer(UINT_PTR id)
 void CQuoteListView::OnReply(CRequest* request)
 {
     if (auto* notice = dynamic_cast<CAlterRequest*>(request)) {
-        if (notice->m_name == kMarketInitTopic)
+        if (notice->m_name == kMarketInitTopic
+            || (notice->m_name == kWatchListTopic && StartsWith(m_wanted, CBlockStore::kWatchBlock)))
             Refill();
         return;
     }
@@ -553,6 +569,8 @@ int CQuoteListView::OnCreate(CREATESTRUCT* cs)
     // The markets may arrive after the list was made (a folder's first
     // start) or change later (a new trade date).
     CommitRequest(new CAlterRequest(kMarketInitTopic));
+    // A watch list on screen follows its edits.
+    CommitRequest(new CAlterRequest(kWatchListTopic));
     return 0;
 }
 

@@ -114,6 +114,8 @@ private:
     void Select(int row);
     void OpenChart(int row);
     void PublishSet();
+    // Tells the quote area which security is selected.
+    void PublishSelection();
     // The securities of the category asked for, or of the first market
     // that has any; sets the category shown.
     void Fill();

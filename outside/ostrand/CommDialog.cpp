@@ -5,7 +5,10 @@
 #include "engine/QuoteComm.h"
 #include "engine/QuoteServer.h"
 #include "engine/ServerSite.h"
+#include "engine/System.h"
+#include "engine/UserSecret.h"
 #include "outside/ostrand/OstrandTemplates.h"
+#include "platform/core/File.h"
 #include "platform/core/Rect.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/Button.h"
@@ -29,6 +32,12 @@ const char* const kNotConnected = "未连接";
 const char* const kProxyTypes[] = {"HTTP", "SOCKS5", "HTTP(验证)", "SOCKS5(验证)"};
 constexpr int kProxyTypeCount = 4;
 constexpr int kMaxPort = 65535;
+// What 设置 says.
+const char* const kSaved = "设置已保存";
+const char* const kBadPort = "代理端口无效（1-65535），设置未保存";
+const char* const kNoAddress = "请填写代理地址，设置未保存";
+const char* const kPasswordNotKept = "代理密码无法加密保存，设置未保存";
+const char* const kNotWritten = "无法写入配置文件，设置未保存";
 
 // A whole decimal number, or false.
 bool ParseInt(const std::string& text, long& value)
@@ -155,14 +164,22 @@ void CCommDialog::RefreshState()
     SetDlgItemText(kCommSite, comm->GetConnectedSite(site) ? site.m_name.c_str() : "");
 }
 
+bool CCommDialog::Refuse(const char* reason)
+{
+    SetDlgItemText(kCommResult, reason);
+    return false;
+}
+
 bool CCommDialog::SaveSettings()
 {
-    CComboBox* sites = Combo(this, kCommSiteChoice);
-    int chosen = sites ? sites->GetCurSel() : -1;
-    if (chosen >= 0 && size_t(chosen) < m_sites.m_sites.size())
-        m_sites.SetDefaultSite(m_sites.m_sites[size_t(chosen)]);
-    m_sites.m_manualConnect = IsDlgButtonChecked(kCommManual) == BST_CHECKED;
-    bool saved = m_sites.Save(CServerSetting::kQuoteSection) == 1;
+    // Everything is read and checked first: the settings are saved whole or
+    // not at all.
+    CServerSetting sites = m_sites;
+    CComboBox* siteChoice = Combo(this, kCommSiteChoice);
+    int chosen = siteChoice ? siteChoice->GetCurSel() : -1;
+    if (chosen >= 0 && size_t(chosen) < sites.m_sites.size())
+        sites.SetDefaultSite(sites.m_sites[size_t(chosen)]);
+    sites.m_manualConnect = IsDlgButtonChecked(kCommManual) == BST_CHECKED;
 
     CProxy proxy = m_proxy;
     proxy.m_inUse = IsDlgButtonChecked(kCommUseProxy) == BST_CHECKED ? 1 : 0;
@@ -171,20 +188,45 @@ bool CCommDialog::SaveSettings()
     if (type >= 0 && type < kProxyTypeCount)
         proxy.m_type = type + 1;
     proxy.m_address = GetDlgItemText(kCommProxyAddress);
+    const std::string portText = GetDlgItemText(kCommProxyPort);
     long port = 0;
-    if (ParseInt(GetDlgItemText(kCommProxyPort), port) && port > 0 && port <= kMaxPort)
+    if (ParseInt(portText, port) && port > 0 && port <= kMaxPort)
         proxy.m_port = int(port);
-    else if (proxy.m_inUse)
-        return false;   // a proxy needs a port it can connect to
+    else if (proxy.m_inUse || !portText.empty())
+        return Refuse(kBadPort);   // a proxy needs a port it can connect to
+    if (proxy.m_inUse && proxy.m_address.empty())
+        return Refuse(kNoAddress);
     proxy.m_userName = GetDlgItemText(kCommProxyUser);
     std::string password = GetDlgItemText(kCommProxyPassword);
     if (!password.empty())
         proxy.m_password = password;
+    CUserSecret::Wipe(password);
+
+    // Both files are written, or both stay as they were.
+    const std::string siteFile = CSystem::GetConfigDir() + CServerSetting::kUserFile;
+    const std::string proxyFile = CSystem::GetConfigDir() + CProxy::kFile;
+    std::string siteBefore, proxyBefore;
+    const bool siteExisted = core::file::ReadFile(siteFile, siteBefore);
+    const bool proxyExisted = core::file::ReadFile(proxyFile, proxyBefore);
+    const bool proxySaved = proxy.Save() == 1;
+    if (!proxySaved || sites.Save(CServerSetting::kQuoteSection) != 1) {
+        auto restore = [](const std::string& path, bool existed, const std::string& bytes) {
+            if (existed)
+                core::file::WriteFileAtomic(path, bytes);
+            else
+                core::file::DeleteFile(path);
+        };
+        restore(siteFile, siteExisted, siteBefore);
+        restore(proxyFile, proxyExisted, proxyBefore);
+        CUserSecret::Wipe(proxyBefore);
+        return Refuse(proxySaved || proxy.m_password.empty() ? kNotWritten : kPasswordNotKept);
+    }
+    CUserSecret::Wipe(proxyBefore);
     SetDlgItemText(kCommProxyPassword, "");
-    if (proxy.Save() != 1)
-        return false;
+    m_sites = sites;
     m_proxy = proxy;
-    return saved;
+    SetDlgItemText(kCommResult, kSaved);
+    return true;
 }
 
 BOOL CCommDialog::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -26,8 +26,9 @@ public:
 
     // Reads the state and the site again.
     void RefreshState();
-    // Writes the site choice and the proxy from the controls; a password
-    // field left empty keeps the stored password.
+    // Writes the site choice and the proxy from the controls, both or
+    // neither; a password field left empty keeps the stored password. The
+    // dialog says what became of it, and why when it saved nothing.
     bool SaveSettings();
 
 protected:
@@ -38,6 +39,8 @@ private:
     void PlaceAt(POINT point);
     // Runs a menu word; false for a word that is not one.
     bool RunWord(const std::string& word);
+    // Says why nothing was saved; false.
+    bool Refuse(const char* reason);
 
     CServerSetting m_sites;
     CProxy m_proxy;

@@ -38,6 +38,7 @@ void RegisterTemplates(HINSTANCE module)
         .Add(Item::EditText(kCommProxyUser, 36, 118, 70, 12, ES_AUTOHSCROLL))
         .Add(Item::LText(0, "密码:", 112, 120, 24, 10))
         .Add(Item::EditText(kCommProxyPassword, 138, 118, 70, 12, ES_AUTOHSCROLL | ES_PASSWORD))
+        .Add(Item::LText(kCommResult, "", 10, 136, 200, 10))
         .Add(Item::PushButton(kCommSave, "设置", 104, 156, 50, 14))
         .Add(Item::PushButton(UINT(IDCANCEL), "关闭", 162, 156, 50, 14));
     CDialogTemplates::Register(module, comm);

@@ -25,6 +25,7 @@ enum : UINT {
     kCommProxyUser = 1011,
     kCommProxyPassword = 1012,
     kCommSave = 1013,
+    kCommResult = 1014,
 
     // 外观设置
     kStyleList = 1101,

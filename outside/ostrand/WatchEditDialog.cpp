@@ -1,5 +1,6 @@
 #include "outside/ostrand/WatchEditDialog.h"
 
+#include "engine/AlterRequest.h"
 #include "engine/Block.h"
 #include "engine/BlockStore.h"
 #include "engine/Command.h"
@@ -18,6 +19,9 @@ const char* const kAdded = "已加入自选";
 const char* const kRemoved = "已从自选删除";
 const char* const kUnchanged = "自选未改变";
 const char* const kNoStock = "未选择品种";
+const char* const kNotSaved = "自选已改变，但未能保存";
+// Tells the lists on screen that the watch lists changed.
+const char* const kWatchListTopic = "自选更改";
 
 }
 
@@ -46,14 +50,21 @@ BOOL CWatchEditDialog::OnInitDialog()
 void CWatchEditDialog::ProcessCommand(CWnd* sender, CCommand* command)
 {
     COneDialog::ProcessCommand(sender, command);
-    if (command && command->m_stock.IsAvailable()) {
+    m_stockGiven = command && command->m_stock.IsAvailable();
+    if (m_stockGiven)
         m_stock = command->m_stock;
-    } else if (sender) {
-        CCommand ask(kGetStockSet, CCmdVal(), kGlobalRoute);
-        if (CCommand::SendTo(sender, this, &ask))
-            m_stock = ask.m_stock;
-    }
+    else
+        FollowSelection();
     ShowStock();
+}
+
+void CWatchEditDialog::FollowSelection()
+{
+    if (m_stockGiven || !m_sender)
+        return;
+    CCommand ask(kGetStockSet, CCmdVal(), kGlobalRoute);
+    if (CCommand::SendTo(m_sender, this, &ask))
+        m_stock = ask.m_stock;
 }
 
 void CWatchEditDialog::ShowStock()
@@ -77,20 +88,27 @@ std::string CWatchEditDialog::ChosenList() const
 
 bool CWatchEditDialog::AddToList()
 {
-    CBlock list(ChosenList());
-    bool changed = m_stock.IsAvailable() && list.IsAvailable() && !list.IsStockIn(m_stock) && list.AddStock(m_stock)
-        && list.SaveDefineFile();
-    SetDlgItemText(kWatchResult, changed ? kAdded : kUnchanged);
-    return changed;
+    return Edit([this](CBlock& list) { return !list.IsStockIn(m_stock) && list.AddStock(m_stock); }, kAdded);
 }
 
 bool CWatchEditDialog::RemoveFromList()
 {
-    CBlock list(ChosenList());
-    bool changed = m_stock.IsAvailable() && list.IsAvailable() && list.IsStockIn(m_stock) && list.DelStock(m_stock)
-        && list.SaveDefineFile();
-    SetDlgItemText(kWatchResult, changed ? kRemoved : kUnchanged);
-    return changed;
+    return Edit([this](CBlock& list) { return list.IsStockIn(m_stock) && list.DelStock(m_stock); }, kRemoved);
+}
+
+bool CWatchEditDialog::Edit(const std::function<bool(CBlock&)>& change, const char* done)
+{
+    // The security selected now, which the dialog then shows.
+    FollowSelection();
+    ShowStock();
+    CBlock list = CBlock::WatchList(ChosenList());
+    const bool changed = m_stock.IsAvailable() && list.IsAvailable() && change(list);
+    const bool saved = changed && list.SaveDefineFile();
+    // What is on screen follows the edit, saved or not.
+    if (changed)
+        CAlterRequest::Notify(kWatchListTopic, nullptr);
+    SetDlgItemText(kWatchResult, saved ? done : changed ? kNotSaved : kUnchanged);
+    return saved;
 }
 
 BOOL CWatchEditDialog::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +128,15 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
         ::raise(signal);
 }
 
+// A core of the program would hold whatever its memory holds: password
+// digests, session ids, the accounts' orders. The system is told to write
+// none, now and after any later change of the limit.
+bool ForbidCoreDumps()
+{
+    const rlimit none {0, 0};
+    return ::setrlimit(RLIMIT_CORE, &none) == 0 && ::prctl(PR_SET_DUMPABLE, 0) == 0;
+}
+
 } // namespace
 
 std::string CrashHandler::DumpPathFor(const std::string& programPath)
@@ -154,6 +165,8 @@ bool CrashHandler::Install(const std::string& programPath)
     pthread_sigmask(SIG_BLOCK, &fatal, &old);
     std::memcpy(g_dumpPath, native.c_str(), native.size() + 1);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (!ForbidCoreDumps())
+        return false;
     if (g_installed)
         return true;
 

@@ -7,6 +7,9 @@
 // line on stderr and lets the signal take its default course, so the
 // process still dies of it. Everything the handler does is safe inside a
 // signal handler: the dump's path is made when the handler is installed.
+// Installing it also turns core dumps of the process off for good (the
+// core-size limit to 0, the process marked not dumpable), as a core would
+// carry the memory the text dump leaves out.
 
 #include <string>
 
@@ -20,8 +23,9 @@ public:
     static std::string DumpPathFor(const std::string& programPath);
 
     // Installs the handler for the program file at programPath; a second
-    // call only changes the dump's path. False when the path names no file
-    // or the handler could not be installed.
+    // call only changes the dump's path. False when the path names no file,
+    // core dumps could not be turned off or the handler could not be
+    // installed.
     static bool Install(const std::string& programPath);
 };
 

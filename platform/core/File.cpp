@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,12 @@ constexpr INT64 kNanosecondsPerUnit = 100;
 // Mode of a new file and folder before the umask, as open() and mkdir() use.
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kNewFolderMode = 0777;
+// A temporary file that will take the place of an existing one is made
+// private until it has the original's rights.
+constexpr mode_t kPrivateMode = 0600;
+// Names tried for a temporary file, and the random letters in each.
+constexpr int kTemporaryAttempts = 100;
+constexpr int kTemporaryLetters = 6;
 // Read chunk for whole files and text-mode I/O.
 constexpr size_t kChunk = 64 * 1024;
 // Bytes handed to one write call: a long file goes out in few calls (Linux
@@ -87,6 +94,25 @@ int OpenNotFolder(const std::string& native, int flags, off_t* size = nullptr)
     if (size)
         *size = known ? st.st_size : 0;
     return fd;
+}
+
+// Creates a file named prefix + a few random characters that did not exist
+// (O_EXCL), with the mode before the umask; its name goes to `path`. -1
+// when none could be made.
+int CreateTemporary(const std::string& prefix, mode_t mode, std::string& path)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        path = prefix;
+        for (int i = 0; i < kTemporaryLetters; ++i)
+            path += kLetters[pick(random)];
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 bool WriteAll(int fd, const char* data, size_t size)
@@ -302,23 +328,27 @@ BOOL WriteFileAtomic(std::string_view path, std::string_view data, WriteSync syn
 BOOL WriteFileAtomic(std::string_view path, std::initializer_list<FilePiece> pieces, WriteSync sync)
 {
     const std::string native = ResolvePath(path);
-    mode_t mode = kNewFileMode & ~mode_t(022);
+    // A file that is there keeps its rights exactly; a new one gets what
+    // the user's umask leaves of the usual mode, as open() gives it.
+    bool replacing = false;
+    mode_t mode = kNewFileMode;
     struct stat st;
     if (::stat(native.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || ModeReadOnly(st.st_mode)) {
             errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
             return FALSE;
         }
+        replacing = true;
         mode = st.st_mode & 07777;
     }
     const size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : native.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = CreateTemporary(folder + "." + name + ".", replacing ? kPrivateMode : mode, temp);
     if (fd < 0)
         return FALSE;
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = !replacing || ::fchmod(fd, mode) == 0;
     off_t length = 0;
     for (const FilePiece& piece : pieces) {
         if (!ok)

@@ -67,7 +67,8 @@ struct FilePiece {
 // that a reader sees the old or the new contents, never a part (Cache: or no
 // file, as above). When anything fails before the rename the original is
 // left as it was; the temporary file is removed in any case. A read-only
-// target is refused. The file keeps the original's permissions.
+// target is refused. The file keeps the original's permissions; a new file
+// gets 0666 less the user's umask, as every file this layer creates.
 BOOL WriteFileAtomic(std::string_view path, std::string_view data, WriteSync sync = WriteSync::Durable);
 // The same with the file made of pieces, in order (a header and its data
 // without first joining them).

@@ -1,11 +1,16 @@
 #include "app/MainFrame.h"
 #include "app/QuoteMainView.h"
 
+#include "engine/Block.h"
+#include "engine/BlockStore.h"
 #include "engine/Market.h"
+#include "outside/formula/StockPickerView.h"
 #include "outside/lumeth/QuoteListView.h"
 #include "outside/ostrand/HotKeyDialog.h"
 #include "outside/ostrand/OneDialog.h"
+#include "outside/ostrand/OstrandTemplates.h"
 #include "outside/ostrand/StyleDialog.h"
+#include "outside/ostrand/WatchEditDialog.h"
 #include "outside/pelliq/AnalysisView.h"
 #include "outside/pelliq/KLineChartView.h"
 #include "outside/pelliq/MinuteChartView.h"
@@ -150,6 +155,105 @@ TEST_F(QuoteAreaEndToEnd, WatchListAndMarketsTakeTurnsInTheOrderATraderUsesThem)
     pick.m_stockList = &picked;
     CCommand::SendTo(frame.get(), nullptr, &pick);
     EXPECT_EQ(shown(), Keys(picked));
+}
+
+// 自选设置 (Alt+X) acts on the security selected at that moment, however
+// the selection moved: arrow keys, a click, the keyboard spirit, or the
+// arrows again while the dialog is open. It edits the watch list chosen,
+// also one named like a market block, and a list on screen follows.
+TEST_F(QuoteAreaEndToEnd, WatchEditActsOnTheSecuritySelectedNowInTheListChosen)
+{
+    const WatchListScope watch({CStock(0, "600036")});
+    // The first-run import names lists like the market blocks.
+    ASSERT_TRUE(CBlock(CBlockStore::kWatchBlock).AddBlock("期货"));
+    struct TDrop {
+        ~TDrop() { CBlock(CBlockStore::kWatchBlock).DelBlock("期货"); }
+    } drop;
+    std::vector<CBlock> futures;
+    CBlock("期货").GetBlockList(futures);
+    const size_t marketBlocks = futures.size();
+
+    CCommand market("选择", CCmdVal("上海证券交易所"), "行情.行情报价");
+    CCommand::SendTo(frame.get(), nullptr, &market);
+    auto* list = dynamic_cast<CQuoteListView*>(Area()->GetCurrentWindow());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetStocks().size(), 5u);
+    auto selected = [&] { return list->GetStocks()[size_t(list->GetSelected())].ToString(); };
+    auto watchEdit = [&] {
+        Area()->SetFocus();
+        CTestHooks::TypeKey('X', false, false, true);
+        return dynamic_cast<CWatchEditDialog*>(COneDialog::Current(CWatchEditDialog::kViewName));
+    };
+
+    list->SetFocus();
+    CTestHooks::TypeKey(VK_DOWN);
+    CTestHooks::TypeKey(VK_DOWN);
+    CWatchEditDialog* dialog = watchEdit();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetStock().ToString(), selected()) << "moved by key";
+
+    const int row = 3 - list->GetTopRow();
+    const int height = list->GetColumns().RowHeight();
+    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, (row + 1) * height + height / 2));
+    list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, (row + 1) * height + height / 2));
+    ASSERT_EQ(selected(), "0,600519");
+    dialog = watchEdit();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetStock().ToString(), selected()) << "moved by a click";
+
+    list->SetFocus();
+    CTestHooks::TypeText("600000");
+    CTestHooks::TypeKey(VK_RETURN);
+    ASSERT_EQ(selected(), "0,600000");
+    dialog = watchEdit();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetStock().ToString(), "0,600000") << "picked with the keyboard spirit";
+
+    // The selection moves on while the dialog is open; 加入自选 into 期货.
+    list->SetFocus();
+    CTestHooks::TypeKey(VK_DOWN);
+    const std::string now = selected();
+    CWnd* lists = dialog->GetDlgItem(ostrand::kWatchLists);
+    const int futuresList = int(lists->SendMessage(CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("期货")));
+    ASSERT_GE(futuresList, 0);
+    CTestHooks::ChooseItem(lists, futuresList);
+    CTestHooks::Click(dialog->GetDlgItem(ostrand::kWatchAdd));
+    EXPECT_EQ(dialog->GetStock().ToString(), now);
+    EXPECT_EQ(dialog->GetDlgItemText(ostrand::kWatchResult), "已加入自选");
+    std::vector<CStock> stocks;
+    CBlock::WatchList("期货").GetStockList(stocks);
+    EXPECT_EQ(Keys(stocks), std::vector<std::string>{now});
+    CBlock("期货").GetBlockList(futures);
+    EXPECT_EQ(futures.size(), marketBlocks);   // the market block is as it was
+
+    // The list on screen follows an edit at once.
+    CCommand mine("选择", CCmdVal("自选.期货"), "行情.行情报价");
+    CCommand::SendTo(frame.get(), nullptr, &mine);
+    EXPECT_EQ(Keys(list->GetStocks()), std::vector<std::string>{now});
+    CTestHooks::Click(dialog->GetDlgItem(ostrand::kWatchRemove));
+    EXPECT_EQ(dialog->GetDlgItemText(ostrand::kWatchResult), "已从自选删除");
+    EXPECT_TRUE(list->GetStocks().empty());
+    dialog->DestroyWindow();
+}
+
+// 条件选股 (Ctrl+T) looks through the market of the security selected in
+// the list, not of the one the list showed first.
+TEST_F(QuoteAreaEndToEnd, StockPickerTakesTheSelectedSecuritysMarket)
+{
+    const WatchListScope watch({CStock(1, "000002"), CStock(0, "600036")});
+    CCommand mine("选择", CCmdVal("自选.默认自选"), "行情.行情报价");
+    CCommand::SendTo(frame.get(), nullptr, &mine);
+    auto* list = dynamic_cast<CQuoteListView*>(Area()->GetCurrentWindow());
+    ASSERT_NE(list, nullptr);
+    list->SetFocus();
+    CTestHooks::TypeKey(VK_DOWN);
+    ASSERT_EQ(list->GetStocks()[size_t(list->GetSelected())].ToString(), "0,600036");
+
+    Area()->SetFocus();
+    CTestHooks::TypeKey('T', false, true, false);
+    auto* picker = dynamic_cast<CStockPickerView*>(Area()->GetCurrentWindow());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(int(picker->GetMarket().GetID()), 0);
 }
 
 }

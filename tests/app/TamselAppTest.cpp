@@ -1,11 +1,13 @@
 #include "app/FirstStartMigration.h"
 #include "app/MainFrame.h"
 #include "app/QuoteMainView.h"
+#include "app/SetAsideNotice.h"
 #include "app/TamselApp.h"
 #include "app/UpdateManageDialog.h"
 #include "app/UpdateTestHooks.h"
 #include "engine/Command.h"
 #include "engine/EmbeddedResources.h"
+#include "engine/SetAsideFile.h"
 #include "engine/ServerSetting.h"
 #include "engine/System.h"
 #include "platform/core/File.h"
@@ -19,6 +21,7 @@
 #include "engine/XMLFile.h"
 #include "tests/support/HttpServerProcess.h"
 #include "tests/support/ProgramHome.h"
+#include "tests/support/SetAsideCopies.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Pump.h"
 #include "tests/support/VirtualLoopScope.h"
@@ -32,6 +35,7 @@
 #include <filesystem>
 #include <map>
 #include <strings.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -123,7 +127,7 @@ TEST_F(TamselAppTest, StartsAndStopsTheModulesInOrderAndEndsTheUpdateWorkerAtOnc
     fs::create_directories(folder);
     TestKey key;
     CUpdateTestHooks::SetPublicKey(key.PublicRaw());
-    const std::string version = VersionFile("2.0");
+    const std::string version = VersionFile("2.0", "a\\r\\nb", kNoArchiveDigest);
     ASSERT_TRUE(file::WriteFile(folder + "/Kestrin.ini", version));
     ASSERT_TRUE(file::WriteFile(folder + "/Kestrin.ini.sig", key.Sign(version)));
     ASSERT_TRUE(file::WriteFile(home.File("Kestrin.ini"), VersionFile("1.0")));
@@ -152,6 +156,8 @@ TEST_F(TamselAppTest, StartsAndStopsTheModulesInOrderAndEndsTheUpdateWorkerAtOnc
 
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(recorder.calls, kStartOrder);
+    // No core of the program is ever written: it holds what its memory holds.
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0);
     EXPECT_TRUE(CTestHooks::MessageBoxes().empty());
     for (const char* name : {"MainMenu.xml", "免责声明.txt", "eipo.html", "config.xml"})
         EXPECT_TRUE(file::Exists(CSystem::GetConfigDir() + name)) << name;
@@ -370,4 +376,35 @@ TEST(TamselAppDirectory, FolderOfTheProgramFile)
 {
     ProgramHome home;
     EXPECT_EQ(TamselApp::GetAppDirectory(), home.Path());
+}
+
+// A file kept aside as unreadable is told of once, in a box naming its copy:
+// one kept while the program started once the notice is there, one kept
+// later as soon as the loop runs, none twice.
+TEST_F(TamselAppTest, AFileKeptAsideIsToldOnceNamingItsCopy)
+{
+    CSetAsideFile::TakeUntold();
+    auto damage = [&](const char* name) {
+        const std::string path = CSystem::GetConfigDir() + name;
+        EXPECT_TRUE(file::WriteFile(path, "<ROOT><cut"));
+        CXMLFile read(path, 0);
+        const std::vector<std::string> copies = SetAsideCopies(path);
+        return std::make_pair(path, copies.empty() ? std::string() : copies.back());
+    };
+    const auto atStart = damage("config.xml");
+    ASSERT_FALSE(atStart.second.empty());
+    for (int i = 0; i < 3; ++i)
+        CTestHooks::QueueMessageBoxAnswer(IDOK);
+
+    CSetAsideNotice notice;
+    EXPECT_TRUE(CTestHooks::MessageBoxes().empty());   // not inside the start
+    ASSERT_TRUE(PumpUntil([] { return !CTestHooks::MessageBoxes().empty(); }));
+    EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, CSetAsideNotice::Text(atStart.first, atStart.second));
+    EXPECT_NE(CTestHooks::MessageBoxes()[0].text.find(atStart.second), std::string::npos);
+
+    const auto later = damage("TradeConfig.xml");
+    ASSERT_TRUE(PumpUntil([] { return CTestHooks::MessageBoxes().size() > 1; }));
+    EXPECT_EQ(CTestHooks::MessageBoxes()[1].text, CSetAsideNotice::Text(later.first, later.second));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(CTestHooks::MessageBoxes().size(), 2u);
 }

@@ -172,10 +172,12 @@ protected:
             ASSERT_TRUE(file::WriteFile(path + ".sig", sig == ESig::Good ? key.Sign(data) : otherKey.Sign(data)));
         }
     }
+    // A version file naming its archive, and the archive, both signed.
     void PublishUpdate(const std::string& version, const std::vector<TEntry>& entries)
     {
-        Publish("Kestrin.ini", VersionFile(version), ESig::Good);
-        Publish("Tamsel.zip", MakeArchive(entries), ESig::Good);
+        const std::string archive = MakeArchive(entries);
+        Publish("Kestrin.ini", VersionFile(version, "a\\r\\nb", Sha256Hex(archive)), ESig::Good);
+        Publish("Tamsel.zip", archive, ESig::Good);
     }
     void SetLocalVersion(const std::string& version)
     {
@@ -211,26 +213,43 @@ private:
     std::string m_savedProxy;
 };
 
-TEST_F(UpdateTest, ANewVersionIsUnpackedAndShownOnTheNextTickTheSameOneIsNot)
+// Only a higher version is installed; one the same, lower or no version at
+// all installs nothing, a lower one or none with a line in update.log. (A
+// broker goes back by publishing the older program under a higher number.)
+TEST_F(UpdateTest, AHigherVersionIsUnpackedAndShownOnTheNextTickNoOtherIs)
 {
     struct {
         const char* local;
         const char* server;
         int state;
+        const char* logLine;
+        mode_t umask = 022;
     } cases[] = {
-        {"1.0", "1.0", CUpdateManageDialog::kNothingToInstall},
-        {"1.0", "2.0", CUpdateManageDialog::kReady},
-        // A server file without a version differs from a local one that has one.
-        {"1.0", "", CUpdateManageDialog::kReady},
+        {"1.0", "1.0", CUpdateManageDialog::kNothingToInstall, nullptr},
+        {"1.0", "2.0", CUpdateManageDialog::kReady, nullptr},
+        {"1.9", "1.10", CUpdateManageDialog::kReady, nullptr},
+        {"", "1.0", CUpdateManageDialog::kReady, nullptr, 077},
+        {"2.0", "2", CUpdateManageDialog::kNothingToInstall, nullptr},
+        {"2.0", "1.0", CUpdateManageDialog::kNothingToInstall, "升级版本低于当前版本,不予安装:1.0 < 2.0"},
+        {"1.10", "1.9", CUpdateManageDialog::kNothingToInstall, "升级版本低于当前版本"},
+        {"1.0", "", CUpdateManageDialog::kNothingToInstall, "配置文件版本号无效"},
+        {"1.0", "2.0-beta", CUpdateManageDialog::kNothingToInstall, "配置文件版本号无效"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.local) + " -> " + c.server);
         fs::remove_all(UpdateFolder());
+        fs::remove(home.File("update.log"));
         SetLocalVersion(c.local);
         PublishUpdate(c.server, GoodEntries(c.server));
+        const mode_t savedMask = ::umask(c.umask);
         CUpdateManageDialog dialog;
         Run(dialog);
+        ::umask(savedMask);
         EXPECT_EQ(dialog.GetState(), c.state);
+        if (c.logLine)
+            EXPECT_NE(Log().find(c.logLine), std::string::npos) << Log();
+        else
+            EXPECT_EQ(Log(), "");
         time.Advance(CUpdateManageDialog::kShowTimerMs);
         const bool ready = c.state == CUpdateManageDialog::kReady;
         EXPECT_EQ(bool(dialog.IsWindowVisible()), ready);
@@ -244,8 +263,9 @@ TEST_F(UpdateTest, ANewVersionIsUnpackedAndShownOnTheNextTickTheSameOneIsNot)
         std::string data;
         EXPECT_TRUE(file::ReadFile(UpdateFolder() + "/lib/data.txt", data));
         EXPECT_EQ(data, "data");
-        EXPECT_EQ(fs::status(UpdateFolder() + "/Kestrin.exe").permissions() & fs::perms::all, fs::perms(0755));
-        EXPECT_EQ(fs::status(UpdateFolder() + "/Orvel").permissions() & fs::perms::all, fs::perms(0644));
+        EXPECT_EQ(fs::status(UpdateFolder() + "/Kestrin.exe").permissions() & fs::perms::all,
+                  fs::perms(0755 & ~c.umask));
+        EXPECT_EQ(fs::status(UpdateFolder() + "/Orvel").permissions() & fs::perms::all, fs::perms(0644 & ~c.umask));
         EXPECT_FALSE(fs::exists(UpdateFolder() + "/Tamsel.zip"));
         EXPECT_FALSE(fs::exists(UpdateFolder() + "/Tamsel.zip.sig"));
         // The 500 ms settle after the version file, on the test's clock.
@@ -273,6 +293,11 @@ TEST_F(UpdateTest, FailedOrUntrustedDownloadsInstallNothing)
          "升级包签名校验失败"},
         {"archive signed by another key", [&] { Publish("Tamsel.zip", MakeArchive(GoodEntries()), ESig::Bad); },
          "升级包签名校验失败"},
+        {"a version file that names no archive",
+         [&] { Publish("Kestrin.ini", VersionFile("2.0"), ESig::Good); }, "配置文件未注明升级包摘要"},
+        // An older archive, validly signed, under the current version file.
+        {"a replayed signed archive of 1.0",
+         [&] { Publish("Tamsel.zip", MakeArchive(GoodEntries("1.0")), ESig::Good); }, "升级包与配置文件所注摘要不符"},
     };
     SetLocalVersion("1.0");
     for (const auto& c : cases) {
@@ -402,7 +427,7 @@ TEST_F(UpdateTest, AnEmptySiteListUsesTheBuiltInSite)
 TEST_F(UpdateTest, AStopDuringThePausesEndsTheWorkerWithin250Ms)
 {
     SetLocalVersion("1.0");
-    Publish("Kestrin.ini", VersionFile("2.0"), ESig::Good);
+    Publish("Kestrin.ini", VersionFile("2.0", "n", kNoArchiveDigest), ESig::Good);
     // No archive: every attempt fails and is followed by the pauses.
     CUpdateManageDialog dialog;
     std::atomic<int> pauses {0};
@@ -424,7 +449,7 @@ TEST_F(UpdateTest, AStopDuringThePausesEndsTheWorkerWithin250Ms)
 TEST_F(UpdateTest, WithoutAStopEveryAttemptIsMadeAndTheStateStaysDownloading)
 {
     SetLocalVersion("1.0");
-    Publish("Kestrin.ini", VersionFile("2.0"), ESig::Good);
+    Publish("Kestrin.ini", VersionFile("2.0", "n", kNoArchiveDigest), ESig::Good);
     CUpdateManageDialog dialog;
     Run(dialog);
     EXPECT_EQ(dialog.GetState(), CUpdateManageDialog::kDownloading);

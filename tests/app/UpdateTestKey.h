@@ -47,10 +47,34 @@ private:
     EVP_PKEY* m_key = nullptr;
 };
 
-inline std::string VersionFile(const std::string& version, const std::string& notice = "a\\r\\nb")
+// A digest that names no archive of the tests.
+inline const std::string kNoArchiveDigest(64, '0');
+
+// The version file: the version, the digest of the archive it goes with
+// (none for the copy inside an archive), the notice.
+inline std::string VersionFile(const std::string& version, const std::string& notice = "a\\r\\nb",
+                               const std::string& archiveDigest = std::string())
 {
     std::string text;
+    if (!version.empty() || !archiveDigest.empty())
+        text += "[VERSION]\r\n";
     if (!version.empty())
-        text += "[VERSION]\r\nversion=" + version + "\r\n";
+        text += "version=" + version + "\r\n";
+    if (!archiveDigest.empty())
+        text += "archive_sha256=" + archiveDigest + "\r\n";
     return text + "[更新提示]\r\n内容=" + notice + "\r\n";
+}
+
+// The SHA-256 digest of bytes, in lower-case hex.
+inline std::string Sha256Hex(const std::string& bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
+    std::string text;
+    for (unsigned int i = 0; i < size; ++i) {
+        text += "0123456789abcdef"[digest[i] >> 4];
+        text += "0123456789abcdef"[digest[i] & 0xF];
+    }
+    return text;
 }

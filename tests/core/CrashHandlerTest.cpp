@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,4 +95,36 @@ TEST(CrashHandler, FaultingChildWritesItsReportAndDiesOfTheSignal)
         EXPECT_EQ(text.find("Sesame"), std::string::npos) << text;
         EXPECT_EQ(text.find("old"), std::string::npos);
     }
+}
+
+// Whatever limit the user's shell gave, once the handler is in place the
+// system writes no core of the program, and the program cannot be made to
+// write one again.
+TEST(CrashHandler, TurnsCoreDumpsOffForGood)
+{
+    TempFolder folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit generous {RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_CORE, &generous);
+        ::prctl(PR_SET_DUMPABLE, 1);
+        if (!CrashHandler::Install(folder.File("Orvel")))
+            ::_exit(3);
+        rlimit now {};
+        ::getrlimit(RLIMIT_CORE, &now);
+        if (now.rlim_cur != 0 || now.rlim_max != 0)
+            ::_exit(4);
+        if (::prctl(PR_GET_DUMPABLE) != 0)
+            ::_exit(5);
+        // A second install (another path) keeps it so.
+        ::prctl(PR_SET_DUMPABLE, 1);
+        if (!CrashHandler::Install(folder.File("Other")) || ::prctl(PR_GET_DUMPABLE) != 0)
+            ::_exit(6);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3 install failed, 4 core limit, 5 still dumpable, 6 after a second install";
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -227,6 +228,43 @@ TEST(File, CacheReplaceWritesThePiecesAndSyncsNothing)
     ASSERT_TRUE(file::SetReadOnly(path, TRUE));
     EXPECT_FALSE(file::WriteFileAtomic(path, "other", file::WriteSync::Cache));
     EXPECT_TRUE(file::Exists(path));
+}
+
+TEST(File, NewFilesTakeTheUsersUmaskAndReplacedOnesKeepTheirRights)
+{
+    struct Writer {
+        const char* what;
+        std::function<bool(const std::string&)> write;
+    };
+    const Writer writers[] = {
+        {"replacing write", [](const std::string& p) { return file::WriteFileAtomic(p, "x") == TRUE; }},
+        {"cache write",
+         [](const std::string& p) { return file::WriteFileAtomic(p, "x", file::WriteSync::Cache) == TRUE; }},
+        {"whole file", [](const std::string& p) { return file::WriteFile(p, "x") == TRUE; }},
+        {"append", [](const std::string& p) { return file::AppendFile(p, "x") == TRUE; }},
+        {"stream", [](const std::string& p) {
+             FILE* f = file::Open(p, "w");
+             return f && std::fclose(f) == 0;
+         }},
+    };
+    for (const mode_t mask : {mode_t(077), mode_t(022)}) {
+        const mode_t saved = ::umask(mask);
+        for (const Writer& writer : writers) {
+            SCOPED_TRACE(std::string(writer.what) + (mask == 077 ? ", umask 077" : ", umask 022"));
+            TempFolder tmp;
+            const std::string path = tmp.File("made.xls");
+            ASSERT_TRUE(writer.write(path));
+            struct stat st;
+            ASSERT_EQ(::stat(file::NativePath(path).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+            // A file that is there keeps its own rights, whatever the umask.
+            ASSERT_EQ(::chmod(file::NativePath(path).c_str(), 0604), 0);
+            ASSERT_TRUE(writer.write(path));
+            ASSERT_EQ(::stat(file::NativePath(path).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0604u);
+        }
+        ::umask(saved);
+    }
 }
 
 TEST(File, ReadOnlyAttributeGuardsWritesAndDeletes)

@@ -1,9 +1,11 @@
 #include "engine/Proxy.h"
 
+#include "engine/SetAsideFile.h"
 #include "engine/UserSecret.h"
 #include "engine/XMLFile.h"
 #include "platform/core/Process.h"
 #include "tests/support/ProgramHome.h"
+#include "tests/support/SetAsideCopies.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +123,23 @@ TEST_F(ProxyTest, OlderFilesAndMissingValues)
     EXPECT_EQ(none.m_inUse, 0);
     EXPECT_EQ(none.m_type, 0);
     EXPECT_EQ(CProxy().m_port, CProxy::kDefaultPort);
+}
+
+// The proxy file names the user's proxy account: a damaged one, even one an
+// older version left readable by all, is kept readable by the user alone.
+TEST_F(ProxyTest, ADamagedFileAndItsCopyAreTheUsersAlone)
+{
+    CSetAsideFile::TakeUntold();
+    const std::string damaged = "<ROOT><代理><设置 IP=\"proxy.lan\" UserName=\"张三\"";
+    std::ofstream(ProxyXml(), std::ios::binary) << damaged;
+    ASSERT_EQ(::chmod(ProxyXml().c_str(), 0644), 0);
+    CProxy read;
+    read.Read();
+    EXPECT_EQ(read.m_address, "");
+    const std::vector<std::string> copies = SetAsideCopies(ProxyXml());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(FileText(copies[0]), damaged);
+    EXPECT_EQ(Mode(copies[0]), 0600u);
+    EXPECT_EQ(Mode(ProxyXml()), 0600u);
+    EXPECT_EQ(CSetAsideFile::TakeUntold().size(), 1u);
 }

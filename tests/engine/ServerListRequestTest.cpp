@@ -2,6 +2,7 @@
 
 #include "platform/core/File.h"
 #include "tests/engine/QuoteAnswerHelpers.h"
+#include "tests/support/SetAsideCopies.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST(ServerListRequestTest, OnlyASettingsFileWithAQuoteSiteCounts)
         ASSERT_TRUE(file::WriteFile(path, c.text));
         EXPECT_EQ(CServerListRequest::IsServerList(path), c.accepted);
         // Checking leaves nothing behind and does not touch the file.
-        EXPECT_FALSE(file::Exists(path + ".bad"));
+        EXPECT_TRUE(SetAsideCopies(path).empty());
         std::string after;
         file::ReadFile(path, after);
         EXPECT_EQ(after, c.text);

@@ -1,11 +1,15 @@
 #include "engine/XMLFile.h"
 
+#include "engine/SetAsideFile.h"
 #include "platform/core/File.h"
+#include "tests/support/SetAsideCopies.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <sys/stat.h>
 #include <type_traits>
 #include <vector>
 
@@ -265,26 +269,70 @@ TEST(XMLFile, NamesThatWouldNotReadBackAreRefused)
         EXPECT_EQ(reread.GetKeyValue(name, name, name, std::string()), name);
 }
 
-TEST(XMLFile, CorruptFileIsKeptAside)
+TEST(XMLFile, ADamagedFileIsKeptUnderADatedNameWithItsRightsAndToldOnce)
 {
-    TempFolder folder;
-    const std::string path = folder.File("Server.xml");
-    const std::string corrupt = "<?xml version=\"1.0\"?><ROOT><站点 Default=\"1\"><unclosed";
-    Write(path, corrupt);
-    {
-        CXMLFile file(path, 0);
-        EXPECT_EQ(file.GetKeyValue("k", "s", "Default", 5), 5);
-        EXPECT_EQ(file.SetKey("v", "k", "s", "Default"), 1);
+    CSetAsideFile::TakeUntold();
+    for (const mode_t mode : {mode_t(0600), mode_t(0644)}) {
+        SCOPED_TRACE(mode);
+        TempFolder folder;
+        const std::string path = folder.File("Proxy.xml");
+        const std::string corrupt = "<?xml version=\"1.0\"?><ROOT><代理 IP=\"10.0.0.1\"><unclosed";
+        Write(path, corrupt);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        {
+            CXMLFile file(path, 0);
+            EXPECT_EQ(file.GetKeyValue("k", "s", "Default", 5), 5);
+            EXPECT_EQ(file.SetKey("v", "k", "s", "Default"), 1);
+        }
+        EXPECT_NE(Read(path).find("<k Default=\"v\" />"), std::string::npos);
+        std::vector<std::string> copies = SetAsideCopies(path);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(Read(copies[0]), corrupt);
+        struct stat st {};
+        ASSERT_EQ(::stat(copies[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        std::vector<CSetAsideFile::TCopy> told = CSetAsideFile::TakeUntold();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].original, path);
+        EXPECT_EQ(told[0].copy, copies[0]);
+        EXPECT_TRUE(CSetAsideFile::TakeUntold().empty());
+
+        // Damaged again, in the same second: a copy of its own, the first
+        // one kept as it was.
+        Write(path, corrupt + "2");
+        { CXMLFile again(path, 0); }
+        copies = SetAsideCopies(path);
+        ASSERT_EQ(copies.size(), 2u);
+        std::vector<std::string> kept = {Read(copies[0]), Read(copies[1])};
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, (std::vector<std::string>{corrupt, corrupt + "2"}));
+        EXPECT_EQ(CSetAsideFile::TakeUntold().size(), 1u);
     }
-    EXPECT_EQ(Read(path + ".bad"), corrupt);
-    EXPECT_NE(Read(path).find("<k Default=\"v\" />"), std::string::npos);
 
     // An empty file has nothing to keep.
+    TempFolder folder;
     const std::string blank = folder.File("blank.xml");
     Write(blank, "");
-    CXMLFile file(blank, 0);
-    EXPECT_EQ(file.SetKey("v", "k", "s", "Default"), 1);
-    EXPECT_FALSE(core::file::Exists(blank + ".bad"));
+    {
+        CXMLFile file(blank, 0);
+        EXPECT_EQ(file.SetKey("v", "k", "s", "Default"), 1);
+    }
+    EXPECT_TRUE(SetAsideCopies(blank).empty());
+    EXPECT_TRUE(CSetAsideFile::TakeUntold().empty());
+
+    // Without room for the copy the file is left as it is and nothing is
+    // written: defaults only.
+    const std::string path = folder.File("config.xml");
+    const std::string corrupt = "<ROOT><a>" + std::string(1000, 'x');
+    Write(path, corrupt);
+    WithDiskRoomFor(16, [&] {
+        CXMLFile file(path, 0);
+        EXPECT_EQ(file.GetKeyValue("k", "s", "Default", 5), 5);
+        EXPECT_EQ(file.SetKey("v", "k", "s", "Default"), 0);
+    });
+    EXPECT_EQ(Read(path), corrupt);
+    EXPECT_TRUE(SetAsideCopies(path).empty());
+    EXPECT_TRUE(CSetAsideFile::TakeUntold().empty());
 }
 
 TEST(XMLFile, FailedSaveIsReportedAndKeepsTheOriginal)
@@ -375,5 +423,7 @@ TEST(XMLFile, TextsNestedTooDeepAreRefusedUnparsed)
         CXMLFile file(path, 0);
         EXPECT_EQ(file.GetKeyValue("k", "a", "v", std::string("none")), "none");
     }
-    EXPECT_EQ(Read(path + ".bad"), deep);
+    ASSERT_EQ(SetAsideCopies(path).size(), 1u);
+    EXPECT_EQ(Read(SetAsideCopies(path)[0]), deep);
+    CSetAsideFile::TakeUntold();
 }

@@ -102,6 +102,78 @@ TEST_F(DialogsTest, ConnectionSettingsNeverShowThePassword)
     CProxy().Save();
 }
 
+// 设置 saves the site choice and the proxy together or not at all, and says
+// why when it saves nothing.
+TEST_F(DialogsTest, ConnectionSettingsSaveWholeOrNotAtAllAndSayWhy)
+{
+    CProxy stored;
+    stored.m_type = 1;
+    stored.m_address = "10.0.0.9";
+    stored.m_port = 8080;
+    ASSERT_EQ(stored.Save(), 1);
+    const std::string config = QuoteModsEnvironment::Get().Home().File("config") + "/";
+    auto bytes = [&](const char* name) {
+        std::string data;
+        core::file::ReadFile(config + name, data);
+        return data;
+    };
+    struct {
+        const char* what;
+        bool inUse;
+        const char* address;
+        const char* port;
+        bool siteFileReadOnly;
+        const char* said;
+    } cases[] = {
+        {"a port above 65535", true, "10.0.0.9", "99999", false, "代理端口无效"},
+        {"no port", true, "10.0.0.9", "", false, "代理端口无效"},
+        {"a port that is no number, proxy off", false, "10.0.0.9", "80a", false, "代理端口无效"},
+        {"no address", true, "", "3128", false, "请填写代理地址"},
+        {"the site file cannot be written", true, "10.0.0.9", "3128", true, "无法写入配置文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string sitesBefore = bytes(CServerSetting::kUserFile);
+        const std::string proxyBefore = bytes(CProxy::kFile);
+        if (c.siteFileReadOnly)
+            ASSERT_TRUE(core::file::SetReadOnly(config + CServerSetting::kUserFile, TRUE));
+        auto* dialog = dynamic_cast<CCommDialog*>(CViewFactory::CreateSubView("通讯", &host, nullptr));
+        ASSERT_NE(dialog, nullptr);
+        // The site part alone would save; the proxy part cannot.
+        dialog->CheckDlgButton(kCommManual, BST_CHECKED);
+        dialog->CheckDlgButton(kCommUseProxy, c.inUse ? BST_CHECKED : BST_UNCHECKED);
+        dialog->SetDlgItemText(kCommProxyAddress, c.address);
+        dialog->SetDlgItemText(kCommProxyPort, c.port);
+        CTestHooks::Click(dialog->GetDlgItem(kCommSave));
+        EXPECT_NE(dialog->GetDlgItemText(kCommResult).find(c.said), std::string::npos)
+            << dialog->GetDlgItemText(kCommResult);
+        EXPECT_EQ(bytes(CServerSetting::kUserFile), sitesBefore);
+        EXPECT_EQ(bytes(CProxy::kFile), proxyBefore);
+        core::file::SetReadOnly(config + CServerSetting::kUserFile, FALSE);
+        delete dialog;
+    }
+
+    // All in order: both are saved, and the dialog says so.
+    auto* dialog = dynamic_cast<CCommDialog*>(CViewFactory::CreateSubView("通讯", &host, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    dialog->CheckDlgButton(kCommManual, BST_CHECKED);
+    dialog->CheckDlgButton(kCommUseProxy, BST_CHECKED);
+    dialog->SetDlgItemText(kCommProxyPort, "3128");
+    EXPECT_TRUE(dialog->SaveSettings());
+    EXPECT_EQ(dialog->GetDlgItemText(kCommResult), "设置已保存");
+    CProxy read;
+    read.Read();
+    EXPECT_EQ(read.m_inUse, 1);
+    EXPECT_EQ(read.m_port, 3128);
+    CServerSetting sites;
+    sites.Read(CServerSetting::kQuoteSection);
+    EXPECT_TRUE(sites.m_manualConnect);
+    delete dialog;
+    CProxy().Save();
+    sites.m_manualConnect = false;
+    sites.Save(CServerSetting::kQuoteSection);
+}
+
 TEST_F(DialogsTest, LookChoiceSetsTheSchemeAndTellsTheFrame)
 {
     const int step = CStyle::GetFontSize();

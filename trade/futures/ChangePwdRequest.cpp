@@ -7,6 +7,7 @@ namespace futures {
 CChangePwdRequest::CChangePwdRequest(const TRequestFamily& family)
     : CFuturesRequest(family.kind, "修改密码")
 {
+    m_carriesSecret = true;
 }
 
 CChangePwdRequest::~CChangePwdRequest()
@@ -18,8 +19,11 @@ CChangePwdRequest::~CChangePwdRequest()
 void CChangePwdRequest::OnRequest()
 {
     CJsonBody body = BeginBody();
-    body.Text("old_password", old_password).Text("new_password", new_password);
+    body.Secret().Text("old_password", old_password).Text("new_password", new_password);
     Send("ChangePassword", body);
+    // Sent or declined, the digests are needed no more.
+    CUserSecret::Wipe(old_password);
+    CUserSecret::Wipe(new_password);
 }
 
 void CChangePwdRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std::string_view)

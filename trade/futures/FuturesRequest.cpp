@@ -1,6 +1,7 @@
 #include "trade/futures/FuturesRequest.h"
 
 #include "engine/NumberText.h"
+#include "engine/UserSecret.h"
 
 namespace futures {
 
@@ -40,7 +41,10 @@ bool CFuturesRequest::Send(const std::string& command, const CJsonBody& body)
         Decline(-1, kInvalidBody);
         return false;
     }
-    Request(command, body.Str());
+    std::string json = body.Str();
+    Request(command, json);
+    if (m_carriesSecret)
+        CUserSecret::Wipe(json);
     return true;
 }
 
