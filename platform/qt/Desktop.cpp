@@ -100,6 +100,12 @@ bool ManagerMaximises(xcb_connection_t* x)
     return std::find(hints, hints + count, maximised) != hints + count;
 }
 
+xcb_connection_t* X11()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 } // namespace
 
 bool Desktop::ScreenNear(const RECT* near, core::WindowManager::ScreenArea& area)
@@ -114,10 +120,20 @@ bool Desktop::ScreenNear(const RECT* near, core::WindowManager::ScreenArea& area
 
 bool Desktop::PlacesMaximisedWindows()
 {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* x = X11();
+    if (!x)
         return true;  // other desktops (and Qt's off-screen one) maximise windows themselves
-    return ManagerMaximises(x11->connection());
+    return ManagerMaximises(x);
+}
+
+bool Desktop::LeftButtonDown()
+{
+    xcb_connection_t* x = X11();
+    const xcb_screen_t* root = x ? xcb_setup_roots_iterator(xcb_get_setup(x)).data : nullptr;
+    if (!root)
+        return QGuiApplication::mouseButtons() & Qt::LeftButton;
+    const Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(x, xcb_query_pointer(x, root->root), nullptr));
+    return reply && (reply->mask & XCB_BUTTON_MASK_1);
 }
 
 } // namespace qtbridge

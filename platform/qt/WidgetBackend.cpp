@@ -449,6 +449,11 @@ void WidgetBackend::BeginSystemMoveSize(UINT command, POINT from)
     const UINT edge = command & kSizeEdgeMask;
     if (!window || (!move && (edge < 1 || edge >= std::size(kSizeEdges))))
         return;
+    // A press whose button is up again by now was a click (the first of a
+    // double click on a caption): a window manager asked to drag would take
+    // the pointer until the next click, and the second click with it.
+    if (!Desktop::LeftButtonDown())
+        return;
     // The desktop drags the window where it can; elsewhere the window
     // follows the pointer here.
     const bool desktop = move ? window->startSystemMove() : window->startSystemResize(kSizeEdges[edge]);
