@@ -79,17 +79,24 @@ xcb_window_t NamedWindow(xcb_connection_t* x, xcb_window_t on, xcb_atom_t proper
 // Most hints a window manager lists.
 constexpr uint32_t kMostHints = 1024;
 
-bool ManagerMaximises(xcb_connection_t* x)
+// Whether a window manager runs: one that ended leaves its names behind on
+// the root window.
+bool ManagerRuns(xcb_connection_t* x)
 {
     const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const xcb_atom_t check = Atom(x, "_NET_SUPPORTING_WM_CHECK");
+    if (!root || check == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t manager = NamedWindow(x, root->root, check);
+    return manager != XCB_WINDOW_NONE && NamedWindow(x, manager, check) == manager;
+}
+
+bool ManagerMaximises(xcb_connection_t* x)
+{
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const xcb_atom_t supported = Atom(x, "_NET_SUPPORTED");
     const xcb_atom_t maximised = Atom(x, "_NET_WM_STATE_MAXIMIZED_VERT");
-    if (!root || check == XCB_ATOM_NONE || supported == XCB_ATOM_NONE || maximised == XCB_ATOM_NONE)
-        return false;
-    // A manager that ended leaves its names behind on the root window.
-    const xcb_window_t manager = NamedWindow(x, root->root, check);
-    if (manager == XCB_WINDOW_NONE || NamedWindow(x, manager, check) != manager)
+    if (!root || supported == XCB_ATOM_NONE || maximised == XCB_ATOM_NONE || !ManagerRuns(x))
         return false;
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         x, xcb_get_property(x, 0, root->root, supported, XCB_ATOM_ATOM, 0, kMostHints), nullptr));
@@ -124,6 +131,12 @@ bool Desktop::PlacesMaximisedWindows()
     if (!x)
         return true;  // other desktops (and Qt's off-screen one) maximise windows themselves
     return ManagerMaximises(x);
+}
+
+bool Desktop::FramesWindows()
+{
+    xcb_connection_t* x = X11();
+    return !x || ManagerRuns(x);  // other desktops frame windows themselves
 }
 
 bool Desktop::LeftButtonDown()
