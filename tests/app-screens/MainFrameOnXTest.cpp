@@ -253,4 +253,28 @@ TEST_F(MainFrameOnX, TheFloatingTradeAreaMovesByItsCaptionAndSizesByItsCorner)
     Picture("floating-moved-and-sized");
 }
 
+// F12 in the floating trade area hides it (once an account is logged in;
+// the test hides it as F12 does then), and the keyboard is the frame's
+// again (its quote area's), not the root window's: what the trader types
+// next reaches the terminal.
+TEST_F(MainFrameOnX, HidingTheFloatingTradeAreaGivesTheFrameTheKeyboard)
+{
+    auto* area = dynamic_cast<CTradeMainView*>(frame->GetTradeView());
+    ASSERT_NE(area, nullptr);
+    area->SetVisible(true);
+    area->SetFloating(true);
+    CFloatView* floating = area->GetFloatView();
+    ASSERT_NE(floating, nullptr);
+    QWidget* widget = qtbridge::WidgetBackend::Of(floating->GetSafeHwnd())->Widget();
+    ASSERT_TRUE(PumpUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }, kSettleMs));
+    floating->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return widget->isActiveWindow(); }, kSettleMs)) << "the floating area has the keyboard";
+
+    area->SetVisible(false);
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_TRUE(PumpUntil([&] { return Widget()->isActiveWindow(); }, kSettleMs)) << "the frame has the keyboard";
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == frame->GetSafeHwnd() || ::IsChild(frame->GetSafeHwnd(), focus));
+}
+
 } // namespace

@@ -344,6 +344,39 @@ TEST_F(WindowManagerTest, AnUnframedSizeableWindowHasTheSystemsCaptionAndBorder)
     EXPECT_EQ(restored, at);
 }
 
+// A top-level window that goes away while it has the keyboard, hidden or
+// destroyed, hands the activation and the focus to its owner (whose
+// WM_SETFOCUS then puts it where it belongs); an owner that cannot take
+// them (disabled) leaves the focus to nobody, as before.
+TEST_F(WindowManagerTest, AWindowGoingAwayWithTheKeyboardHandsItToItsOwner)
+{
+    top.ShowWindow(SW_SHOW);
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "hidden");
+        Probe owned;
+        ASSERT_TRUE(owned.CreateEx(0, "wnd", "交易", WS_POPUP | WS_VISIBLE, CRect(10, 10, 110, 110), &top, 0));
+        Probe field;
+        ASSERT_TRUE(field.Create("wnd", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &owned, 1));
+        field.SetFocus();
+        ASSERT_EQ(GetActiveWindow(), owned.m_hWnd);
+        top.log.clear();
+        if (destroyed)
+            owned.DestroyWindow();
+        else
+            owned.ShowWindow(SW_HIDE);
+        EXPECT_EQ(GetActiveWindow(), top.m_hWnd);
+        EXPECT_EQ(GetFocus(), top.m_hWnd);
+        EXPECT_NE(std::find(top.log.begin(), top.log.end(), "setfocus"), top.log.end());
+    }
+    Probe owned;
+    ASSERT_TRUE(owned.CreateEx(0, "wnd", "交易", WS_POPUP | WS_VISIBLE, CRect(10, 10, 110, 110), &top, 0));
+    owned.SetFocus();
+    top.EnableWindow(FALSE);
+    owned.ShowWindow(SW_HIDE);
+    EXPECT_EQ(GetFocus(), nullptr) << "a disabled owner takes no keys";
+    top.EnableWindow(TRUE);
+}
+
 TEST_F(WindowManagerTest, APaneFloatsOutOfTheTreeAndBack)
 {
     // Float: the child becomes a pop-up owned by nobody, then docks again.
