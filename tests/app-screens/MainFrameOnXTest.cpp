@@ -140,6 +140,22 @@ protected:
         Widget()->screen()->grabWindow(0).save(QString::fromStdString((std::filesystem::path(folder) / file).string()));
     }
 
+    // The trade area, shown and floating: its window once it is on the
+    // screen, else null.
+    CFloatView* FloatTradeArea(CTradeMainView*& area)
+    {
+        area = dynamic_cast<CTradeMainView*>(frame->GetTradeView());
+        if (!area)
+            return nullptr;
+        area->SetVisible(true);
+        area->SetFloating(true);
+        CFloatView* floating = area->GetFloatView();
+        QWidget* widget = floating ? qtbridge::WidgetBackend::Of(floating->GetSafeHwnd())->Widget() : nullptr;
+        const bool shown = widget
+            && PumpUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }, kSettleMs);
+        return shown ? floating : nullptr;
+    }
+
     std::unique_ptr<CountingFrame> frame;
     CTitleView* title = nullptr;
 };
@@ -204,15 +220,11 @@ CRect NativeOf(HWND hwnd)
 // one, and with none the caption and border the system gives it.
 TEST_F(MainFrameOnX, TheFloatingTradeAreaMovesByItsCaptionAndSizesByItsCorner)
 {
-    auto* area = dynamic_cast<CTradeMainView*>(frame->GetTradeView());
-    ASSERT_NE(area, nullptr);
-    area->SetVisible(true);
-    area->SetFloating(true);
-    CFloatView* floating = area->GetFloatView();
+    CTradeMainView* area = nullptr;
+    CFloatView* floating = FloatTradeArea(area);
     ASSERT_NE(floating, nullptr);
     const HWND hwnd = floating->GetSafeHwnd();
     QWidget* widget = qtbridge::WidgetBackend::Of(hwnd)->Widget();
-    ASSERT_TRUE(PumpUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }, kSettleMs));
     auto agreed = [&] {
         CRect known;
         floating->GetWindowRect(&known);
@@ -259,14 +271,10 @@ TEST_F(MainFrameOnX, TheFloatingTradeAreaMovesByItsCaptionAndSizesByItsCorner)
 // next reaches the terminal.
 TEST_F(MainFrameOnX, HidingTheFloatingTradeAreaGivesTheFrameTheKeyboard)
 {
-    auto* area = dynamic_cast<CTradeMainView*>(frame->GetTradeView());
-    ASSERT_NE(area, nullptr);
-    area->SetVisible(true);
-    area->SetFloating(true);
-    CFloatView* floating = area->GetFloatView();
+    CTradeMainView* area = nullptr;
+    CFloatView* floating = FloatTradeArea(area);
     ASSERT_NE(floating, nullptr);
     QWidget* widget = qtbridge::WidgetBackend::Of(floating->GetSafeHwnd())->Widget();
-    ASSERT_TRUE(PumpUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }, kSettleMs));
     floating->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return widget->isActiveWindow(); }, kSettleMs)) << "the floating area has the keyboard";
 

@@ -270,6 +270,18 @@ TEST(MessageBoxOnScreen, ABoxTakesTheKeyboardWhenItOpens)
     }
 }
 
+// Saves the whole screen where a person looks at the tests' screens.
+void ScreenPicture(QScreen* screen, const std::string& picture)
+{
+    const char* folder = std::getenv("ORVEL_SCREENS_DIR");
+    if (!screen || !folder || !*folder || !OnX())
+        return;
+    const char* tag = std::getenv("ORVEL_SCREENS_TAG");
+    std::filesystem::create_directories(folder);
+    const std::string name = std::string(tag && *tag ? tag : "on_x") + "-" + picture + ".png";
+    screen->grabWindow(0).save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
+}
+
 // A result box that opens over a window still waiting for the trader (the
 // next order's confirmation box, or a dialog), from that window's loop as
 // an order's answer does, and owned by the window the order came from:
@@ -334,7 +346,16 @@ TEST(MessageBoxOnScreen, ABoxOverABoxOrADialogTakesTheKeyboardAndGivesItBack)
                 resultAnswer = MessageBox(from, kResult, "委托提示", MB_OK | MB_ICONINFORMATION);
                 closed = true;
             });
-            KeyWhenShown resultKey("Return", [&] { return boxSaying(result) != nullptr; }, [&] {
+            // For a person to look at: the screen with both, before Return.
+            auto resultShown = [&, picture = std::string(underDialog ? "over-dialog" : "over-box")]() mutable {
+                QMessageBox* box = boxSaying(result);
+                if (box && !picture.empty()) {
+                    ScreenPicture(box->screen(), "msgbox-" + picture);
+                    picture.clear();
+                }
+                return box != nullptr;
+            };
+            KeyWhenShown resultKey("Return", resultShown, [&] {
                 if (!closed)
                     closeModal(resultClosedByTest);
             });
