@@ -1,6 +1,8 @@
 #include "platform/core/DefaultProcessing.h"
 
+#include "platform/core/Cursor.h"
 #include "platform/core/MessageHooks.h"
+#include "platform/core/SystemFrame.h"
 #include "platform/core/WindowManager.h"
 #include "platform/core/WindowStyles.h"
 
@@ -28,9 +30,16 @@ LRESULT DefaultProcessing::Run(WindowManager& wm, HWND hwnd, UINT message, WPARA
     case WM_NCCREATE:
         return TRUE;
     case WM_NCCALCSIZE: {
-        if (!lParam || !r->IsChild())
-            return 0;  // a top-level window's frame belongs to the window manager
+        if (!lParam)
+            return 0;
         auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+        if (!r->IsChild()) {
+            // A top-level window's frame belongs to the window manager, or,
+            // with none, to the system.
+            if (SystemFrame::Drawn(*r))
+                p->rgrc[0] = SystemFrame::Client(p->rgrc[0]);
+            return 0;
+        }
         int edge = 0;
         if (r->style & WS_THICKFRAME)
             edge = kThickFrame;
@@ -94,6 +103,10 @@ LRESULT DefaultProcessing::Run(WindowManager& wm, HWND hwnd, UINT message, WPARA
         // A child lets its parent choose first.
         if (r->IsChild() && r->parent && wm.Call(r->parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
+        if (const int cursor = SystemFrame::Drawn(*r) ? SystemFrame::CursorOf(short(LOWORD(lParam))) : 0) {
+            ::SetCursor(::LoadCursor(nullptr, cursor));
+            return TRUE;
+        }
         return FALSE;
     case WM_MOUSEACTIVATE:
         if (r->IsChild() && r->parent) {
@@ -111,6 +124,8 @@ LRESULT DefaultProcessing::Run(WindowManager& wm, HWND hwnd, UINT message, WPARA
         POINT pt;
         pt.x = GET_X_LPARAM(lParam);
         pt.y = GET_Y_LPARAM(lParam);
+        if (SystemFrame::Drawn(*r))
+            return SystemFrame::HitTest(*r, pt);
         RECT w;
         wm.GetWindowRect(hwnd, &w);
         if (!(pt.x >= w.left && pt.x < w.right && pt.y >= w.top && pt.y < w.bottom))
@@ -129,6 +144,15 @@ LRESULT DefaultProcessing::Run(WindowManager& wm, HWND hwnd, UINT message, WPARA
             wm.Call(hwnd, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lParam);
         return 0;
     }
+    case WM_NCLBUTTONDBLCLK:
+        // A double click on a caption maximises the window, or restores it.
+        if (int(wParam) == HTCAPTION && (r->style & WS_MAXIMIZEBOX))
+            wm.Call(hwnd, WM_SYSCOMMAND, (r->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        return 0;
+    case WM_NCPAINT:
+        if (SystemFrame::Drawn(*r))
+            r->backend->PaintSystemFrame();
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE:

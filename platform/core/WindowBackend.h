@@ -55,6 +55,12 @@ public:
     // The top-level window becomes the active one: what the user types
     // goes to it.
     virtual void Activate() {}
+    // Whether a window manager frames the top-level window (a caption and
+    // border of its own, outside the window); false leaves the caption and
+    // sizing border of a captioned, sizeable window to the system
+    // (SystemFrame), which this back-end then paints.
+    virtual bool FramedByDesktop() const { return true; }
+    virtual void PaintSystemFrame() {}
     // The window is gone from the tree; the back-end is deleted right after.
     virtual void Destroyed() {}
 };

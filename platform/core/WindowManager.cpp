@@ -200,14 +200,18 @@ bool WindowManager::Destroy(HWND hwnd)
             f->result = -1;
         }
     }
-    if (m_focus && InSubtree(hwnd, m_focus))
+    const bool hadFocus = m_focus && InSubtree(hwnd, m_focus);
+    const bool wasActive = m_active && InSubtree(hwnd, m_active);
+    if (hadFocus)
         m_focus = nullptr;
     if (m_capture && InSubtree(hwnd, m_capture))
         m_capture = nullptr;
-    if (m_active && InSubtree(hwnd, m_active))
-        m_active = nullptr;
+    if (wasActive)
+        m_active = hwnd;  // until an owner takes it, below
 
     r->destroying = true;
+    if (wasActive || hadFocus)
+        PassActivationOn(hwnd, hadFocus);
     SendDestroy(hwnd);
     Free(hwnd);
     return true;
@@ -431,7 +435,25 @@ void WindowManager::SetVisible(WindowRecord& rec, bool visible)
         rec.invalid = true;
     if (rec.backend)
         rec.backend->SetVisible(visible);
-    if (!visible && m_focus && InSubtree(h, m_focus))
+    const bool hadFocus = m_focus && InSubtree(h, m_focus);
+    if (!visible && (hadFocus || m_active == h))
+        PassActivationOn(h, hadFocus);
+}
+
+void WindowManager::PassActivationOn(HWND hwnd, bool hadFocus)
+{
+    WindowRecord* r = Find(hwnd);
+    HWND heir = nullptr;
+    for (WindowRecord* o = r && !r->IsChild() ? Find(r->parent) : nullptr; o && !heir; o = Find(o->parent))
+        if (!o->destroying && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED))
+            heir = TopLevelOf(o->hwnd);
+    if (m_active == hwnd)
+        m_active = nullptr;
+    if (heir && hadFocus)
+        ChangeFocus(heir, false);  // the owner's WM_SETFOCUS puts the keyboard where it belongs
+    else if (heir)
+        SetActiveWindow(heir);
+    else if (hadFocus)
         ChangeFocus(nullptr, false);
 }
 

@@ -209,6 +209,11 @@ private:
     void ApplyZOrder(WindowRecord& rec, HWND insertAfter);
     void SetVisible(WindowRecord& rec, bool visible);
     bool InSubtree(HWND root, HWND hwnd);
+    // A top-level window going away (hidden or destroyed) while it is the
+    // active one or holds the focus hands both to its nearest shown and
+    // enabled owner, as on the system's desktop: with no window manager to
+    // pick another window, the keys would go to nobody.
+    void PassActivationOn(HWND hwnd, bool hadFocus);
 
     std::unordered_map<HWND, std::unique_ptr<WindowRecord>> m_windows;
     std::vector<HWND> m_topLevels;

@@ -79,17 +79,24 @@ xcb_window_t NamedWindow(xcb_connection_t* x, xcb_window_t on, xcb_atom_t proper
 // Most hints a window manager lists.
 constexpr uint32_t kMostHints = 1024;
 
-bool ManagerMaximises(xcb_connection_t* x)
+// Whether a window manager runs: one that ended leaves its names behind on
+// the root window.
+bool ManagerRuns(xcb_connection_t* x)
 {
     const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const xcb_atom_t check = Atom(x, "_NET_SUPPORTING_WM_CHECK");
+    if (!root || check == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t manager = NamedWindow(x, root->root, check);
+    return manager != XCB_WINDOW_NONE && NamedWindow(x, manager, check) == manager;
+}
+
+bool ManagerMaximises(xcb_connection_t* x)
+{
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const xcb_atom_t supported = Atom(x, "_NET_SUPPORTED");
     const xcb_atom_t maximised = Atom(x, "_NET_WM_STATE_MAXIMIZED_VERT");
-    if (!root || check == XCB_ATOM_NONE || supported == XCB_ATOM_NONE || maximised == XCB_ATOM_NONE)
-        return false;
-    // A manager that ended leaves its names behind on the root window.
-    const xcb_window_t manager = NamedWindow(x, root->root, check);
-    if (manager == XCB_WINDOW_NONE || NamedWindow(x, manager, check) != manager)
+    if (!root || supported == XCB_ATOM_NONE || maximised == XCB_ATOM_NONE || !ManagerRuns(x))
         return false;
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         x, xcb_get_property(x, 0, root->root, supported, XCB_ATOM_ATOM, 0, kMostHints), nullptr));
@@ -98,6 +105,12 @@ bool ManagerMaximises(xcb_connection_t* x)
     const auto* hints = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
     return std::find(hints, hints + count, maximised) != hints + count;
+}
+
+xcb_connection_t* X11()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
 }
 
 } // namespace
@@ -114,10 +127,26 @@ bool Desktop::ScreenNear(const RECT* near, core::WindowManager::ScreenArea& area
 
 bool Desktop::PlacesMaximisedWindows()
 {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* x = X11();
+    if (!x)
         return true;  // other desktops (and Qt's off-screen one) maximise windows themselves
-    return ManagerMaximises(x11->connection());
+    return ManagerMaximises(x);
+}
+
+bool Desktop::FramesWindows()
+{
+    xcb_connection_t* x = X11();
+    return !x || ManagerRuns(x);  // other desktops frame windows themselves
+}
+
+bool Desktop::LeftButtonDown()
+{
+    xcb_connection_t* x = X11();
+    const xcb_screen_t* root = x ? xcb_setup_roots_iterator(xcb_get_setup(x)).data : nullptr;
+    if (!root)
+        return QGuiApplication::mouseButtons() & Qt::LeftButton;
+    const Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(x, xcb_query_pointer(x, root->root), nullptr));
+    return reply && (reply->mask & XCB_BUTTON_MASK_1);
 }
 
 } // namespace qtbridge

@@ -18,6 +18,14 @@ public:
     // desktop. An X server without a window manager, or with one that does
     // not maximise windows, leaves that to the program.
     static bool PlacesMaximisedWindows();
+    // Whether a window manager frames top-level windows (a caption and a
+    // border of its own around them). An X server without one leaves
+    // them bare.
+    static bool FramesWindows();
+    // Whether the left button is down now, as the display itself knows it:
+    // ahead of the events the program has still to read (a release that
+    // followed a press at once).
+    static bool LeftButtonDown();
 };
 
 } // namespace qtbridge

@@ -2,6 +2,7 @@
 
 #include "platform/qt/CaptionedMessageBox.h"
 #include "platform/qt/GbkText.h"
+#include "platform/qt/KeyboardReturn.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/TestHooks.h"
 #include "platform/qt/WidgetBackend.h"
@@ -11,9 +12,12 @@
 #include "platform/core/WindowManager.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 using qtbridge::GbkText;
 
@@ -83,15 +87,22 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, made.size() - 1);
     box->setDefaultButton(static_cast<QPushButton*>(made[defaultIndex]));
     box->setWindowModality(Qt::ApplicationModal);
-    // The box takes the mouse, as every modal loop does.
+    const qtbridge::KeyboardReturn keyboard(owner);
+    // The box takes the mouse, as every modal loop does, and the keyboard,
+    // whoever owns it and whether or not a window manager activates it.
+    // While it is the uppermost box, a window of the program that it blocks
+    // never keeps the keyboard: with no window manager, Qt hands the
+    // keyboard a box under it loses to the box's owner, where no key can go.
     ::ReleaseCapture();
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, box, [box](QWindow* now) {
+        if (now && box->isVisible() && now != box->windowHandle() && QApplication::activeModalWidget() == box)
+            box->activateWindow();
+    });
     box->open();
+    box->activateWindow();
     while (box && box->isVisible())
         core::MessageQueue::Instance().PumpOnce(kBoxPollMs);
-    // The owner has the keyboard again, whether or not a window manager
-    // hands it back.
-    if (owner && ::IsWindow(owner))
-        ::SetActiveWindow(owner);
+    keyboard.GiveBack();
     if (!box)
         return IDCANCEL;
     QAbstractButton* clicked = box->clickedButton();

@@ -47,6 +47,7 @@ struct Hooks {
     CDialog* ending = nullptr;
     INT_PTR endResult = 0;
     bool ended = false;
+    bool modalsShown = false;
 };
 
 Hooks& State()
@@ -214,6 +215,11 @@ bool CTestHooks::AnswerMenu(const CMenu& menu, UINT& command)
     return true;
 }
 
+void CTestHooks::ShowModalsOffScreen(bool shown)
+{
+    State().modalsShown = shown;
+}
+
 bool CTestHooks::Headless()
 {
     return QGuiApplication::platformName() == QLatin1String("offscreen");
@@ -228,7 +234,7 @@ bool CTestHooks::AnswerMessageBox(HWND owner, const std::string& caption, const 
         answer = h.boxAnswers.front().first;
         act = std::move(h.boxAnswers.front().second);
         h.boxAnswers.pop_front();
-    } else if (Headless()) {
+    } else if (Headless() && !h.modalsShown) {
         answer = DefaultAnswer(type);
     } else {
         return false;
@@ -242,7 +248,7 @@ bool CTestHooks::AnswerMessageBox(HWND owner, const std::string& caption, const 
 bool CTestHooks::AnswerModal(CDialog& dialog, INT_PTR& result)
 {
     Hooks& h = State();
-    if (h.modalAnswers.empty() && !Headless())
+    if (h.modalAnswers.empty() && (!Headless() || h.modalsShown))
         return false;
     ModalAnswer answer;
     if (!h.modalAnswers.empty()) {

@@ -106,6 +106,10 @@ public:
     static BOOL Grab(CWnd* window, const std::string& path);
     // Processes pending events for up to `ms` milliseconds.
     static void Pump(int ms = 0);
+    // Off screen too, unscripted message boxes and modal dialogs run as on
+    // a screen: shown, their loop waiting for what the test types or
+    // clicks. Reset() ends it.
+    static void ShowModalsOffScreen(bool shown);
 
     // For the layer itself.
     static bool AnswerMessageBox(HWND owner, const std::string& caption, const std::string& text, UINT type,

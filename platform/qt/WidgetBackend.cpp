@@ -6,6 +6,7 @@
 #include "platform/qt/MoveSizeDrag.h"
 #include "platform/qt/WindowWidget.h"
 
+#include "platform/core/SystemFrame.h"
 #include "platform/core/WinApi.h"
 #include "platform/core/WindowManager.h"
 
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace qtbridge {
 
 namespace {
@@ -23,6 +26,11 @@ namespace {
 const char* const kHwndProperty = "orvelHwnd";
 // What a surface shows before the window paints it: the dialog face colour.
 const QColor kFaceColour(240, 240, 240);
+// The system's frame around a window no window manager frames: its outline,
+// the icon's side on the caption and the room on either side of it.
+const QColor kFrameOutline(150, 150, 150);
+constexpr int kCaptionIcon = 16;
+constexpr int kCaptionGap = 4;
 
 // Edges of SC_SIZE + n, n = 1 (left) ... 8 (bottom right).
 const Qt::Edges kSizeEdges[] = {
@@ -338,8 +346,13 @@ void WidgetBackend::SetParent(HWND newParent)
 
 void WidgetBackend::SetText(const std::string& text)
 {
-    if (m_widget && m_widget->isWindow())
-        m_widget->setWindowTitle(GbkText::ToQString(text));
+    if (!m_widget || !m_widget->isWindow())
+        return;
+    m_widget->setWindowTitle(GbkText::ToQString(text));
+    // A caption the system draws shows the new title.
+    if (const core::WindowRecord* r = core::WindowManager::Instance().Find(m_hwnd);
+        r && core::SystemFrame::Drawn(*r))
+        m_widget->update();
 }
 
 void WidgetBackend::SetEnabled(bool enabled)
@@ -449,6 +462,11 @@ void WidgetBackend::BeginSystemMoveSize(UINT command, POINT from)
     const UINT edge = command & kSizeEdgeMask;
     if (!window || (!move && (edge < 1 || edge >= std::size(kSizeEdges))))
         return;
+    // A press whose button is up again by now was a click (the first of a
+    // double click on a caption): a window manager asked to drag would take
+    // the pointer until the next click, and the second click with it.
+    if (!Desktop::LeftButtonDown())
+        return;
     // The desktop drags the window where it can; elsewhere the window
     // follows the pointer here.
     const bool desktop = move ? window->startSystemMove() : window->startSystemResize(kSizeEdges[edge]);
@@ -462,6 +480,44 @@ void WidgetBackend::Activate()
         || (m_widget->windowFlags() & Qt::WindowDoesNotAcceptFocus))
         return;
     m_widget->activateWindow();
+}
+
+bool WidgetBackend::FramedByDesktop() const
+{
+    return !IsTopLevel() || Desktop::FramesWindows();
+}
+
+void WidgetBackend::PaintSystemFrame()
+{
+    if (!m_widget)
+        return;
+    using core::SystemFrame;
+    const QRect whole = m_widget->rect();
+    const QRegion frame = QRegion(whole) - QRegion(ClientRect());
+    std::shared_ptr<BitmapData> surface = Surface();
+    {
+        QPainter painter(&surface->image);
+        painter.setClipRegion(frame);
+        painter.fillRect(whole, kFaceColour);
+        painter.setPen(kFrameOutline);
+        painter.drawRect(whole.adjusted(0, 0, -1, -1));
+        QRect caption(SystemFrame::kBorder, SystemFrame::kBorder, whole.width() - 2 * SystemFrame::kBorder,
+                      SystemFrame::kCaption);
+        const QIcon icon = m_widget->windowIcon();
+        if (!icon.isNull()) {
+            const int side = std::min(kCaptionIcon, caption.height());
+            icon.paint(&painter, QRect(caption.left() + kCaptionGap, caption.center().y() - side / 2, side, side));
+            caption.setLeft(caption.left() + side + kCaptionGap);
+        }
+        caption.setLeft(caption.left() + kCaptionGap);
+        painter.setPen(Qt::black);
+        painter.setFont(m_widget->font());
+        const QString title = painter.fontMetrics().elidedText(m_widget->windowTitle(), Qt::ElideRight, caption.width());
+        painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, title);
+    }
+    // Painted outside a paint of the window: shown at the next one.
+    if (!m_painting)
+        m_widget->update(frame);
 }
 
 void WidgetBackend::Destroyed()

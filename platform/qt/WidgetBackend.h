@@ -83,6 +83,11 @@ public:
     void Update() override;
     void BeginSystemMoveSize(UINT command, POINT from) override;
     void Activate() override;
+    bool FramedByDesktop() const override;
+    // The system's caption and sizing border (core::SystemFrame): a thin
+    // outline, the face colour, and on the caption band the window's icon
+    // and title.
+    void PaintSystemFrame() override;
     void Destroyed() override;
 
 protected:

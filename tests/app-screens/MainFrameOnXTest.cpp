@@ -3,11 +3,14 @@
 // maximised, and its own title bar and edge restore, maximise, move and
 // size it, with a window manager and without one.
 
+#include "app/FloatView.h"
 #include "app/MainFrame.h"
 #include "app/TitleView.h"
+#include "app/TradeMainView.h"
 
 #include "engine/EmbeddedResources.h"
 #include "engine/System.h"
+#include "platform/core/SystemFrame.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/WidgetBackend.h"
 #include "tests/app-screens/ScreenChecks.h"
@@ -137,6 +140,22 @@ protected:
         Widget()->screen()->grabWindow(0).save(QString::fromStdString((std::filesystem::path(folder) / file).string()));
     }
 
+    // The trade area, shown and floating: its window once it is on the
+    // screen, else null.
+    CFloatView* FloatTradeArea(CTradeMainView*& area)
+    {
+        area = dynamic_cast<CTradeMainView*>(frame->GetTradeView());
+        if (!area)
+            return nullptr;
+        area->SetVisible(true);
+        area->SetFloating(true);
+        CFloatView* floating = area->GetFloatView();
+        QWidget* widget = floating ? qtbridge::WidgetBackend::Of(floating->GetSafeHwnd())->Widget() : nullptr;
+        const bool shown = widget
+            && PumpUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }, kSettleMs);
+        return shown ? floating : nullptr;
+    }
+
     std::unique_ptr<CountingFrame> frame;
     CTitleView* title = nullptr;
 };
@@ -187,6 +206,83 @@ TEST_F(MainFrameOnX, OpensMaximisedAndItsTitleBarAndEdgeRestoreMaximiseMoveAndSi
     EXPECT_EQ(screens::RectIn(frame->GetStatusView(), frame.get()).bottom, client.bottom)
         << "the status bar follows the bottom edge";
     Picture("moved-and-sized");
+}
+
+// Where a window stands on the screen, as the X server has it.
+CRect NativeOf(HWND hwnd)
+{
+    const QRect g = qtbridge::WidgetBackend::Of(hwnd)->Widget()->geometry();
+    return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
+// The floating trade area moves by its caption and sizes by its corner with
+// the real pointer: the window manager's caption and frame where there is
+// one, and with none the caption and border the system gives it.
+TEST_F(MainFrameOnX, TheFloatingTradeAreaMovesByItsCaptionAndSizesByItsCorner)
+{
+    CTradeMainView* area = nullptr;
+    CFloatView* floating = FloatTradeArea(area);
+    ASSERT_NE(floating, nullptr);
+    const HWND hwnd = floating->GetSafeHwnd();
+    QWidget* widget = qtbridge::WidgetBackend::Of(hwnd)->Widget();
+    auto agreed = [&] {
+        CRect known;
+        floating->GetWindowRect(&known);
+        return known == NativeOf(hwnd);
+    };
+    ASSERT_TRUE(Settles(agreed));
+    // A window manager's frame stands around the window, the system's inside.
+    const QRect outer = widget->frameGeometry();
+    const bool framed = outer.top() < widget->geometry().top();
+    const CRect before = NativeOf(hwnd);
+    const CPoint caption = framed
+        ? CPoint(outer.left() + 100, (outer.top() + widget->geometry().top()) / 2)
+        : CPoint(before.left + 100, before.top + core::SystemFrame::kBorder + core::SystemFrame::kCaption / 2);
+    Picture("floating");
+
+    // The caption, dragged up and to the left.
+    const CPoint move(-100, -80);
+    auto pressed = [&] { return framed || (QGuiApplication::mouseButtons() & Qt::LeftButton); };
+    ASSERT_TRUE(realinput::Drag(caption, move, pressed,
+                                [&](CPoint step) { return NativeOf(hwnd).TopLeft() == before.TopLeft() + step; }));
+    const CRect moved(before.TopLeft() + move, before.Size());
+    EXPECT_TRUE(PumpUntil([&] { return agreed() && NativeOf(hwnd) == moved; }, kSettleMs))
+        << Text(NativeOf(hwnd)) << " from " << Text(before);
+
+    // Its bottom right corner: it grows with the pointer, and the trade
+    // area fills it anew.
+    const CRect movedOuter(outer.left() + move.x, outer.top() + move.y, outer.right() + 1 + move.x,
+                           outer.bottom() + 1 + move.y);
+    const CPoint corner = framed ? movedOuter.BottomRight() - CPoint(2, 2) : moved.BottomRight() - CPoint(2, 2);
+    const CPoint grow(90, 60);
+    auto grown = [&](CPoint by) { return CRect(moved.TopLeft(), moved.BottomRight() + by); };
+    ASSERT_TRUE(realinput::Drag(corner, grow, pressed, [&](CPoint step) { return NativeOf(hwnd) == grown(step); }));
+    EXPECT_TRUE(PumpUntil([&] { return agreed() && NativeOf(hwnd) == grown(grow); }, kSettleMs))
+        << Text(NativeOf(hwnd)) << " from " << Text(moved);
+    CRect client;
+    floating->GetClientRect(&client);
+    EXPECT_EQ(screens::RectIn(area, floating), client) << "the trade area fills the floating window";
+    Picture("floating-moved-and-sized");
+}
+
+// F12 in the floating trade area hides it (once an account is logged in;
+// the test hides it as F12 does then), and the keyboard is the frame's
+// again (its quote area's), not the root window's: what the trader types
+// next reaches the terminal.
+TEST_F(MainFrameOnX, HidingTheFloatingTradeAreaGivesTheFrameTheKeyboard)
+{
+    CTradeMainView* area = nullptr;
+    CFloatView* floating = FloatTradeArea(area);
+    ASSERT_NE(floating, nullptr);
+    QWidget* widget = qtbridge::WidgetBackend::Of(floating->GetSafeHwnd())->Widget();
+    floating->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return widget->isActiveWindow(); }, kSettleMs)) << "the floating area has the keyboard";
+
+    area->SetVisible(false);
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_TRUE(PumpUntil([&] { return Widget()->isActiveWindow(); }, kSettleMs)) << "the frame has the keyboard";
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == frame->GetSafeHwnd() || ::IsChild(frame->GetSafeHwnd(), focus));
 }
 
 } // namespace

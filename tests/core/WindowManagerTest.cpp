@@ -233,6 +233,8 @@ public:
         calls->push_back("drag " + std::to_string(command) + " from " + std::to_string(from.x) + ","
                          + std::to_string(from.y));
     }
+    bool FramedByDesktop() const override { return framed; }
+    bool framed = true;  // by a window manager
 };
 
 TEST_F(WindowManagerTest, BackendMirrorsTheCoreAndReportsBack)
@@ -272,6 +274,108 @@ TEST_F(WindowManagerTest, BackendMirrorsTheCoreAndReportsBack)
 }  // namespace
 
 namespace {
+
+// A captioned, sizeable top-level window that no window manager frames has
+// the system's caption and sizing border: its client area lies inside
+// them, the pointer moves it by the caption, sizes it by the border (a
+// caption's height of each edge next to a corner sizes both ways), and a
+// double click on the caption maximises and restores it. Framed by a
+// window manager, or without a sizing border, it has none of this.
+TEST_F(WindowManagerTest, AnUnframedSizeableWindowHasTheSystemsCaptionAndBorder)
+{
+    std::vector<std::string> calls;
+    core::WindowManager& wm = core::WindowManager::Instance();
+    bool framed = false;
+    wm.SetBackendFactory([&](CWnd&, const CREATESTRUCT&) {
+        auto b = std::make_unique<FakeBackend>(&calls);
+        b->framed = framed;
+        return b;
+    });
+    constexpr DWORD kSizeable = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
+    const CRect at(100, 100, 500, 400);
+    Probe floating;
+    ASSERT_TRUE(floating.CreateEx(0, "wnd", "交易", kSizeable, at, nullptr, 0));
+    framed = true;
+    Probe managed;
+    ASSERT_TRUE(managed.CreateEx(0, "wnd", "交易", kSizeable, at, nullptr, 0));
+    framed = false;
+    Probe fixed;
+    ASSERT_TRUE(fixed.CreateEx(0, "wnd", "下单确认", WS_POPUP | WS_CAPTION | WS_SYSMENU, at, nullptr, 0));
+    wm.SetBackendFactory(nullptr);
+
+    CRect client;
+    floating.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), CSize(400 - 2 * 4, 300 - 2 * 4 - 24));
+    for (Probe* bare : {&managed, &fixed}) {
+        bare->GetClientRect(&client);
+        EXPECT_EQ(client.Size(), at.Size());
+    }
+    const struct {
+        POINT at;
+        int hit;
+    } cases[] = {
+        {{300, 116}, HTCAPTION},     {{300, 101}, HTTOP},        {{100, 100}, HTTOPLEFT},
+        {{103, 120}, HTTOPLEFT},     {{497, 127}, HTTOPRIGHT},   {{497, 128}, HTRIGHT},
+        {{101, 250}, HTLEFT},        {{300, 398}, HTBOTTOM},     {{499, 399}, HTBOTTOMRIGHT},
+        {{120, 397}, HTBOTTOMLEFT},  {{300, 250}, HTCLIENT},     {{500, 250}, HTNOWHERE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+        EXPECT_EQ(floating.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y)), c.hit);
+        EXPECT_NE(managed.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y)), LRESULT(HTCAPTION));
+    }
+
+    calls.clear();
+    floating.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(300, 116));
+    floating.SendMessage(WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(499, 399));
+    EXPECT_EQ(calls, (std::vector<std::string> {"drag " + std::to_string(SC_MOVE | HTCAPTION) + " from 300,116",
+                                                 "drag " + std::to_string(SC_SIZE | 8) + " from 499,399"}));
+    floating.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(300, 116));
+    EXPECT_TRUE(floating.IsZoomed());
+    CRect maximised;
+    floating.GetWindowRect(&maximised);
+    EXPECT_NE(floating.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(maximised.left + 1, maximised.CenterPoint().y)),
+              LRESULT(HTLEFT))
+        << "a maximised window has no border to size it by";
+    floating.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(maximised.CenterPoint().x, maximised.top + 16));
+    EXPECT_FALSE(floating.IsZoomed());
+    CRect restored;
+    floating.GetWindowRect(&restored);
+    EXPECT_EQ(restored, at);
+}
+
+// A top-level window that goes away while it has the keyboard, hidden or
+// destroyed, hands the activation and the focus to its owner (whose
+// WM_SETFOCUS then puts it where it belongs); an owner that cannot take
+// them (disabled) leaves the focus to nobody, as before.
+TEST_F(WindowManagerTest, AWindowGoingAwayWithTheKeyboardHandsItToItsOwner)
+{
+    top.ShowWindow(SW_SHOW);
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "hidden");
+        Probe owned;
+        ASSERT_TRUE(owned.CreateEx(0, "wnd", "交易", WS_POPUP | WS_VISIBLE, CRect(10, 10, 110, 110), &top, 0));
+        Probe field;
+        ASSERT_TRUE(field.Create("wnd", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &owned, 1));
+        field.SetFocus();
+        ASSERT_EQ(GetActiveWindow(), owned.m_hWnd);
+        top.log.clear();
+        if (destroyed)
+            owned.DestroyWindow();
+        else
+            owned.ShowWindow(SW_HIDE);
+        EXPECT_EQ(GetActiveWindow(), top.m_hWnd);
+        EXPECT_EQ(GetFocus(), top.m_hWnd);
+        EXPECT_NE(std::find(top.log.begin(), top.log.end(), "setfocus"), top.log.end());
+    }
+    Probe owned;
+    ASSERT_TRUE(owned.CreateEx(0, "wnd", "交易", WS_POPUP | WS_VISIBLE, CRect(10, 10, 110, 110), &top, 0));
+    owned.SetFocus();
+    top.EnableWindow(FALSE);
+    owned.ShowWindow(SW_HIDE);
+    EXPECT_EQ(GetFocus(), nullptr) << "a disabled owner takes no keys";
+    top.EnableWindow(TRUE);
+}
 
 TEST_F(WindowManagerTest, APaneFloatsOutOfTheTreeAndBack)
 {

@@ -4,9 +4,13 @@
 // (tests/on-x.sh) the caption drawn on the frame is as whole as on a wide
 // box's frame. A widened box keeps its whole frame on its screen.
 
+#include "platform/qt/Button.h"
 #include "platform/qt/CaptionedMessageBox.h"
+#include "platform/qt/Dialog.h"
+#include "platform/qt/DialogTemplates.h"
 #include "platform/qt/GbkText.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/TestHooks.h"
 #include "platform/qt/WidgetBackend.h"
 
 #include "platform/core/EventLoop.h"
@@ -263,6 +267,114 @@ TEST(MessageBoxOnScreen, ABoxTakesTheKeyboardWhenItOpens)
         EXPECT_FALSE(key.gaveUp) << "the key never reached the box";
         EXPECT_EQ(answer, c.answer);
         EXPECT_TRUE(owner.Active()) << "the owner has the keyboard back";
+    }
+}
+
+// Saves the whole screen where a person looks at the tests' screens.
+void ScreenPicture(QScreen* screen, const std::string& picture)
+{
+    const char* folder = std::getenv("ORVEL_SCREENS_DIR");
+    if (!screen || !folder || !*folder || !OnX())
+        return;
+    const char* tag = std::getenv("ORVEL_SCREENS_TAG");
+    std::filesystem::create_directories(folder);
+    const std::string name = std::string(tag && *tag ? tag : "on_x") + "-" + picture + ".png";
+    screen->grabWindow(0).save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
+}
+
+// A result box that opens over a window still waiting for the trader (the
+// next order's confirmation box, or a dialog), from that window's loop as
+// an order's answer does, and owned by the window the order came from:
+// it takes Return as it opens, and once it closes the keyboard is the
+// waiting window's again, so Return and Esc answer it without a click.
+// Off screen too, with the boxes and dialogs really shown.
+TEST(MessageBoxOnScreen, ABoxOverABoxOrADialogTakesTheKeyboardAndGivesItBack)
+{
+    if (OnX() && !realinput::Available())
+        GTEST_SKIP() << "needs xdotool on an X server";
+    struct ShownModals {
+        ShownModals() { CTestHooks::ShowModalsOffScreen(true); }
+        ~ShownModals() { CTestHooks::ShowModalsOffScreen(false); }
+    } shownModals;
+    constexpr UINT kConfirm = 12410;
+    CDialogTemplate confirm(kConfirm, 160, 70, "宋体", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU, "下单确认");
+    confirm.Add({UINT(IDOK), "Button", "确定", 10, 40, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP})
+        .Add({UINT(IDCANCEL), "Button", "取消", 70, 40, 50, 14, BS_PUSHBUTTON | WS_TABSTOP});
+    CDialogTemplates::Register(AfxGetResourceHandle(), confirm);
+    const char* const kQuestion = "确定买入 CL 1 手？";
+    const char* const kResult = "委托已提交";
+    const QString question = GbkText::ToQString(kQuestion);
+    const QString result = GbkText::ToQString(kResult);
+    // The box saying the text, once it shows and has the keyboard.
+    auto boxSaying = [](const QString& text) -> QMessageBox* {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const bool shown = box && box->text() == text && box->windowHandle() && box->windowHandle()->isExposed()
+            && box->isActiveWindow();
+        return shown ? box : nullptr;
+    };
+    KeyboardOwner owner;
+    ASSERT_TRUE(owner.Ready());
+    const HWND from = owner.m_wnd.GetSafeHwnd();
+    for (const bool underDialog : {false, true}) {
+        for (const BoxKey& c : kBoxKeys) {
+            SCOPED_TRACE(std::string(underDialog ? "over a dialog, " : "over a box, ") + c.key);
+            CDialog dialog(kConfirm, &owner.m_wnd);
+            auto waitingShown = [&] {
+                if (!underDialog)
+                    return boxSaying(question) != nullptr;
+                QWidget* window = dialog.GetSafeHwnd() ? qtbridge::WidgetBackend::Of(dialog.GetSafeHwnd())->Widget() : nullptr;
+                return window && window->windowHandle() && window->windowHandle()->isExposed()
+                    && window->isActiveWindow() && !QApplication::activeModalWidget();
+            };
+            // The result box opens once the waiting window shows. A box or
+            // dialog still open after a while is closed by the test.
+            bool opened = false;
+            bool closed = false;
+            bool resultClosedByTest = false;
+            bool waitingClosedByTest = false;
+            auto closeModal = [](bool& flag) {
+                flag = true;
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->done(0);
+            };
+            int resultAnswer = 0;
+            core::EventLoop& loop = core::EventLoop::Current();
+            const core::EventLoop::TimerId opener = loop.StartTimer(kLookMs, true, [&] {
+                if (opened || !waitingShown())
+                    return;
+                opened = true;
+                resultAnswer = MessageBox(from, kResult, "委托提示", MB_OK | MB_ICONINFORMATION);
+                closed = true;
+            });
+            // For a person to look at: the screen with both, before Return.
+            auto resultShown = [&, picture = std::string(underDialog ? "over-dialog" : "over-box")]() mutable {
+                QMessageBox* box = boxSaying(result);
+                if (box && !picture.empty()) {
+                    ScreenPicture(box->screen(), "msgbox-" + picture);
+                    picture.clear();
+                }
+                return box != nullptr;
+            };
+            KeyWhenShown resultKey("Return", resultShown, [&] {
+                if (!closed)
+                    closeModal(resultClosedByTest);
+            });
+            KeyWhenShown waitingKey(c.key, [&] { return closed && waitingShown(); }, [&] {
+                closeModal(waitingClosedByTest);
+                if (dialog.GetSafeHwnd())
+                    dialog.EndDialog(IDABORT);
+            });
+            const int answer = underDialog
+                ? int(dialog.DoModal())
+                : MessageBox(from, kQuestion, "下单确认", MB_OKCANCEL | MB_ICONQUESTION);
+            loop.StopTimer(opener);
+            EXPECT_TRUE(closed) << "the result box never opened";
+            EXPECT_FALSE(resultClosedByTest) << "Return never reached the result box";
+            EXPECT_EQ(resultAnswer, IDOK);
+            EXPECT_FALSE(waitingClosedByTest) << "the key never reached the window under the result box";
+            EXPECT_EQ(answer, c.answer);
+            EXPECT_TRUE(owner.Active()) << "the owner has the keyboard back";
+        }
     }
 }
 

@@ -9,9 +9,10 @@ namespace realinput {
 
 namespace {
 
-// Between the clicks of a double click: well inside any desktop's
-// double-click time.
-constexpr int kDoubleClickGapMs = 80;
+// A person's double click: a second click some 100 ms after the first,
+// the program's loop running between them (well inside any desktop's
+// double-click time). A quick click lets go before the loop turns.
+constexpr int kDoubleClickGapMs = 100;
 // A drag's steps, and how long each may take to be followed.
 constexpr int kDragSteps = 4;
 constexpr int kFollowMs = 1000;
@@ -45,6 +46,13 @@ bool ReleaseLeft()
     return Xdo({"mouseup", "1"});
 }
 
+// Lets the program's loop run for a while, as it does between a person's
+// movements.
+void LoopRuns(int ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
+
 bool ClickLeft()
 {
     return Xdo({"click", "1"});
@@ -52,7 +60,10 @@ bool ClickLeft()
 
 bool DoubleClickLeft()
 {
-    return Xdo({"click", "--repeat", "2", "--delay", std::to_string(kDoubleClickGapMs), "1"});
+    if (!ClickLeft())
+        return false;
+    LoopRuns(kDoubleClickGapMs);
+    return ClickLeft();
 }
 
 bool Key(const std::string& name)

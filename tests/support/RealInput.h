@@ -10,7 +10,10 @@
 // as much as by the program. For the tests that run on an X server of their
 // own (tests/on-x.sh). Each call returns once the server has taken the
 // input (xdotool closes its connection with a round trip);
-// false when xdotool is missing or fails.
+// false when xdotool is missing or fails. A double click takes a person's
+// time: the program's loop runs between its two clicks, so the program
+// (and a window manager it asks for something) has heard the first click
+// before the second comes.
 namespace realinput {
 
 bool Available();
