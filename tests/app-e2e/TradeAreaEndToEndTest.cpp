@@ -501,7 +501,8 @@ TEST_F(TradeAreaEndToEnd, AnAnswerHeldForGoodLosesTheLinkAndTheAccountLogsInAgai
     QueueLogin(account, "futures1");
     ASSERT_TRUE(RunUntil([&] { return presets.size() == 2 && area->GetAccountViews().size() == 1; }, 30000));
     EXPECT_LE(GetTickCount() - stuckSince, CTradeServer::kAnswerWaitMs + 10 * CTradeComm::kTickMs);
-    EXPECT_EQ(window.answers, (Lines {"801 " + std::string(CTradeRequest::kOrderNotSent)}));
+    // The word names the order.
+    EXPECT_EQ(window.answers, (Lines {"801 " + std::string(CTradeRequest::kOrderNotSent) + "：CL2701  1手 "}));
     EXPECT_FALSE(::IsWindow(first));
     ExpectInAgainWithListsFilled(account);
 
@@ -567,7 +568,7 @@ TEST_F(TradeAreaEndToEnd, ALinkLostUnderABoxEndsInTheLoginDialogWithItsReasonOnc
         ASSERT_TRUE(RunUntil([&] { return presets.size() == 2 && area->GetAccountViews().size() == 1; }, 30000));
         if (box == EBox::eRefusal) {
             ASSERT_FALSE(CTestHooks::MessageBoxes().empty());
-            EXPECT_EQ(CTestHooks::MessageBoxes().back().text, CTradeRequest::kOrderNotSent);
+            EXPECT_EQ(CTestHooks::MessageBoxes().back().text, std::string(CTradeRequest::kOrderNotSent) + "：CL2701  1手 ");
             EXPECT_EQ(loginsUnderBox, 0u) << "the view's box holds the view; the login waits for it";
         }
         EXPECT_EQ(presets.back(), account.m_id);
