@@ -324,7 +324,7 @@ void CTradeMainView::RetireViews()
     // A re-login waits until every view taken out has gone: its dialog and
     // the dialogs of a view that still runs one never overlap. Nor does it
     // open over a login the trader has open: it comes once that one ends.
-    if (!m_retired.Collect() || m_loginsOpen > 0)
+    if (!m_retired.Collect())
         return;
     const std::shared_ptr<bool> alive = m_alive;
     while (!m_relogins.empty() && m_loginsOpen == 0) {
