@@ -250,7 +250,8 @@ TEST_F(StockCancelRunTest, CancelAllWithTheListReadAgainUnderTheQuestion)
         ASSERT_EQ(Deletes(), before + expected);
         EXPECT_NE(LastReceived().find(asked[1]), std::string::npos);
         EXPECT_TRUE(CTestHooks::MessageBoxes().size() == 1u) << CTestHooks::MessageBoxes().back().text;
-        if (filledMeanwhile) // the server still has it: cancelled here by hand
+        if (filledMeanwhile) { // the server still has it: cancelled here by hand
             ASSERT_EQ(Cancel(asked[0], 100), 0);
+        }
     }
 }
