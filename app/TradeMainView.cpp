@@ -322,13 +322,19 @@ bool CTradeMainView::RemoveView(const CTradeAccount& account)
 void CTradeMainView::RetireViews()
 {
     // A re-login waits until every view taken out has gone: its dialog and
-    // the dialogs of a view that still runs one never overlap.
+    // the dialogs of a view that still runs one never overlap. Nor does it
+    // open over a login the trader has open: it comes once that one ends.
     if (!m_retired.Collect())
         return;
     const std::shared_ptr<bool> alive = m_alive;
-    while (!m_relogins.empty()) {
+    while (!m_relogins.empty() && m_loginsOpen == 0) {
         const TRelogin relogin = m_relogins.front();
         m_relogins.pop_front();
+        // The trader's own login may have brought the account back.
+        if (CTradeComm::GetInstance()->IsLogined(relogin.account)) {
+            SwitchAccount(relogin.account);
+            continue;
+        }
         const bool switched = LoginAndSwitch(relogin.account, relogin.reason);
         if (!*alive)
             return;
@@ -368,7 +374,15 @@ bool CTradeMainView::RunLogin(CTradeAccount& account, const std::string& reason)
     CTradeLoginDlg dialog(this);
     dialog.m_account = account;
     dialog.m_stateText = reason;
-    if (dialog.DoModal() != IDOK)
+    const std::shared_ptr<bool> alive = m_alive;
+    ++m_loginsOpen;
+    const INT_PTR answer = dialog.DoModal();
+    if (!*alive)
+        return false;
+    // A re-login asked for while this one was open comes next.
+    if (--m_loginsOpen == 0 && !m_relogins.empty())
+        PostMessage(WM_RETIRE_VIEWS, 0, 0);
+    if (answer != IDOK)
         return false;
     account = dialog.m_account;
     return true;

@@ -118,6 +118,8 @@ private:
     };
     CRetiredWindows m_retired {WM_RETIRE_VIEWS, &CTradeMainView::DestroyOwned};
     std::deque<TRelogin> m_relogins;
+    // Login dialogs open now (the trader's own or a re-login): one at a time.
+    int m_loginsOpen = 0;
     // Set while function keys are handed to the account views, whose own
     // pre-translation hands them back here.
     bool m_inFunctionKey = false;

@@ -10,6 +10,8 @@
 const char* const CTradeRequest::kNotLoggedInAnswer = "{\"errno\":\"801\",\"message\":\"没有登录交易服务器！\"}";
 const char* const CTradeRequest::kOrderNotSent = "连接中断，委托未发出";
 const char* const CTradeRequest::kOrderUnknown = "连接中断，委托结果未知，请在当日委托中查看";
+const char* const CTradeRequest::kRunStoppedText = "前一笔被拒绝，未发出";
+const char* const CTradeRequest::kNotSentHead = "以下未发出：";
 
 namespace {
 // An answer carrying this is a success the derived class reads itself.
@@ -26,6 +28,26 @@ std::string CTradeRequest::PathPrefix(int accountType)
     if (accountType < 1 || accountType > 9)
         return std::string();
     return kPrefixes[accountType - 1];
+}
+
+bool CTradeRequest::AnswerBox(std::string& caption, std::string& text, bool named) const
+{
+    if (m_errno == kRunStopped)
+        return false;
+    caption = m_shown.caption;
+    if (m_errno == 0) {
+        text = m_shown.success;
+        return !text.empty();
+    }
+    // A lost link's word about an order names it already.
+    const bool lost = m_errno == kNotLoggedIn && m_changesOrders;
+    if (!m_shown.refusal && !lost)
+        return false;
+    text = m_message;
+    const std::string name = Describe();
+    if (named && !lost && !name.empty())
+        text = name + "\r\n" + text;
+    return true;
 }
 
 void CTradeRequest::Request(const std::string& path, const std::string& json)

@@ -153,10 +153,52 @@ void CTradeServer::AnswerNotLoggedIn(CTradeRequest* request, bool onWire)
 {
     std::string answer = CTradeRequest::kNotLoggedInAnswer;
     request->_OnResponse(answer.data(), int(answer.size()));
-    if (request->m_changesOrders)
+    if (request->m_changesOrders) {
+        // The word names the order: several may be told at one loss.
         request->m_message = onWire ? CTradeRequest::kOrderUnknown : CTradeRequest::kOrderNotSent;
+        const std::string name = request->Describe();
+        if (!name.empty())
+            request->m_message += "：" + name;
+    }
     if (request->m_delegate)
         request->m_delegate->OnResponse(request);
+}
+
+std::list<CTradeRequest*> CTradeServer::StopRun(CTradeRequest& refused)
+{
+    std::list<CTradeRequest*> stopped;
+    if (refused.m_run == 0 || refused.m_errno == 0)
+        return stopped;
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        if ((*it)->m_run == refused.m_run && (*it)->GetID() != m_outstandingId) {
+            stopped.push_back(*it);
+            it = m_queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!stopped.empty()) {
+        refused.m_message += std::string("\r\n") + CTradeRequest::kNotSentHead;
+        for (CTradeRequest* request : stopped) {
+            request->m_errno = CTradeRequest::kRunStopped;
+            request->m_message = CTradeRequest::kRunStoppedText;
+            refused.m_message += "\r\n" + request->Describe();
+        }
+    }
+    return stopped;
+}
+
+bool CTradeServer::AnswerStopped(std::list<CTradeRequest*>& stopped)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    while (!stopped.empty()) {
+        CTradeRequest* request = stopped.front();
+        stopped.pop_front();
+        if (request->m_delegate && !alive.expired())
+            request->m_delegate->OnResponse(request);
+        request->Release();
+    }
+    return !alive.expired();
 }
 
 int CTradeServer::OnCommitRequest(CRequest* request)
@@ -174,8 +216,8 @@ int CTradeServer::OnCommitRequest(CRequest* request)
     // and dropped). Another window's query stays and is answered. Orders,
     // cancels and amends are never replaced: each waits its turn and hears
     // its own answer.
-    for (auto it = list.begin(); it != list.end() && !trade->m_changesOrders;) {
-        if ((*it)->m_name == trade->m_name && !(*it)->m_changesOrders
+    for (auto it = list.begin(); it != list.end() && !trade->IsConfirmed();) {
+        if ((*it)->m_name == trade->m_name && !(*it)->IsConfirmed()
             && (!trade->m_oneShot || (*it)->m_delegate == trade->m_delegate)) {
             CTradeRequest* old = *it;
             it = list.erase(it);
@@ -190,18 +232,25 @@ int CTradeServer::OnCommitRequest(CRequest* request)
     return 1;
 }
 
+void CTradeServer::SetKeeper(CRequestDelegate* keeper)
+{
+    m_keeper = keeper;
+}
+
 void CTradeServer::OnCancelRequest(CRequestDelegate* delegate)
 {
+    if (delegate == m_keeper)
+        m_keeper = nullptr;
     for (std::list<CTradeRequest*>* list : {&m_queue, &m_listeners}) {
         for (auto it = list->begin(); it != list->end();) {
             if ((*it)->m_delegate != delegate) {
                 ++it;
-            } else if ((*it)->m_changesOrders) {
+            } else if ((*it)->IsConfirmed()) {
                 // A window that goes (a page rebuilt) takes its queries
-                // with it, never an order the trader confirmed: it still
-                // goes out in its turn, and what became of it shows in the
-                // lists' pushes.
-                (*it)->m_delegate = nullptr;
+                // with it, never what the trader confirmed: it still goes
+                // out in its turn, and the account's keeper hears its
+                // answer in the window's place.
+                (*it)->m_delegate = m_keeper;
                 ++it;
             } else {
                 CTradeRequest* request = *it;
@@ -218,6 +267,11 @@ void CTradeServer::OnCancelRequest(int id)
         for (auto it = list->begin(); it != list->end(); ++it) {
             if ((*it)->GetID() == id) {
                 CTradeRequest* request = *it;
+                if (request->IsConfirmed()) {
+                    // Confirmed: it still goes; only its window stops hearing.
+                    request->m_delegate = request->m_delegate == m_keeper ? nullptr : m_keeper;
+                    return;
+                }
                 list->erase(it);
                 request->Release();
                 return;
@@ -543,10 +597,12 @@ void CTradeServer::HandleAnswer(const char* data, uint32_t length)
     if (request) {
         std::string text(data, length);
         request->_OnResponse(text.data(), int(length));
+        // A refusal ends its run: the rest is named to the trader with it.
+        std::list<CTradeRequest*> stopped = StopRun(*request);
         if (request->m_delegate)
             request->m_delegate->OnResponse(request);
         request->Release();
-        if (alive.expired())
+        if (!AnswerStopped(stopped) || alive.expired())
             return;
     }
     SendNext();
@@ -578,10 +634,11 @@ void CTradeServer::SendNext()
         m_queue.erase(it);
         if (request->m_errno == 0)
             request->m_errno = -1;
+        std::list<CTradeRequest*> stopped = StopRun(*request);
         if (request->m_delegate)
             request->m_delegate->OnResponse(request);
         request->Release();
-        if (alive.expired())
+        if (!AnswerStopped(stopped) || alive.expired())
             return;
     }
 }

@@ -23,9 +23,12 @@ class CTradeSession;
 // Every request it took is answered: with the server's answer, or with errno
 // 801 "没有登录交易服务器！" when there is no link, the login failed, the link
 // dropped or the server goes away (an order, a cancel or an amend is told
-// whether it went: CTradeRequest::kOrderNotSent, kOrderUnknown). A newer
-// query of a window replaces its older one of the same name; orders, cancels
-// and amends are never replaced. Requests wait until the login is accepted.
+// whether it went, by name: CTradeRequest::kOrderNotSent, kOrderUnknown). A
+// newer query of a window replaces its older one of the same name; what the
+// trader confirmed is never replaced, nor dropped when its window goes: the
+// account's keeper hears its answer then. A refusal ends its run (m_run):
+// the rest of the run is not sent, and the refusal names it. Requests wait
+// until the login is accepted.
 // An answer that stops coming loses the link (kAnswerWaitMs), the login's
 // ends the login, so no request waits behind it for ever.
 class CTradeServer : public CRequestProcessor, public CServerState {
@@ -56,6 +59,13 @@ public:
     void OnCancelRequest(CRequestDelegate* delegate) override;
     void OnCancelRequest(int id) override;
     int Create() override { return 1; }
+
+    // What lives as long as the account's link (its view) and hears the
+    // answers of confirmed requests whose window has gone, the word of a
+    // lost link among them. Null: nobody; cancelling the keeper's requests
+    // (its end) unsets it.
+    void SetKeeper(CRequestDelegate* keeper);
+    CRequestDelegate* Keeper() const { return m_keeper; }
 
     virtual void OnConnectResult(int failed);
     virtual void OnDisconnect();
@@ -123,6 +133,11 @@ private:
     // 801 for the request; an order, a cancel or an amend is told it was
     // not sent, or, `onWire`, that its result is unknown.
     static void AnswerNotLoggedIn(CTradeRequest* request, bool onWire = false);
+    // A refused request of a run: the rest of the run still queued, taken
+    // out, set kRunStopped and named in the refusal's message.
+    std::list<CTradeRequest*> StopRun(CTradeRequest& refused);
+    // Tells them and drops them; false when the server went away meanwhile.
+    bool AnswerStopped(std::list<CTradeRequest*>& stopped);
 
     CTradeAccount m_account;
     std::string m_serverName;
@@ -139,6 +154,7 @@ private:
     bool m_requestOut = false;     // the socket has taken all of it
     std::list<CTradeRequest*> m_queue;     // one reference each
     std::list<CTradeRequest*> m_listeners; // one reference each
+    CRequestDelegate* m_keeper = nullptr;  // not owned
     bool m_connecting = false;
     std::list<CTradeSession*> m_candidates;
     CTradeSession* m_active = nullptr;

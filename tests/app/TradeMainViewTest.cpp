@@ -453,3 +453,24 @@ TEST_F(TradeAreaTest, TheFrameMayCloseWhileTheLoginIsOpen)
     Toolbar::Last()->Press("登入新账号");
     EXPECT_EQ(frame, nullptr);
 }
+
+// One login dialog at a time: the current account's link is lost while the
+// trader's own 登入 dialog is open. The re-login opens once that dialog has
+// ended, never inside it.
+TEST_F(TradeAreaTest, AReloginWaitsForTheLoginTheTraderHasOpen)
+{
+    area->SwitchAccount(Account(6, "F1"));
+    Journal::Clear();
+    QueueLogin(false, CTradeAccount(), [] {
+        AccountView::Of("F1")->PostMessage(AccountView::WM_RELOGIN, 0, 0);
+        Flush();
+        Journal::Add("the trader's login ends");
+    });
+    QueueLogin(false);
+    CCommand login("登入新账号", CCmdVal(), "");
+    CCommand::SendTo(area, area->GetToolbar(), &login);
+    Flush();
+    EXPECT_EQ(Journal::Lines(), (Lines{"login:", "F1:隐藏窗口", "F1:退出账号", "F1:gone", "the trader's login ends",
+                                       "login:F1", "toolbar:标题=您好！请登入账号"}));
+    EXPECT_EQ(CTestHooks::ModalDialogs().size(), 2u);
+}

@@ -944,3 +944,105 @@ TEST_F(TradeConnectionTest, TheBoundAndTheHeartbeatCountFromTheWire)
     comm->GetServerState(account, state);
     EXPECT_EQ(state.m_state, CServerState::eConnected);
 }
+
+// A run of three orders the trader confirmed at once, handed to the link
+// together, at each step of it (the step-th on the wire): the window goes
+// (a page change), the link is lost, both, or the server refuses it. Each
+// order goes out exactly once and in order, or the trader is told, by
+// name, which did not: the window while it lives, the account's keeper
+// once it has gone. A refusal ends the run, naming the rest, which never
+// go.
+TEST_F(TradeConnectionTest, ARunOfConfirmedOrdersGoesOutOnceOrTheTraderIsToldWhichDidNot)
+{
+    class Order : public CommandRequest {
+    public:
+        Order(const CTradeAccount& account, const std::string& name)
+            : CommandRequest(account, "OrderInsert", "{\"n\":\"" + name + "\"}", name)
+        {
+            m_changesOrders = true;
+        }
+        std::string Describe() const override { return "名" + m_name; }
+    };
+    enum EEvent { eWindowGoes, eLinkLost, eWindowGoesThenLinkLost, eRefused };
+    const char* const kNames[] = {"o1", "o2", "o3"};
+    constexpr size_t kRun = std::size(kNames);
+    const std::string refusal = "可用资金不足";
+    const std::string success = "{\"errno\":\"0\",\"message\":\"ok\"}";
+    futures.SetAnswer("OrderInsert", success);
+    for (EEvent event : {eWindowGoes, eLinkLost, eWindowGoesThenLinkLost, eRefused}) {
+        for (size_t step = 0; step < kRun; ++step) {
+            SCOPED_TRACE("event " + std::to_string(event) + ", step " + std::to_string(step));
+            const CTradeAccount account = Account(6, "run" + std::to_string(event) + std::to_string(step));
+            ASSERT_EQ(LogIn(account), 0);
+            Recorder keeper;
+            comm->FindServer(account)->SetKeeper(&keeper);
+            if (event == eRefused) {
+                for (size_t i = 0; i < step; ++i)
+                    futures.QueueAnswer("OrderInsert", success);
+                futures.QueueAnswer("OrderInsert", "{\"errno\":\"9\",\"message\":\"" + refusal + "\"}");
+            }
+            const size_t receivedBefore = futures.ReceivedOf(TestTradeServer::Kind::Request).size();
+            futures.SetHoldAnswers(true);
+            auto window = std::make_unique<Recorder>();
+            std::vector<Order*> run;
+            for (const char* name : kNames)
+                run.push_back(new Order(account, name));
+            for (Order* order : run)
+                order->m_run = run.front()->GetID();
+            for (Order* order : run)
+                window->CommitRequest(order);
+            for (size_t i = 0; i < step; ++i) {
+                ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+                futures.ReleaseAnswer();
+            }
+            ASSERT_TRUE(RunUntil([&] { return futures.HeldCount() == 1; }));
+            const size_t heardBefore = window->answers.size();
+            if (event == eWindowGoes || event == eWindowGoesThenLinkLost)
+                window.reset();
+            if (event == eLinkLost || event == eWindowGoesThenLinkLost)
+                futures.SendLinkDrop(802);
+            futures.SetHoldAnswers(false);
+            while (futures.ReleaseAnswer()) {
+            }
+            Recorder& late = window ? *window : keeper;
+            ASSERT_TRUE(RunUntil([&] { return (window ? window->answers.size() : step + keeper.answers.size()) == kRun; }));
+            RunUntil([] { return false; }, 50);
+
+            const bool lost = event == eLinkLost || event == eWindowGoesThenLinkLost;
+            const size_t sent = lost || event == eRefused ? step + 1 : kRun;
+            std::vector<std::string> told;
+            for (const Answer& a : late.answers)
+                told.push_back(std::to_string(a.errNo) + " " + a.message);
+            std::vector<std::string> expected;
+            for (size_t i = window ? 0 : step; i < kRun; ++i) {
+                const std::string name = std::string("名") + kNames[i];
+                if (i < step || (!lost && event != eRefused))
+                    expected.push_back("0 ok");
+                else if (lost)
+                    expected.push_back("801 " + std::string(i == step ? CTradeRequest::kOrderUnknown : CTradeRequest::kOrderNotSent) + "：" + name);
+                else if (i == step)
+                    expected.push_back("9 " + refusal + (i + 1 < kRun ? std::string("\r\n") + CTradeRequest::kNotSentHead : ""));
+                else
+                    expected.push_back(std::to_string(CTradeRequest::kRunStopped) + " " + CTradeRequest::kRunStoppedText);
+                if (event == eRefused && i == step)
+                    for (size_t rest = step + 1; rest < kRun; ++rest)
+                        expected.back() += std::string("\r\n名") + kNames[rest];
+            }
+            EXPECT_EQ(told, expected);
+            if (!window)
+                EXPECT_EQ(heardBefore, step) << "the window heard the answers before it went";
+            // On the wire: each once, in order, and none after a loss or a refusal.
+            std::vector<std::string> bodies;
+            const auto received = futures.ReceivedOf(TestTradeServer::Kind::Request);
+            for (size_t i = receivedBefore; i < received.size(); ++i)
+                bodies.push_back(received[i].body);
+            std::vector<std::string> wire;
+            for (size_t i = 0; i < sent; ++i)
+                wire.push_back(std::string("{\"n\":\"") + kNames[i] + "\"}");
+            EXPECT_EQ(bodies, wire);
+            if (comm->FindServer(account))
+                comm->FindServer(account)->SetKeeper(nullptr);
+            comm->Logout(account);
+        }
+    }
+}

@@ -178,37 +178,39 @@ TEST_F(PositionWndTest, CloseActionsTable)
     }
 }
 
-TEST_F(PositionWndTest, OrdersGoOneAtATimeAnErrorPopsAndADoubleClickWaitsInTheQueue)
+// The closes of an action go to the account's link together (the link sends
+// them one at a time); a refusal pops, and the buttons come back once every
+// one is answered. A double click goes to the link at once, behind them.
+TEST_F(PositionWndTest, CloseOrdersGoToTheLinkTogetherAnErrorPopsAndADoubleClickGoesBehind)
 {
     Fill({Hold("NG", "2701", "B", 2, "50"), Hold("CL", "2701", "S", 1, "60"), Hold("HSI", "1906", "B", 1, "25000")});
     auto w = Open();
     Press(*w, Window::eCloseAll); // HSI has no last price: skipped without a word
-    ASSERT_EQ(Orders().size(), 1u);
+    ASSERT_EQ(Orders().size(), 2u);
     EXPECT_EQ(Orders()[0]->contract_no, "NG01");
-    EXPECT_EQ(w->QueuedOrders(), 1u);
+    EXPECT_EQ(Orders()[1]->contract_no, "CL01");
+    EXPECT_EQ(w->AwaitedOrders(), 2u);
+    EXPECT_FALSE(ActionsEnabled(*w));
 
-    // A double click meanwhile waits behind the queue.
     w->Select(1);
     CTestHooks::QueueMessageBoxAnswer(IDOK);
     CTestHooks::DoubleClickCell(&w->List(), 1, 0);
     ASSERT_EQ(CTestHooks::MessageBoxes().size(), 1u);
     EXPECT_EQ(CTestHooks::MessageBoxes()[0].text, "要对 CL2701 的空头持仓,进行市价全平？");
     EXPECT_EQ(CTestHooks::MessageBoxes()[0].caption, "平仓提示");
-    EXPECT_EQ(Orders().size(), 1u);
-    EXPECT_EQ(w->QueuedOrders(), 2u);
+    ASSERT_EQ(Orders().size(), 3u);
+    EXPECT_EQ(Orders()[2]->contract_no, "CL01");
+    EXPECT_EQ(Orders()[2]->order_side, "B");
+    EXPECT_EQ(w->AwaitedOrders(), 2u); // the buttons do not wait for it
 
     server.Answer(Orders()[0], FakeFuturesServer::Error(7, "保证金不足"));
     Flush();
     ASSERT_EQ(CTestHooks::MessageBoxes().size(), 2u);
     EXPECT_EQ(CTestHooks::MessageBoxes()[1].caption, "委托提示");
     EXPECT_EQ(CTestHooks::MessageBoxes()[1].text, "保证金不足");
-    ASSERT_EQ(Orders().size(), 1u);
-    EXPECT_EQ(Orders()[0]->contract_no, "CL01");
     EXPECT_FALSE(ActionsEnabled(*w));
     server.Answer(Orders()[0], FakeFuturesServer::Ok());
-    ASSERT_EQ(Orders().size(), 1u);
-    EXPECT_EQ(Orders()[0]->contract_no, "CL01");
-    EXPECT_EQ(Orders()[0]->order_side, "B");
+    EXPECT_TRUE(ActionsEnabled(*w));
     server.Answer(Orders()[0], FakeFuturesServer::Ok());
     EXPECT_TRUE(Orders().empty());
     EXPECT_TRUE(ActionsEnabled(*w));

@@ -173,7 +173,10 @@ TEST_F(QueryOrderWndTest, TheSelectionFollowsTheOrderSoACancelNeverHitsAnother)
     EXPECT_EQ(Orders()[0]->order_id, "2");
 }
 
-TEST_F(QueryOrderWndTest, CancelAllAsksThenCancelsOneAtATime)
+// 全部撤单 asks, then hands every cancel to the account's link together
+// (the link sends them one at a time); a refusal within the run shows
+// nothing, a lost link's word about each cancel does, naming it.
+TEST_F(QueryOrderWndTest, CancelAllAsksThenHandsEveryCancelToTheLink)
 {
     Load({Order("1", "3", "09:00:03"), Order("2", "6", "09:00:02"), Order("3", "2", "09:00:01")});
     auto w = Open();
@@ -184,18 +187,17 @@ TEST_F(QueryOrderWndTest, CancelAllAsksThenCancelsOneAtATime)
 
     CTestHooks::QueueMessageBoxAnswer(IDYES);
     Click(w.get(), ids[eOrdCancelAll]);
-    ASSERT_EQ(Orders().size(), 1u);
+    ASSERT_EQ(Orders().size(), 2u);
     EXPECT_EQ(Orders()[0]->order_id, "1");
-    EXPECT_TRUE(w->CancelAllRunning());
-    // A second click meanwhile adds no cancel beside the one in flight.
+    EXPECT_EQ(Orders()[1]->order_id, "3");
+    EXPECT_EQ(w->AwaitedCancels(), 2u);
+    // A second click meanwhile cancels nothing twice.
     Click(w.get(), ids[eOrdCancelAll]);
-    EXPECT_EQ(Orders().size(), 1u);
-    server.Answer(Orders()[0], FakeFuturesServer::Error(9, "x")); // not shown, the run goes on
-    ASSERT_EQ(Orders().size(), 1u);
-    EXPECT_EQ(Orders()[0]->order_id, "3");
+    EXPECT_EQ(Orders().size(), 2u);
+    server.Answer(Orders()[0], FakeFuturesServer::Error(9, "x")); // not shown
     server.Answer(Orders()[0], FakeFuturesServer::Ok());
     EXPECT_TRUE(Orders().empty());
-    EXPECT_FALSE(w->CancelAllRunning());
+    EXPECT_EQ(w->AwaitedCancels(), 0u);
     Flush();
     EXPECT_EQ(CTestHooks::MessageBoxes().size(), 2u);
 
@@ -205,43 +207,18 @@ TEST_F(QueryOrderWndTest, CancelAllAsksThenCancelsOneAtATime)
     CTestHooks::QueueMessageBoxAnswer(IDYES);
     Click(w.get(), ids[eOrdCancelAll]);
     EXPECT_TRUE(Orders().empty());
-    EXPECT_FALSE(w->CancelAllRunning());
-}
+    EXPECT_EQ(w->AwaitedCancels(), 0u);
 
-TEST_F(QueryOrderWndTest, CancelAllEndsOnACancelUnansweredOnTheWireOrALostLink)
-{
-    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
-        SCOPED_TRACE(flavour->build);
-        CTestHooks::Reset();
-        const unsigned* buttons = flavour->lists.orderIds;
-        Load({Order("1", "3", "09:00:03"), Order("2", "3", "09:00:02"), Order("3", "2", "09:00:01")}, *flavour);
-        auto w = Open(0, *flavour);
-
-        // The first cancel queues 20 s behind a busy link, then goes out and
-        // is never answered: the run ends once it waited its time on the wire.
-        CTestHooks::QueueMessageBoxAnswer(IDYES);
-        Click(w.get(), buttons[eOrdCancelAll]);
-        ASSERT_EQ(Orders().size(), 1u);
-        scope.Advance(20000);
-        EXPECT_TRUE(w->CancelAllRunning());
-        server.Send(Orders()[0]);
-        scope.Advance(CJyFuturesQueryOrderWnd::kCancelWait - 1);
-        EXPECT_TRUE(w->CancelAllRunning());
-        scope.Advance(1);
-        EXPECT_FALSE(w->CancelAllRunning());
-        EXPECT_TRUE(Orders().empty()) << "the unanswered cancel is dropped, the rest never sent";
-        Flush();
-        EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "撤单提示");
-
-        // The button works again; the link is gone: the run ends at the first answer.
-        CTestHooks::QueueMessageBoxAnswer(IDYES);
-        Click(w.get(), buttons[eOrdCancelAll]);
-        ASSERT_EQ(Orders().size(), 1u);
-        server.Answer(Orders()[0], FakeFuturesServer::Error(801, "没有登录交易服务器！"));
-        EXPECT_TRUE(Orders().empty());
-        EXPECT_FALSE(w->CancelAllRunning());
-        EXPECT_EQ(w->PendingCancels(), 0u);
-    }
+    // Without a link each cancel hears it was not sent, and says so.
+    CTestHooks::Reset();
+    Load({Order("4", "3", "09:00:05"), Order("5", "3", "09:00:04")});
+    Refresh(*w);
+    server.linked = false;
+    CTestHooks::QueueMessageBoxAnswer(IDYES);
+    Click(w.get(), ids[eOrdCancelAll]);
+    EXPECT_EQ(w->AwaitedCancels(), 0u);
+    Flush();
+    EXPECT_EQ(BoxTexts(), (Lines {"确定撤销所有委托?", "没有登录交易服务器！", "没有登录交易服务器！"}));
 }
 
 TEST_F(QueryDealWndTest, SummariesKeepSumsAndFormatOnce)
@@ -307,5 +284,5 @@ TEST_F(QueryOrderWndTest, CancelAllCancelsTheOrdersListedWhenItAsked)
     EXPECT_EQ(Orders()[0]->order_id, "1");
     server.Answer(Orders()[0], FakeFuturesServer::Ok());
     EXPECT_TRUE(Orders().empty());
-    EXPECT_FALSE(w->CancelAllRunning());
+    EXPECT_EQ(w->AwaitedCancels(), 0u);
 }

@@ -7,6 +7,7 @@
 #include "trade/futures/condition/StopCheckSurplusDlg.h"
 
 #include "engine/TradeComm.h"
+#include "engine/TradeServer.h"
 
 #include <algorithm>
 
@@ -195,7 +196,7 @@ TEST_F(StopCheckSurplusDlgTest, SaveSendsTheRowsOneAtATimeThenListsWhatWasRefuse
               std::string::npos)
         << sent[2].body;
     ASSERT_FALSE(CTestHooks::MessageBoxes().empty());
-    EXPECT_EQ(CTestHooks::MessageBoxes().back().text, "以下止损止盈设置未成功：\r\n1手 止损价 浮动止损 止盈价90：超出持仓");
+    EXPECT_EQ(CTestHooks::MessageBoxes().back().text, "以下止损止盈设置未成功：\r\nCL01 卖 1手 止损价 浮动止损 止盈价90：超出持仓");
 }
 
 TEST_F(StopCheckSurplusDlgTest, NothingToSendClosesAtOnceAndABadPriceStopsTheSave)
@@ -239,8 +240,8 @@ TEST_F(StopCheckSurplusDlgTest, AnswersThatComeInsideTheCommitEndTheSave)
         ASSERT_TRUE(RunUntil([&] { return LastBox().rfind("以下止损止盈设置未成功：", 0) == 0; }));
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(LastBox(), "以下止损止盈设置未成功：\r\n1手 止损价105 浮动止损 止盈价：连接中断，委托未发出\r\n"
-                         "1手 止损价 浮动止损 止盈价90：连接中断，委托未发出");
+    EXPECT_EQ(LastBox(), "以下止损止盈设置未成功：\r\n连接中断，委托未发出：CL01 卖 1手 止损价105 浮动止损 止盈价\r\n"
+                         "连接中断，委托未发出：CL01 卖 1手 止损价 浮动止损 止盈价90");
 }
 
 // The position's active stop-loss orders on the server, read into the cache
@@ -329,6 +330,58 @@ TEST_F(StopCheckSurplusCacheTest, ListedOrdersAreAmendedOrDeletedAndTheRestInser
     EXPECT_NE(Sent("LossUpdate").back().body.find("\"loss_id\":\"" + ids[1] + "\",\"loss_state\":2"),
               std::string::npos);
     EXPECT_TRUE(CTestHooks::MessageBoxes().empty()) << CTestHooks::MessageBoxes().back().text;
+}
+
+// 取消 while 保存 is sending: the dialog goes, its batch does not. Every
+// amend, insert and delete it confirmed goes out once, in order, and the
+// refusal heard after the dialog went reaches the account's keeper, naming
+// the stop-loss it was for.
+TEST_F(StopCheckSurplusCacheTest, CancelWhileSavingSendsTheWholeBatchAndTheRefusalStillReachesTheTrader)
+{
+    PlaceThePositionsStops();
+    ReadStops();
+    struct Keeper : CRequestDelegate {
+        void OnResponse(CRequest* request) override
+        {
+            auto* answer = static_cast<CTradeRequest*>(request);
+            std::string caption, text;
+            if (answer->AnswerBox(caption, text, true))
+                told.push_back(caption + "|" + text);
+        }
+        std::vector<std::string> told;
+    } keeper;
+    CTradeComm::GetInstance()->FindServer(futuresAccount)->SetKeeper(&keeper);
+    const size_t before = server.ReceivedOf(peers::TestTradeServer::Kind::Request).size();
+    server.QueueAnswer("LossInsert", "{\"errno\":3,\"message\":\"超出持仓\",\"body\":null}");
+    server.SetHoldAnswers(true);
+    {
+        Dlg dialog;
+        Open(dialog, "买", "5");
+        CTestHooks::QueueModalAnswer(IDCANCEL, [&](CDialog& d) {
+            EditTo(dialog, 0, Dlg::eStop, "97");  // amend the first
+            EditTo(dialog, 1, Dlg::eStop, "");    // delete the second
+            EditTo(dialog, 1, Dlg::eProfit, "");
+            EditTo(dialog, 2, Dlg::eProfit, "120"); // insert
+            ClickOn(d, IDOK);
+            // The first is on the wire, unanswered, when the trader cancels.
+            ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    server.SetHoldAnswers(false);
+    while (server.ReleaseAnswer()) {
+    }
+    ASSERT_TRUE(RunUntil([&] { return !keeper.told.empty(); }));
+    RunUntil([] { return false; }, 200);
+    std::vector<std::string> words;
+    const auto received = server.ReceivedOf(peers::TestTradeServer::Kind::Request);
+    for (size_t i = before; i < received.size(); ++i)
+        if (received[i].word.rfind("Loss", 0) == 0 && received[i].word != "Loss")
+            words.push_back(received[i].word);
+    EXPECT_EQ(words, (std::vector<std::string>{"LossAmend", "LossInsert", "LossUpdate"}));
+    EXPECT_EQ(keeper.told,
+              (std::vector<std::string>{"委托提示|CL01 买 2手 止损价 浮动止损 止盈价120\r\n超出持仓"}));
+    CTradeComm::GetInstance()->FindServer(futuresAccount)->SetKeeper(nullptr);
 }
 
 TEST_F(StopCheckSurplusCacheTest, DeleteAllThenSaveDeletesEveryActiveOrder)
@@ -521,8 +574,10 @@ TEST_F(StopCheckSurplusCacheTest, TheRowsSavedAreTheOnesSentWhateverChangesWhile
     EXPECT_NE(amend.find("\"order_qty\":2,"), std::string::npos) << amend;
     EXPECT_NE(amend.find("\"stop_price\":\"97\""), std::string::npos) << amend;
     EXPECT_NE(amend.find("\"loss_id\":\"" + ids[0] + "\""), std::string::npos) << amend;
-    ASSERT_FALSE(Sent("LossInsert").empty());
-    const std::string insert = Sent("LossInsert").back().body;
+    // The batch's insert went ahead of the one placed meanwhile.
+    const auto inserts = Sent("LossInsert");
+    ASSERT_GE(inserts.size(), 2u);
+    const std::string insert = inserts[inserts.size() - 2].body;
     EXPECT_NE(insert.find("\"order_qty\":2,\"stop_price\":\"\",\"profit_price\":\"120\""), std::string::npos) << insert;
     ASSERT_FALSE(Sent("LossUpdate").empty());
     EXPECT_NE(Sent("LossUpdate").back().body.find("\"loss_id\":\"" + ids[1] + "\",\"loss_state\":2"), std::string::npos);

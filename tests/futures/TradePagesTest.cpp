@@ -249,6 +249,39 @@ TEST_F(TradePagesTest, PasswordPageSendsDigestsAndReportsTheServersAnswer)
     EXPECT_EQ(logins.answers.back().errNo, 0) << logins.answers.back().message;
 }
 
+// A password change whose page goes (the trader opens another page) before
+// the server answers: the change still reaches the unlock prompt, and the
+// view tells the trader, as the page would have.
+TEST_F(TradePagesTest, APasswordChangeReachesTheUnlockPromptWhenItsPageWentBeforeTheAnswer)
+{
+    for (const TFlavour* flavour : {&TFlavour::Futures(), &TFlavour::Cfd()}) {
+        SCOPED_TRACE(flavour->build);
+        CTestHooks::Reset();
+        view.reset();
+        const CTradeAccount& account = flavour->build == TFlavour::eFutures ? futuresAccount : cfdAccount;
+        CPasswordVerifier::Remember(int(account.m_type), account.m_id, "futures1");
+        auto& page = Open<CJyFuturesPasswordWnd>(CFuturesView::ePagePassword, *flavour);
+        const TFlavour::TPasswordPage& ids = flavour->view.password;
+        CTestHooks::SetText(Item(&page, ids.oldEdit), "futures1");
+        CTestHooks::SetText(Item(&page, ids.newEdit), "after12");
+        CTestHooks::SetText(Item(&page, ids.confirmEdit), "after12");
+        server.SetHoldAnswers(true);
+        CTestHooks::Click(Item(&page, ids.ok));
+        ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1; }));
+        view->SwitchTo(CFuturesView::ePageLog, std::string(), nullptr);
+        core::MessageQueue::Instance().DispatchPending(); // the page goes
+        EXPECT_EQ(view->GetRetiredCount(), 0u);
+        server.SetHoldAnswers(false);
+        server.ReleaseAnswer();
+        ASSERT_TRUE(RunUntil([&] { return !CTestHooks::MessageBoxes().empty(); }));
+        EXPECT_EQ(Boxes(), (Lines {"修改成功！"}));
+        EXPECT_EQ(CTestHooks::MessageBoxes().back().caption, "修改密码");
+        EXPECT_TRUE(CPasswordVerifier::Check(int(account.m_type), account.m_id, "after12"));
+        EXPECT_FALSE(CPasswordVerifier::Check(int(account.m_type), account.m_id, "futures1"));
+        CPasswordVerifier::Forget(int(account.m_type), account.m_id);
+    }
+}
+
 TEST_F(TradePagesTest, BankTransferTabsSwitchTheFormsAndNothingReachesOrCommits)
 {
     // No menu item, key or page command reaches page 10.

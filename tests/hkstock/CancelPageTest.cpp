@@ -75,7 +75,8 @@ TEST_F(HkCancelPage, ThreeTickedRowsTheSecondRefused)
     EXPECT_NE(deletes[1].find("\"order_id\":\"" + a + "\""), std::string::npos);
     EXPECT_NE(deletes[2].find("\"order_id\":\"" + b + "\""), std::string::npos);
     const auto& box = CTestHooks::MessageBoxes().back();
-    EXPECT_EQ(box.text, "委托不可撤");
+    // The refusal names the cancel the link did not send after it.
+    EXPECT_EQ(box.text, "委托不可撤\r\n以下未发出：\r\n撤单 00700 买入 300股 300.000 委托编号" + c);
     EXPECT_EQ(box.type & 0xF0u, UINT(MB_ICONEXCLAMATION));
     EXPECT_TRUE(Enabled(page));
     // The third never goes, and the list is not read again.
@@ -160,6 +161,53 @@ TEST_F(HkCancelPage, CancelAllLeavesAnOrderListedUnderTheQuestion)
     ExpectRereadAfter200ms(page);
     ASSERT_TRUE(Answered(page));
     EXPECT_EQ(Shown(page->List(), {CJyStockListPage::eColOrderId}), Lines{c});
+}
+
+// 全撤 right after a single 撤单: the page reads its list again 200 ms after
+// the run, and empties it to do so, while the trader is asked. An order
+// asked about is left out only when an answer says it is gone: the one
+// whose cancel was accepted, or one the list read since shows with nothing
+// outstanding. A list still being read says nothing.
+TEST_F(HkCancelPage, CancelAllRightAfterACancelWhileTheListIsReadAgain)
+{
+    enum EReading { eStillOut, eInWithTheOthers, eInWithBFilled };
+    for (EReading reading : {eStillOut, eInWithTheOthers, eInWithBFilled}) {
+        SCOPED_TRACE(int(reading));
+        CTestHooks::Reset();
+        const std::string a = Rest(100), b = Rest(200), c = Rest(300);
+        CJyStockCancelWnd* page = OpenCancel();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(Shown(page->List(), {CJyStockListPage::eColOrderId}), (Lines{a, b, c}));
+        CTestHooks::TickRow(&page->List(), 0, true);
+        CTestHooks::Click(CTestHooks::FindControl(page, CJyStockCancelWnd::IDC_CANCEL));
+        ASSERT_TRUE(Release([&] { return Enabled(page); }));
+        const size_t before = Deletes().size();
+
+        CTestHooks::QueueMessageBoxAnswer(IDYES, [&] {
+            if (reading == eInWithBFilled)
+                server.QueueAnswer("Order", Ok(OrderRow({{"OrderID", b}, {"FilledQty", "200"}, {"OSQty", "0"}}) + ","
+                                               + OrderRow({{"OrderID", c}, {"OrderQty", "300"}})));
+            server.SetHoldAnswers(reading == eStillOut);
+            scope.Advance(CJyStockCancelWnd::kRefreshDelayMs);
+            EXPECT_EQ(page->StatusText(), CJyStockListPage::kQuerying);
+            if (reading != eStillOut) {
+                ASSERT_TRUE(Answered(page));
+            }
+        });
+        CTestHooks::Click(CTestHooks::FindControl(page, CJyStockCancelWnd::IDC_CANCEL_ALL));
+        ASSERT_TRUE(Release([&] { return Enabled(page); }));
+        server.SetHoldAnswers(false);
+        while (server.ReleaseAnswer()) {
+        }
+        const auto deletes = Deletes();
+        Lines cancelled;
+        for (size_t i = before; i < deletes.size(); ++i)
+            for (const std::string& id : {a, b, c})
+                if (deletes[i].find("\"order_id\":\"" + id + "\"") != std::string::npos)
+                    cancelled.push_back(id);
+        EXPECT_EQ(cancelled, reading == eInWithBFilled ? Lines{c} : (Lines{b, c}));
+        EXPECT_FALSE(BoxShown("撤单提示")) << CTestHooks::MessageBoxes().back().text;
+    }
 }
 
 TEST_F(HkCancelPage, ARowsCancelCarriesItsTypeAndSideCode)

@@ -1,6 +1,7 @@
 #include "engine/TradeStatusRequest.h"
 #include "engine/Command.h"
 #include "platform/core/Cursor.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/WinApi.h"
 #include "platform/qt/ControlMessages.h"
 #include "tests/peers/FuturesBook.h"
@@ -12,6 +13,7 @@
 #include "trade/stock/JyStockCancelWnd.h"
 #include "trade/stock/JyStockQueryDealWnd.h"
 #include "trade/stock/JyStockSettleWnd.h"
+#include "outside/brennic/PasswordVerifier.h"
 #include "trade/stock/MirrelView.h"
 #include "trade/stock/StockCache.h"
 #include "platform/qt/TestHooks.h"
@@ -371,12 +373,24 @@ TEST_F(MirrelViewTest, ThePasswordPageChangesTheStockPassword)
     CTestHooks::SetText(page->GetDlgItem(2004), kPassword);
     CTestHooks::SetText(page->GetDlgItem(2005), "newpass1");
     CTestHooks::SetText(page->GetDlgItem(2006), "newpass1");
+    CTestHooks::Reset();
+    server.SetHoldAnswers(true);
     CTestHooks::Click(page->GetDlgItem(2010));
-    ASSERT_TRUE(RunUntil([&] { return Words().back() == "ChangePassword"; }));
+    ASSERT_TRUE(RunUntil([&] { return Words().back() == "ChangePassword" && server.HeldCount() == 1; }));
     peers::PeerJson body;
     ASSERT_TRUE(peers::PeerJson::Parse(server.ReceivedOf(peers::TestTradeServer::Kind::Request).back().body, body));
     EXPECT_EQ(body.Str("new_password"), peers::FuturesBook::Md5Hex("newpass1"));
     EXPECT_EQ(body.Str("old_password"), peers::FuturesBook::Md5Hex(kPassword));
+
+    // Another page before the answer: the page goes, the change does not.
+    view->GetTree().SelectItem(Item(CMirrelView::ePageOrders));
+    core::MessageQueue::Instance().DispatchPending();
+    server.SetHoldAnswers(false);
+    server.ReleaseAnswer();
+    ASSERT_TRUE(RunUntil([&] { return !CTestHooks::MessageBoxes().empty(); }));
+    EXPECT_EQ(CTestHooks::MessageBoxes().back().text, "修改成功！");
+    EXPECT_TRUE(CPasswordVerifier::Check(int(account.m_type), account.m_id, "newpass1"));
+    CPasswordVerifier::Forget(int(account.m_type), account.m_id);
 }
 
 TEST_F(MirrelViewTest, TheListPagesFollowTheCache)

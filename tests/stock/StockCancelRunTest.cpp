@@ -208,3 +208,50 @@ TEST_F(StockCancelRunTest, OrdersPageDoubleClickCancelsAndShowsARefusal)
     EXPECT_EQ(box.caption, "撤单提示");
     EXPECT_EQ(box.type & 0xF0, MB_ICONINFORMATION);
 }
+
+// 全撤 with the list read again under the question: an order asked about is
+// left out only when the account's cache, which holds every answer and
+// push, says it is gone; a list refilled empty (the cache being built
+// again) still cancels every order asked about.
+TEST_F(StockCancelRunTest, CancelAllWithTheListReadAgainUnderTheQuestion)
+{
+    for (const bool filledMeanwhile : {false, true}) {
+        SCOPED_TRACE(filledMeanwhile);
+        CTestHooks::Reset();
+        Rest(100);
+        Rest(200);
+        LoadOrders();
+        auto page = MakePage();
+        CSortListCtrl& list = page->GetList();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        const std::vector<std::string> asked = {list.GetItemText(0, 13), list.GetItemText(1, 13)};
+        const size_t before = Deletes();
+        CTestHooks::QueueMessageBoxAnswer(IDYES, [&] {
+            CStockCache* cache = CStockCache::Find(CStockCache::GetCacheList(), account);
+            if (filledMeanwhile) {
+                // The first order's fill is pushed: nothing outstanding.
+                cache->QueuePush(2, "{\"Market\":\"hk\",\"StockCode\":\"00700\",\"StockName\":\"n\",\"OSQty\":\"0\","
+                                    "\"OrderQty\":\"100\",\"MatchQty\":\"100\",\"StreamId\":\"999\",\"OrderNo\":\""
+                                        + asked[0] + "\",\"OrderSide\":\"Buy\",\"OrderStatus\":\"4\","
+                                                     "\"OrderPrice\":\"380\",\"MatchPrice\":\"380\"}");
+                cache->OnTimer();
+            } else {
+                cache->Reset();
+            }
+            page->RefreshList();
+            EXPECT_EQ(list.GetItemCount(), filledMeanwhile ? 1 : 0);
+        });
+        CTestHooks::Click(CTestHooks::FindControl(page.get(), CJyStockCancelWnd::IDC_CANCEL_ALL));
+        ASSERT_TRUE(RunUntil([&] {
+            return CTestHooks::FindControl(page.get(), CJyStockCancelWnd::IDC_CANCEL_ALL)->IsWindowEnabled() != FALSE;
+        }));
+        RunUntil([] { return false; }, 200);
+        const size_t expected = filledMeanwhile ? 1 : 2;
+        ASSERT_EQ(Deletes(), before + expected);
+        EXPECT_NE(LastReceived().find(asked[1]), std::string::npos);
+        EXPECT_TRUE(CTestHooks::MessageBoxes().size() == 1u) << CTestHooks::MessageBoxes().back().text;
+        if (filledMeanwhile) { // the server still has it: cancelled here by hand
+            ASSERT_EQ(Cancel(asked[0], 100), 0);
+        }
+    }
+}

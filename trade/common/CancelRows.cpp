@@ -35,20 +35,22 @@ std::vector<CStockCancelItem> CCancelRows::Outstanding(bool tickedOnly) const
     return items;
 }
 
-bool CCancelRows::AskAll(CTradeView& page, std::vector<CStockCancelItem>& cancels)
+bool CCancelRows::AskAll(CTradeView& page, const TGone& gone, std::vector<CStockCancelItem>& cancels)
 {
     std::vector<CStockCancelItem> asked = Outstanding(false);
     const std::shared_ptr<const bool> alive = page.AliveToken();
     if (page.MessageBox(kCancelAllQuestion, kPromptCaption, MB_YESNO) != IDYES || !*alive)
         return false;
-    // The box's loop may have filled the list again: the rows are found
-    // again by their order ids.
+    // The box's loop may have read the list again: an order asked about is
+    // left out only when it is known to be gone, never because the list
+    // does not show it (yet); the rows are found again by their order ids.
     cancels.clear();
     for (CStockCancelItem& item : asked) {
-        const int row = RowOf(item.orderId);
-        if (row < 0)
+        if (gone && gone(item.orderId))
             continue;
-        m_list.SetCheck(row, TRUE);
+        const int row = RowOf(item.orderId);
+        if (row >= 0)
+            m_list.SetCheck(row, TRUE);
         cancels.push_back(std::move(item));
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "trade/common/StockCancelItem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,16 @@ public:
     // The rows with something outstanding, top to bottom; the ticked ones
     // only when `tickedOnly`.
     std::vector<CStockCancelItem> Outstanding(bool tickedOnly) const;
+    // Whether an answer or a push heard since the question says an order
+    // is gone (filled, cancelled, refused). A list being read again, empty
+    // or partly filled, says nothing of the orders it does not show.
+    using TGone = std::function<bool(const std::string& orderId)>;
     // 全撤: asks "确定撤销所有委托?" about the rows listed now. On Yes the
-    // cancels are those of the rows asked about that are still listed, each
-    // ticked; an order listed while the box was open was never asked about
-    // and is left alone, one gone meanwhile (filled or cancelled) is not
-    // sent. False on No, or when the page went while the box was open.
-    bool AskAll(CTradeView& page, std::vector<CStockCancelItem>& cancels);
+    // cancels are those of every row asked about but the ones `gone` says
+    // went meanwhile, the rows still listed ticked; an order listed while
+    // the box was open was never asked about and is left alone. False on
+    // No, or when the page went while the box was open.
+    bool AskAll(CTradeView& page, const TGone& gone, std::vector<CStockCancelItem>& cancels);
 
 private:
     // The row of an order id; -1 when it is not listed.

@@ -1,17 +1,16 @@
 #include "trade/common/StockCancelPage.h"
 
+#include "engine/TradeRequest.h"
 #include "engine/TradeView.h"
 #include "platform/qt/ListCtrl.h"
 
 #include <memory>
-#include <utility>
 
 namespace tradecommon {
 
 namespace {
 const char* const kPromptCaption = "提示";
 const char* const kNothingTicked = "请先选择需要撤单的委托";
-const char* const kCancelCaption = "撤单提示";
 } // namespace
 
 void CStockCancelPage::CancelTicked()
@@ -22,36 +21,59 @@ void CStockCancelPage::CancelTicked()
 void CStockCancelPage::CancelAll()
 {
     std::vector<CStockCancelItem> cancels;
-    if (CCancelRows(OrderList(), m_columns).AskAll(Page(), cancels))
-        Run(std::move(cancels));
+    const CCancelRows::TGone heard = GoneSince();
+    const CCancelRows::TGone gone = [this, heard](const std::string& orderId) {
+        return m_cancelled.count(orderId) != 0 || (heard && heard(orderId));
+    };
+    if (CCancelRows(OrderList(), m_columns).AskAll(Page(), gone, cancels))
+        Run(cancels);
 }
 
-void CStockCancelPage::Run(std::vector<CStockCancelItem> cancels)
+void CStockCancelPage::Run(const std::vector<CStockCancelItem>& cancels)
 {
     if (cancels.empty()) {
         CTradeView& page = Page();
         const std::shared_ptr<const bool> alive = page.AliveToken();
         page.MessageBox(kNothingTicked, kPromptCaption, MB_OK);
-        if (*alive)
+        if (*alive && !m_run.Running())
             RunEnded();
         return;
     }
     EnableButtons(FALSE);
-    if (m_runner.Start(std::move(cancels)) == CCancelRunner::EStep::Done)
-        RunEnded();
+    std::vector<CTradeRequest*> requests;
+    for (const CStockCancelItem& item : cancels) {
+        CTradeRequest* request = MakeCancel(item);
+        m_orderOf[request->GetID()] = item.orderId;
+        requests.push_back(request);
+    }
+    if (!m_run.Running())
+        m_refused = false;
+    m_run.Start(Page(), requests, CConfirmedRun::eStopsAtRefusal);
 }
 
-void CStockCancelPage::OnCancelAnswer(int errorNumber, const std::string& message)
+bool CStockCancelPage::OnCancelAnswer(const CTradeRequest& answer)
 {
-    switch (m_runner.OnAnswer(errorNumber)) {
-    case CCancelRunner::EStep::Done: RunEnded(); break;
-    case CCancelRunner::EStep::Failed:
-        // The rest is dropped; the header box keeps its state.
-        Page().PopMessage(kCancelCaption, message, MB_OK | MB_ICONEXCLAMATION);
-        EnableButtons(TRUE);
-        break;
-    default: break;
+    if (!m_run.Answered(answer))
+        return false;
+    if (auto it = m_orderOf.find(answer.GetID()); it != m_orderOf.end()) {
+        if (answer.m_errno == 0)
+            m_cancelled.insert(it->second);
+        m_orderOf.erase(it);
     }
+    // A refusal names the cancels the link did not send after it; a lost
+    // link's word names its cancel.
+    std::string caption, text;
+    if (answer.AnswerBox(caption, text, false))
+        Page().PopMessage(caption, text, MB_OK | MB_ICONEXCLAMATION);
+    if (answer.m_errno != 0)
+        m_refused = true;
+    if (m_run.Running())
+        return true;
+    if (m_refused)
+        EnableButtons(TRUE); // the header box keeps its state; no re-read
+    else
+        RunEnded();
+    return true;
 }
 
 } // namespace tradecommon

@@ -30,6 +30,19 @@ bool CStockWireText::PriceText(const CStock& stock, double price, std::string& t
     return true;
 }
 
+std::string CStockWireText::OrderName(const CStock& stock, int tradeType, int quantity, double price,
+                                      const std::string& action, const std::string& orderId)
+{
+    // An even trade-type code buys, an odd one sells.
+    std::string name = stock.GetCode() + (tradeType % 2 == 0 ? " 买入 " : " 卖出 ") + std::to_string(quantity) + "股";
+    std::string priceText;
+    if (PriceText(stock, price, priceText))
+        name += " " + priceText;
+    if (!action.empty())
+        name = action + " " + name + " 委托编号" + orderId;
+    return name;
+}
+
 std::string CStockWireText::DateText(const CTimeEx& date)
 {
     char text[kNumberRoom];

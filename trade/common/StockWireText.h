@@ -19,6 +19,12 @@ public:
     static bool PriceText(const CStock& stock, double price, std::string& text);
     // A date as "yyyymmdd".
     static std::string DateText(const CTimeEx& date);
+    // Names an order for the trader: "00700 买入 100股 380.000", the
+    // order's id after a cancel's or a change's `action` word ("撤单 00700
+    // 买入 100股 380.000 委托编号7").
+    static std::string OrderName(const CStock& stock, int tradeType, int quantity, double price,
+                                 const std::string& action = std::string(),
+                                 const std::string& orderId = std::string());
 };
 
 } // namespace tradecommon

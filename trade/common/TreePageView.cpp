@@ -273,6 +273,7 @@ int CTreePageView::OnParentCommand(CCommand* command)
     const std::string& name = command->m_name;
     if (name == kAccountCommand) {
         m_account = command->m_account;
+        m_keeper.Keep(m_account);
         StartUp();
         command->m_route = m_form.startRoute;
         SwitchItemCommand(command);
@@ -440,6 +441,13 @@ void CTreePageView::OnSize(UINT type, int cx, int cy)
     m_tree.MoveWindow(0, 1, kTreeWidth, cy - 1, TRUE);
     if (m_page && m_page->GetSafeHwnd())
         m_page->MoveWindow(kTreeWidth, 1, cx - kTreeWidth, cy - 1, TRUE);
+}
+
+void CTreePageView::OnShowWindow(BOOL show, UINT status)
+{
+    CTradeView::OnShowWindow(show, status);
+    if (show)
+        m_keeper.ShowHeld();
 }
 
 void CTreePageView::OnPaint()

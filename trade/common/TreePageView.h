@@ -2,6 +2,7 @@
 
 #include "engine/RetiredWindows.h"
 #include "engine/TradeView.h"
+#include "trade/common/AnswerKeeper.h"
 #include "outside/brennic/TreeCtrlEx.h"
 
 #include <memory>
@@ -34,7 +35,9 @@ struct TTreeItem {
 //
 // A page is never deleted under its own handler, nor while a modal loop it
 // started runs: replaced pages go from a message the view posts to itself
-// once every such loop has ended.
+// once every such loop has ended. What the trader confirmed in a page goes
+// on without it: the view keeps the account's link's answers for the pages
+// it outlives (CAnswerKeeper).
 class CTreePageView : public CTradeView {
 public:
     // Posted to itself; turns into "重新登入账号" once the handler that
@@ -65,6 +68,7 @@ public:
     int IsRefreshBusy() const { return m_refreshBusy; }
     // Replaced pages not deleted yet.
     size_t GetRetiredCount() const { return m_retired.Count(); }
+    const CAnswerKeeper& GetKeeper() const { return m_keeper; }
 
     int CreateView(CWnd* parent) override;
     void OnInitialUpdate() override;
@@ -137,6 +141,7 @@ protected:
 
     void DoDataExchange(CDataExchange* dx) override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnShowWindow(BOOL show, UINT status) override;
     void OnPaint() override;
     void OnTimer(UINT_PTR id) override;
     BOOL OnEraseBkgnd(CDC* dc) override;
@@ -162,6 +167,8 @@ private:
     std::unique_ptr<CTradeView> m_page;
     int m_pageId = 0;
     CRetiredWindows m_retired {WM_RETIRE_PAGES, &CTreePageView::DisposePage};
+    // Goes after the pages: what they confirmed still reaches it.
+    CAnswerKeeper m_keeper {*this};
 };
 
 } // namespace tradecommon

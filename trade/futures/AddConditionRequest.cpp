@@ -20,6 +20,13 @@ CAddConditionRequest::CAddConditionRequest(const TRequestFamily& family)
     m_changesOrders = true;
 }
 
+std::string CAddConditionRequest::Describe() const
+{
+    const std::string head = cond_id.empty() ? "条件单" : "修改条件单 编号" + cond_id;
+    return core::str::Format("%s %s %s %s手 %s", head, contract_no, CFuturesTables::SideText(order_side, order_offset),
+                             order_qty, order_price);
+}
+
 void CAddConditionRequest::OnRequest()
 {
     using core::str::Format;

@@ -15,6 +15,8 @@ public:
     explicit CAddConditionRequest(const TRequestFamily& family = TFlavour::Current().family);
 
     void OnRequest() override;
+    // "条件单 CL2701 买多 2手 3861", "修改条件单 编号7 ..." for an amend.
+    std::string Describe() const override;
 
     std::string contract_no, order_side, order_offset, order_price, order_qty;
     std::string cond_time, cond1, cond2, cond3;

@@ -29,6 +29,15 @@ std::string CAddStopProfitRequest::Command() const
     return "LossUpdate";
 }
 
+std::string CAddStopProfitRequest::Describe() const
+{
+    using core::str::Format;
+    if (Command() == "LossUpdate")
+        return Format("删除止损止盈 编号%s", loss_id);
+    return Format("%s %s %s手 止损价%s 浮动止损%s 止盈价%s", contract_no, CFuturesTables::BuySellText(order_side),
+                  order_qty, stop_price, float_price, profit_price);
+}
+
 void CAddStopProfitRequest::OnRequest()
 {
     using core::str::Format;

@@ -20,6 +20,8 @@ public:
     void OnRequest() override;
     // The command the request goes out with.
     std::string Command() const;
+    // "CL06 买 2手 止损价95 浮动止损 止盈价110", or "删除止损止盈 编号L7".
+    std::string Describe() const override;
 
     std::string contract_no, order_side, order_qty, order_mode;
     std::string stop_price, profit_price, float_price; // prices as typed

@@ -8,6 +8,9 @@ CChangePwdRequest::CChangePwdRequest(const TRequestFamily& family)
     : CFuturesRequest(family.kind, "修改密码")
 {
     m_carriesSecret = true;
+    m_confirmed = true;
+    m_shown.caption = "修改密码";
+    m_shown.success = "修改成功！";
 }
 
 CChangePwdRequest::~CChangePwdRequest()
@@ -28,7 +31,12 @@ void CChangePwdRequest::OnRequest()
 
 void CChangePwdRequest::OnAnswer(const CJsonAnswer& answer, bool parsed, std::string_view)
 {
-    if (!parsed || m_errno == 0)
+    if (parsed && m_errno == 0) {
+        // The unlock prompt now wants the new password.
+        CPasswordVerifier::Install(int(m_account.m_type), m_account.m_id, new_verifier);
+        return;
+    }
+    if (!parsed)
         return;
     const std::string code = answer["message"].Text();
     if (code == "ERR001")

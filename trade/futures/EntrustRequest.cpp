@@ -31,6 +31,16 @@ std::string CEntrustRequest::PriceText() const
     return std::string();
 }
 
+std::string CEntrustRequest::Describe() const
+{
+    using core::str::Format;
+    if (action == 1)
+        return Format("撤单 委托号%s", order_id);
+    const std::string contract = commodity_no.empty() ? contract_no : commodity_no + " " + contract_no;
+    const std::string price = order_price.empty() || order_type == m_flavour->marketOrderType ? PriceText() : order_price;
+    return Format("%s %s %d手 %s", contract, CFuturesTables::SideText(order_side, order_offset), order_qty, price);
+}
+
 void CEntrustRequest::OnRequest()
 {
     using core::str::Format;

@@ -23,6 +23,9 @@ public:
 
     // "限价"/"市价" by the flavour's order type codes, else empty.
     std::string PriceText() const;
+    // "CL2701 买多 2手 71.50" (a market order's price "市价"), or
+    // "撤单 委托号1001".
+    std::string Describe() const override;
 
     int action = -1; // 0 insert, 1 cancel
     std::string commodity_no; // CFD only

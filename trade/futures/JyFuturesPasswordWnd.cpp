@@ -13,7 +13,6 @@ namespace {
 
 const char* const kCaption = "修改密码";
 const char* const kRequestName = "修改密码";
-const char* const kSuccess = "修改成功！";
 // Shown by the posted message box: the information icon.
 constexpr UINT kAnswerBoxType = 64;
 constexpr size_t kMinLength = 6;
@@ -46,11 +45,13 @@ CJyFuturesPasswordWnd::~CJyFuturesPasswordWnd() = default;
 
 CJyFuturesPasswordWnd::TRequestMaker CJyFuturesPasswordWnd::ChangePasswordOf(const TRequestFamily& family)
 {
-    return [&family](const CTradeAccount& account, std::string& oldDigest, std::string& newDigest) {
+    return [&family](const CTradeAccount& account, std::string& oldDigest, std::string& newDigest,
+                     const std::string& newPassword) {
         auto* request = new CChangePwdRequest(family);
         request->m_account = account;
         request->old_password.swap(oldDigest);
         request->new_password.swap(newDigest);
+        request->new_verifier = CPasswordVerifier::CPrepared(newPassword);
         return static_cast<CTradeRequest*>(request);
     };
 }
@@ -169,12 +170,7 @@ void CJyFuturesPasswordWnd::OnOk()
     }
     std::string oldDigest = MD5_CTX::HexDigest(oldText);
     std::string newDigest = MD5_CTX::HexDigest(newText);
-    CTradeRequest* request = m_maker ? m_maker(m_account, oldDigest, newDigest) : nullptr;
-    if (request) {
-        // Known before the commit: the answer may come inside it.
-        m_changeId = request->GetID();
-        m_newVerifier = CPasswordVerifier::CPrepared(newText);
-    }
+    CTradeRequest* request = m_maker ? m_maker(m_account, oldDigest, newDigest, newText) : nullptr;
     CUserSecret::Wipe(oldText);
     CUserSecret::Wipe(newText);
     CUserSecret::Wipe(oldDigest);
@@ -188,19 +184,12 @@ void CJyFuturesPasswordWnd::OnResponse(CRequest* request)
     auto* answer = dynamic_cast<CTradeRequest*>(request);
     if (!answer || answer->m_name != kRequestName)
         return;
-    std::string text = answer->m_message;
-    const bool mine = m_changeId != 0 && answer->GetID() == m_changeId;
-    if (mine)
-        m_changeId = 0;
-    if (answer->m_errno == 0) {
-        text = kSuccess;
+    // The request put the new password in place for the unlock prompt.
+    if (answer->m_errno == 0)
         OnClear();
-        // The unlock prompt now wants the new password.
-        if (mine)
-            CPasswordVerifier::Install(int(m_account.m_type), m_account.m_id, m_newVerifier);
-    }
-    m_newVerifier = CPasswordVerifier::CPrepared();
-    PopMessage(kCaption, text, kAnswerBoxType);
+    std::string caption, text;
+    if (answer->AnswerBox(caption, text, false))
+        PopMessage(caption, text, kAnswerBoxType);
 }
 
 } // namespace futures

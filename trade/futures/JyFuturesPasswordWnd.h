@@ -20,15 +20,16 @@ namespace futures {
 // password request. The typed texts and digests live only in the edits and
 // in that request; temporaries are wiped. Once the server accepts a change,
 // the unlock prompt checks the new password (a verifier of it is made before
-// the send). The futures and CFD builds and
+// the send and kept in the request, which puts it in place whether or not
+// the page is still there). The futures and CFD builds and
 // both stock plug-ins use this page with their own template, control ids and
 // request (none for a plug-in that cannot change passwords).
 class CJyFuturesPasswordWnd : public CTradeView {
 public:
     // Makes the plug-in's request for the account with the two digests; null
     // sends nothing.
-    using TRequestMaker =
-        std::function<CTradeRequest*(const CTradeAccount& account, std::string& oldDigest, std::string& newDigest)>;
+    using TRequestMaker = std::function<CTradeRequest*(const CTradeAccount& account, std::string& oldDigest,
+                                                       std::string& newDigest, const std::string& newPassword)>;
 
     // What a check of the three texts found; eValid lets them go out.
     enum ECheck { eValid, eOldEmpty, eNewEmpty, eConfirmEmpty, eSameAsOld, eConfirmDiffers, eBreaksRule };
@@ -67,8 +68,6 @@ private:
     CMFCButtonEx m_confirmPad;
     CMFCButtonEx m_ok;
     CMFCButtonEx m_clear;
-    int m_changeId = 0;                          // the change waiting for its answer
-    CPasswordVerifier::CPrepared m_newVerifier; // the new password's, put in place on success
 };
 
 } // namespace futures

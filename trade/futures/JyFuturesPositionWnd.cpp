@@ -139,9 +139,8 @@ CJyFuturesPositionWnd::CJyFuturesPositionWnd(const TFlavour& flavour)
 
 CJyFuturesPositionWnd::~CJyFuturesPositionWnd()
 {
-    // Orders still queued are dropped unsent; the delegate's end cancels
-    // what is in flight and the quote subscription.
-    m_queue.clear();
+    // The quote subscription goes with the window; the closes it handed to
+    // the link still go out, and the account's view hears their answers.
     CancelAllRequest();
 }
 
@@ -398,12 +397,13 @@ void CJyFuturesPositionWnd::OnResponse(CRequest* request)
     auto* order = dynamic_cast<CEntrustRequest*>(request);
     if (!order || order->m_name != CEntrustRequest::kName)
         return;
-    if (m_inFlight == 0 || request->GetID() != m_inFlight)
-        return;
-    m_inFlight = 0;
-    if (order->m_errno != 0)
-        PopMessage(kOrderCaption, order->m_message, MB_ICONEXCLAMATION);
-    NextOrder();
+    const bool ofTheRun = m_run.Answered(*order);
+    std::string caption, text;
+    if (order->AnswerBox(caption, text, false))
+        PopMessage(caption, text, MB_ICONEXCLAMATION);
+    // The buttons come back once every order of the actions is answered.
+    if (ofTheRun && !m_run.Running())
+        EnableActions(TRUE);
 }
 
 // ---- close actions ------------------------------------------------------------
@@ -422,6 +422,8 @@ std::unique_ptr<CEntrustRequest> CJyFuturesPositionWnd::BuildOrder(int row, cons
     order->order_side = core::str::CompareNoCase(Trimmed(CellText(row, eSide)), "买") == 0 ? "S" : "B";
     order->order_offset = offset;
     order->order_qty = quantity;
+    // A refusal shows the server's words; a success, nothing.
+    order->m_shown.caption = kOrderCaption;
     if (TakesLimit(shortCode)) {
         const double last = p.stock.NewPrice();
         if (last <= kNoLastPrice)
@@ -463,13 +465,14 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
     if (rule.closeRefresh)
         m_closeRefresh = true;
     EnableActions(FALSE);
+    std::vector<std::unique_ptr<CEntrustRequest>> orders;
     if (action == eCloseAll) {
         for (int row = 0; row < int(m_prices.size()); ++row) {
             const int available = IntOr(CellText(row, eAvailable), 0);
             if (available <= 0)
                 continue;
             if (auto order = BuildOrder(row, rule.offset, available))
-                m_queue.push_back(std::move(order));
+                orders.push_back(std::move(order));
         }
     } else {
         const int row = SelectedRow();
@@ -482,7 +485,7 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
             const int quantity = IntOr(CellText(row, eAvailable), 0) * rule.num / rule.den;
             if (quantity <= 0) {
                 PopMessage(rule.shortCaption, rule.shortText, MB_ICONEXCLAMATION);
-                EnableActions(!m_inFlight && m_queue.empty());
+                EnableActions(!m_run.Running());
                 return;
             }
             auto order = BuildOrder(row, rule.offset, quantity);
@@ -490,29 +493,20 @@ void CJyFuturesPositionWnd::RunAction(EAction action)
                 const std::shared_ptr<const bool> alive = AliveToken();
                 MessageBox(kNoPrice);
                 if (*alive)
-                    EnableActions(!m_inFlight && m_queue.empty());
+                    EnableActions(!m_run.Running());
                 return;
             }
-            m_queue.push_back(std::move(order));
+            orders.push_back(std::move(order));
         }
     }
-    if (!m_inFlight)
-        NextOrder();
-}
-
-void CJyFuturesPositionWnd::NextOrder()
-{
-    if (m_inFlight)
-        return;
-    if (m_queue.empty()) {
+    // The link has them at once and sends them in turn, each after the
+    // answer to the one before; a page change no longer drops any.
+    std::vector<CTradeRequest*> run;
+    for (std::unique_ptr<CEntrustRequest>& order : orders)
+        run.push_back(order.release());
+    m_run.Start(*this, run, tradecommon::CConfirmedRun::eGoesOn);
+    if (!m_run.Running())
         EnableActions(TRUE);
-        return;
-    }
-    std::unique_ptr<CEntrustRequest> order = std::move(m_queue.front());
-    m_queue.pop_front();
-    // Known before the commit: the answer may come inside it.
-    m_inFlight = order->GetID();
-    CommitRequest(order.release());
 }
 
 bool CJyFuturesPositionWnd::HasClosable(int row, int lots)
@@ -553,9 +547,9 @@ void CJyFuturesPositionWnd::OnRowDoubleClick()
     if (!HasClosable(now, lots))
         return;
     m_closeRefresh = true;
-    // Behind a running close action's orders, never beside the one in flight.
-    m_queue.push_back(std::move(order));
-    NextOrder();
+    // To the link at once, behind a running close action's orders: the link
+    // sends one at a time. The buttons stay as they are.
+    CommitRequest(order.release());
 }
 
 void CJyFuturesPositionWnd::OnRowClick(int row, int column)

@@ -5,11 +5,11 @@
 #include "outside/brennic/CommodityInfo.h"
 #include "outside/brennic/MFCButtonEx.h"
 #include "outside/brennic/SortListCtrl.h"
+#include "trade/common/ConfirmedRun.h"
 #include "trade/futures/ButtonRows.h"
 #include "trade/futures/CacheRecords.h"
 #include "trade/futures/Flavour.h"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,9 +21,11 @@ class CEntrustRequest;
 
 // The positions of one account, with the stop-loss and take-profit orders
 // guarding each and a floating profit that follows the quote. Six buttons
-// close, reverse or lock positions; their orders go out one at a time, each
-// after the answer to the one before, and a double-click close waits in the
-// same queue. A click hands the position to the order tickets ("双击持仓"),
+// close, reverse or lock positions; their orders go to the account's link
+// at once, which sends them one at a time, each after the answer to the one
+// before, a double-click close behind them. They go out even when the
+// window goes meanwhile (a page change): the account's view then tells
+// their refusals. A click hands the position to the order tickets ("双击持仓"),
 // a click on a stop cell opens the stop-loss dialog (futures build).
 //
 // Each refresh rebuilds the rows from the account cache, cancels the one
@@ -88,8 +90,8 @@ public:
     const std::vector<TPriceRecord>& Prices() const { return m_prices; }
     int SelectedRow() const;
     void Select(int row);
-    size_t QueuedOrders() const { return m_queue.size(); }
-    bool OrderInFlight() const { return m_inFlight != 0; }
+    // Orders of the close actions not answered yet.
+    size_t AwaitedOrders() const { return m_run.Awaited(); }
     int QuoteRequestId() const { return m_quoteId; }
     int ColumnCount() const;
 
@@ -108,7 +110,6 @@ private:
     // limit price and has no last price yet.
     std::unique_ptr<CEntrustRequest> BuildOrder(int row, const char* offset, int quantity);
     void EnableActions(BOOL enable);
-    void NextOrder();
     void OnRowClick(int row, int column);
     void OnRowDoubleClick();
     std::string CellText(int row, int column) const;
@@ -122,8 +123,7 @@ private:
     CMFCButtonEx m_export;
     CButtonRows m_buttonRows;
     CSortListCtrl m_list;
-    std::deque<std::unique_ptr<CEntrustRequest>> m_queue;
-    int m_inFlight = 0; // id of the queued order awaiting its answer
+    tradecommon::CConfirmedRun m_run;
     std::vector<tagCommodityInfo> m_contracts;
     std::vector<THoldRecord> m_holds;
     std::vector<TCondRecord> m_stops;

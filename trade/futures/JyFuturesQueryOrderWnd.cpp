@@ -41,7 +41,6 @@ const char* const kNotCancellable = "当前订单状态不允许撤单";
 const char* const kAskAll = "确定撤销所有委托?";
 const char* const kCancelCaption = "撤单提示";
 const char* const kCancelled = "撤单成功";
-const char* const kRunTimedOut = "撤单无应答，全部撤单已停止";
 // States whose orders take no cancel.
 const char* const kFinalStates[] = {"完全撤单", "指令失败", "完全成交"};
 // Layout (pixels).
@@ -248,17 +247,15 @@ std::string CJyFuturesQueryOrderWnd::CellText(int row, int column) const
 
 // ---- cancels ------------------------------------------------------------------
 
-void CJyFuturesQueryOrderWnd::SendCancel(const std::string& orderId, const std::string& orderNo, int* sentId)
+CEntrustRequest* CJyFuturesQueryOrderWnd::MakeCancel(const std::string& orderId, const std::string& orderNo) const
 {
     auto* request = new CEntrustRequest(m_flavour);
     request->m_account = m_account;
     request->action = 1;
     request->order_id = orderId;
     request->order_no = orderNo;
-    // Known before the commit: the answer may come inside it.
-    if (sentId)
-        *sentId = request->GetID();
-    CommitRequest(request);
+    request->m_shown.caption = kCancelCaption;
+    return request;
 }
 
 void CJyFuturesQueryOrderWnd::CancelSelected(bool fromButton)
@@ -275,77 +272,37 @@ void CJyFuturesQueryOrderWnd::CancelSelected(bool fromButton)
             MessageBox(kNotCancellable, kPrompt, MB_OK);
             return;
         }
-    m_singleCancel = 1;
-    if (m_flavour.lists.orderNumbers)
-        SendCancel(CellText(row, eId), CellText(row, eOrderNo));
-    else
-        SendCancel(CellText(row, eOrderNo), std::string());
+    CEntrustRequest* request = m_flavour.lists.orderNumbers ? MakeCancel(CellText(row, eId), CellText(row, eOrderNo))
+                                                            : MakeCancel(CellText(row, eOrderNo), std::string());
+    // A single cancel tells its result either way.
+    request->m_shown.success = kCancelled;
+    CommitRequest(request);
 }
 
 void CJyFuturesQueryOrderWnd::CancelAll()
 {
-    // A run sends one cancel at a time: a second click while it runs would
-    // start another run over it and lose track of the cancel in flight.
-    if (m_cancelAll)
+    // A second click while a run's cancels wait would cancel them twice.
+    if (m_run.Running())
         return;
     // The orders asked about are the ones listed when the trader is asked:
     // one that a push lists while the box is open was never confirmed.
-    decltype(m_pending) asked;
+    std::vector<std::pair<std::string, std::string>> asked;
     for (const TOrderRecord& order : m_shown)
         if (Cancellable(order.OrderState))
             asked.emplace_back(order.OrderId, m_flavour.lists.orderNumbers ? order.SystemNo : std::string());
     const std::shared_ptr<const bool> alive = AliveToken();
-    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES || !*alive || m_cancelAll)
+    if (MessageBox(kAskAll, kPrompt, MB_YESNO) != IDYES || !*alive || m_run.Running())
         return;
-    m_pending = std::move(asked);
-    if (m_pending.empty())
-        return;
-    m_cancelAll = 1;
-    NextCancel();
-}
-
-void CJyFuturesQueryOrderWnd::NextCancel()
-{
-    KillTimer(kCancelTimer);
-    m_cancelId = 0;
-    if (m_pending.empty()) {
-        m_cancelAll = 0;
-        return;
+    // To the link at once: it sends them in turn and keeps them when the
+    // window goes. A refusal within the run shows nothing; a lost link's
+    // word about each cancel does.
+    std::vector<CTradeRequest*> cancels;
+    for (const auto& [orderId, orderNo] : asked) {
+        CEntrustRequest* cancel = MakeCancel(orderId, orderNo);
+        cancel->m_shown.refusal = false;
+        cancels.push_back(cancel);
     }
-    const auto next = m_pending.front();
-    m_pending.erase(m_pending.begin());
-    SendCancel(next.first, next.second, &m_cancelId);
-}
-
-void CJyFuturesQueryOrderWnd::OnRequestSent(CRequest* request)
-{
-    // The wait for the run's cancel starts when it goes out, not while it
-    // queues behind the account's other requests.
-    if (m_cancelAll && request && request->GetID() == m_cancelId)
-        SetTimer(kCancelTimer, kCancelWait);
-}
-
-void CJyFuturesQueryOrderWnd::EndCancelRun()
-{
-    KillTimer(kCancelTimer);
-    if (m_cancelId)
-        CancelRequest(std::exchange(m_cancelId, 0));
-    m_pending.clear();
-    m_cancelAll = 0;
-}
-
-void CJyFuturesQueryOrderWnd::OnTimer(UINT_PTR id)
-{
-    if (id != kCancelTimer) {
-        CTradeView::OnTimer(id);
-        return;
-    }
-    KillTimer(kCancelTimer);
-    if (!m_cancelAll)
-        return;
-    // The cancel in flight was never answered: the run ends, 全部撤单 works again.
-    EndCancelRun();
-    PopMessage(kCancelCaption, kRunTimedOut, MB_ICONEXCLAMATION);
+    m_run.Start(*this, cancels, tradecommon::CConfirmedRun::eGoesOn);
 }
 
 void CJyFuturesQueryOrderWnd::OnResponse(CRequest* request)
@@ -353,17 +310,10 @@ void CJyFuturesQueryOrderWnd::OnResponse(CRequest* request)
     auto* answer = dynamic_cast<CEntrustRequest*>(request);
     if (!answer || answer->m_name != CEntrustRequest::kName)
         return;
-    if (m_cancelAll && answer->GetID() == m_cancelId) {
-        // Without a link the rest would go the same way.
-        if (answer->m_errno == CTradeRequest::kNotLoggedIn)
-            EndCancelRun();
-        else
-            NextCancel();
-        return;
-    }
-    if (m_singleCancel)
-        PopMessage(kCancelCaption, answer->m_errno != 0 ? answer->m_message : std::string(kCancelled),
-                   MB_ICONINFORMATION);
+    m_run.Answered(*answer);
+    std::string caption, text;
+    if (answer->AnswerBox(caption, text, false))
+        PopMessage(caption, text, MB_ICONINFORMATION);
 }
 
 void CJyFuturesQueryOrderWnd::Export()

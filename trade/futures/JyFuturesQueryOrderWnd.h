@@ -4,6 +4,7 @@
 #include "outside/brennic/MFCButtonEx.h"
 #include "outside/brennic/SortListCtrl.h"
 #include "platform/qt/Button.h"
+#include "trade/common/ConfirmedRun.h"
 #include "trade/futures/ButtonRows.h"
 #include "trade/futures/CacheRecords.h"
 #include "trade/futures/Flavour.h"
@@ -13,12 +14,15 @@
 
 namespace futures {
 
+class CEntrustRequest;
+
 // Today's orders of one account, newest first, on a virtual list; "可撤"
 // shows only those that can still be cancelled. "撤单" (or a double click)
-// cancels the selected order, "全部撤单" every cancellable one, one cancel
-// at a time; the run ends early when the link is gone or a cancel goes
-// unanswered. The selection follows the order id across refreshes, so a
-// push that reorders rows never makes a cancel act on another order.
+// cancels the selected order, "全部撤单" every cancellable one: the cancels
+// go to the account's link at once, which sends them one at a time and
+// keeps them when the window goes. The selection follows the order id
+// across refreshes, so a push that reorders rows never makes a cancel act
+// on another order.
 class CJyFuturesQueryOrderWnd : public CTradeView {
 public:
     enum EColumn {
@@ -26,11 +30,6 @@ public:
         eId, // the CFD build's order id
     };
     static const char* const kExportName; // "当日委托记录"
-    // A cancel of a "全部撤单" run waits this long for its answer once it
-    // has gone on the wire (however long it queued behind other requests
-    // before); then the run ends and the button works again.
-    static constexpr UINT_PTR kCancelTimer = 103;
-    static constexpr UINT kCancelWait = 15000; // milliseconds
 
     explicit CJyFuturesQueryOrderWnd(const TFlavour& flavour = TFlavour::Current());
     ~CJyFuturesQueryOrderWnd() override;
@@ -43,7 +42,6 @@ public:
     void StartUp() override;
     int OnCommandEx(void* sender, CCommand* command) override;
     void OnResponse(CRequest* request) override;
-    void OnRequestSent(CRequest* request) override;
 
     void Refresh();
     void OnCancellableClicked();
@@ -60,8 +58,8 @@ public:
     CSortListCtrl& List() { return m_list; }
     CButton& CancellableBox() { return m_cancellable; }
     const std::vector<TOrderRecord>& Shown() const { return m_shown; }
-    bool CancelAllRunning() const { return m_cancelAll != 0; }
-    size_t PendingCancels() const { return m_pending.size(); }
+    // Cancels of a "全部撤单" run not answered yet.
+    size_t AwaitedCancels() const { return m_run.Awaited(); }
     int SelectedRow() const;
     void Select(int row);
     // Copies, sorts and filters the orders and shows the row count.
@@ -72,16 +70,12 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnSize(UINT type, int cx, int cy) override;
-    void OnTimer(UINT_PTR id) override;
 
 private:
     void Filter();
     void ShowRows(const std::string& selectedId);
-    // Commits one cancel; its id also into `sentId` before the commit.
-    void SendCancel(const std::string& orderId, const std::string& orderNo, int* sentId = nullptr);
-    void NextCancel();
-    // Drops the run: the rest of its cancels and the one in flight.
-    void EndCancelRun();
+    // A cancel of the order for the window's account.
+    CEntrustRequest* MakeCancel(const std::string& orderId, const std::string& orderNo) const;
 
     const TFlavour& m_flavour;
     CButton m_cancellable;
@@ -90,11 +84,7 @@ private:
     CSortListCtrl m_list;
     std::vector<TOrderRecord> m_shown;
     std::vector<TOrderRecord> m_all;
-    int m_singleCancel = 0;
-    int m_cancelAll = 0;
-    int m_cancelId = 0; // the run's cancel in flight
-    // Order id and order number of each cancel still to send in a run.
-    std::vector<std::pair<std::string, std::string>> m_pending;
+    tradecommon::CConfirmedRun m_run; // of "全部撤单"
 };
 
 } // namespace futures

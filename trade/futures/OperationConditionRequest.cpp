@@ -17,6 +17,11 @@ COperationConditionRequest::COperationConditionRequest(const TRequestFamily& fam
     m_changesOrders = true;
 }
 
+std::string COperationConditionRequest::Describe() const
+{
+    return core::str::Format("条件单 编号%s %s", cond_id, CFuturesTables::CondActionText(cond_state));
+}
+
 void COperationConditionRequest::OnRequest()
 {
     CJsonBody body = BeginBody();

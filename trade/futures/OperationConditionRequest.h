@@ -13,6 +13,8 @@ public:
     explicit COperationConditionRequest(const TRequestFamily& family = TFlavour::Current().family);
 
     void OnRequest() override;
+    // "条件单 编号7 删除".
+    std::string Describe() const override;
 
     std::string cond_id;
     std::string cond_state;

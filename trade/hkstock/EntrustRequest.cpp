@@ -11,6 +11,12 @@ CEntrustRequest::CEntrustRequest()
     m_changesOrders = true;
 }
 
+std::string CEntrustRequest::Describe() const
+{
+    const char* action = m_mode == eDelete ? "撤单" : m_mode == eModify ? "改单" : "";
+    return tradecommon::CStockWireText::OrderName(m_stock, m_tradeType, m_qty, m_price, action, m_orderId);
+}
+
 void CEntrustRequest::OnRequest()
 {
     static const char* const kCommands[] = {"OrderInsert", "OrderModify", "OrderDelete"};

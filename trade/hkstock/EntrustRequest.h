@@ -21,6 +21,7 @@ public:
     CEntrustRequest();
 
     void OnRequest() override;
+    std::string Describe() const override;
 
     int m_mode = eNone;
     int m_tradeType = -1;

@@ -11,6 +11,9 @@
 namespace sablon {
 
 namespace {
+
+// The caption of every box that tells of a cancel.
+const char* const kCancelCaption = "撤单提示";
 // The list sits this far below the status line.
 constexpr int kListGap = 2;
 // Where a row's cancel is read.
@@ -80,6 +83,7 @@ CEntrustRequest* CJyStockCancelWnd::MakeDeleteRequest(const tradecommon::CStockC
     request->m_qty = item.qty;
     request->m_tradeType = item.tradeType;
     request->m_orderId = item.orderId;
+    request->m_shown.caption = kCancelCaption;
     return request;
 }
 
@@ -93,9 +97,23 @@ void CJyStockCancelWnd::OnBnClickedCancelAll()
     CancelAll();
 }
 
-void CJyStockCancelWnd::SendCancel(const tradecommon::CStockCancelItem& item)
+CTradeRequest* CJyStockCancelWnd::MakeCancel(const tradecommon::CStockCancelItem& item)
 {
-    CommitRequest(MakeDeleteRequest(item, m_account));
+    return MakeDeleteRequest(item, m_account);
+}
+
+tradecommon::CCancelRows::TGone CJyStockCancelWnd::GoneSince()
+{
+    const int asked = AppliedCount();
+    const std::shared_ptr<const bool> alive = AliveToken();
+    return [this, asked, alive](const std::string& orderId) {
+        if (!*alive || AppliedCount() == asked)
+            return false; // nothing heard since the question
+        for (const TRow& row : Rows())
+            if (row.size() == records::eOrderFields && row[records::eOrderId] == orderId)
+                return !tradecommon::HasQuantity(row[records::eOrderOSQty]);
+        return true;
+    };
 }
 
 void CJyStockCancelWnd::OnResponse(CRequest* request)
@@ -105,8 +123,8 @@ void CJyStockCancelWnd::OnResponse(CRequest* request)
         CJyStockListPage::OnResponse(request);
         return;
     }
-    // A refusal drops the rest; the list is not read again.
-    OnCancelAnswer(cancel->m_errno, cancel->m_message);
+    // A refusal ends the run; the list is not read again.
+    OnCancelAnswer(*cancel);
 }
 
 void CJyStockCancelWnd::EnableButtons(BOOL enable)

@@ -10,11 +10,11 @@ namespace sablon {
 class CEntrustRequest;
 
 // 撤单: today's orders that still have something outstanding, ticked and
-// cancelled one at a time (撤单), or all those listed when 全撤 asks;
-// the next cancel goes out when the previous one was accepted, a refused
-// one ends the run with the server's message. 200 ms after a run that
-// ended well (or found nothing ticked) the orders are read again. The page
-// reads the orders itself; "刷新通知" changes nothing here.
+// cancelled (撤单), or all those listed when 全撤 asks: one run the
+// account's link sends one cancel at a time, stopping at a refusal
+// (CStockCancelPage). 200 ms after a run that ended well (or found nothing
+// ticked) the orders are read again. The page reads the orders itself;
+// "刷新通知" changes nothing here.
 class CJyStockCancelWnd : public CJyStockListPage, private tradecommon::CStockCancelPage {
 public:
     static constexpr UINT IDD = 3019;
@@ -59,7 +59,10 @@ protected:
     void OnTimer(UINT_PTR id) override;
 
 private:
-    void SendCancel(const tradecommon::CStockCancelItem& item) override;
+    CTradeRequest* MakeCancel(const tradecommon::CStockCancelItem& item) override;
+    // Gone: an order list answered since the question, the page's own
+    // reading, holds the order with nothing outstanding, or not at all.
+    tradecommon::CCancelRows::TGone GoneSince() override;
     CTradeView& Page() override { return *this; }
     CListCtrl& OrderList() override { return m_list; }
     void EnableButtons(BOOL enable) override;

@@ -131,6 +131,7 @@ void CJyStockListPage::OnResponse(CRequest* request)
 void CJyStockListPage::Apply(CHkRequest& answer)
 {
     m_rows = TakeRows(answer);
+    ++m_applied;
     ShowCounted(m_rows);
 }
 

@@ -55,6 +55,8 @@ public:
     std::string StatusText() const;
     // The id of the last query committed (0: none yet).
     int LastQueryId() const { return m_lastQuery; }
+    // How many answers were applied so far: Rows() changes with it.
+    int AppliedCount() const { return m_applied; }
 
 protected:
     virtual std::vector<std::string> Headings() const = 0;
@@ -107,6 +109,7 @@ protected:
 private:
     std::vector<TRow> m_rows;
     int m_lastQuery = 0;
+    int m_applied = 0;
 };
 
 } // namespace sablon

@@ -20,6 +20,12 @@ CEntrustRequest::CEntrustRequest()
     m_changesOrders = true;
 }
 
+std::string CEntrustRequest::Describe() const
+{
+    return tradecommon::CStockWireText::OrderName(stock, trade_type, order_qty, order_price,
+                                                  action == kDelete ? "撤单" : "", order_id);
+}
+
 void CEntrustRequest::OnRequest()
 {
     answer_order_id.clear();

@@ -20,6 +20,7 @@ public:
     CEntrustRequest();
 
     void OnRequest() override;
+    std::string Describe() const override;
 
     int action = 0;      // 0 insert, 1 delete
     int trade_type = -1; // 0-9

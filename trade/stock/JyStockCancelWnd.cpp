@@ -12,6 +12,9 @@ namespace mirrel {
 
 namespace {
 
+// The caption of every box that tells of a cancel.
+const char* const kCancelCaption = "撤单提示";
+
 constexpr int kOrdersFlag = 2;
 const char* const kCountFormat = "查询结果：共 %d 条记录";
 // The request's action that deletes an order.
@@ -111,19 +114,33 @@ CEntrustRequest* CJyStockCancelWnd::MakeDeleteRequest(const tradecommon::CStockC
     request->order_qty = item.qty;
     request->trade_type = item.tradeType;
     request->order_id = item.orderId;
+    request->m_shown.caption = kCancelCaption;
     return request;
 }
 
-void CJyStockCancelWnd::SendCancel(const tradecommon::CStockCancelItem& item)
+CTradeRequest* CJyStockCancelWnd::MakeCancel(const tradecommon::CStockCancelItem& item)
 {
-    CommitRequest(MakeDeleteRequest(item, m_account));
+    return MakeDeleteRequest(item, m_account);
+}
+
+tradecommon::CCancelRows::TGone CJyStockCancelWnd::GoneSince()
+{
+    const CTradeAccount account = m_account;
+    return [account](const std::string& orderId) {
+        const CStockCache* cache = CStockCache::Find(CStockCache::GetCacheList(), account);
+        if (!cache)
+            return false;
+        for (const TStockOrderRecord& order : cache->Orders())
+            if (order.orderNo == orderId)
+                return order.osQty <= 0;
+        return false;
+    };
 }
 
 void CJyStockCancelWnd::OnResponse(CRequest* request)
 {
-    auto* answer = dynamic_cast<CEntrustRequest*>(request);
-    if (answer && answer->m_name == CEntrustRequest::kName)
-        OnCancelAnswer(answer->m_errno, answer->m_message);
+    if (auto* answer = dynamic_cast<CEntrustRequest*>(request))
+        OnCancelAnswer(*answer);
 }
 
 void CJyStockCancelWnd::EnableButtons(BOOL enable)

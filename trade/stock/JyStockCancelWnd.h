@@ -13,9 +13,9 @@ namespace mirrel {
 class CEntrustRequest;
 
 // "撤单": today's orders with an outstanding quantity, ticked and cancelled
-// one at a time (撤单), or all those listed when 全撤 asks; the next cancel
-// goes out when the previous one was answered without error. Ticks of
-// orders still listed survive a refill.
+// (撤单), or all those listed when 全撤 asks: one run the account's link
+// sends one cancel at a time, stopping at a refusal (CStockCancelPage).
+// Ticks of orders still listed survive a refill.
 class CJyStockCancelWnd : public CJyStockListPage, private tradecommon::CStockCancelPage {
 public:
     enum : UINT {
@@ -42,7 +42,10 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void SendCancel(const tradecommon::CStockCancelItem& item) override;
+    CTradeRequest* MakeCancel(const tradecommon::CStockCancelItem& item) override;
+    // Gone: the account's cache, which holds every answer and push heard,
+    // shows nothing outstanding of the order.
+    tradecommon::CCancelRows::TGone GoneSince() override;
     CTradeView& Page() override { return *this; }
     CListCtrl& OrderList() override { return m_list; }
     void EnableButtons(BOOL enable) override;

@@ -184,6 +184,8 @@ void CJyFuturesConditionWnd::SendState(int row, const char* state)
     request->m_account = m_account;
     request->cond_id = CellText(row, kIdColumn);
     request->cond_state = state;
+    // A refusal is told under "提示", here or by the view once the list went.
+    request->m_shown.caption = "提示";
     CommitRequest(request);
 }
 

@@ -14,6 +14,7 @@
 #include "trade/common/ResourceScope.h"
 #include "trade/futures/ViewDialogs.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace futures {
@@ -97,6 +98,8 @@ CStopCheckSurplusDlg::CStopCheckSurplusDlg(CWnd* parent) : CDialogEx(IDD_STOP_SU
 
 CStopCheckSurplusDlg::~CStopCheckSurplusDlg()
 {
+    // The quote goes with the dialog; the batch it handed to the link
+    // still goes out.
     CancelAllRequest();
 }
 
@@ -334,6 +337,9 @@ void CStopCheckSurplusDlg::OnDeleteAll()
 
 void CStopCheckSurplusDlg::OnOK()
 {
+    // 保存 again while the batch is out would send it twice.
+    if (m_batch.Running())
+        return;
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->EnableWindow(FALSE);
     // A row whose quantity or a price is no number sends nothing at all:
@@ -381,7 +387,7 @@ void CStopCheckSurplusDlg::OnOK()
         m_pending.push_back(std::move(request));
     }
     DropSettled();
-    Continue();
+    SendBatch();
 }
 
 void CStopCheckSurplusDlg::DropSettled()
@@ -401,49 +407,37 @@ void CStopCheckSurplusDlg::DropSettled()
     }
 }
 
-std::string CStopCheckSurplusDlg::Describe(const CAddStopProfitRequest& r)
+void CStopCheckSurplusDlg::SendBatch()
 {
-    if (r.Command() == "LossUpdate")
-        return Format("删除 编号%s", r.loss_id);
-    return Format("%s手 止损价%s 浮动止损%s 止盈价%s", r.order_qty, r.stop_price, r.float_price, r.profit_price);
-}
-
-void CStopCheckSurplusDlg::Continue()
-{
-    if (m_pending.empty() && !m_existing.empty()) {
-        // What is still listed was removed by the user: deleted on the server.
-        for (const TCondRecord& order : m_existing) {
-            auto request = std::make_unique<CAddStopProfitRequest>();
-            request->m_account = m_account;
-            request->contract_no = order.Code;
-            request->order_side = order.Direct;
-            request->order_qty = order.OrderVol;
-            request->loss_id = order.Id;
-            m_pending.push_back(std::move(request));
-        }
-        m_existing.clear();
+    // What is still listed and no row sends again was removed by the user:
+    // deleted on the server, after the rows.
+    for (const TCondRecord& order : m_existing) {
+        const bool sentAgain = std::any_of(m_pending.begin(), m_pending.end(),
+                                           [&](const auto& request) { return request->loss_id == order.Id; });
+        if (sentAgain)
+            continue;
+        auto request = std::make_unique<CAddStopProfitRequest>();
+        request->m_account = m_account;
+        request->contract_no = order.Code;
+        request->order_side = order.Direct;
+        request->order_qty = order.OrderVol;
+        request->loss_id = order.Id;
+        m_pending.push_back(std::move(request));
     }
-    if (m_pending.empty()) {
+    m_existing.clear();
+    // The batch goes to the account's link at once, which sends it in turn
+    // and keeps it when the dialog ends before the last answer (取消): the
+    // account's view then tells what the server refused, by name.
+    std::vector<CTradeRequest*> batch;
+    for (std::unique_ptr<CAddStopProfitRequest>& request : m_pending)
+        batch.push_back(request.release());
+    m_pending.clear();
+    if (!m_batch.Start(*this, batch, tradecommon::CConfirmedRun::eGoesOn))
         Finish();
-        return;
-    }
-    std::unique_ptr<CAddStopProfitRequest> next = std::move(m_pending.front());
-    m_pending.pop_front();
-    for (auto it = m_existing.begin(); it != m_existing.end(); ++it) {
-        if (it->Id == next->loss_id) {
-            m_existing.erase(it);
-            break;
-        }
-    }
-    m_sendingText = Describe(*next);
-    // Known before the commit: the answer may come inside it.
-    m_sendingId = next->GetID();
-    CommitRequest(next.release());
 }
 
 void CStopCheckSurplusDlg::Finish()
 {
-    m_sendingId = 0;
     if (m_refused.empty())
         EndDialog(IDOK);
     else
@@ -462,11 +456,16 @@ void CStopCheckSurplusDlg::ShowRefused()
 void CStopCheckSurplusDlg::OnResponse(CRequest* request)
 {
     auto* answer = dynamic_cast<CAddStopProfitRequest*>(request);
-    if (!answer || !m_sendingId || answer->GetID() != m_sendingId)
+    if (!answer || !m_batch.Answered(*answer))
         return;
-    if (answer->m_errno != 0)
-        m_refused.push_back(m_sendingText + "：" + answer->m_message);
-    Continue();
+    if (answer->m_errno != 0) {
+        // A lost link's word names the request already.
+        const std::string name = answer->Describe();
+        m_refused.push_back(answer->m_message.find(name) != std::string::npos ? answer->m_message
+                                                                               : name + "：" + answer->m_message);
+    }
+    if (!m_batch.Running())
+        Finish();
 }
 
 BOOL CStopCheckSurplusDlg::OnCommand(WPARAM wParam, LPARAM lParam)

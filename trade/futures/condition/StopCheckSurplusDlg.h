@@ -5,6 +5,7 @@
 #include "engine/TradeAccount.h"
 #include "outside/brennic/SortListCtrl.h"
 #include "platform/qt/DialogEx.h"
+#include "trade/common/ConfirmedRun.h"
 #include "trade/futures/CacheRecords.h"
 
 #include <deque>
@@ -19,11 +20,14 @@ class CAddStopProfitRequest;
 // "止损止盈设置": splits one position (contract and direction) into rows of
 // quantity, stop-loss, floating stop and take-profit price and validity. On
 // 保存 it sends the rows one at a time: new rows are inserted, listed orders
-// amended, and the position's active orders the user removed deleted; after
-// the last answer one message lists what the server refused, then the
-// dialog ends with IDOK. A typed price or quantity that is no number is
-// refused and kept; a listed order that fired or went while the dialog was
-// open is sent nothing, and the message says so.
+// amended, and the position's active orders the user removed deleted. The
+// batch goes to the account's link at once, which sends it one at a time
+// and keeps it when the dialog ends first (取消 while it goes): the
+// account's view then tells each refusal. After the last answer one
+// message lists what the server refused, then the dialog ends with IDOK.
+// A typed price or quantity that is no number is refused and kept; a listed
+// order that fired or went while the dialog was open is sent nothing, and
+// the message says so.
 class CStopCheckSurplusDlg : public CDialogEx, public CRequestDelegate {
 public:
     enum EColumn { eTime, eQuantity, eStop, eFloat, eProfit, eValidity, eId, eReserved, eColumnCount };
@@ -76,19 +80,19 @@ private:
     void OnDeleteAll();
     // Takes out of the save the listed orders that fired or went meanwhile.
     void DropSettled();
-    void Continue();
+    // Adds the deletes of the listed orders no row sends again and hands
+    // the batch to the link.
+    void SendBatch();
     void Finish();
     void ShowRefused();
-    static std::string Describe(const CAddStopProfitRequest& request);
 
     CSortListCtrl m_list;
     CStock m_stock;
     int m_mode = eAuto;
     int m_remaining = 0;
     std::vector<TCondRecord> m_existing;
-    std::deque<std::unique_ptr<CAddStopProfitRequest>> m_pending;
-    int m_sendingId = 0;         // the request of the chain under way
-    std::string m_sendingText;   // and what it was
+    std::deque<std::unique_ptr<CAddStopProfitRequest>> m_pending; // built by 保存
+    tradecommon::CConfirmedRun m_batch;                           // handed to the link
     std::vector<std::string> m_refused;
 };
 
