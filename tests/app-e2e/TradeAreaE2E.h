@@ -151,15 +151,7 @@ protected:
     // the posted messages until the condition holds or a real deadline.
     bool RunUntil(const std::function<bool()>& done, int realMs = 5000)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            PumpUntil(done, 5);
-            if (!done())
-                scope.Advance(CTradeComm::kTickMs);
-        }
-        return true;
+        return scope.RunUntil(done, CTradeComm::kTickMs, realMs);
     }
 
     // Logs an account in as the login does; its last errno.

@@ -11,12 +11,10 @@
 #include "platform/qt/TestHooks.h"
 #include "tests/peers/TestTradeServer.h"
 #include "tests/support/ProgramHome.h"
-#include "tests/support/Pump.h"
 #include "tests/support/VirtualLoopScope.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -72,15 +70,7 @@ protected:
 
     bool RunUntil(const std::function<bool()>& done, int realMs = 5000)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            PumpUntil(done, 5);
-            if (!done())
-                scope.Advance(CTradeComm::kTickMs);
-        }
-        return true;
+        return scope.RunUntil(done, CTradeComm::kTickMs, realMs);
     }
 
     // Runs the prompt: each text typed and OK pressed in turn; then Cancel

@@ -20,7 +20,6 @@
 #include <QWidget>
 #include <QString>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,15 +88,7 @@ protected:
     // Runs the trade tick and the sockets until the condition holds.
     bool RunUntil(const std::function<bool()>& done, int realMs = 5000)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            PumpUntil(done, 5);
-            if (!done())
-                scope.Advance(CTradeComm::kTickMs);
-        }
-        return true;
+        return scope.RunUntil(done, CTradeComm::kTickMs, realMs);
     }
 
     static CWnd* Item(CDialog& dialog, UINT id) { return CTestHooks::FindControl(&dialog, id); }

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -128,15 +127,7 @@ protected:
     // until the condition holds or a real deadline passes.
     bool RunUntil(const std::function<bool()>& done, int realMs = 5000)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            PumpUntil(done, 5);
-            if (!done())
-                scope.Advance(CTradeComm::kTickMs);
-        }
-        return true;
+        return scope.RunUntil(done, CTradeComm::kTickMs, realMs);
     }
 
     // Commits a login of the account without waiting for it.

@@ -5,11 +5,9 @@
 #include "engine/TradeLoginRequest.h"
 #include "engine/XMLFile.h"
 #include "tests/peers/FuturesBook.h"
-#include "tests/support/Pump.h"
 #include "trade/futures/HalvaneCache.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 using EType = CTradeAccount::EType;
@@ -98,15 +96,7 @@ void FuturesServerFixture::AddSampleAccounts(peers::FuturesBook& book, const std
 
 bool FuturesServerFixture::RunUntil(const std::function<bool()>& done, int realMs)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        PumpUntil(done, 5);
-        if (!done())
-            scope.Advance(CTradeComm::kTickMs);
-    }
-    return true;
+    return scope.RunUntil(done, CTradeComm::kTickMs, realMs);
 }
 
 bool FuturesServerFixture::Commit(CTradeRequest* request)

@@ -13,7 +13,6 @@
 #include "tests/peers/TestTradeServer.h"
 #include "tests/support/MemoryScan.h"
 #include "tests/support/ProgramHome.h"
-#include "tests/support/Pump.h"
 #include "tests/support/VirtualLoopScope.h"
 #include "trade/futures/ChangePwdRequest.h"
 
@@ -23,7 +22,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -127,15 +125,7 @@ TEST(SecretsInMemory, ALoginAndAPasswordChangeLeaveNoPasswordOrDigestBehind)
         xml.SetKey(int(peer.Port()), "上海站点", CServerSetting::kFuturesSection, "PORT");
         ASSERT_EQ(xml.SaveFile(), 1);
     }
-    auto runUntil = [&](const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            PumpUntil(done, 5);
-            if (!done())
-                scope.Advance(CTradeComm::kTickMs);
-        }
-        return done();
-    };
+    auto runUntil = [&](const std::function<bool()>& done) { return scope.RunUntil(done, CTradeComm::kTickMs, 10000); };
 
     CTradeComm::GetInstance()->Create();
     const CTradeAccount account(CTradeAccount::EType(6), CTradeAccount::ECashType(1), "S-secret");

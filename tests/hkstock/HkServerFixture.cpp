@@ -5,9 +5,7 @@
 #include "engine/TradeLoginRequest.h"
 #include "engine/XMLFile.h"
 #include "trade/hkstock/EntrustRequest.h"
-#include "tests/support/Pump.h"
 
-#include <chrono>
 #include <mutex>
 
 namespace {
@@ -71,15 +69,7 @@ void HkServerFixture::TearDown()
 
 bool HkServerFixture::RunUntil(const std::function<bool()>& done, int realMs)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        PumpUntil(done, 5);
-        if (!done())
-            scope.Advance(CTradeComm::kTickMs);
-    }
-    return true;
+    return scope.RunUntil(done, CTradeComm::kTickMs, realMs);
 }
 
 CTradeRequest* HkServerFixture::Commit(CTradeRequest* request, const CTradeAccount& account)

@@ -4,10 +4,8 @@
 #include "engine/TradeComm.h"
 #include "engine/TradeLoginRequest.h"
 #include "engine/XMLFile.h"
-#include "tests/support/Pump.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 void FixedQuotes::Set(const std::string& code, float last, float bid, float ask)
@@ -92,15 +90,7 @@ std::time_t StockServerFixture::Noon(int year, int month, int day)
 
 bool StockServerFixture::RunUntil(const std::function<bool()>& done, int realMs)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        PumpUntil(done, 5);
-        if (!done())
-            scope.Advance(CTradeComm::kTickMs);
-    }
-    return true;
+    return scope.RunUntil(done, CTradeComm::kTickMs, realMs);
 }
 
 bool StockServerFixture::Commit(CTradeRequest* request)
