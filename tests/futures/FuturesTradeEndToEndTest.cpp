@@ -28,6 +28,7 @@
 #include "trade/futures/TradeConfig.h"
 #include "engine/TradeStatusRequest.h"
 #include "tests/support/AskAnswers.h"
+#include "tests/support/PlacedPushes.h"
 #include "platform/core/VirtualKeys.h"
 #include "trade/futures/JyFuturesQueryWnd.h"
 #include "trade/futures/condition/JyHalvaneConditionWnd.h"
@@ -37,6 +38,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 using namespace futures;
 
@@ -734,6 +736,98 @@ TEST_F(FuturesTradeEndToEnd, PushesBehindTheAnswersEndAsTheServersPositions)
     view->GetCache()->GetHoldList(holds);
     ASSERT_EQ(holds.size(), 1u);
     EXPECT_NEAR(holds[0].TradePrice, amount / held, 1e-6);
+}
+
+// Orders the trader places while a new view's start-up queries still run:
+// the link sends them behind whichever query is out, and the server's
+// pushes follow each answer or wait behind the next. Each time a new view,
+// and five orders behind its n-th query: an open filled at once, an open and
+// a close that rest (the close holds a lot), an open filled at once on
+// another contract and a close filled at once beside the resting one. Once
+// the server is quiet, without a 刷新, the cache holds the server's orders,
+// positions and frozen lots.
+TEST_F(FuturesTradeEndToEnd, OrdersPlacedWhileTheStartUpQueriesRunEndAsTheServers)
+{
+    const auto order = [&](const char* code, const char* side, const char* offset, int lots, bool atMarket) {
+        const peers::FuturesContract* c = peers::FuturesContracts::Find(contracts, code);
+        auto* request = new CEntrustRequest(TFlavour::Futures());
+        request->m_account = futuresAccount;
+        request->action = 0;
+        request->contract_no = code;
+        request->order_mode = "0";
+        request->order_type = atMarket ? TFlavour::Futures().marketOrderType : TFlavour::Futures().limitOrderType;
+        // A limit at half or twice the starting price rests.
+        const double rests = *side == 'B' ? c->startPrice / 2 : c->startPrice * 2;
+        request->order_price = atMarket ? std::string("市价") : c->Price(rests);
+        request->order_side = side;
+        request->order_offset = offset;
+        request->order_qty = lots;
+        window.CommitRequest(request);
+    };
+    using Figures = std::multiset<std::string>;
+    const auto positionLine = [](const std::string& key, int lots, int frozen) {
+        return "position " + key + " " + std::to_string(lots) + " frozen " + std::to_string(frozen);
+    };
+    // The server's orders and positions (lots and frozen lots per contract
+    // and direction), a line each, and the cache's.
+    const auto bookFigures = [&] {
+        Figures lines;
+        for (const peers::PeerJson& row : BookRows("Order"))
+            lines.insert("order " + row.Str("OrderId") + " " + row.Str("OrderState") + " " + row.Str("MatchVol"));
+        std::map<std::string, std::pair<int, int>> positions;
+        for (const peers::PeerJson& row : BookRows("Hold")) {
+            auto& [lots, frozen] = positions[row.Str("CommodityNo") + row.Str("ContractNo") + row.Str("Direct")];
+            lots += std::stoi(row.Str("TradeVol"));
+            frozen += std::stoi(row.Str("FrozenVol"));
+        }
+        for (const auto& [key, figures] : positions)
+            lines.insert(positionLine(key, figures.first, figures.second));
+        return lines;
+    };
+    const auto cacheFigures = [&] {
+        Figures lines;
+        for (const TOrderRecord& row : view->GetCache()->Orders())
+            lines.insert("order " + row.OrderId + " " + row.OrderState + " " + row.MatchVol);
+        std::vector<THoldRecord> holds;
+        view->GetCache()->GetHoldList(holds);
+        for (const THoldRecord& row : holds)
+            lines.insert(positionLine(row.CommodityNo + row.ContractNo + row.Direct, row.TradeVol, row.FrozenVol));
+        return lines;
+    };
+    const std::vector<std::string> words {"ContractList", "Money", "Order", "Match", "Hold", "Cond", "Loss"};
+    for (bool behind : {false, true})
+        for (size_t step = 0; step <= words.size(); ++step) {
+            SCOPED_TRACE(std::string(behind ? "pushes behind the answers" : "pushes after each answer")
+                         + ", the orders behind query " + std::to_string(step));
+            view.reset();
+            server.SetPushesBehindAnswers(behind);
+            server.SetHoldAnswers(true);
+            const size_t from = ReceivedCount();
+            view = MakeView(TFlavour::Futures(), parent, &futuresAccount);
+            ASSERT_TRUE(RunUntil(ReleaseUntilQuery(server, words, from, step, [&] {
+                return !view->GetChain().IsRunning();
+            })));
+            const size_t answered = window.answers.size();
+            order("CL01", "B", "O", 2, true);
+            order("NG01", "B", "O", 1, false);
+            order("CL01", "S", "C", 1, false);
+            order("GC01", "S", "O", 1, true);
+            order("CL01", "S", "C", 1, true);
+            server.SetHoldAnswers(false);
+            while (server.ReleaseAnswer()) {
+            }
+            ASSERT_TRUE(RunUntil([&] {
+                return !view->GetChain().IsRunning() && window.answers.size() == answered + 5;
+            }));
+            for (size_t i = answered; i < window.answers.size(); ++i)
+                ASSERT_EQ(window.answers[i].errNo, 0) << window.answers[i].message;
+            // The server goes quiet.
+            server.SetPushesBehindAnswers(false);
+            const Figures book = bookFigures();
+            EXPECT_TRUE(RunUntil([&] {
+                return view->GetCache()->Queue().empty() && !view->GetChain().IsAsking() && cacheFigures() == book;
+            })) << FiguresApart(cacheFigures(), book);
+        }
 }
 
 // The link drops while a box or dialog of the view is open, and whatever

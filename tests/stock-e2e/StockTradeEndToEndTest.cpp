@@ -11,6 +11,7 @@
 #include "tests/peers/PeerJson.h"
 #include "tests/stock/StockQuoteFixture.h"
 #include "tests/support/AccountQueryRequest.h"
+#include "tests/support/PlacedPushes.h"
 #include "trade/stock/EntrustRequest.h"
 #include "trade/stock/JyStockBuyWnd.h"
 #include "trade/stock/JyStockCancelWnd.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,27 +139,48 @@ protected:
     };
     THolding BookHolding()
     {
-        struct Ask : CRequestDelegate {
-            void OnResponse(CRequest*) override { answered = true; }
-            bool answered = false;
-        } ask;
-        auto* query = new AccountQueryRequest(account, "Hold");
-        query->AddRef();
-        ask.CommitRequest(query);
         THolding holding;
-        EXPECT_TRUE(RunUntil([&] { return ask.answered; }));
-        peers::PeerJson answer;
-        EXPECT_TRUE(peers::PeerJson::Parse(query->m_text, answer)) << query->m_text;
-        query->Release();
-        const peers::PeerJson* body = answer.Find("body");
-        const peers::PeerJson* list = body ? body->Find("list") : nullptr;
-        for (const peers::PeerJson& row : list ? list->items : std::vector<peers::PeerJson>())
+        for (const peers::PeerJson& row : BookRows("Hold"))
             if (row.Str("StockCode") == "00700") {
                 holding.qty = std::stoi(row.Str("Qty"));
                 holding.onHold = std::stoi(row.Str("QtyOnHold"));
                 holding.average = std::stod(row.Str("AvgPrice"));
             }
         return holding;
+    }
+    // The rows of the server's own answer to `word`, asked now.
+    std::vector<peers::PeerJson> BookRows(const char* word)
+    {
+        struct Ask : CRequestDelegate {
+            void OnResponse(CRequest*) override { answered = true; }
+            bool answered = false;
+        } ask;
+        auto* query = new AccountQueryRequest(account, word);
+        query->AddRef();
+        ask.CommitRequest(query);
+        EXPECT_TRUE(RunUntil([&] { return ask.answered; }));
+        peers::PeerJson answer;
+        EXPECT_TRUE(peers::PeerJson::Parse(query->m_text, answer)) << query->m_text;
+        query->Release();
+        const peers::PeerJson* body = answer.Find("body");
+        const peers::PeerJson* list = body ? body->Find("list") : nullptr;
+        return list ? list->items : std::vector<peers::PeerJson>();
+    }
+    // A limit order for 00700 at the quote: at the ask or the bid, so it
+    // fills at once, or far from them, so it rests.
+    CEntrustRequest* LimitOrder(bool buy, int qty, bool rests)
+    {
+        peers::PeerQuote quote;
+        EXPECT_TRUE(quotePeer.ReadQuote('H', "00700", quote));
+        auto* order = new CEntrustRequest;
+        order->m_account = account;
+        order->action = 0;
+        order->trade_type = buy ? 6 : 7; // a limit order
+        order->order_qty = qty;
+        order->order_price = rests ? (buy ? quote.bidPrice[0] / 2 : quote.askPrice[0] * 2)
+                                   : (buy ? quote.askPrice[0] : quote.bidPrice[0]);
+        order->stock = CStock('H', "00700");
+        return order;
     }
 
     Parent parent;
@@ -374,16 +397,7 @@ TEST_F(StockTradeEndToEndTest, PushesBehindTheAnswersEndAsTheServersHoldings)
     const size_t listed = view->GetCache()->Orders().size();
     size_t placed = 0;
     const auto order = [&](bool buy, int qty, bool rests) {
-        peers::PeerQuote quote;
-        ASSERT_TRUE(quotePeer.ReadQuote('H', "00700", quote));
-        auto* o = new CEntrustRequest;
-        o->m_account = account;
-        o->action = 0;
-        o->trade_type = buy ? 6 : 7; // a limit order
-        o->order_qty = qty;
-        o->order_price = rests ? quote.askPrice[0] * 2 : buy ? quote.askPrice[0] : quote.bidPrice[0];
-        o->stock = CStock('H', "00700");
-        desk.CommitRequest(o);
+        desk.CommitRequest(LimitOrder(buy, qty, rests));
         ++placed;
         ASSERT_TRUE(RunUntil([&] { return desk.answers.size() == placed; }));
         ASSERT_EQ(desk.answers.back(), 0);
@@ -419,4 +433,73 @@ TEST_F(StockTradeEndToEndTest, PushesBehindTheAnswersEndAsTheServersHoldings)
             && holding().Qty == book.qty && holding().QtyOnHold == book.onHold;
     })) << holding().Qty << " held, " << holding().QtyOnHold << " frozen";
     EXPECT_NEAR(holding().AvgPrice, book.average, 1e-6);
+}
+
+// Orders the trader places while a new view's start-up queries still run:
+// the link sends them behind whichever query is out, and the server's
+// pushes follow each answer or wait behind the next. Each time a new view,
+// and four orders behind its n-th query: a buy filled at once, a buy and a
+// sell that rest (the sell holds shares), a sell filled at once beside it.
+// Once the server is quiet, without a 刷新, the cache holds the server's
+// orders and holding.
+TEST_F(StockTradeEndToEndTest, OrdersPlacedWhileTheStartUpQueriesRunEndAsTheServers)
+{
+    using Figures = std::multiset<std::string>;
+    const auto bookFigures = [&] {
+        Figures lines;
+        for (const peers::PeerJson& row : BookRows("Order"))
+            lines.insert("order " + row.Str("OrderNo") + " " + row.Str("OrderStatus") + " " + row.Str("MatchQty"));
+        const THolding holding = BookHolding();
+        lines.insert("holding " + std::to_string(holding.qty) + " frozen " + std::to_string(holding.onHold));
+        return lines;
+    };
+    const auto cacheFigures = [&] {
+        Figures lines;
+        for (const TStockOrderRecord& row : view->GetCache()->Orders())
+            lines.insert("order " + row.orderNo + " " + row.status + " " + std::to_string(row.matchQty));
+        int qty = -1, onHold = -1;
+        for (const TStockHoldRecord& hold : view->GetCache()->MergedHolds())
+            if (hold.code == "00700") {
+                qty = hold.Qty;
+                onHold = hold.QtyOnHold;
+            }
+        lines.insert("holding " + std::to_string(qty) + " frozen " + std::to_string(onHold));
+        return lines;
+    };
+    struct Desk : CRequestDelegate {
+        void OnResponse(CRequest*) override { ++answers; }
+        size_t answers = 0;
+    } desk;
+    const auto order = [&](bool buy, int qty, bool rests) { desk.CommitRequest(LimitOrder(buy, qty, rests)); };
+    const std::vector<std::string> words {"Money", "Order", "Match", "Hold"};
+    for (bool behind : {false, true})
+        for (size_t step = 0; step <= words.size(); ++step) {
+            SCOPED_TRACE(std::string(behind ? "pushes behind the answers" : "pushes after each answer")
+                         + ", the orders behind query " + std::to_string(step));
+            if (view && view->GetSafeHwnd())
+                view->DestroyWindow();
+            view.reset();
+            server.SetPushesBehindAnswers(behind);
+            server.SetHoldAnswers(true);
+            const size_t from = server.ReceivedOf(peers::TestTradeServer::Kind::Request).size();
+            ASSERT_NO_FATAL_FAILURE(LogIn());
+            ASSERT_TRUE(RunUntil(ReleaseUntilQuery(server, words, from, step, [&] {
+                return !view->GetChain().IsRunning();
+            })));
+            const size_t answered = desk.answers;
+            order(true, 200, false);
+            order(true, 100, true);
+            order(false, 100, true);
+            order(false, 100, false);
+            server.SetHoldAnswers(false);
+            while (server.ReleaseAnswer()) {
+            }
+            ASSERT_TRUE(RunUntil([&] { return !view->GetChain().IsRunning() && desk.answers == answered + 4; }));
+            // The server goes quiet.
+            server.SetPushesBehindAnswers(false);
+            const Figures book = bookFigures();
+            EXPECT_TRUE(RunUntil([&] {
+                return view->GetCache()->Queue().empty() && !view->GetChain().IsAsking() && cacheFigures() == book;
+            })) << FiguresApart(cacheFigures(), book);
+        }
 }

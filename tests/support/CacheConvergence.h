@@ -144,8 +144,22 @@ inline const char kAskedAgain[] = "the positions asked again and answered";
 inline const char kAskedInAChange[] = "the positions asked again, answered while a change is open across it";
 inline const char kAskedAhead[] = "the positions asked again, answered ahead of a change's pushes";
 inline const char kAskedTwice[] = "the positions asked again after an asked answer";
-inline const std::vector<std::string> kPlacings {kAnswerAhead,    kAnswerInAChange, kKeptUnheard, kRefresh,
-                                                 kAskedAgain,     kAskedInAChange,  kAskedAhead,  kAskedTwice};
+// Orders the trader places while a new view's start-up queries run: their
+// pushes heard on either side of the orders answer.
+inline const char kOrderBeforeItsAnswerAtStart[] =
+    "an order's push heard while a new view's start-up queries run, before the orders answer";
+inline const char kOrderAfterItsAnswerAtStart[] =
+    "an order's push heard while a new view's start-up queries run, after the orders answer";
+inline const std::vector<std::string> kPlacings {kAnswerAhead,
+                                                 kAnswerInAChange,
+                                                 kKeptUnheard,
+                                                 kRefresh,
+                                                 kAskedAgain,
+                                                 kAskedInAChange,
+                                                 kAskedAhead,
+                                                 kAskedTwice,
+                                                 kOrderBeforeItsAnswerAtStart,
+                                                 kOrderAfterItsAnswerAtStart};
 // Figures the driver keeps.
 inline const char kAsksInARebuild[] = "asks of the positions in one rebuild";
 
@@ -169,13 +183,16 @@ struct TAsked {
     bool ahead = false;
 };
 
+// The push kind of an order, at both servers.
+constexpr int kOrderPush = 2;
+
 // The account's list store key of a push kind, as Engine keeps pushes that
 // nobody listened to.
 inline const char* StoreKey(int kind)
 {
     switch (kind) {
     case 1: return "push_money";
-    case 2: return "push_order";
+    case kOrderPush: return "push_order";
     case 3: return "push_match";
     case 7: return "push_condloss";
     case 8: return "push_addcond";
@@ -347,6 +364,9 @@ void Drive(Cache& cache, const CTradeAccount& account, const std::vector<TChange
                 if (run.answers[j] > next)
                     after |= stepRecords[j];
             kept.emplace_back(next, tradecommon::CPushPlace(after));
+            if (run.newView && sent[next].push->kind == kOrderPush)
+                count(after & tradecommon::CPushPlace::eOrders ? kOrderBeforeItsAnswerAtStart
+                                                               : kOrderAfterItsAnswerAtStart);
             if (next >= run.answers[holdsStep] && sent[next].push->positions)
                 touchedAfterTheAnswer = true;
             hear(next, {});

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,41 @@
 // pushes of the change may also be split: the first ones heard at the place,
 // the others only after the run, as a server whose pushes lag behind its
 // answers sends them (none at the place: the answers are ahead of them).
+// With the server's answers held (SetHoldAnswers): a condition for the
+// fixture's pump that lets them go one at a time and holds once the server
+// has received more than `step` of a chain's queries (`words`) from its
+// `from`-th request on, the last one's answer held, or once `over()`. What
+// the trader sends next waits behind that query.
+inline std::function<bool()> ReleaseUntilQuery(peers::TestTradeServer& server, std::vector<std::string> words,
+                                               size_t from, size_t step, std::function<bool()> over)
+{
+    return [&server, words = std::move(words), from, step, over = std::move(over)] {
+        const auto received = server.ReceivedOf(peers::TestTradeServer::Kind::Request);
+        size_t queries = 0;
+        for (size_t i = from; i < received.size(); ++i)
+            queries += size_t(std::count(words.begin(), words.end(), received[i].word));
+        if (queries > step || over())
+            return true;
+        if (server.HeldCount() > 0)
+            server.ReleaseAnswer();
+        return false;
+    };
+}
+
+// The lines of figures only one side holds, each named by its side: what a
+// failed comparison of the cache's figures with the server's shows.
+inline std::string FiguresApart(const std::multiset<std::string>& cache, const std::multiset<std::string>& server)
+{
+    std::string apart;
+    for (const std::string& line : cache)
+        if (cache.count(line) != server.count(line))
+            apart += "the cache's " + line + "\n";
+    for (const std::string& line : server)
+        if (cache.count(line) != server.count(line))
+            apart += "the server's " + line + "\n";
+    return apart;
+}
+
 class CPlacedPushes {
 public:
     using Answers = std::map<std::string, std::string>; // by command word
