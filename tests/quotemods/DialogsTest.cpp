@@ -135,8 +135,9 @@ TEST_F(DialogsTest, ConnectionSettingsSaveWholeOrNotAtAllAndSayWhy)
         SCOPED_TRACE(c.what);
         const std::string sitesBefore = bytes(CServerSetting::kUserFile);
         const std::string proxyBefore = bytes(CProxy::kFile);
-        if (c.siteFileReadOnly)
+        if (c.siteFileReadOnly) {
             ASSERT_TRUE(core::file::SetReadOnly(config + CServerSetting::kUserFile, TRUE));
+        }
         auto* dialog = dynamic_cast<CCommDialog*>(CViewFactory::CreateSubView("通讯", &host, nullptr));
         ASSERT_NE(dialog, nullptr);
         // The site part alone would save; the proxy part cannot.
