@@ -29,6 +29,7 @@
 #include "tests/peers/TestTradeServer.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TradeSites.h"
 #include "tests/support/VirtualLoopScope.h"
 #include "trade/cfd/Corvex.h"
 #include "trade/cfd/CorvexView.h"
@@ -102,16 +103,9 @@ protected:
         AddBooks();
         for (TestTradeServer* server : {&futures, &cfd, &stock})
             ASSERT_TRUE(server->Start());
-        CXMLFile xml(home.File("config") + "/Server.xml", 1);
-        const std::pair<const char*, TestTradeServer*> sections[] = {
-            {CServerSetting::kFuturesSection, &futures},
-            {CServerSetting::kCfdSection, &cfd},
-            {CServerSetting::kStockSection, &stock}};
-        for (const auto& [section, server] : sections) {
-            xml.SetKey("127.0.0.1", "上海站点", section, "IP");
-            xml.SetKey(int(server->Port()), "上海站点", section, "PORT");
-        }
-        ASSERT_EQ(xml.SaveFile(), 1);
+        ASSERT_TRUE(PointTradeSites(home.File("config"), {{CServerSetting::kFuturesSection, int(futures.Port())},
+                                                          {CServerSetting::kCfdSection, int(cfd.Port())},
+                                                          {CServerSetting::kStockSection, int(stock.Port())}}));
         comm->Create();
         CAlterRequestProcessor::GetInstance();
         CViewFactory::RegisterView(CTradeToolbar::kViewName, RUNTIME_CLASS(CTradeToolbar), 0);

@@ -15,6 +15,7 @@
 #include "platform/core/WinApi.h"
 #include "tests/peers/TestTradeServer.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TradeSites.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualLoopScope.h"
 
@@ -102,16 +103,9 @@ protected:
         std::filesystem::create_directories(home.File("config"));
         for (TestTradeServer* server : {&futures, &cfd, &stock})
             ASSERT_TRUE(server->Start());
-        CXMLFile xml(home.File("config") + "/Server.xml", 1);
-        const std::pair<const char*, TestTradeServer*> sections[] = {
-            {CServerSetting::kFuturesSection, &futures},
-            {CServerSetting::kCfdSection, &cfd},
-            {CServerSetting::kStockSection, &stock}};
-        for (const auto& [section, server] : sections) {
-            xml.SetKey("127.0.0.1", "上海站点", section, "IP");
-            xml.SetKey(int(server->Port()), "上海站点", section, "PORT");
-        }
-        ASSERT_EQ(xml.SaveFile(), 1);
+        ASSERT_TRUE(PointTradeSites(home.File("config"), {{CServerSetting::kFuturesSection, int(futures.Port())},
+                                                          {CServerSetting::kCfdSection, int(cfd.Port())},
+                                                          {CServerSetting::kStockSection, int(stock.Port())}}));
         comm->Create();
     }
     void TearDown() override
