@@ -52,7 +52,3 @@ void CRequestDelegate::OnReply(CRequest* request)
 {
     OnResponse(request);
 }
-
-void CRequestDelegate::OnRequestSent(CRequest*)
-{
-}

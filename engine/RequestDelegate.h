@@ -29,7 +29,4 @@ public:
     virtual void OnResponse(CRequest* request);
     virtual void OnResponseEx(const int& kind, char* text, int length);
     virtual void OnReply(CRequest* request);
-    // A request of this delegate has gone on the wire: its answer is
-    // awaited from now on. Told by the trade servers, once per request.
-    virtual void OnRequestSent(CRequest* request);
 };

@@ -527,19 +527,6 @@ void CTradeServer::OnSessionWritten(CTradeSession* session)
     if (session->WrittenBytes() < m_requestEnd)
         return;
     m_requestOut = true;
-    if (m_outstandingId == 0)
-        return; // the login
-    // Not in the queue: a query replaced on the wire, whose window waits for
-    // the newer one.
-    for (CTradeRequest* request : m_queue) {
-        if (request->GetID() == m_outstandingId) {
-            if (request->m_delegate) {
-                Hold hold(request);
-                request->m_delegate->OnRequestSent(request);
-            }
-            return;
-        }
-    }
 }
 
 bool CTradeServer::AnswerOverdue() const

@@ -59,15 +59,6 @@ public:
                                     [](CTradeRequest* r) { return dynamic_cast<T*>(r) != nullptr; }));
     }
 
-    // The request goes on the wire: its window hears of it, as from the
-    // account's trade server once the socket took the request.
-    void Send(CTradeRequest* request)
-    {
-        if (std::find(pending.begin(), pending.end(), request) == pending.end())
-            return;
-        if (CRequestDelegate* delegate = request->GetDelegate())
-            delegate->OnRequestSent(request);
-    }
     // Answers and drops the request.
     void Answer(CTradeRequest* request, std::string text)
     {
