@@ -398,8 +398,13 @@ CJyFuturesOrderTicket::TLots CJyFuturesOrderTicket::LotsOfContract(const std::st
     const CHalvaneCache* cache = CHalvaneCache::Find(CHalvaneCache::GetCacheList(), m_account);
     if (!cache || code.empty())
         return lots;
+    // Every order's id, state and matched lots, in the cache's order, as a
+    // digest: taken at each refresh notice, so no copy of the texts.
+    const std::hash<std::string> hash;
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull; // odd: spreads each field's hash
     for (const TOrderRecord& order : cache->Orders())
-        lots.orders.push_back(order.OrderId + "|" + order.OrderState + "|" + order.MatchVol);
+        for (const std::string* text : {&order.OrderId, &order.OrderState, &order.MatchVol})
+            lots.orders = lots.orders * kMix + hash(*text);
     for (const TMatchRecord& deal : cache->Matches())
         lots.deals += IsOfContract(deal.CommodityNo, deal.ContractNo, code) ? 1 : 0;
     for (const THoldRecord& hold : cache->RawHolds()) {

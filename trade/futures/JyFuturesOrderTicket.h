@@ -11,6 +11,7 @@
 #include "trade/futures/Flavour.h"
 #include "trade/futures/TradeConfig.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -213,7 +214,7 @@ protected:
         int deals = 0;
         int held[2] = {0, 0};   // long, short
         int frozen[2] = {0, 0};
-        std::vector<std::string> orders; // "id|state|matched", in the cache's order
+        uint64_t orders = 0; // a digest of every order's id, state and matched lots
         bool operator==(const TLots&) const = default;
     };
 
