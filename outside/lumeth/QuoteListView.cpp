@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 namespace {
@@ -764,8 +763,9 @@ void CQuoteListView::DrawList(CDC& dc, const RECT& area)
     const int padding = CQuoteColumns::Padding();
     const std::vector<STKFIELD_TYPE>& columns = m_columns.Fields();
     dc.SetBkMode(TRANSPARENT);
-    // Each shown column's cell in a row, unless the context's clip misses it.
-    auto eachCell = [&](int top, const std::function<void(size_t column, CRect& cell)>& draw) {
+    // Each shown column's cell in a row, unless the context's clip misses
+    // it: draw(column, cell).
+    auto eachCell = [&](int top, auto&& draw) {
         for (size_t c = 0; c < columns.size(); ++c) {
             const int x = m_columns.X(c);
             if (x < 0)
