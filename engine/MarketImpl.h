@@ -28,7 +28,8 @@ struct TTradePeriod {
 };
 
 // Notice topics published after a market initialisation: the first carries
-// the address of a byte holding the market id, the second nothing.
+// the address of a byte holding the market id, the second nothing. The
+// second is also what an edit of the watch lists publishes.
 inline constexpr const char* kMarketInitTopic = "市场初始化";
 inline constexpr const char* kWatchListTopic = "自选更改";
 

@@ -13,14 +13,9 @@
 // the trader waits at most for a key or a click to be heard (beside it the
 // same with the list hidden).
 
-#include "bench/BenchHome.h"
+#include "bench/quotemods/QuoteBenchServer.h"
 #include "engine/Command.h"
-#include "engine/Engine.h"
-#include "engine/MarketImpl.h"
-#include "engine/QuoteComm.h"
-#include "engine/QuoteStore.h"
 #include "engine/RequestDelegate.h"
-#include "engine/ServerSite.h"
 #include "engine/StockNowRequestEx.h"
 #include "engine/ViewFactory.h"
 #include "outside/lumeth/Lumeth.h"
@@ -45,7 +40,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -81,17 +75,6 @@ double ThreadSeconds()
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-bool Pump(const std::function<bool()>& done)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        core::MessageQueue::Instance().PumpOnce(1);
-    }
-    return true;
 }
 
 peers::PeerMarket BenchMarket()
@@ -215,8 +198,6 @@ struct TFigures {
     int paints = 0;
 };
 
-// Sends batches at their pace and pumps the loop between them; the
-// thread's time over `batches` batches, and its longest turn.
 // Sends batches at their pace (none when `feeder` is null: the loop idle)
 // and runs the loop between them, waiting as the program's loop waits;
 // the thread's time over `batches` batches, and its longest turn.
@@ -254,47 +235,32 @@ public:
 
 void BM_ShownQuoteListUnderPushes(benchmark::State& state)
 {
-    BenchHome home("orvel-push-list");
-    if (!home.Made()) {
-        state.SkipWithError("no scratch folder");
+    QuoteBenchServer server("orvel-push-list", BenchMarket(), kTradeDate, kReportTime);
+    if (!server.Ready()) {
+        state.SkipWithError("the market did not come");
         return;
     }
-    const peers::PeerMarket market = BenchMarket();
-    peers::TestQuoteServer peer;
-    peer.AddMarket(market);
-    peer.SetReportTime(kTradeDate, kReportTime);
-    if (!peer.Start()) {
-        state.SkipWithError("cannot listen on loopback");
-        return;
-    }
-    CEngine::Initial();
+    const peers::PeerMarket& market = server.Market();
     CLumeth::Initial();
     {
-        CServerSite site("bench", "127.0.0.1", peer.Port(), false);
-        CQuoteComm::GetInstance()->Connect(site);
-        const bool loaded = Pump([&] {
-            const CMarketImpl* m = CQuoteStore::GetInstance().FindMarket(kMarket);
-            return m && m->StockCount() == size_t(kSecurities);
-        });
         Host host;
         CCommand contents("设置列表内容", CCmdVal(), "行情报价");
         contents.m_params = {"Config.xml", "TabPropEx", market.name};
-        CWnd* made = loaded ? CViewFactory::CreateSubView(CQuoteListView::kViewName, &host, &contents) : nullptr;
+        CWnd* made = CViewFactory::CreateSubView(CQuoteListView::kViewName, &host, &contents);
         auto* list = dynamic_cast<CQuoteListView*>(made);
         Follower follower;
         auto* everything = new QuoteRequest::CStockNowRequestEx;
-        for (const peers::PeerSecurity& s : market.securities)
-            everything->m_stocks.emplace_back(char(kMarket), s.code);
+        everything->m_stocks = server.Stocks();
         follower.CommitRequest(everything);
         if (!list || list->GetStocks().size() != size_t(kSecurities)
-            || !Pump([&] { return follower.notices > 0; })) {
+            || !PumpUntil([&] { return follower.notices > 0; })) {
             state.SkipWithError("the market did not come");
         } else {
             list->MoveWindow(0, kTitleHeight, kFrameWidth, kFrameHeight - kTitleHeight);
             PaintCounter counter;
             QPointer<QWidget> widget = qtbridge::WidgetBackend::Of(list->GetSafeHwnd())->Widget();
             widget->installEventFilter(&counter);
-            Feeder feeder(peer, market);
+            Feeder feeder(server.Peer(), market);
             TFigures idle, hidden, shown;
             for (auto _ : state) {
                 list->ShowWindow(SW_HIDE);
@@ -327,8 +293,6 @@ void BM_ShownQuoteListUnderPushes(benchmark::State& state)
             list->DestroyWindow();
     }
     CLumeth::Release();
-    CEngine::Release();
-    peer.Stop();
 }
 
 } // namespace

@@ -9,16 +9,12 @@
 // rank by, as doubles) in the same iteration; "ratio" is the one over the
 // other, so a busy machine shows in both and the ratio holds.
 
+#include "bench/quotemods/QuoteBenchServer.h"
 #include "engine/AlterRequest.h"
-#include "engine/Engine.h"
 #include "engine/MarketImpl.h"
 #include "engine/NowFieldRequest.h"
-#include "engine/QuoteComm.h"
-#include "engine/QuoteStore.h"
-#include "engine/ServerSite.h"
 #include "outside/lumeth/QuoteListView.h"
 #include "outside/lumeth/QuoteRanking.h"
-#include "platform/core/EventLoop.h"
 #include "platform/qt/QtPlatform.h"
 #include "tests/peers/QuoteAnswers.h"
 #include "tests/peers/TestQuoteServer.h"
@@ -29,9 +25,6 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,84 +83,17 @@ peers::PeerMarket BenchMarket(uint8_t id, int count)
     return market;
 }
 
-bool Pump(const std::function<bool()>& done)
+// The ranked market's id.
+constexpr uint8_t kMarket = 2;
+
+// The server's value of a now-field for each security, as it answers.
+std::vector<QuoteRequest::TNowFieldValue> Answer(const peers::PeerMarket& market, int field)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        core::EventLoop::Current().ProcessEvents(1);
-    }
-    return true;
+    std::vector<QuoteRequest::TNowFieldValue> values;
+    for (const peers::PeerSecurity& s : market.securities)
+        values.push_back({1, std::bit_cast<uint32_t>(peers::quote::NowFieldValue(field, s))});
+    return values;
 }
-
-// Engine started in a scratch folder and connected to a test quote server
-// that serves one market of the size; stopped again when it goes, as the
-// list benchmark starts and stops it.
-class RankingBenchHome {
-public:
-    static constexpr uint8_t kMarket = 2;
-
-    explicit RankingBenchHome(int count) : m_market(BenchMarket(kMarket, count))
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvel-rank-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return;
-        m_path = pattern;
-        setenv("ORVEL_HOME", m_path.c_str(), 1);
-        std::filesystem::create_directories(m_path + "/config");
-        std::filesystem::create_directories(m_path + "/data");
-        m_peer.AddMarket(m_market);
-        m_peer.SetReportTime(kTradeDate, kReportTime);
-        if (!m_peer.Start())
-            return;
-        CEngine::Initial();
-        m_started = true;
-        CServerSite site("bench", "127.0.0.1", m_peer.Port(), false);
-        CQuoteComm::GetInstance()->Connect(site);
-        m_ready = Pump([&] {
-            const CMarketImpl* loaded = CQuoteStore::GetInstance().FindMarket(kMarket);
-            return loaded && loaded->StockCount() == m_market.securities.size();
-        });
-    }
-    ~RankingBenchHome()
-    {
-        if (m_started)
-            CEngine::Release();
-        m_peer.Stop();
-        unsetenv("ORVEL_HOME");
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    RankingBenchHome(const RankingBenchHome&) = delete;
-    RankingBenchHome& operator=(const RankingBenchHome&) = delete;
-
-    bool Ready() const { return m_ready; }
-    const std::string& MarketName() const { return m_market.name; }
-    std::vector<CStock> Stocks() const
-    {
-        std::vector<CStock> stocks;
-        for (const peers::PeerSecurity& s : m_market.securities)
-            stocks.emplace_back(char(kMarket), s.code);
-        return stocks;
-    }
-    // The server's value of a now-field for each security, as it answers.
-    std::vector<QuoteRequest::TNowFieldValue> Answer(int field) const
-    {
-        std::vector<QuoteRequest::TNowFieldValue> values;
-        for (const peers::PeerSecurity& s : m_market.securities)
-            values.push_back({1, std::bit_cast<uint32_t>(peers::quote::NowFieldValue(field, s))});
-        return values;
-    }
-
-private:
-    peers::PeerMarket m_market;
-    std::string m_path;
-    peers::TestQuoteServer m_peer;
-    bool m_started = false;
-    bool m_ready = false;
-};
 
 // The time a bare sort of these keys takes, highest first.
 double BareSortSeconds(const std::vector<double>& keys)
@@ -202,7 +128,7 @@ void Report(benchmark::State& state, double seconds, double bare, size_t count)
 
 void BM_RankingAnswer(benchmark::State& state)
 {
-    const RankingBenchHome home(int(state.range(0)));
+    const QuoteBenchServer home("orvel-rank", BenchMarket(kMarket, int(state.range(0))), kTradeDate, kReportTime);
     if (!home.Ready()) {
         state.SkipWithError("no test quote server");
         return;
@@ -213,7 +139,7 @@ void BM_RankingAnswer(benchmark::State& state)
     // The answers the server gives to the ranking's questions.
     std::vector<QuoteRequest::CNowFieldRequest*> answers = ranking.NewRequests(stocks);
     for (QuoteRequest::CNowFieldRequest* answer : answers)
-        answer->m_values = home.Answer(answer->m_field);
+        answer->m_values = Answer(home.Market(), answer->m_field);
     double seconds = 0, bare = 0;
     for (auto _ : state) {
         for (QuoteRequest::CNowFieldRequest* request : ranking.NewRequests(stocks))
@@ -236,14 +162,14 @@ void BM_RankingAnswer(benchmark::State& state)
 void BM_RankedRefill(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    const RankingBenchHome home(count);
+    const QuoteBenchServer home("orvel-rank", BenchMarket(kMarket, count), kTradeDate, kReportTime);
     if (!home.Ready()) {
         state.SkipWithError("no test quote server");
         return;
     }
     CQuoteListView list;
-    list.SetCategory(std::string(CQuoteRanking::kPrefix) + kRankedField + "." + home.MarketName());
-    if (!Pump([&] { return !list.IsRanking(); }) || list.GetStocks().size() != size_t(count)) {
+    list.SetCategory(std::string(CQuoteRanking::kPrefix) + kRankedField + "." + home.Market().name);
+    if (!PumpUntil([&] { return !list.IsRanking(); }) || list.GetStocks().size() != size_t(count)) {
         state.SkipWithError("the ranking was not answered");
         return;
     }
@@ -257,7 +183,7 @@ void BM_RankedRefill(benchmark::State& state)
         state.SetIterationTime(Seconds(start, end));
         bare += BareSortSeconds(KeysOf(list.GetRanking(), home.Stocks()));
         // The answers to the refill's questions, before the next.
-        if (!Pump([&] { return !list.IsRanking(); })) {
+        if (!PumpUntil([&] { return !list.IsRanking(); })) {
             state.SkipWithError("the ranking stopped being answered");
             break;
         }

@@ -5,6 +5,7 @@
 #include "engine/BlockStore.h"
 #include "engine/Command.h"
 #include "engine/Market.h"
+#include "engine/MarketImpl.h"
 #include "engine/NowFieldRequest.h"
 #include "engine/StockNowRequestEx.h"
 #include "engine/Style.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 namespace {
@@ -37,10 +37,6 @@ const char* const kSetStockSet = "设置品种集";
 const char* const kClickTopic = "单击品种";
 const char* const kChartRoute = "分析";
 const char* const kChartCommand = "分时图";
-// Published by Engine whenever a market's securities arrive or change.
-const char* const kMarketInitTopic = "市场初始化";
-// Published when the watch lists change.
-const char* const kWatchListTopic = "自选更改";
 // A watch list named with its parent: "自选.默认自选".
 const char* const kWatchPrefix = "自选.";
 // 设置列表内容's parameters: the settings file, its section, the category.
@@ -767,8 +763,9 @@ void CQuoteListView::DrawList(CDC& dc, const RECT& area)
     const int padding = CQuoteColumns::Padding();
     const std::vector<STKFIELD_TYPE>& columns = m_columns.Fields();
     dc.SetBkMode(TRANSPARENT);
-    // Each shown column's cell in a row, unless the context's clip misses it.
-    auto eachCell = [&](int top, const std::function<void(size_t column, CRect& cell)>& draw) {
+    // Each shown column's cell in a row, unless the context's clip misses
+    // it: draw(column, cell).
+    auto eachCell = [&](int top, auto&& draw) {
         for (size_t c = 0; c < columns.size(); ++c) {
             const int x = m_columns.X(c);
             if (x < 0)

@@ -4,6 +4,7 @@
 #include "engine/Block.h"
 #include "engine/BlockStore.h"
 #include "engine/Command.h"
+#include "engine/MarketImpl.h"
 #include "outside/ostrand/OstrandTemplates.h"
 #include "platform/qt/ComboBox.h"
 
@@ -20,8 +21,6 @@ const char* const kRemoved = "已从自选删除";
 const char* const kUnchanged = "自选未改变";
 const char* const kNoStock = "未选择品种";
 const char* const kNotSaved = "自选已改变，但未能保存";
-// Tells the lists on screen that the watch lists changed.
-const char* const kWatchListTopic = "自选更改";
 
 }
 

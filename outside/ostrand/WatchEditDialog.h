@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/Stock.h"
+#include "outside/ostrand/OneDialog.h"
 
 #include <functional>
 
 class CBlock;
-#include "outside/ostrand/OneDialog.h"
 
 // The watch-list dialog (自选设置): puts the current security of the one
 // that asked into a watch list or takes it out, and saves the watch lists.
