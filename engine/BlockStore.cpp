@@ -229,7 +229,7 @@ EFile ReadListFile(const std::string& path, TiXmlDocument& document)
         return EFile::Lists;
     // The user's lists must survive a file this version cannot read: it is
     // kept aside before anything replaces it.
-    if (CSetAsideFile::WasKept(path, bytes) || !CSetAsideFile::Keep(path, bytes).empty())
+    if (!CSetAsideFile::Keep(path, bytes).empty())
         return EFile::None;
     return EFile::Unusable;
 }
