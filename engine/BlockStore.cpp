@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -230,7 +229,7 @@ EFile ReadListFile(const std::string& path, TiXmlDocument& document)
         return EFile::Lists;
     // The user's lists must survive a file this version cannot read: it is
     // kept aside before anything replaces it.
-    if (CSetAsideFile::WasKept(path, bytes) || !CSetAsideFile::Keep(path, bytes).empty())
+    if (!CSetAsideFile::Keep(path, bytes).empty())
         return EFile::None;
     return EFile::Unusable;
 }
@@ -310,9 +309,7 @@ bool CBlockStore::SaveWatchFile()
             return (before == m_savedLists.end()) != (after == mine.end());
         return !(before->second == after->second);
     };
-    const bool anyChange = mine.size() != m_savedLists.size()
-        || std::any_of(mine.begin(), mine.end(), [&](const auto& list) { return changed(list.first); });
-    if (file == EFile::Lists && !anyChange)
+    if (file == EFile::Lists && mine == m_savedLists)
         return true;
 
     // The file's own elements in their order, each list this copy changed
@@ -321,16 +318,12 @@ bool CBlockStore::SaveWatchFile()
     TiXmlDocument document;
     auto* root = new TiXmlElement(kWatchBlock);
     document.LinkEndChild(root);
-    CBlockImpl* watch = WatchRoot();
     std::set<std::string> written;
     auto writeMine = [&](const std::string& name) {
-        if (!written.insert(name).second || !watch)
+        if (!written.insert(name).second)
             return;
-        for (const auto& list : watch->m_children)
-            if (list->m_name == name) {
-                root->LinkEndChild(ListElement(*list));
-                return;
-            }
+        if (const CBlockImpl* list = FindWatchList(name))
+            root->LinkEndChild(ListElement(*list));
     };
     if (file == EFile::Lists) {
         for (const TiXmlElement* element = now.RootElement()->FirstChildElement(); element;
@@ -342,7 +335,7 @@ bool CBlockStore::SaveWatchFile()
                 root->InsertEndChild(*element);
         }
     }
-    if (watch)
+    if (const CBlockImpl* watch = WatchRoot())
         for (const auto& list : watch->m_children)
             if (file != EFile::Lists || changed(list->m_name))
                 writeMine(list->m_name);

@@ -26,10 +26,15 @@ std::vector<CSetAsideFile::TCopy>& Untold()
     return copies;
 }
 
-// What was kept, by file: the digest of the bytes last copied.
-std::map<std::string, std::string>& Kept()
+// What was kept of a file: the digest of the bytes last copied, and the copy.
+struct TKept {
+    std::string digest;
+    std::string copy;
+};
+
+std::map<std::string, TKept>& Kept()
 {
-    static std::map<std::string, std::string> kept;
+    static std::map<std::string, TKept> kept;
     return kept;
 }
 
@@ -48,6 +53,12 @@ std::string Stamp()
 std::string CSetAsideFile::Keep(const std::string& path, const std::string& bytes)
 {
     const std::string native = core::file::ResolvePath(path);
+    const std::string digest = MD5_CTX::HexDigest(bytes);
+    // The file as it was kept and not replaced since (a reader that could
+    // not write it over, or one that reads it once more before it does):
+    // no second copy, nor a second word to the user.
+    if (const auto kept = Kept().find(native); kept != Kept().end() && kept->second.digest == digest)
+        return kept->second.copy;
     struct stat original {};
     const mode_t mode = ::stat(native.c_str(), &original) == 0 ? (original.st_mode & 07777) : kWritingMode;
     const std::string stamped = path + "." + Stamp();
@@ -66,7 +77,7 @@ std::string CSetAsideFile::Keep(const std::string& path, const std::string& byte
             ::unlink(target.c_str());
             return {};
         }
-        Kept()[native] = MD5_CTX::HexDigest(bytes);
+        Kept()[native] = {digest, copy};
         Untold().push_back({path, copy});
         CAlterRequest::Notify(kTopic, nullptr);
         return copy;
@@ -79,10 +90,4 @@ std::vector<CSetAsideFile::TCopy> CSetAsideFile::TakeUntold()
     std::vector<TCopy> copies;
     copies.swap(Untold());
     return copies;
-}
-
-bool CSetAsideFile::WasKept(const std::string& path, const std::string& bytes)
-{
-    const auto it = Kept().find(core::file::ResolvePath(path));
-    return it != Kept().end() && it->second == MD5_CTX::HexDigest(bytes);
 }

@@ -24,12 +24,11 @@ public:
 
     // Copies the bytes read from the file at path. The copy's path, or empty
     // when it could not be made whole (a full disk, a folder that may not be
-    // written to); nothing is left of a failed copy.
+    // written to); nothing is left of a failed copy. Exactly the bytes this
+    // process last kept of that file are not copied again: the earlier
+    // copy's path.
     static std::string Keep(const std::string& path, const std::string& bytes);
     // The copies made and not yet told of, oldest first; each is handed out
     // once.
     static std::vector<TCopy> TakeUntold();
-    // Whether a copy of exactly these bytes of that file was made by this
-    // process (a file kept and still not replaced needs no second copy).
-    static bool WasKept(const std::string& path, const std::string& bytes);
 };

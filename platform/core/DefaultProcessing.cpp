@@ -103,7 +103,9 @@ LRESULT DefaultProcessing::Run(WindowManager& wm, HWND hwnd, UINT message, WPARA
         // A child lets its parent choose first.
         if (r->IsChild() && r->parent && wm.Call(r->parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
-        if (const int cursor = SystemFrame::Drawn(*r) ? SystemFrame::CursorOf(short(LOWORD(lParam))) : 0) {
+        // The sizing code first: the pointer over a client area, on every
+        // move, asks the desktop nothing.
+        if (const int cursor = SystemFrame::CursorOf(short(LOWORD(lParam))); cursor && SystemFrame::Drawn(*r)) {
             ::SetCursor(::LoadCursor(nullptr, cursor));
             return TRUE;
         }

@@ -18,6 +18,7 @@
 #include "tests/support/Pump.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/ResourceRecord.h"
+#include "tests/support/ScreenPicture.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -27,8 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,13 +130,8 @@ protected:
     // The screen around the frame, for a person to look at.
     void Picture(const std::string& name)
     {
-        const char* folder = std::getenv("ORVEL_SCREENS_DIR");
-        if (!folder || !*folder)
-            return;
-        const char* tag = std::getenv("ORVEL_SCREENS_TAG");
-        std::filesystem::create_directories(folder);
-        const std::string file = std::string(tag && *tag ? tag : "on_x") + "-frame-" + name + ".png";
-        Widget()->screen()->grabWindow(0).save(QString::fromStdString((std::filesystem::path(folder) / file).string()));
+        if (const std::string path = ScreenPicturePath("frame-" + name); !path.empty())
+            Widget()->screen()->grabWindow(0).save(QString::fromStdString(path));
     }
 
     // The trade area, shown and floating: its window once it is on the

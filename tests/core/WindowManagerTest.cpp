@@ -1,5 +1,6 @@
 #include "platform/core/WindowManager.h"
 
+#include "platform/core/Cursor.h"
 #include "platform/core/KeyboardState.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/WinApi.h"
@@ -233,8 +234,13 @@ public:
         calls->push_back("drag " + std::to_string(command) + " from " + std::to_string(from.x) + ","
                          + std::to_string(from.y));
     }
-    bool FramedByDesktop() const override { return framed; }
+    bool FramedByDesktop() const override
+    {
+        ++frameQueries;
+        return framed;
+    }
     bool framed = true;  // by a window manager
+    mutable int frameQueries = 0;  // each a round trip to the display on X
 };
 
 TEST_F(WindowManagerTest, BackendMirrorsTheCoreAndReportsBack)
@@ -342,6 +348,37 @@ TEST_F(WindowManagerTest, AnUnframedSizeableWindowHasTheSystemsCaptionAndBorder)
     CRect restored;
     floating.GetWindowRect(&restored);
     EXPECT_EQ(restored, at);
+}
+
+// The pointer over an unframed window's border shows the sizing cursor; over
+// its client area, where it moves most, the cursor is chosen without asking
+// the desktop whether it frames the window (a round trip to the display).
+TEST_F(WindowManagerTest, ThePointerOverAClientAreaAsksTheDesktopNothing)
+{
+    std::vector<std::string> calls;
+    core::WindowManager& wm = core::WindowManager::Instance();
+    FakeBackend* backend = nullptr;
+    wm.SetBackendFactory([&](CWnd&, const CREATESTRUCT&) {
+        auto b = std::make_unique<FakeBackend>(&calls);
+        b->framed = false;
+        backend = b.get();
+        return b;
+    });
+    Probe floating;
+    ASSERT_TRUE(floating.CreateEx(0, "wnd", "交易", WS_POPUP | WS_CAPTION | WS_THICKFRAME, CRect(100, 100, 500, 400),
+                                  nullptr, 0));
+    wm.SetBackendFactory(nullptr);
+    ASSERT_NE(backend, nullptr);
+    Probe field;
+    ASSERT_TRUE(field.Create("wnd", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &floating, 1));
+
+    EXPECT_TRUE(floating.SendMessage(WM_SETCURSOR, WPARAM(floating.m_hWnd), MAKELPARAM(HTLEFT, WM_MOUSEMOVE)));
+    EXPECT_EQ(core::cursor::CursorId(::GetCursor()), IDC_SIZEWE);
+
+    backend->frameQueries = 0;
+    for (CWnd* under : {static_cast<CWnd*>(&floating), static_cast<CWnd*>(&field)})
+        EXPECT_FALSE(under->SendMessage(WM_SETCURSOR, WPARAM(under->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(backend->frameQueries, 0);
 }
 
 // A top-level window that goes away while it has the keyboard, hidden or

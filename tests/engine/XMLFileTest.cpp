@@ -335,6 +335,28 @@ TEST(XMLFile, ADamagedFileIsKeptUnderADatedNameWithItsRightsAndToldOnce)
     EXPECT_TRUE(CSetAsideFile::TakeUntold().empty());
 }
 
+// A damaged file that cannot be written over (read-only) stays as it is,
+// and each reader meets it again: it is kept and told of once, not once a
+// reader.
+TEST(XMLFile, ADamagedFileThatStaysIsKeptAndToldOnce)
+{
+    CSetAsideFile::TakeUntold();
+    TempFolder folder;
+    const std::string path = folder.File("System.xml");
+    const std::string corrupt = "<ROOT><a>";
+    Write(path, corrupt);
+    ASSERT_TRUE(core::file::SetReadOnly(path, TRUE));
+    for (int reader = 0; reader < 2; ++reader) {
+        CXMLFile file(path, 0);
+        EXPECT_EQ(file.GetKeyValue("k", "s", "Default", 5), 5);
+    }
+    EXPECT_EQ(Read(path), corrupt);
+    ASSERT_EQ(SetAsideCopies(path).size(), 1u);
+    EXPECT_EQ(Read(SetAsideCopies(path)[0]), corrupt);
+    EXPECT_EQ(CSetAsideFile::TakeUntold().size(), 1u);
+    core::file::SetReadOnly(path, FALSE);
+}
+
 TEST(XMLFile, FailedSaveIsReportedAndKeepsTheOriginal)
 {
     TempFolder folder;

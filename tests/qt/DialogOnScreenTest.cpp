@@ -24,12 +24,12 @@
 #include <QWindow>
 
 #include "tests/qt/KeyboardOwner.h"
+#include "tests/support/ScreenPicture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -182,12 +182,8 @@ TEST_F(DialogOnScreen, TheSaveDialogNamesTypesAndShowsDatesWhole)
         // What shows of the column in the view.
         const int left = tree->header()->sectionViewportPosition(kDateColumn);
         dateRoom = std::min(left + tree->header()->sectionSize(kDateColumn), tree->viewport()->width()) - left;
-        if (const char* screens = std::getenv("ORVEL_SCREENS_DIR"); screens && *screens) {
-            const char* tag = std::getenv("ORVEL_SCREENS_TAG");
-            std::filesystem::create_directories(screens);
-            const std::string name = std::string(tag && *tag ? tag : "on_x") + "-save-dialog.png";
-            dialog->grab().save(QString::fromStdString((std::filesystem::path(screens) / name).string()));
-        }
+        if (const std::string path = ScreenPicturePath("save-dialog"); !path.empty())
+            dialog->grab().save(QString::fromStdString(path));
         dialog->reject();
     });
     timer.start(int(kLookMs));

@@ -20,6 +20,7 @@
 #include "tests/support/Pump.h"
 #include "tests/qt/KeyboardOwner.h"
 #include "tests/support/RealInput.h"
+#include "tests/support/ScreenPicture.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -34,8 +35,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -140,13 +139,8 @@ TEST(MessageBoxOnScreen, ANarrowBoxShowsItsCaptionWholeOnTheFrame)
             GTEST_SKIP() << "no window manager frames the boxes";
         ASSERT_EQ(narrowBar, wideBar);
         // For a person to look at: the frame as the desktop drew it.
-        if (const char* folder = std::getenv("ORVEL_SCREENS_DIR"); folder && *folder) {
-            const char* tag = std::getenv("ORVEL_SCREENS_TAG");
-            std::filesystem::create_directories(folder);
-            const std::string name = std::string(tag && *tag ? tag : "on_x") + "-msgbox-"
-                + std::to_string(&caption - kCaptions) + ".png";
-            narrow.save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
-        }
+        if (const std::string path = ScreenPicturePath("msgbox-" + std::to_string(&caption - kCaptions)); !path.empty())
+            narrow.save(QString::fromStdString(path));
         // The same caption and buttons: the same ink, give or take the
         // smoothing of glyphs at other places.
         const int narrowInk = TitleInk(narrow, narrowBar);
@@ -193,14 +187,12 @@ Placed PlacedBox(CWnd& owner, const std::string& caption, const char* text, cons
     const Placed placed {box.frameGeometry(), box.screen()->availableGeometry()};
     // For a person to look at: the screen around the box (under a window
     // manager, the frame too), or the box alone off screen.
-    if (const char* folder = std::getenv("ORVEL_SCREENS_DIR"); folder && *folder && !picture.empty()) {
-        const char* tag = std::getenv("ORVEL_SCREENS_TAG");
-        std::filesystem::create_directories(folder);
-        const std::string name = std::string(tag && *tag ? tag : "offscreen") + "-msgbox-" + picture + ".png";
+    if (const std::string path = picture.empty() ? std::string() : ScreenPicturePath("msgbox-" + picture, "offscreen");
+        !path.empty()) {
         const QPixmap shot = QGuiApplication::platformName() == "xcb"
             ? box.screen()->grabWindow(0, placed.room.x(), placed.frame.y(), placed.room.width(), placed.frame.height())
             : box.grab();
-        shot.save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
+        shot.save(QString::fromStdString(path));
     }
     box.done(0);
     return placed;
@@ -273,13 +265,10 @@ TEST(MessageBoxOnScreen, ABoxTakesTheKeyboardWhenItOpens)
 // Saves the whole screen where a person looks at the tests' screens.
 void ScreenPicture(QScreen* screen, const std::string& picture)
 {
-    const char* folder = std::getenv("ORVEL_SCREENS_DIR");
-    if (!screen || !folder || !*folder || !OnX())
+    if (!screen || !OnX())
         return;
-    const char* tag = std::getenv("ORVEL_SCREENS_TAG");
-    std::filesystem::create_directories(folder);
-    const std::string name = std::string(tag && *tag ? tag : "on_x") + "-" + picture + ".png";
-    screen->grabWindow(0).save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
+    if (const std::string path = ScreenPicturePath(picture); !path.empty())
+        screen->grabWindow(0).save(QString::fromStdString(path));
 }
 
 // A result box that opens over a window still waiting for the trader (the
